@@ -1,0 +1,57 @@
+// Assets by path under the data folder, cached: "DataTable/ConfigFighter" -> data/DataTable/ConfigFighter.json.
+// Object templates are JSON node trees:
+//   {"name": "PLAYER", "tag": "Player", "layer": 8, "active": true,
+//    "position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1],
+//    "components": [{"type": "BoxCollider2D", "size": [60,120]}, ...],
+//    "children": [ ...same shape... ]}
+// A child may also be {"template": "Effects/Spark", "name": "...", "position": [...]} to nest
+// another template. Component types are registered by name with SKY_REGISTER_COMPONENT.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Json.h"
+#include "platform/Object.h"
+
+namespace sky {
+
+struct Texture; // backend-owned image; see Renderer.h
+struct AudioClip;
+
+class Assets {
+public:
+    static void SetRoot(std::string dataDir);
+    static const std::string& Root();
+    // Full file path for an asset path and extension (".json", ".png", ".wav").
+    static std::string PathFor(const std::string& assetPath, const char* ext);
+    static bool Exists(const std::string& assetPath, const char* ext = ".json");
+
+    // Parsed JSON, cached. Missing or malformed: an error naming the file.
+    static Result<std::shared_ptr<const Json>> LoadJson(const std::string& assetPath);
+    // Instantiates a template under `parent` (nullptr = a new root of the active scene).
+    // Awake/OnEnable run after every field of the whole tree is read and every reference resolved.
+    static Result<Node*> Instantiate(const std::string& templatePath, Node* parent = nullptr);
+    // Builds a node tree from an in-memory template (tests, scene files); `file` names it in errors.
+    static Result<Node*> InstantiateJson(const Json& tmpl, const std::string& file, Node* parent = nullptr);
+
+    static std::shared_ptr<Texture> LoadTexture(const std::string& assetPath); // nullptr when missing
+    static std::shared_ptr<AudioClip> LoadClip(const std::string& assetPath);  // nullptr when missing
+    static void ClearCache();
+};
+
+class ComponentRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+    static bool Register(const std::string& typeName, Factory f);
+    static std::unique_ptr<Component> Create(const std::string& typeName); // nullptr when unknown
+    static bool Has(const std::string& typeName);
+};
+
+// Registers a default-constructible component type under its class name. Put it in the .cpp.
+#define SKY_REGISTER_COMPONENT(T)                                                                 \
+    static const bool sky_registered_##T = ::sky::ComponentRegistry::Register(                  \
+        #T, [] { return std::unique_ptr<::sky::Component>(new T()); })
+
+} // namespace sky

@@ -1,0 +1,40 @@
+// Audio clips and sources. The SDL backend mixes with SDL2_mixer; the headless backend records
+// what was played (for tests and the "sound"/"music" events).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/Object.h"
+
+namespace sky {
+
+struct AudioClip {
+    std::string name; // asset path
+    float length = 0; // seconds
+    virtual ~AudioClip() = default;
+};
+
+class AudioSource : public Component {
+public:
+    std::shared_ptr<AudioClip> clip;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool playOnAwake = false;
+    bool mute = false;
+    void Play();
+    void Stop();
+    void Pause();
+    void UnPause();
+    void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1);
+    bool isPlaying() const;
+    void Reflect(Fields& f) override;
+    void Update() override; // pushes volume/pitch/mute changes to the backend
+    void OnDisable() override;
+    void OnDestroy() override;
+    int channel = -1; // backend voice, -1 = none
+private:
+    bool paused_ = false;
+};
+
+} // namespace sky

@@ -1,0 +1,20 @@
+// The automation event stream: JSON lines with the frame number and a type, written by headless
+// runs (--events) and read by tests. Game code emits the events documented in docs/automation.md.
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+namespace sky {
+
+namespace Events {
+// Adds "frame" and "type" to `fields` and hands the line to every listener. Cheap when nobody listens.
+void Emit(const std::string& type, nlohmann::json fields = nlohmann::json::object());
+bool Enabled();
+using Listener = std::function<void(const nlohmann::json&)>;
+int AddListener(Listener l);
+void RemoveListener(int id);
+} // namespace Events
+
+} // namespace sky

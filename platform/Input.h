@@ -1,0 +1,55 @@
+// Virtual controls by name: axes "Horizontal" / "Vertical" (-1..1) and buttons "ATK", "KI",
+// "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB", plus the back key. Fed once per frame, before
+// Update, from the keyboard, gamepads, the on-screen stick and buttons, and scripts. The sampled
+// frame is a plain record so runs can be recorded and replayed exactly.
+#pragma once
+#include <map>
+#include <string>
+
+#include "platform/Object.h"
+
+namespace sky {
+
+struct InputFrame {
+    std::map<std::string, float> axes;
+    std::map<std::string, bool> buttons; // held this frame
+    bool back = false;                   // back key went down this frame
+    bool operator==(const InputFrame&) const = default;
+};
+
+class Input {
+public:
+    static float GetAxis(const std::string& name);
+    static bool GetButton(const std::string& name);     // held
+    static bool GetButtonDown(const std::string& name); // went down this frame
+    static bool GetButtonUp(const std::string& name);
+    static bool GetBackKeyDown();
+    // A tap anywhere on the screen this frame (mouse or touch), besides SCREEN_TAB.
+    static bool GetScreenTap();
+
+    // Feeding, for the sources and scripts: values set during a frame are seen by the next sample.
+    static void SetAxis(const std::string& source, const std::string& axis, float value);
+    static void SetButton(const std::string& source, const std::string& button, bool held);
+    static void PressBack();
+    static void Tap();
+    // Samples every source into the frame record (engine, once per frame).
+    static void Sample();
+    static const InputFrame& current();
+    // Replay: overrides the next sample with a recorded frame.
+    static void InjectFrame(const InputFrame& f);
+    static void Reset();
+};
+
+// On-screen controls (UI widgets that feed Input under the source "touch").
+class OnScreenStick : public Component {
+public:
+    float radius = 90;
+    void Reflect(Fields& f) override;
+};
+class OnScreenButton : public Component {
+public:
+    std::string button; // "ATK", ...
+    void Reflect(Fields& f) override;
+};
+
+} // namespace sky

@@ -1,0 +1,44 @@
+// Named object pools. A pool is a component on a node (its instances are parented under it);
+// it keeps a sub-pool per template path, makes instances in advance, spawns (activates and calls
+// OnSpawned on every component of the instance) and despawns now or after a delay (deactivates,
+// OnDespawned). Instances are reused and never destroyed during play.
+#pragma once
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Object.h"
+
+namespace sky {
+
+class SpawnPool : public Component {
+public:
+    std::string poolName;
+    // Lookup by name among pools whose node is alive; nullptr when none.
+    static SpawnPool* Get(const std::string& name);
+    static SpawnPool* Create(const std::string& name, Node* parent = nullptr); // new node + pool
+
+    // Makes `count` inactive instances of the template in advance.
+    bool Preload(const std::string& templatePath, int count);
+    // Takes a free instance (or makes one) and activates it at pos/rot under parent (nullptr = the pool's node).
+    Node* Spawn(const std::string& templatePath, Vec3 pos = {}, Vec3 euler = {}, Node* parent = nullptr);
+    void Despawn(Node* instance, float delay = 0);
+    bool IsSpawned(const Node* instance) const;
+    void DespawnAll();
+    int SpawnedCount() const;
+    // Listeners for every spawn/return of this pool.
+    std::function<void(Node*)> onSpawned, onDespawned;
+
+    void Reflect(Fields& f) override;
+    void Awake() override;
+    void OnDestroy() override;
+    // Advances delayed returns; called by the engine after tweens.
+    static void UpdateTimers(float dt);
+
+    struct Entry { Node* node; std::string templatePath; bool spawned; float despawnIn; };
+private:
+    std::vector<Entry> entries_;
+};
+
+} // namespace sky

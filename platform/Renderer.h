@@ -1,0 +1,77 @@
+// Drawing. Everything draws in the logical 1280x720 screen (x right, y down, origin top-left);
+// the backend letterboxes that to the window or renders it in software to an image. World
+// components convert with the camera in RenderContext.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace sky {
+
+struct Texture {
+    int width = 0, height = 0;
+    virtual ~Texture() = default;
+};
+
+enum class Blend { Alpha, Additive };
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+struct Vertex {
+    Vec2 pos;
+    Color color;
+    Vec2 uv;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    static constexpr float kWidth = 1280, kHeight = 720;
+    virtual void Clear(Color c) = 0;
+    virtual void SetBlend(Blend b) = 0;
+    // Triangles (3 vertices each), optionally textured (uv in 0..1); grayscale draws the texture desaturated.
+    virtual void DrawTriangles(const std::vector<Vertex>& verts, const Texture* tex = nullptr, bool grayscale = false) = 0;
+    virtual void DrawText(const std::string& utf8, Vec2 pos, float size, Color color, HAlign h = HAlign::Left,
+                          VAlign v = VAlign::Top, bool bold = false) = 0;
+    virtual Vec2 MeasureText(const std::string& utf8, float size, bool bold = false) = 0;
+    virtual std::shared_ptr<Texture> LoadTexture(const std::string& file) = 0;
+    // Clip drawing to a screen rectangle; pass w = 0 to clear.
+    virtual void SetClip(Rect r) = 0;
+
+    // Helpers built on DrawTriangles.
+    void FillRect(Rect r, Color c);
+    void FillRoundRect(Rect r, float radius, Color c);
+    void FillGradientRect(Rect r, Color top, Color bottom);
+    void FillCircle(Vec2 center, float radius, Color c, int segments = 32);
+    void FillEllipse(Vec2 center, Vec2 radii, float rotationDeg, Color c, int segments = 32);
+    void FillPolygon(const std::vector<Vec2>& convexPoints, Color c);
+    void FillQuad(const Vec2 p[4], Color c);
+    void DrawLine(Vec2 a, Vec2 b, float width, Color c);
+    void DrawRectOutline(Rect r, float width, Color c);
+    void DrawImage(const Texture& tex, Rect dst, Color tint = Color::white(), bool grayscale = false);
+};
+
+// The world camera as the renderer needs it.
+struct CameraView {
+    Vec2 center;          // world point at the screen centre
+    float orthoSize = 360; // half the visible height in world units
+    float unitsToPixels() const { return (Renderer::kHeight * 0.5f) / orthoSize; }
+    Vec2 WorldToScreen(Vec3 w) const {
+        float s = unitsToPixels();
+        return {Renderer::kWidth * 0.5f + (w.x - center.x) * s, Renderer::kHeight * 0.5f - (w.y - center.y) * s};
+    }
+    Vec3 ScreenToWorld(Vec2 p) const {
+        float s = unitsToPixels();
+        return {center.x + (p.x - Renderer::kWidth * 0.5f) / s, center.y - (p.y - Renderer::kHeight * 0.5f) / s, 0};
+    }
+};
+
+struct RenderContext {
+    Renderer& r;
+    CameraView camera;
+    bool ui = false; // true while drawing canvases
+};
+
+} // namespace sky

@@ -1,0 +1,96 @@
+// Skeletal 2D animation: our own small runtime for puppets made of bones and procedural shapes.
+//
+// Data (data/Skeletons/<name>.json):
+// {
+//   "bones": [{"name": "root"}, {"name": "torso", "parent": "root", "x": 0, "y": 40, "rotation": 90,
+//              "length": 50, "scaleX": 1, "scaleY": 1}, ...],                  // parents come first
+//   "slots": [{"name": "torso", "bone": "torso", "attachment": "torso", "color": "#ffffff"}, ...], // draw order
+//   "skins": {"default": {"torso": {"torso": {"type": "box", "x": 25, "y": 0, "width": 50, "height": 30,
+//                                             "rotation": 0, "color": "#3050c0", "radius": 6}}}, ...},
+//   // attachment types: "box" (rounded with radius), "ellipse" (width/height), "polygon" ("points": [x,y,...]),
+//   // "capsule" (width/height); each may carry "outline": "#RRGGBB", "additive": true (glow).
+//   // A named skin adds to / replaces the default skin's attachments slot by slot.
+//   "animations": {"idle": {"duration": 1.0,
+//       "bones": {"torso": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 5}],
+//                           "translate": [{"time": 0, "x": 0, "y": 0}], "scale": [{"time": 0, "x": 1, "y": 1}]}},
+//       "slots": {"fx": {"attachment": [{"time": 0, "name": null}], "color": [{"time": 0, "color": "#ffffffff"}]}},
+//       "events": [{"time": 0.3, "name": "Hit"}]}}
+// }
+// Bone timeline values are offsets from the set-up pose; keys interpolate linearly.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Object.h"
+
+namespace sky {
+
+struct SkeletonData; // parsed, shared between instances
+
+struct TrackEntry {
+    std::string animation;
+    bool loop = false;
+    float time = 0;     // seconds into the animation
+    float duration = 0;
+};
+struct AnimEvent {
+    std::string name;
+    float time = 0;
+};
+
+// One drawn piece of a pose in world space, for after-images and portraits.
+struct PosePiece {
+    int shape = 0; // 0 box, 1 ellipse, 2 polygon, 3 capsule
+    std::vector<Vec2> points; // world-space outline (already transformed)
+    Color color, outline;
+    bool additive = false;
+};
+using PoseSnapshot = std::vector<PosePiece>;
+
+class SkeletonAnimation : public Component {
+public:
+    std::string skeletonData; // asset path, e.g. "Skeletons/Fighter"
+    std::string initialSkin = "default";
+    std::string initialAnimation;
+    bool initialLoop = true;
+    float timeScale = 1;
+    Color tint = Color::white();
+    int sortingOrder = 0;
+
+    bool Load(); // loads skeletonData (Awake calls it); false with a logged error when missing
+    // Plays on track 0, replacing what plays; fires start (and complete of the old one is not fired).
+    TrackEntry* SetAnimation(int track, const std::string& name, bool loop);
+    const TrackEntry* current() const;
+    std::string AnimationName() const;
+    bool HasAnimation(const std::string& name) const;
+    bool SetSkin(const std::string& skinName);
+    const std::string& skin() const { return skin_; }
+    void SetSlotsToSetupPose();
+    void SetToSetupPose();
+    PoseSnapshot CapturePose() const;
+    // Stops playing (keeps the pose).
+    void ClearTracks();
+
+    // Notifications: start of an animation, completion (each loop end for looping ones), events.
+    std::function<void(const TrackEntry&)> onStart, onComplete;
+    std::function<void(const TrackEntry&, const AnimEvent&)> onEvent;
+
+    void Reflect(Fields& f) override;
+    void Awake() override;
+    void Update() override;
+    bool IsRenderable() const override { return true; }
+    int SortingOrder() const override { return sortingOrder; }
+    void Render(RenderContext& ctx) override;
+
+    struct State;
+    SkeletonAnimation();
+    ~SkeletonAnimation() override;
+
+private:
+    std::string skin_;
+    std::unique_ptr<State> st_;
+};
+
+} // namespace sky

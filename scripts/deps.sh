@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs. As root it runs apt-get itself (refreshing the
+# package lists first when they are missing or older than a day); otherwise it prints the exact
+# command to run and fails.
+set -euo pipefail
+
+PACKAGES=(
+  cmake ninja-build g++ clang pkg-config python3
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libbox2d-dev libfmt-dev
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+)
+if [ "${1:-}" = "--test" ]; then
+  # The test run also fuzzes with clang's libFuzzer runtime.
+  PACKAGES+=(libclang-rt-14-dev)
+fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages. Install them with:" >&2
+  echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
+
+lists=/var/lib/apt/lists
+if [ -z "$(find "$lists" -maxdepth 1 -name '*Packages*' -mmin -1440 2>/dev/null | head -n 1)" ]; then
+  apt-get update
+fi
+DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
