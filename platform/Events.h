@@ -15,6 +15,10 @@ bool Enabled();
 using Listener = std::function<void(const nlohmann::json&)>;
 int AddListener(Listener l);
 void RemoveListener(int id);
+// Sections of the final-state dump (--dump): each layer adds what it owns ("progress", "match",
+// "fighters", ...). The app writes {section: fn(), ...}.
+void SetDumpSection(const std::string& name, std::function<nlohmann::json()> fn);
+nlohmann::json Dump();
 } // namespace Events
 
 } // namespace sky
