@@ -13,6 +13,7 @@ namespace sky {
 
 class Engine;
 class Renderer;
+struct Texture;
 struct AudioClip;
 
 class AudioBackend {
@@ -49,6 +50,8 @@ public:
     virtual bool WantsRender(int64_t frame) = 0;
     virtual Renderer* BeginFrame() = 0; // nullptr = nothing to draw on
     virtual void EndFrame() = 0;         // present, or write the pending screenshot
+    // Images by file path (PNG). Headless loads them too, for screenshots.
+    virtual std::shared_ptr<Texture> LoadTexture(const std::string& file) = 0;
     virtual AudioBackend& audio() = 0;
     virtual HapticsBackend& haptics() = 0;
     virtual Vec2 screenSize() const = 0; // window pixels
