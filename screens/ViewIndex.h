@@ -1,7 +1,8 @@
-// PROVISIONAL: owned by screens; replaced when the owner's version lands.
-// The full-screen views of the menu and battle scenes.
+// The full-screen views of the menu and battle scenes. The numbers are stored and compared, so
+// they never change; 5 and 13 name no view.
 #pragma once
 #include <cstdint>
+#include <string>
 
 enum class ViewIndex : int32_t {
     None = -1,
@@ -21,3 +22,8 @@ enum class ViewIndex : int32_t {
     TutorialView = 14,
     CasinoView = 15,
 };
+
+// The enumeration name ("MenuView"), or the number for a value without one.
+std::string ToString(ViewIndex v);
+// The registered view (and layout "UI/<name>") of a value; empty when the value has no view.
+std::string RegisteredViewName(ViewIndex v);
