@@ -9,3 +9,7 @@ void DataErrors::Report(const std::string& line) {
     lines_.push_back(line);
     sky::Log::Error(line);
 }
+
+void DataErrors::Note(const std::string& line) {
+    if (std::find(lines_.begin(), lines_.end(), line) == lines_.end()) lines_.push_back(line);
+}

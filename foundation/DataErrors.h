@@ -11,6 +11,8 @@
 class DataErrors : public Singleton<DataErrors> {
 public:
     void Report(const std::string& line);
+    // Keeps a line that was already logged elsewhere.
+    void Note(const std::string& line);
     bool Any() const { return !lines_.empty(); }
     const std::string& First() const { return lines_.front(); }
     const std::vector<std::string>& All() const { return lines_; }
