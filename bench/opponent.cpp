@@ -39,7 +39,7 @@ struct World {
     World() {
         sky::Log::SetConsole(false);
         sky::EngineConfig cfg;
-        engine = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend());
+        engine = std::make_unique<sky::Engine>(cfg);
         ConfigDataManager::configAI = std::make_shared<ConfigAI>();
         GameManager::I()->enemyAILv = -1; // the default profile: every branch has a chance
         sky::Node* n = engine->CreateNode("NPC_Bench");
