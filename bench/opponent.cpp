@@ -27,7 +27,7 @@ public:
     bool AIOpponentDead() const override { return false; }
     bool AIOpponentMaxPowerLevel() const override { return false; }
     sky::Vec3 AIOpponentPosition() const override { return opp; }
-    bool AICanEnter(AIState) const override { return true; }
+    bool AICanEnter(AIState) override { return true; }
     void AIGo(AIState) override { ++changes; }
     void AISetBlockTime(float) override {}
     void AISetMoveDirection(sky::Vec2) override {}
