@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Backend.h" // complete type: the constructor takes the backend by unique_ptr
 #include "platform/Object.h"
 
 namespace sky {
