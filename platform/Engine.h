@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Backend.h" // complete type: the constructor takes the backend by unique_ptr
 #include "platform/Object.h"
 
 namespace sky {
@@ -18,10 +19,10 @@ class Haptics;
 
 // Frame time. Every value is for the current frame; game code reads it through sky::Time().
 struct TimeState {
-    float deltaTime = 0;          // scaled by timeScale
+    float deltaTime = 0; // scaled by timeScale
     float unscaledDeltaTime = 0;
     float timeScale = 1;
-    float time = 0;               // scaled seconds since start
+    float time = 0; // scaled seconds since start
     float unscaledTime = 0;
     int64_t frameCount = 0;
     int targetFrameRate = 30;
@@ -40,6 +41,7 @@ public:
 
 private:
     friend class Engine;
+    friend struct detail::Access;
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Node*> rootView_;
 };
@@ -56,9 +58,9 @@ class Random {
 public:
     void Seed(uint64_t seed);
     uint64_t seed() const { return seed_; }
-    int Range(int minInclusive, int maxExclusive);  // returns min when max <= min
+    int Range(int minInclusive, int maxExclusive); // returns min when max <= min
     float Range(float minInclusive, float maxInclusive);
-    float value();                                    // 0..1 inclusive
+    float value(); // 0..1 inclusive
     Vec3 insideUnitSphere();
     uint64_t NextU64();
     // Full state, for replays and tests.
@@ -72,9 +74,9 @@ Random& Rand();
 struct EngineConfig {
     bool headless = true;
     uint64_t seed = 1;
-    std::string dataDir;   // asset root (default: the source tree's data/)
-    std::string homeDir;   // all persistent state
-    std::string nowIso;    // device clock start, empty = system clock
+    std::string dataDir; // asset root (default: the source tree's data/)
+    std::string homeDir; // all persistent state
+    std::string nowIso;  // device clock start, empty = system clock
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
 };
@@ -128,7 +130,12 @@ public:
     void NotifyActivated(Node* n);
 
 private:
+    friend struct detail::Access;
     struct Impl;
+    void ActivateStaged(std::unique_ptr<Scene> staged);
+    void AdvanceSceneLoad();
+    void ProcessDestroys();
+    void Compact();
     EngineConfig cfg_;
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Scene> persistent_, active_;
@@ -136,7 +143,9 @@ private:
     bool quit_ = false;
 };
 
-inline Engine& engine() { return *Engine::Current(); }
+inline Engine& engine() {
+    return *Engine::Current();
+}
 
 template <class T> T* FindObjectOfType() {
     T* found = nullptr;

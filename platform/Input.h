@@ -14,6 +14,7 @@ struct InputFrame {
     std::map<std::string, float> axes;
     std::map<std::string, bool> buttons; // held this frame
     bool back = false;                   // back key went down this frame
+    bool tap = false;                    // a screen tap this frame (GetScreenTap)
     bool operator==(const InputFrame&) const = default;
 };
 

@@ -2,6 +2,7 @@
 // Nodes own their children and their components. Destruction is deferred to the end of the frame;
 // a raw pointer kept across frames must be held as a Ref<T> (weak) or checked with IsDestroyed().
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,9 +20,14 @@ class Component;
 class Scene;
 class Fields;
 struct RenderContext;
+namespace detail {
+struct Access;
+}
 
 using LayerMask = unsigned int;
-inline constexpr LayerMask LayerBit(int layer) { return 1u << layer; }
+inline constexpr LayerMask LayerBit(int layer) {
+    return 1u << layer;
+}
 
 // Shared liveness token: a Ref<T> keeps one so a stale pointer is detected instead of dereferenced.
 struct Liveness {
@@ -44,7 +50,7 @@ private:
 
 class Component {
 public:
-    Component() = default;
+    Component(); // out of line: the routine list holds an engine-private type
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component();
@@ -97,8 +103,11 @@ public:
     virtual bool IsRenderable() const { return false; }
     virtual int SortingOrder() const { return 0; }
     virtual void Render(RenderContext&) {}
+    // True for a UI canvas: the scene renderer draws it after the world and leaves its subtree to it.
+    virtual bool IsCanvas() const { return false; }
 
 private:
+    friend struct detail::Access;
     friend class Node;
     friend class Engine;
     friend class ComponentRegistry;
@@ -107,6 +116,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyQueued_ = false;
+    bool enableCalled_ = false;             // OnEnable ran and OnDisable has not: the component is live
+    size_t slot_ = static_cast<size_t>(-1); // index in the engine's update list
     std::string typeName_;
     std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
     struct RoutineSlot;
@@ -133,6 +144,8 @@ public:
     bool IsDestroyed() const { return !life_->alive || destroyQueued_; }
     const std::shared_ptr<Liveness>& liveness() const { return life_; }
     Scene* scene() const;
+    // Unique per run (never reused), for logs and stable keys.
+    uint64_t id() const { return id_; }
     // Keep this root node (and its subtree) across scene loads.
     void DontDestroyOnLoad();
 
@@ -217,8 +230,10 @@ private:
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
-        for (Node* ch : childView_) ch->CollectInChildren<T>(out, includeInactive);
+        for (Node* ch : childView_)
+            ch->CollectInChildren<T>(out, includeInactive);
     }
+    friend struct detail::Access;
     friend class Engine;
     friend class Scene;
     friend class ComponentRegistry;
@@ -238,13 +253,18 @@ private:
     mutable bool worldDirty_ = true;
     mutable float world_[16] = {};
     std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
+    uint64_t id_ = 0;
 };
 
-template <class T> T* Component::GetComponent() const { return node_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return node_->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return node_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return node_->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponentInParent() const {
+    return node_->GetComponentInParent<T>();
+}
 
 // Deferred destruction (end of the frame). Safe on nullptr and on an already destroyed object.
 void Destroy(Node* node);

@@ -4,6 +4,7 @@
 // OnDespawned). Instances are reused and never destroyed during play.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,7 +22,8 @@ public:
 
     // Makes `count` inactive instances of the template in advance.
     bool Preload(const std::string& templatePath, int count);
-    // Takes a free instance (or makes one) and activates it at pos/rot under parent (nullptr = the pool's node).
+    // Takes a free instance (or makes one) and activates it at pos/rot under parent (nullptr = the pool's
+    // node).
     Node* Spawn(const std::string& templatePath, Vec3 pos = {}, Vec3 euler = {}, Node* parent = nullptr);
     void Despawn(Node* instance, float delay = 0);
     bool IsSpawned(const Node* instance) const;
@@ -36,8 +38,17 @@ public:
     // Advances delayed returns; called by the engine after tweens.
     static void UpdateTimers(float dt);
 
-    struct Entry { Node* node; std::string templatePath; bool spawned; float despawnIn; };
+    struct Entry {
+        Node* node;
+        std::string templatePath;
+        bool spawned;
+        float despawnIn;
+        std::shared_ptr<Liveness> life;
+    };
+
 private:
+    Entry* Find(const Node* instance);
+    void DespawnNow(Entry& e);
     std::vector<Entry> entries_;
 };
 

@@ -1,6 +1,7 @@
 // Tweens: a value animated from its current state to a target over a duration with an easing.
-// Every tween has a target object; when that object is destroyed the tween dies quietly (safe
-// mode). Tweens advance after LateUpdate, with scaled time unless SetUpdate(true) is asked.
+// Every tween has a target object (its key for Kill is the node or component pointer); when that object is
+// destroyed the tween dies quietly (safe mode). Tweens advance after LateUpdate, with scaled time unless
+// SetUpdate(true) is asked.
 //
 //   sky::Tweens::Fade(canvasGroup, 1.0f, 0.3f).OnComplete([this] { StartLoad(); });
 #pragma once
@@ -17,7 +18,19 @@ class Image;
 class Text;
 class RectTransform;
 
-enum class Ease { Linear, OutQuad, OutSine, OutCubic, OutQuart, OutQuint, OutExpo, OutCirc, InQuad, InOutQuad, OutBack };
+enum class Ease {
+    Linear,
+    OutQuad,
+    OutSine,
+    OutCubic,
+    OutQuart,
+    OutQuint,
+    OutExpo,
+    OutCirc,
+    InQuad,
+    InOutQuad,
+    OutBack
+};
 float Evaluate(Ease e, float t); // t in 0..1
 enum class LoopType { Restart, Yoyo, Incremental };
 
@@ -36,6 +49,7 @@ public:
     Tween() = default;
 
 private:
+    friend class Tweens;
     std::shared_ptr<State> s_;
 };
 
@@ -44,6 +58,10 @@ public:
     // Generic: animates a float from `from` to `to`, handing each value to `set`. The tween lives
     // while `target` lives (pass any node or component).
     static Tween Value(const std::shared_ptr<Liveness>& target, float from, float to, float duration,
+                       std::function<void(float)> set);
+    // The same with the node or component as the target, so Kill(target) finds the tween.
+    static Tween Value(Node* target, float from, float to, float duration, std::function<void(float)> set);
+    static Tween Value(Component* target, float from, float to, float duration,
                        std::function<void(float)> set);
     static Tween Fade(CanvasGroup* g, float to, float duration);
     static Tween Fade(Image* img, float to, float duration);

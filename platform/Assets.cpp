@@ -1,0 +1,322 @@
+// Assets by path, the JSON cache, the component registry and the template builder.
+#include "platform/Assets.h"
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "platform/Audio.h"
+#include "platform/Backend.h"
+#include "platform/Engine.h"
+#include "platform/EngineInternal.h"
+#include "platform/Fields.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+
+namespace sky {
+
+namespace {
+struct Cache {
+    std::string root;
+    std::unordered_map<std::string, std::shared_ptr<const Json>> json;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
+    std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips;
+};
+Cache& C() {
+    static Cache c;
+    return c;
+}
+std::unordered_map<std::string, ComponentRegistry::Factory>& Registry() {
+    static std::unordered_map<std::string, ComponentRegistry::Factory> r;
+    return r;
+}
+} // namespace
+
+void Assets::SetRoot(std::string dataDir) {
+    if (dataDir != C().root) ClearCache();
+    C().root = std::move(dataDir);
+}
+
+const std::string& Assets::Root() {
+    if (C().root.empty()) C().root = SKYCLASH_DEFAULT_DATA_DIR;
+    return C().root;
+}
+
+std::string Assets::PathFor(const std::string& assetPath, const char* ext) {
+    std::string p = Root() + "/" + assetPath;
+    std::string e = ext ? ext : "";
+    if (p.size() < e.size() || p.compare(p.size() - e.size(), e.size(), e) != 0) p += e;
+    return p;
+}
+
+bool Assets::Exists(const std::string& assetPath, const char* ext) {
+    struct stat st {};
+    return ::stat(PathFor(assetPath, ext).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+Result<std::shared_ptr<const Json>> Assets::LoadJson(const std::string& assetPath) {
+    auto& cache = C().json;
+    if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
+    std::string file = PathFor(assetPath, ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Result<std::shared_ptr<const Json>>::Fail(file + ": missing asset '" + assetPath + "'");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto parsed = ParseJson(ss.str(), file);
+    if (!parsed) return Result<std::shared_ptr<const Json>>::Fail(parsed.error());
+    auto doc = std::make_shared<const Json>(std::move(parsed.value()));
+    cache[assetPath] = doc;
+    return doc;
+}
+
+std::shared_ptr<Texture> Assets::LoadTexture(const std::string& assetPath) {
+    if (assetPath.empty()) return nullptr;
+    auto& cache = C().textures;
+    if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
+    Engine* e = Engine::Current();
+    if (!e || !e->backend()) return nullptr;
+    auto tex = e->backend()->LoadTexture(PathFor(assetPath, ".png"));
+    if (!tex) Log::Warning(PathFor(assetPath, ".png") + ": missing image '" + assetPath + "'");
+    cache[assetPath] = tex;
+    return tex;
+}
+
+std::shared_ptr<AudioClip> Assets::LoadClip(const std::string& assetPath) {
+    if (assetPath.empty()) return nullptr;
+    auto& cache = C().clips;
+    if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
+    Engine* e = Engine::Current();
+    if (!e || !e->backend()) return nullptr;
+    auto clip = e->backend()->audio().LoadClip(PathFor(assetPath, ".wav"), assetPath);
+    cache[assetPath] = clip;
+    return clip;
+}
+
+void Assets::ClearCache() {
+    C().json.clear();
+    C().textures.clear();
+    C().clips.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Component registry
+
+bool ComponentRegistry::Register(const std::string& typeName, Factory f) {
+    auto [it, inserted] = Registry().emplace(typeName, std::move(f));
+    return inserted;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName) {
+    auto it = Registry().find(typeName);
+    if (it == Registry().end()) return nullptr;
+    std::unique_ptr<Component> c = it->second();
+    if (c) detail::Access::typeName(c.get()) = typeName;
+    return c;
+}
+
+bool ComponentRegistry::Has(const std::string& typeName) {
+    return Registry().count(typeName) > 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Template builder
+
+namespace {
+
+struct BuildCtx {
+    std::vector<std::unique_ptr<Fields>> fields;
+    std::vector<std::shared_ptr<const Json>> keep;
+    std::vector<std::string> errors;
+    std::vector<std::string> stack; // template paths being built, to refuse cycles
+};
+
+constexpr int kMaxNesting = 16;
+
+Node* MakeNode(Node* parent, Scene* scene) {
+    if (parent) return parent->CreateChild("GameObject");
+    return scene->CreateRoot("GameObject");
+}
+
+void ApplyKeys(BuildCtx& ctx, const Json& j, const std::string& file, const std::string& prefix, Node* node,
+               Node* fileRoot);
+
+Node* BuildNode(BuildCtx& ctx, const Json& j, const std::string& file, const std::string& prefix,
+                Node* parent, Scene* scene, Node* fileRoot) {
+    if (!j.is_object()) {
+        ctx.errors.push_back(file + ": " + (prefix.empty() ? std::string("(root)") : prefix) +
+                             ": expected a node object");
+        return nullptr;
+    }
+    Node* node = nullptr;
+    if (auto t = j.find("template"); t != j.end()) {
+        if (!t->is_string()) {
+            ctx.errors.push_back(file + ": " + prefix + "template: expected an asset path");
+            return nullptr;
+        }
+        std::string path = t->get<std::string>();
+        if (std::find(ctx.stack.begin(), ctx.stack.end(), path) != ctx.stack.end() ||
+            static_cast<int>(ctx.stack.size()) >= kMaxNesting) {
+            ctx.errors.push_back(file + ": " + prefix + "template: '" + path + "' nests itself");
+            return nullptr;
+        }
+        auto doc = Assets::LoadJson(path);
+        if (!doc) {
+            ctx.errors.push_back(file + ": " + prefix + "template: " + doc.error());
+            return nullptr;
+        }
+        ctx.keep.push_back(doc.value());
+        ctx.stack.push_back(path);
+        node = BuildNode(ctx, *doc.value(), Assets::PathFor(path, ".json"), "", parent, scene, nullptr);
+        ctx.stack.pop_back();
+        if (!node) return nullptr;
+        // Overrides written here resolve their references against this file's root.
+        ApplyKeys(ctx, j, file, prefix, node, fileRoot ? fileRoot : node);
+        return node;
+    }
+    node = MakeNode(parent, scene);
+    ApplyKeys(ctx, j, file, prefix, node, fileRoot ? fileRoot : node);
+    return node;
+}
+
+void ApplyKeys(BuildCtx& ctx, const Json& j, const std::string& file, const std::string& prefix, Node* node,
+               Node* fileRoot) {
+    auto fail = [&](const std::string& key, const std::string& why) {
+        ctx.errors.push_back(file + ": " + prefix + key + ": " + why);
+    };
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& v = it.value();
+        try {
+            if (key == "template") continue;
+            if (key == "name")
+                node->setName(v.get<std::string>());
+            else if (key == "tag")
+                node->tag = v.get<std::string>();
+            else if (key == "layer") {
+                int layer = v.get<int>();
+                if (layer < 0 || layer > 31)
+                    fail(key, "layer must be 0..31");
+                else
+                    node->layer = layer;
+            } else if (key == "active")
+                detail::Access::activeSelf(node) = v.get<bool>();
+            else if (key == "position")
+                node->setLocalPosition(v.get<Vec3>());
+            else if (key == "rotation")
+                node->setLocalEulerAngles(v.get<Vec3>());
+            else if (key == "scale")
+                node->setLocalScale(v.get<Vec3>());
+            else if (key == "components") {
+                if (!v.is_array()) {
+                    fail(key, "expected an array");
+                    continue;
+                }
+                for (size_t i = 0; i < v.size(); ++i) {
+                    const Json& cj = v[i];
+                    std::string at = "components[" + std::to_string(i) + "]";
+                    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                        fail(at, "expected {\"type\": \"Name\", ...}");
+                        continue;
+                    }
+                    std::string type = cj["type"].get<std::string>();
+                    auto comp = ComponentRegistry::Create(type);
+                    if (!comp) {
+                        fail(at + ".type", "unknown component type '" + type + "'");
+                        continue;
+                    }
+                    if (auto en = cj.find("enabled"); en != cj.end()) {
+                        if (!en->is_boolean())
+                            fail(at + ".enabled", "expected true or false");
+                        else
+                            detail::Access::enabledFlag(comp.get()) = en->get<bool>();
+                    }
+                    auto f = std::make_unique<Fields>(cj, file, prefix + at + "(" + type + ").", fileRoot);
+                    comp->Reflect(*f);
+                    f->CheckAllConsumed();
+                    node->AttachComponent(std::move(comp));
+                    ctx.fields.push_back(std::move(f));
+                }
+            } else if (key == "children") {
+                if (!v.is_array()) {
+                    fail(key, "expected an array");
+                    continue;
+                }
+                for (size_t i = 0; i < v.size(); ++i)
+                    BuildNode(ctx, v[i], file, prefix + "children[" + std::to_string(i) + "].", node, nullptr,
+                              fileRoot);
+            } else
+                fail(key, "unknown key");
+        } catch (const std::exception& e) {
+            fail(key, std::string("wrong type: ") + e.what());
+        }
+    }
+}
+
+std::string JoinErrors(const std::vector<std::string>& errors) {
+    std::string out;
+    for (const auto& e : errors) {
+        if (!out.empty()) out += "\n";
+        out += e;
+    }
+    return out;
+}
+
+} // namespace
+
+namespace detail {
+
+Result<Node*> BuildTemplate(const Json& tmpl, const std::string& file, Node* parent, Scene* scene,
+                            bool forceInactive) {
+    if (!parent && !scene) {
+        Engine* e = Engine::Current();
+        if (!e) return Result<Node*>::Fail(file + ": no engine to instantiate into");
+        scene = e->activeScene();
+    }
+    BuildCtx ctx;
+    Node* root = nullptr;
+    {
+        ActivationBatch batch;
+        root = BuildNode(ctx, tmpl, file, "", parent, scene, nullptr);
+        for (auto& f : ctx.fields) {
+            f->ResolveRefs();
+            for (auto& e : f->errors())
+                ctx.errors.push_back(e);
+        }
+        if (root && forceInactive) Access::activeSelf(root) = false;
+    }
+    if (!ctx.errors.empty() || !root) {
+        if (root) DiscardTree(root);
+        if (ctx.errors.empty()) ctx.errors.push_back(file + ": could not be built");
+        return Result<Node*>::Fail(JoinErrors(ctx.errors));
+    }
+    return root;
+}
+
+Result<Node*> BuildTemplateFile(const std::string& path, Node* parent, Scene* scene, bool forceInactive) {
+    Json ref = Json{{"template", path}};
+    return BuildTemplate(ref, path, parent, scene, forceInactive);
+}
+
+} // namespace detail
+
+Result<Node*> Assets::InstantiateJson(const Json& tmpl, const std::string& file, Node* parent) {
+    auto r = detail::BuildTemplate(tmpl, file, parent, nullptr, false);
+    if (!r) {
+        Log::Error(r.error());
+        return r;
+    }
+    detail::WakeTree(r.value());
+    return r;
+}
+
+Result<Node*> Assets::Instantiate(const std::string& templatePath, Node* parent) {
+    auto r = detail::BuildTemplateFile(templatePath, parent, nullptr, false);
+    if (!r) {
+        Log::Error(r.error());
+        return r;
+    }
+    detail::WakeTree(r.value());
+    return r;
+}
+
+} // namespace sky

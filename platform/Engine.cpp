@@ -1,0 +1,508 @@
+// The engine: scenes, the frame loop, time, the random source and hooks.
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/Assets.h"
+#include "platform/Backend.h"
+#include "platform/EngineInternal.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Pool.h"
+#include "platform/Tween.h"
+
+namespace sky {
+
+using detail::Access;
+
+// ---------------------------------------------------------------------------------------------
+// Time and random
+
+static TimeState g_time;
+TimeState& Time() {
+    return g_time;
+}
+
+static Random g_random;
+Random& Rand() {
+    return g_random;
+}
+
+static uint64_t SplitMix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+void Random::Seed(uint64_t seed) {
+    seed_ = seed;
+    uint64_t x = seed;
+    for (auto& s : state)
+        s = SplitMix(x);
+}
+
+static uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
+
+uint64_t Random::NextU64() { // xoshiro256**
+    uint64_t* s = state;
+    uint64_t result = Rotl(s[1] * 5, 7) * 9;
+    uint64_t t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 45);
+    return result;
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    return static_cast<int>(minInclusive + static_cast<int64_t>(NextU64() % span));
+}
+
+float Random::value() {
+    return static_cast<float>(NextU64() >> 40) / static_cast<float>((1u << 24) - 1);
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * value();
+}
+
+Vec3 Random::insideUnitSphere() {
+    for (;;) {
+        Vec3 v{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+        if (Vec3::Dot(v, v) <= 1.0f) return v;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene
+
+Node* Scene::CreateRoot(std::string name) {
+    auto n = std::make_unique<Node>(std::move(name));
+    Node* raw = n.get();
+    AdoptRoot(std::move(n));
+    return raw;
+}
+
+void Scene::AdoptRoot(std::unique_ptr<Node> n) {
+    if (!n) return;
+    Node* raw = n.get();
+    raw->scene_ = this;
+    raw->parent_ = nullptr;
+    rootView_.push_back(raw);
+    roots_.push_back(std::move(n));
+}
+
+std::unique_ptr<Node> Scene::ReleaseRoot(Node* n) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [n](auto& u) { return u.get() == n; });
+    if (it == roots_.end()) return nullptr;
+    std::unique_ptr<Node> out = std::move(*it);
+    roots_.erase(it);
+    rootView_.erase(std::remove(rootView_.begin(), rootView_.end(), n), rootView_.end());
+    out->scene_ = nullptr;
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Engine
+
+static Engine* g_current = nullptr;
+static constexpr int kRootsPerFrame = 3;
+
+struct Engine::Impl {
+    std::vector<Component*> comps;
+    bool needCompact = false;
+    std::vector<std::string> buildScenes;
+    struct Hook {
+        int id;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> pre, post;
+    struct Listener {
+        int id;
+        std::function<void(Scene&)> fn;
+    };
+    std::vector<Listener> sceneLoaded;
+    int nextId = 1;
+    std::vector<std::pair<Node*, std::shared_ptr<Liveness>>> destroyNodes;
+    std::vector<std::pair<Component*, std::shared_ptr<Liveness>>> destroyComps;
+    bool inStep = false;
+
+    struct PendingLoad {
+        std::shared_ptr<SceneLoad> op;
+        int index = -1;
+        int64_t requestFrame = 0;
+        bool allAtOnce = false;
+        std::shared_ptr<const Json> doc;
+        std::string file;
+        std::unique_ptr<Scene> staging;
+        size_t next = 0;
+        bool built = false;
+    };
+    std::unique_ptr<PendingLoad> load;
+};
+
+namespace detail {
+void RegisterComponent(Component* c) {
+    if (!g_current) return;
+    auto& v = Access::impl(g_current)->comps;
+    Access::slot(c) = v.size();
+    v.push_back(c);
+}
+void UnregisterComponent(Component* c) {
+    if (!g_current) return;
+    auto& v = Access::impl(g_current)->comps;
+    size_t s = Access::slot(c);
+    if (s < v.size() && v[s] == c) {
+        v[s] = nullptr;
+        Access::impl(g_current)->needCompact = true;
+    }
+    Access::slot(c) = static_cast<size_t>(-1);
+}
+} // namespace detail
+
+Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
+    : cfg_(std::move(cfg)), backend_(std::move(backend)), impl_(std::make_unique<Impl>()) {
+    if (g_current) Log::Warning("a second Engine was created; it replaces the current one");
+    g_current = this;
+    g_time = TimeState{};
+    g_random.Seed(cfg_.seed);
+    Assets::SetRoot(cfg_.dataDir.empty() ? std::string(SKYCLASH_DEFAULT_DATA_DIR) : cfg_.dataDir);
+    Assets::ClearCache();
+    Input::Reset();
+    Tweens::KillAll();
+    persistent_ = std::make_unique<Scene>();
+    persistent_->name = "DontDestroyOnLoad";
+    active_ = std::make_unique<Scene>();
+    active_->name = "Untitled";
+}
+
+static void TearDownScene(Scene* s) {
+    if (!s) return;
+    std::vector<Node*> roots = s->roots();
+    for (Node* r : roots)
+        DestroyImmediate(r);
+}
+
+Engine::~Engine() {
+    if (impl_->load && impl_->load->staging) TearDownScene(impl_->load->staging.get());
+    impl_->load.reset();
+    TearDownScene(active_.get());
+    TearDownScene(persistent_.get());
+    active_.reset();
+    persistent_.reset();
+    Tweens::KillAll();
+    Assets::ClearCache();
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine* Engine::Current() {
+    return g_current;
+}
+
+void Engine::SetBuildScenes(std::vector<std::string> scenePaths) {
+    impl_->buildScenes = std::move(scenePaths);
+}
+
+static std::string SceneNameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Validates a scene document: {"roots": [...]}.
+static Result<std::shared_ptr<const Json>> LoadSceneDoc(const std::string& path) {
+    auto doc = Assets::LoadJson(path);
+    if (!doc) return Result<std::shared_ptr<const Json>>::Fail(doc.error());
+    const Json& j = *doc.value();
+    if (!j.is_object() || !j.contains("roots") || !j["roots"].is_array())
+        return Result<std::shared_ptr<const Json>>::Fail(Assets::PathFor(path, ".json") +
+                                                         ": roots: expected {\"roots\": [...]}");
+    return doc;
+}
+
+std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(int buildIndex) {
+    auto op = std::make_shared<SceneLoad>();
+    op->buildIndex = buildIndex;
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(impl_->buildScenes.size())) {
+        Log::Errorf("LoadSceneAsync: no scene with build index {}", buildIndex);
+        op->progress = 1;
+        op->isDone = true;
+        return op;
+    }
+    if (impl_->load) {
+        if (impl_->load->staging) TearDownScene(impl_->load->staging.get());
+        impl_->load->op->isDone = true; // superseded
+    }
+    impl_->load = std::make_unique<Impl::PendingLoad>();
+    impl_->load->op = op;
+    impl_->load->index = buildIndex;
+    impl_->load->requestFrame = g_time.frameCount;
+    return op;
+}
+
+void Engine::ActivateStaged(std::unique_ptr<Scene> staged) {
+    TearDownScene(active_.get());
+    active_ = std::move(staged);
+    std::vector<Node*> roots = active_->roots();
+    for (Node* r : roots)
+        if (r->liveness()->alive) detail::WakeTree(r);
+    auto listeners = impl_->sceneLoaded;
+    for (auto& l : listeners)
+        l.fn(*active_);
+}
+
+bool Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(impl_->buildScenes.size())) {
+        Log::Errorf("LoadScene: no scene with build index {}", buildIndex);
+        return false;
+    }
+    const std::string& path = impl_->buildScenes[static_cast<size_t>(buildIndex)];
+    auto doc = LoadSceneDoc(path);
+    if (!doc) {
+        Log::Error(doc.error());
+        return false;
+    }
+    if (impl_->inStep) { // never free the caller's own scene under its feet: finish at the end of this frame
+        LoadSceneAsync(buildIndex);
+        impl_->load->allAtOnce = true;
+        impl_->load->requestFrame = -1;
+        return true;
+    }
+    auto staged = std::make_unique<Scene>();
+    staged->buildIndex = buildIndex;
+    staged->name = SceneNameOf(path);
+    const Json& roots = (*doc.value())["roots"];
+    for (size_t i = 0; i < roots.size(); ++i) {
+        auto r =
+            detail::BuildTemplate(roots[i], Assets::PathFor(path, ".json"), nullptr, staged.get(), false);
+        if (!r) Log::Error(r.error());
+    }
+    ActivateStaged(std::move(staged));
+    return true;
+}
+
+void Engine::AdvanceSceneLoad() {
+    auto& L = impl_->load;
+    if (!L || L->requestFrame == g_time.frameCount) return;
+    if (!L->doc) {
+        const std::string& path = impl_->buildScenes[static_cast<size_t>(L->index)];
+        auto doc = LoadSceneDoc(path);
+        if (!doc) {
+            Log::Error(doc.error());
+            L->op->progress = 1;
+            L->op->isDone = true;
+            L.reset();
+            return;
+        }
+        L->doc = doc.value();
+        L->file = Assets::PathFor(path, ".json");
+        L->staging = std::make_unique<Scene>();
+        L->staging->buildIndex = L->index;
+        L->staging->name = SceneNameOf(path);
+        L->op->progress = 0.1f;
+        if (!L->allAtOnce) return;
+    }
+    const Json& roots = (*L->doc)["roots"];
+    if (!L->built) {
+        size_t end = L->allAtOnce ? roots.size() : std::min(roots.size(), L->next + kRootsPerFrame);
+        for (; L->next < end; ++L->next) {
+            auto r = detail::BuildTemplate(roots[L->next], L->file, nullptr, L->staging.get(), false);
+            if (!r) Log::Error(r.error());
+        }
+        L->built = L->next >= roots.size();
+        L->op->progress = 0.1f + 0.8f * (roots.empty() ? 1.0f : static_cast<float>(L->next) / roots.size());
+        if (!L->allAtOnce) return;
+    }
+    auto pending = std::move(L);
+    pending->op->progress = 1;
+    pending->op->isDone = true;
+    ActivateStaged(std::move(pending->staging));
+}
+
+int Engine::AddSceneLoadedListener(std::function<void(Scene&)> fn) {
+    int id = impl_->nextId++;
+    impl_->sceneLoaded.push_back({id, std::move(fn)});
+    return id;
+}
+
+void Engine::RemoveSceneLoadedListener(int id) {
+    auto& v = impl_->sceneLoaded;
+    v.erase(std::remove_if(v.begin(), v.end(), [id](auto& l) { return l.id == id; }), v.end());
+}
+
+Node* Engine::CreateNode(std::string name) {
+    return active_->CreateRoot(std::move(name));
+}
+
+int Engine::AddPreUpdateHook(std::function<void()> fn) {
+    int id = impl_->nextId++;
+    impl_->pre.push_back({id, std::move(fn)});
+    return id;
+}
+
+int Engine::AddPostFrameHook(std::function<void()> fn) {
+    int id = impl_->nextId++;
+    impl_->post.push_back({id, std::move(fn)});
+    return id;
+}
+
+void Engine::RemoveHook(int id) {
+    for (auto* v : {&impl_->pre, &impl_->post})
+        v->erase(std::remove_if(v->begin(), v->end(), [id](auto& h) { return h.id == id; }), v->end());
+}
+
+void Engine::QueueDestroy(Node* n) {
+    if (!n || n->IsDestroyed()) return;
+    Access::MarkDestroyQueued(n);
+    impl_->destroyNodes.emplace_back(n, n->liveness());
+}
+
+void Engine::QueueDestroy(Component* c) {
+    if (!c || c->IsDestroyed()) return;
+    Access::destroyQueued(c) = true;
+    detail::StopRoutinesOf(c);
+    impl_->destroyComps.emplace_back(c, c->liveness());
+}
+
+void Engine::NotifyActivated(Node* n) {
+    detail::WakeTree(n);
+}
+
+void Engine::ForEachNode(const std::function<bool(Node*)>& visit) const {
+    std::function<bool(Node*)> walk = [&](Node* n) {
+        if (!visit(n)) return false;
+        for (Node* ch : n->children())
+            if (!walk(ch)) return false;
+        return true;
+    };
+    for (Scene* s : {persistent_.get(), active_.get()}) {
+        if (!s) continue;
+        for (Node* r : s->roots())
+            if (!walk(r)) return;
+    }
+}
+
+void Engine::ProcessDestroys() {
+    while (!impl_->destroyNodes.empty() || !impl_->destroyComps.empty()) {
+        auto comps = std::move(impl_->destroyComps);
+        impl_->destroyComps.clear();
+        for (auto& [c, life] : comps)
+            if (life->alive) Access::FinishDestroy(c);
+        auto nodes = std::move(impl_->destroyNodes);
+        impl_->destroyNodes.clear();
+        for (auto& [n, life] : nodes)
+            if (life->alive) Access::FinishDestroy(n);
+    }
+}
+
+void Engine::Compact() {
+    if (!impl_->needCompact) return;
+    auto& v = impl_->comps;
+    size_t j = 0;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i]) {
+            Access::slot(v[i]) = j;
+            v[j++] = v[i];
+        }
+    v.resize(j);
+    impl_->needCompact = false;
+}
+
+static bool Live(Component* c) {
+    return c && Access::enableCalled(c) && !Access::destroyQueued(c);
+}
+
+void Engine::Step(float dt) {
+    TimeState& t = g_time;
+    t.unscaledDeltaTime = dt;
+    t.deltaTime = dt * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += dt;
+    t.frameCount++;
+    impl_->inStep = true;
+
+    if (backend_) backend_->PollEvents(*this);
+    Input::Sample();
+    {
+        auto hooks = impl_->pre;
+        for (auto& h : hooks)
+            h.fn();
+    }
+
+    auto& comps = impl_->comps;
+    const size_t n = comps.size(); // components added from here on start next frame
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = comps[i];
+        if (!Live(c)) continue;
+        if (!Access::started(c)) {
+            Access::started(c) = true;
+            c->Start();
+            if (comps[i] != c || !Live(c)) continue;
+        }
+        c->Update();
+    }
+    for (size_t i = 0, m = comps.size(); i < m; ++i) {
+        Component* c = comps[i];
+        if (Live(c) && Access::hasRoutines(c))
+            detail::AdvanceRoutines(c, detail::RoutinePhase::Normal, t.deltaTime, t.unscaledDeltaTime);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = comps[i];
+        if (Live(c) && Access::started(c)) c->LateUpdate();
+    }
+    Tweens::Update(t.deltaTime, t.unscaledDeltaTime);
+    SpawnPool::UpdateTimers(t.deltaTime);
+    for (size_t i = 0, m = comps.size(); i < m; ++i) {
+        Component* c = comps[i];
+        if (Live(c) && Access::hasRoutines(c))
+            detail::AdvanceRoutines(c, detail::RoutinePhase::EndOfFrame, t.deltaTime, t.unscaledDeltaTime);
+    }
+    AdvanceSceneLoad();
+    ProcessDestroys();
+    Compact();
+    {
+        auto hooks = impl_->post;
+        for (auto& h : hooks)
+            h.fn();
+    }
+    impl_->inStep = false;
+
+    if (backend_ && backend_->WantsRender(t.frameCount))
+        if (Renderer* r = backend_->BeginFrame()) {
+            RenderScene(*this, *r);
+            backend_->EndFrame();
+        }
+}
+
+void Engine::RunWindowLoop() {
+    constexpr double kStep = 1.0 / 30.0;
+    if (!backend_) {
+        while (!quit_)
+            Step(static_cast<float>(kStep));
+        return;
+    }
+    double last = backend_->RealSeconds();
+    double acc = kStep; // draw the first frame at once
+    while (!quit_) {
+        double now = backend_->RealSeconds();
+        acc += now - last;
+        last = now;
+        if (acc > 0.25) acc = 0.25; // after a stall, do not run a burst of catch-up steps
+        if (acc >= kStep) {
+            Step(static_cast<float>(kStep));
+            acc -= kStep;
+        } else {
+            std::this_thread::sleep_for(std::chrono::duration<double>(kStep - acc));
+        }
+    }
+}
+
+} // namespace sky

@@ -1,0 +1,98 @@
+// Virtual controls: per-source values combined into one sampled frame record.
+#include "platform/Input.h"
+
+#include <cmath>
+#include <optional>
+
+namespace sky {
+
+namespace {
+struct State {
+    std::map<std::string, std::map<std::string, float>> axes;   // source -> axis -> value
+    std::map<std::string, std::map<std::string, bool>> buttons; // source -> button -> held
+    bool pendingBack = false, pendingTap = false;
+    std::optional<InputFrame> injected;
+    InputFrame cur, prev;
+};
+State& S() {
+    static State s;
+    return s;
+}
+bool Held(const InputFrame& f, const std::string& name) {
+    auto it = f.buttons.find(name);
+    return it != f.buttons.end() && it->second;
+}
+} // namespace
+
+float Input::GetAxis(const std::string& name) {
+    auto it = S().cur.axes.find(name);
+    return it == S().cur.axes.end() ? 0.0f : it->second;
+}
+bool Input::GetButton(const std::string& name) {
+    return Held(S().cur, name);
+}
+bool Input::GetButtonDown(const std::string& name) {
+    return Held(S().cur, name) && !Held(S().prev, name);
+}
+bool Input::GetButtonUp(const std::string& name) {
+    return !Held(S().cur, name) && Held(S().prev, name);
+}
+bool Input::GetBackKeyDown() {
+    return S().cur.back;
+}
+bool Input::GetScreenTap() {
+    return S().cur.tap;
+}
+
+void Input::SetAxis(const std::string& source, const std::string& axis, float value) {
+    S().axes[source][axis] = std::isfinite(value) ? value : 0.0f;
+}
+void Input::SetButton(const std::string& source, const std::string& button, bool held) {
+    S().buttons[source][button] = held;
+}
+void Input::PressBack() {
+    S().pendingBack = true;
+}
+void Input::Tap() {
+    S().pendingTap = true;
+}
+
+void Input::Sample() {
+    State& s = S();
+    s.prev = s.cur;
+    if (s.injected) {
+        s.cur = *s.injected;
+        s.injected.reset();
+    } else {
+        InputFrame f;
+        for (auto& [source, axes] : s.axes)
+            for (auto& [name, v] : axes) {
+                float& slot = f.axes[name];
+                if (std::fabs(v) > std::fabs(slot)) slot = v;
+            }
+        for (auto& [name, v] : f.axes)
+            v = std::fmax(-1.0f, std::fmin(1.0f, v));
+        for (auto& [source, buttons] : s.buttons)
+            for (auto& [name, held] : buttons) {
+                bool& slot = f.buttons[name];
+                slot = slot || held;
+            }
+        f.back = s.pendingBack;
+        f.tap = s.pendingTap;
+        s.cur = std::move(f);
+    }
+    s.pendingBack = false;
+    s.pendingTap = false;
+}
+
+const InputFrame& Input::current() {
+    return S().cur;
+}
+void Input::InjectFrame(const InputFrame& f) {
+    S().injected = f;
+}
+void Input::Reset() {
+    S() = State{};
+}
+
+} // namespace sky

@@ -1,0 +1,187 @@
+// Named object pools: instances made once, then spawned and returned, never destroyed in play.
+#include "platform/Pool.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/EngineInternal.h"
+#include "platform/Fields.h"
+#include "platform/Log.h"
+
+namespace sky {
+
+namespace {
+struct PoolRef {
+    SpawnPool* pool;
+    std::shared_ptr<Liveness> life;
+};
+std::vector<PoolRef>& Pools() {
+    static std::vector<PoolRef> v;
+    return v;
+}
+void ForEachComponent(Node* n, void (Component::*fn)()) {
+    std::vector<std::pair<Component*, std::shared_ptr<Liveness>>> list;
+    std::function<void(Node*)> collect = [&](Node* x) {
+        for (auto& c : x->components())
+            list.emplace_back(c.get(), c->liveness());
+        for (Node* ch : x->children())
+            collect(ch);
+    };
+    collect(n);
+    for (auto& [c, life] : list)
+        if (life->alive && !c->IsDestroyed()) (c->*fn)();
+}
+} // namespace
+
+void SpawnPool::Reflect(Fields& f) {
+    f("poolName", poolName);
+}
+
+void SpawnPool::Awake() {
+    auto& v = Pools();
+    if (std::none_of(v.begin(), v.end(), [this](auto& p) { return p.pool == this; }))
+        v.push_back({this, liveness()});
+}
+
+void SpawnPool::OnDestroy() {
+    // Instances lent to other parents go with the pool.
+    for (auto& e : entries_)
+        if (e.life && e.life->alive && !e.node->IsDestroyed()) {
+            bool underPool = false;
+            for (Node* p = e.node; p; p = p->parent())
+                if (p == node()) underPool = true;
+            if (!underPool) Destroy(e.node);
+        }
+    entries_.clear();
+    auto& v = Pools();
+    v.erase(std::remove_if(v.begin(), v.end(), [this](auto& p) { return p.pool == this; }), v.end());
+}
+
+SpawnPool* SpawnPool::Get(const std::string& name) {
+    for (auto& p : Pools())
+        if (p.life->alive && !p.pool->IsDestroyed() && p.pool->poolName == name) return p.pool;
+    return nullptr;
+}
+
+SpawnPool* SpawnPool::Create(const std::string& name, Node* parent) {
+    Node* n = parent ? parent->CreateChild(name) : (Engine::Current() ? engine().CreateNode(name) : nullptr);
+    if (!n) return nullptr;
+    auto* pool = n->AddComponent<SpawnPool>();
+    pool->poolName = name;
+    return pool;
+}
+
+SpawnPool::Entry* SpawnPool::Find(const Node* instance) {
+    for (auto& e : entries_)
+        if (e.node == instance && e.life && e.life->alive) return &e;
+    return nullptr;
+}
+
+bool SpawnPool::Preload(const std::string& templatePath, int count) {
+    for (int i = 0; i < count; ++i) {
+        auto r = detail::BuildTemplateFile(templatePath, node(), nullptr, true);
+        if (!r) {
+            Log::Error(r.error());
+            return false;
+        }
+        detail::WakeTree(r.value()); // asleep until spawned: the root is inactive
+        entries_.push_back({r.value(), templatePath, false, -1, r.value()->liveness()});
+    }
+    return true;
+}
+
+Node* SpawnPool::Spawn(const std::string& templatePath, Vec3 pos, Vec3 euler, Node* parent) {
+    Entry* free = nullptr;
+    for (auto& e : entries_)
+        if (!e.spawned && e.templatePath == templatePath && e.life && e.life->alive &&
+            !e.node->IsDestroyed()) {
+            free = &e;
+            break;
+        }
+    if (!free) {
+        auto r = detail::BuildTemplateFile(templatePath, node(), nullptr, true);
+        if (!r) {
+            Log::Error(r.error());
+            return nullptr;
+        }
+        detail::WakeTree(r.value());
+        entries_.push_back({r.value(), templatePath, false, -1, r.value()->liveness()});
+        free = &entries_.back();
+    }
+    Node* inst = free->node;
+    free->spawned = true;
+    free->despawnIn = -1;
+    Node* target = parent ? parent : node();
+    if (inst->parent() != target) inst->SetParent(target, false);
+    inst->setPosition(pos);
+    inst->setEulerAngles(euler);
+    auto life = inst->liveness();
+    inst->SetActive(true);
+    if (!life->alive) return nullptr;
+    ForEachComponent(inst, &Component::OnSpawned);
+    if (onSpawned && life->alive) onSpawned(inst);
+    return life->alive ? inst : nullptr;
+}
+
+void SpawnPool::DespawnNow(Entry& e) {
+    Node* inst = e.node;
+    auto life = e.life;
+    e.spawned = false;
+    e.despawnIn = -1;
+    ForEachComponent(inst, &Component::OnDespawned);
+    if (onDespawned && life->alive) onDespawned(inst);
+    if (!life->alive || inst->IsDestroyed()) return;
+    inst->SetActive(false);
+    if (inst->parent() != node() && !node()->IsDestroyed()) inst->SetParent(node(), false);
+}
+
+void SpawnPool::Despawn(Node* instance, float delay) {
+    Entry* e = Find(instance);
+    if (!e || !e->spawned) {
+        Log::Warning("SpawnPool '" + poolName +
+                     "': Despawn of an instance that is not spawned from this pool");
+        return;
+    }
+    if (delay > 0) {
+        e->despawnIn = delay;
+        return;
+    }
+    DespawnNow(*e);
+}
+
+bool SpawnPool::IsSpawned(const Node* instance) const {
+    for (auto& e : entries_)
+        if (e.node == instance && e.life && e.life->alive) return e.spawned;
+    return false;
+}
+
+void SpawnPool::DespawnAll() {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].spawned && entries_[i].life->alive) DespawnNow(entries_[i]);
+}
+
+int SpawnPool::SpawnedCount() const {
+    int n = 0;
+    for (auto& e : entries_)
+        if (e.spawned && e.life && e.life->alive) ++n;
+    return n;
+}
+
+void SpawnPool::UpdateTimers(float dt) {
+    auto pools = Pools();
+    for (auto& p : pools) {
+        if (!p.life->alive || p.pool->IsDestroyed()) continue;
+        auto& entries = p.pool->entries_;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Entry& e = entries[i];
+            if (!e.spawned || e.despawnIn < 0 || !e.life->alive) continue;
+            e.despawnIn -= dt;
+            if (e.despawnIn <= 1e-5f) p.pool->DespawnNow(e);
+            if (!p.life->alive) break;
+        }
+    }
+}
+
+SKY_REGISTER_COMPONENT(SpawnPool);
+
+} // namespace sky
