@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "fighter/EnumName.h"
+#include "fighter/StateID.h"
 #include "foundation/CharacterInfo.h"
 
 namespace {
@@ -39,9 +40,12 @@ TEST(CharacterInfo, ABrokenAssetIsRefusedNamingFileAndKey) {
     };
     const Case cases[] = {
         {"missing field", [](nlohmann::json& j) { j.erase("maxKI"); }, "'maxKI'"},
-        {"wrong type", [](nlohmann::json& j) { j["atkData"][2]["endTime"] = "late"; }, "'atkData[2].endTime'"},
-        {"unknown value name", [](nlohmann::json& j) { j["hitDataList"][1]["hitType"] = "Soft"; }, "'hitDataList[1].hitType'"},
-        {"enum as number", [](nlohmann::json& j) { j["soundData"][0]["soundIndex"] = 1; }, "'soundData[0].soundIndex'"},
+        {"wrong type", [](nlohmann::json& j) { j["atkData"][2]["endTime"] = "late"; },
+         "'atkData[2].endTime'"},
+        {"unknown value name", [](nlohmann::json& j) { j["hitDataList"][1]["hitType"] = "Soft"; },
+         "'hitDataList[1].hitType'"},
+        {"enum as number", [](nlohmann::json& j) { j["soundData"][0]["soundIndex"] = 1; },
+         "'soundData[0].soundIndex'"},
         {"short combo", [](nlohmann::json& j) { j["atkData"].erase(3); }, "'atkData'"},
         {"bad colour", [](nlohmann::json& j) { j["kiColor"] = 5; }, "'kiColor'"},
         {"not an object", [](nlohmann::json& j) { j = nlohmann::json::array(); }, "(root)"},
