@@ -1,2 +1,21 @@
-// The skyclash program: the window, or --headless for automation.
-int main() { return 0; }
+// The skyclash program: the game in a window, or --headless for automation and tests.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/GameRun.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto opts = ParseOptions(args);
+    if (!opts.ok()) {
+        std::fprintf(stderr, "skyclash: %s\n", opts.error().c_str());
+        return 2;
+    }
+    if (opts.value().help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    return RunGame(opts.value());
+}

@@ -121,7 +121,7 @@ private:
     std::string typeName_;
     std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
     struct RoutineSlot;
-    std::vector<std::unique_ptr<RoutineSlot>> routines_;
+    std::vector<std::shared_ptr<RoutineSlot>> routines_; // shared: the slot type is private to the engine
     friend class RoutineRunner;
 };
 

@@ -1,0 +1,263 @@
+#include "app/GameRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/EventWriter.h"
+#include "app/Recording.h"
+#include "app/Script.h"
+#include "foundation/BootOptions.h"
+#include "foundation/DataErrors.h"
+#include "foundation/GlobalGUI.h"
+#include "foundation/SceneIndex.h"
+#include "foundation/SceneList.h"
+#include "foundation/Settings.h"
+#include "platform/Assets.h"
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/Events.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 30.0f;
+
+void PrintError(const std::string& msg) {
+    std::fprintf(stderr, "skyclash: %s\n", msg.c_str());
+}
+
+std::string IsoUtc(sky::Clock::TimePoint t) {
+    auto secs = std::chrono::time_point_cast<std::chrono::seconds>(t);
+    std::time_t tt = std::chrono::system_clock::to_time_t(secs);
+    std::tm tm{};
+    gmtime_r(&tt, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+// Reads every scene file once before boot: a missing or broken scene is a data error reported
+// up front rather than a silent empty screen later.
+void CheckSceneFiles() {
+    for (const std::string& path : SceneList::Paths()) {
+        auto doc = sky::Assets::LoadJson(path);
+        if (!doc.ok()) {
+            DataErrors::I().Report(doc.error());
+        } else if (!doc.value()->is_object() || !doc.value()->contains("roots") ||
+                   !(*doc.value())["roots"].is_array()) {
+            DataErrors::I().Report(sky::Assets::PathFor(path, ".json") +
+                                   ": key \"roots\": expected an array");
+        }
+    }
+}
+
+sky::Json FinalDump(sky::Engine& engine) {
+    sky::Json d = sky::Events::Dump();
+    d["time"] = sky::Time().time;
+    d["frame"] = sky::Time().frameCount;
+    if (sky::Scene* s = engine.activeScene())
+        d["scene"] = {{"index", s->buildIndex}, {"name", s->name}};
+    else
+        d["scene"] = nullptr;
+    return d;
+}
+
+} // namespace
+
+int RunGame(const AppOptions& given) {
+    AppOptions o = given;
+
+    // A replay takes the run options of its recording.
+    std::optional<Recording> replay;
+    if (!given.replay.empty()) {
+        auto rec = Recording::Read(given.replay);
+        if (!rec.ok()) {
+            PrintError(rec.error());
+            return 2;
+        }
+        auto opts = AppOptions::FromRecording(rec.value().options, given);
+        if (!opts.ok()) {
+            PrintError(given.replay + ": " + opts.error());
+            return 2;
+        }
+        o = opts.value();
+        o.seed = rec.value().seed;
+        o.now = rec.value().now;
+        if (!o.FrameLimit()) o.frames = rec.value().lastFrame;
+        replay = rec.value();
+    }
+
+    std::unique_ptr<ScriptPlayer> script;
+    if (!o.script.empty()) {
+        std::string text;
+        if (!ReadFile(o.script, text)) {
+            PrintError("--script: cannot read " + o.script);
+            return 2;
+        }
+        auto lines = ParseScript(text, o.script);
+        if (!lines.ok()) {
+            PrintError(lines.error());
+            return 2;
+        }
+        script = std::make_unique<ScriptPlayer>(lines.value());
+    }
+
+    std::string home = o.home.empty() ? DefaultHomeDir() : o.home;
+    std::error_code ec;
+    std::filesystem::create_directories(home, ec);
+    if (ec) {
+        PrintError("--home: cannot create " + home + ": " + ec.message());
+        return 2;
+    }
+
+    Settings::Reset();
+    Settings::LoadFromHome(home);
+    if (const char* env = std::getenv("SKYCLASH_GIFT_URL"); env && *env) Settings::giftUrl = env;
+    if (o.giftUrl) Settings::giftUrl = *o.giftUrl;
+
+    if (!sky::Clock::Init(o.now, o.headless)) {
+        PrintError("--now: \"" + o.now + "\" is not an ISO-8601 time (e.g. 2026-12-22T20:45:30Z)");
+        return 2;
+    }
+    std::string startIso = o.now.empty() ? IsoUtc(sky::Clock::NowUtc()) : o.now;
+
+    uint64_t seed = o.seed ? *o.seed
+                    : o.headless
+                        ? 1
+                        : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+
+    EventWriter events;
+    if (!o.events.empty()) {
+        std::string err;
+        if (!events.Open(o.events, err)) {
+            PrintError(err);
+            return 2;
+        }
+    }
+
+    std::unique_ptr<sky::Backend> backend =
+        o.headless ? sky::CreateHeadlessBackend() : sky::CreateSdlBackend(1280, 720, o.fullscreen);
+    if (!backend) {
+        PrintError("cannot open a window (no display or no video driver); --headless runs without one");
+        return 1;
+    }
+
+    sky::EngineConfig cfg;
+    cfg.headless = o.headless;
+    cfg.seed = seed;
+    cfg.dataDir = o.data.empty() ? std::string(SKYCLASH_DEFAULT_DATA_DIR) : o.data;
+    cfg.homeDir = home;
+    cfg.nowIso = o.now;
+    cfg.fullscreen = o.fullscreen;
+    sky::Engine engine(cfg, std::move(backend));
+    sky::Rand().Seed(seed);
+    sky::Assets::SetRoot(cfg.dataDir);
+    engine.SetBuildScenes(SceneList::Paths());
+    DataErrors::I().Clear();
+    BootOptions::battle = o.battle;
+
+    // An error line naming a file of the data folder is broken game data.
+    const std::string dataPrefix = sky::Assets::Root() + "/";
+    int dataSink = sky::Log::AddSink([&dataPrefix](sky::LogLevel level, const std::string& msg) {
+        if (level == sky::LogLevel::Error && msg.rfind(dataPrefix, 0) == 0) DataErrors::I().Note(msg);
+    });
+    int sceneListener = engine.AddSceneLoadedListener([](sky::Scene& s) {
+        sky::Events::Emit("sceneLoaded", {{"index", s.buildIndex}, {"name", s.name}});
+    });
+
+    RecordingWriter recorder;
+    if (!o.record.empty()) {
+        std::string err;
+        if (!recorder.Open(o.record, seed, startIso, o.RunOptionsJson(), err)) {
+            PrintError(err);
+            return 2;
+        }
+    }
+
+    auto injectFor = [&replay](int64_t frame) {
+        auto it = replay->frames.find(frame);
+        sky::Input::InjectFrame(it != replay->frames.end() ? it->second : sky::InputFrame{});
+    };
+    // Input for frame f is set before f's sample (the previous frame's end); taps and quits
+    // happen at the start of f, after the sample.
+    int pre = engine.AddPreUpdateHook([&] {
+        int64_t f = sky::Time().frameCount;
+        if (!o.record.empty()) recorder.Frame(f, sky::Input::current());
+        if (script) script->AtFrame(f);
+    });
+    bool fatalShown = false;
+    int post = engine.AddPostFrameHook([&] {
+        int64_t next = sky::Time().frameCount + 1;
+        if (replay)
+            injectFor(next);
+        else if (script)
+            script->BeforeFrame(next);
+        if (DataErrors::I().Any()) {
+            if (o.headless) {
+                engine.RequestQuit();
+            } else if (!fatalShown && GlobalGUI::IsInstanceValid()) {
+                GlobalGUI::I()->ShowFatalError(DataErrors::I().First());
+                fatalShown = true;
+            }
+        }
+    });
+
+    std::optional<int64_t> limit = o.FrameLimit();
+    if (!o.screenshot.empty())
+        engine.backend()->RequestScreenshot(
+            o.atFrame ? *o.atFrame : (limit ? std::max<int64_t>(1, *limit) : 1), o.screenshot);
+
+    CheckSceneFiles();
+    if (DataErrors::I().Any() && o.headless) {
+        // Nothing to boot into.
+    } else {
+        if (replay)
+            injectFor(1);
+        else if (script)
+            script->BeforeFrame(1);
+        if (!engine.LoadScene(SceneIndex::BootScene))
+            DataErrors::I().Note("cannot load the boot scene " + SceneList::Paths()[0]);
+    }
+
+    int rc = 0;
+    if (o.headless) {
+        while (!(DataErrors::I().Any()) && !engine.quitRequested()) {
+            if (limit && sky::Time().frameCount >= *limit) break;
+            engine.Step(kStep);
+        }
+        if (DataErrors::I().Any()) rc = 2;
+    } else {
+        engine.RunWindowLoop();
+    }
+
+    if (!o.dump.empty()) {
+        std::ofstream out(o.dump, std::ios::binary);
+        if (out)
+            out << FinalDump(engine).dump(2) << "\n";
+        else
+            PrintError("--dump: cannot write " + o.dump);
+    }
+    engine.RemoveHook(pre);
+    engine.RemoveHook(post);
+    engine.RemoveSceneLoadedListener(sceneListener);
+    sky::Log::RemoveSink(dataSink);
+    recorder.Close();
+    events.Close();
+    return rc;
+}

@@ -1,0 +1,42 @@
+// The skyclash command line: what to run (a window or --headless) and the automation options.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/BootOptions.h"
+#include "platform/Json.h"
+
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    bool fullscreen = false;
+    std::optional<uint64_t> seed;
+    std::string home; // empty: the default home folder
+    std::string data; // empty: the compiled-in data folder
+    std::string now;  // ISO-8601 start of the device clock; empty: the system clock
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::string script;
+    std::string events; // a file, or "-" for stdout
+    std::string dump;
+    std::string screenshot;
+    std::optional<int64_t> atFrame;
+    std::optional<BattleRequest> battle;
+    std::string record, replay;
+    std::optional<std::string> giftUrl;
+
+    // Frames to run, when bounded (--frames, or --seconds at 30 frames a second).
+    std::optional<int64_t> FrameLimit() const;
+    // What a recording keeps so a replay starts the same run (not the output files).
+    sky::Json RunOptionsJson() const;
+    // Takes the run options of a recording; output options and --home/--data given now win.
+    static sky::Result<AppOptions> FromRecording(const sky::Json& runOptions, const AppOptions& now);
+};
+
+// Parses the arguments after the program name. Errors name the option.
+sky::Result<AppOptions> ParseOptions(const std::vector<std::string>& args);
+std::string HelpText();
+// $XDG_DATA_HOME/skyclash, else ~/.local/share/skyclash (else ./skyclash-home).
+std::string DefaultHomeDir();

@@ -1,0 +1,107 @@
+#include "app/Recording.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+// The screen tap joined the input record later; older engines have no such field.
+template <class F> void WriteTap(sky::Json& j, const F& f) {
+    if constexpr (requires { f.tap; }) j["tap"] = f.tap;
+}
+template <class F> void ReadTap(const sky::Json& j, F& f) {
+    if constexpr (requires { f.tap; }) {
+        if (j.contains("tap")) f.tap = j.at("tap").template get<bool>();
+    }
+}
+} // namespace
+
+sky::Json InputFrameToJson(const sky::InputFrame& f) {
+    sky::Json j{{"axes", f.axes}, {"buttons", f.buttons}, {"back", f.back}};
+    WriteTap(j, f);
+    return j;
+}
+
+sky::Result<sky::InputFrame> InputFrameFromJson(const sky::Json& j) {
+    using R = sky::Result<sky::InputFrame>;
+    if (!j.is_object()) return R::Fail("input: expected an object");
+    sky::InputFrame f;
+    try {
+        if (j.contains("axes")) f.axes = j.at("axes").get<std::map<std::string, float>>();
+        if (j.contains("buttons")) f.buttons = j.at("buttons").get<std::map<std::string, bool>>();
+        if (j.contains("back")) f.back = j.at("back").get<bool>();
+        ReadTap(j, f);
+    } catch (const std::exception& e) {
+        return R::Fail(std::string("input: ") + e.what());
+    }
+    return f;
+}
+
+sky::Result<Recording> Recording::Read(const std::string& path) {
+    using R = sky::Result<Recording>;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return R::Fail(path + ": cannot read the recording");
+    Recording rec;
+    std::string line;
+    int lineNo = 0;
+    bool header = false;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::string where = path + ":" + std::to_string(lineNo);
+        auto j = sky::ParseJson(line, where);
+        if (!j.ok()) return R::Fail(j.error());
+        const sky::Json& v = j.value();
+        if (!v.is_object()) return R::Fail(where + ": expected a JSON object");
+        if (!header) {
+            if (v.value("type", "") != "header")
+                return R::Fail(where + ": the first line must be the header");
+            try {
+                rec.seed = v.at("seed").get<uint64_t>();
+                rec.now = v.value("now", "");
+                rec.options = v.value("options", sky::Json::object());
+            } catch (const std::exception& e) {
+                return R::Fail(where + ": header: " + e.what());
+            }
+            header = true;
+            continue;
+        }
+        if (!v.contains("frame") || !v["frame"].is_number_integer())
+            return R::Fail(where + ": key \"frame\": expected a frame number");
+        auto f = InputFrameFromJson(v.value("input", sky::Json::object()));
+        if (!f.ok()) return R::Fail(where + ": " + f.error());
+        int64_t n = v["frame"].get<int64_t>();
+        rec.frames[n] = f.value();
+        rec.lastFrame = std::max(rec.lastFrame, n);
+    }
+    if (!header) return R::Fail(path + ": empty recording");
+    return rec;
+}
+
+RecordingWriter::~RecordingWriter() {
+    Close();
+}
+
+bool RecordingWriter::Open(const std::string& path, uint64_t seed, const std::string& now,
+                           const sky::Json& options, std::string& error) {
+    out_ = std::fopen(path.c_str(), "w");
+    if (!out_) {
+        error = "--record: cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    sky::Json h{{"type", "header"}, {"version", 1}, {"seed", seed}, {"now", now}, {"options", options}};
+    std::fprintf(out_, "%s\n", h.dump().c_str());
+    return true;
+}
+
+void RecordingWriter::Frame(int64_t frame, const sky::InputFrame& input) {
+    if (!out_) return;
+    sky::Json j{{"frame", frame}, {"input", InputFrameToJson(input)}};
+    std::fprintf(out_, "%s\n", j.dump().c_str());
+}
+
+void RecordingWriter::Close() {
+    if (out_) std::fclose(out_);
+    out_ = nullptr;
+}

@@ -1,0 +1,229 @@
+#include "app/Script.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/Events.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/UI.h"
+
+// The advertising service's script hook (platform/Ads.h).
+void AdsScriptControl(const nlohmann::json& action);
+
+namespace {
+
+constexpr const char* kSource = "script";
+
+const char* const kActions[] = {"down", "hold", "axis", "click", "key", "text", "tap", "ads", "quit"};
+
+std::string FieldText(const sky::Json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+    if (v.is_number_integer()) return std::to_string(v.get<int64_t>());
+    return v.dump();
+}
+
+} // namespace
+
+bool EventMatches(const sky::Json& event, const std::string& type, const std::string& value) {
+    if (!event.is_object() || event.value("type", "") != type) return false;
+    if (value.empty()) return true;
+    for (auto it = event.begin(); it != event.end(); ++it) {
+        if (it.key() == "frame" || it.key() == "type") continue;
+        if (FieldText(it.value()) == value) return true;
+    }
+    return false;
+}
+
+sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const std::string& file) {
+    using R = sky::Result<std::vector<ScriptLine>>;
+    std::vector<ScriptLine> out;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        size_t first = raw.find_first_not_of(" \t\r");
+        if (first == std::string::npos || raw[first] == '#') continue; // blank lines and comments
+        std::string where = file + ":" + std::to_string(lineNo);
+        auto bad = [&](const std::string& why) { return R::Fail(where + ": " + why); };
+        auto parsed = sky::ParseJson(raw, where);
+        if (!parsed.ok()) return R::Fail(parsed.error());
+        const sky::Json& j = parsed.value();
+        if (!j.is_object()) return bad("expected a JSON object");
+        ScriptLine l;
+        l.lineNo = lineNo;
+
+        int whens = j.contains("frame") + j.contains("t") + j.contains("on");
+        if (whens != 1) return bad("give exactly one of \"frame\", \"t\" or \"on\"");
+        if (j.contains("frame")) {
+            if (!j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 1)
+                return bad("\"frame\": expected a frame number from 1");
+            l.frame = j["frame"].get<int64_t>();
+        } else if (j.contains("t")) {
+            if (!j["t"].is_number() || j["t"].get<double>() < 0)
+                return bad("\"t\": expected seconds (0 or more)");
+            l.frame = std::max<int64_t>(1, std::llround(j["t"].get<double>() * 30.0));
+        } else {
+            if (!j["on"].is_string() || j["on"].get<std::string>().empty())
+                return bad("\"on\": expected \"<event type>:<value>\"");
+            std::string on = j["on"].get<std::string>();
+            size_t colon = on.find(':');
+            l.onType = on.substr(0, colon);
+            l.onValue = colon == std::string::npos ? "" : on.substr(colon + 1);
+            if (j.contains("delay")) {
+                if (!j["delay"].is_number_integer() || j["delay"].get<int64_t>() < 1)
+                    return bad("\"delay\": expected a number of frames from 1");
+                l.delay = j["delay"].get<int64_t>();
+            }
+        }
+        if (!j.contains("on") && j.contains("delay")) return bad("\"delay\" goes with \"on\"");
+
+        int actions = 0;
+        for (const char* a : kActions)
+            actions += j.contains(a);
+        if (actions != 1)
+            return bad("give exactly one action: down, hold, axis, click, key, text, tap, ads or quit");
+        if (j.contains("frames")) {
+            if (!j["frames"].is_number_integer() || j["frames"].get<int64_t>() < 1)
+                return bad("\"frames\": expected a number of frames from 1");
+            l.frames = j["frames"].get<int64_t>();
+        }
+        auto needString = [&](const char* key) {
+            return j[key].is_string() && !j[key].get<std::string>().empty();
+        };
+        if (j.contains("down")) {
+            if (!needString("down")) return bad("\"down\": expected a button name");
+            l.kind = ScriptLine::Kind::Down;
+            l.name = j["down"];
+            l.frames = 1;
+        } else if (j.contains("hold")) {
+            if (!needString("hold")) return bad("\"hold\": expected a button name");
+            l.kind = ScriptLine::Kind::Hold;
+            l.name = j["hold"];
+        } else if (j.contains("axis")) {
+            const auto& a = j["axis"];
+            if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number())
+                return bad("\"axis\": expected [x, y]");
+            l.kind = ScriptLine::Kind::Axis;
+            l.x = std::clamp(a[0].get<float>(), -1.0f, 1.0f);
+            l.y = std::clamp(a[1].get<float>(), -1.0f, 1.0f);
+        } else if (j.contains("click")) {
+            if (!needString("click")) return bad("\"click\": expected a button or handler name");
+            l.kind = ScriptLine::Kind::Click;
+            l.name = j["click"];
+        } else if (j.contains("key")) {
+            if (!needString("key")) return bad("\"key\": expected a key name");
+            l.name = j["key"];
+            if (l.name != "Escape" && l.name != "Back")
+                return bad("\"key\": only \"Escape\" (the back key) is known");
+            l.kind = ScriptLine::Kind::Key;
+        } else if (j.contains("text")) {
+            if (!j["text"].is_string()) return bad("\"text\": expected a string");
+            l.kind = ScriptLine::Kind::Text;
+            l.text = j["text"];
+        } else if (j.contains("tap")) {
+            if (j["tap"] != true) return bad("\"tap\": expected true");
+            l.kind = ScriptLine::Kind::Tap;
+        } else if (j.contains("ads")) {
+            if (!j["ads"].is_object()) return bad("\"ads\": expected an object");
+            l.kind = ScriptLine::Kind::Ads;
+            l.ads = j["ads"];
+        } else {
+            if (j["quit"] != true) return bad("\"quit\": expected true");
+            l.kind = ScriptLine::Kind::Quit;
+        }
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptLine> lines) : lines_(std::move(lines)) {
+    bool waitsForEvents = false;
+    for (const auto& l : lines_) {
+        if (l.onType.empty())
+            Schedule(l, l.frame);
+        else
+            waitsForEvents = true;
+    }
+    if (waitsForEvents) listener_ = sky::Events::AddListener([this](const sky::Json& e) { OnEvent(e); });
+}
+
+ScriptPlayer::~ScriptPlayer() {
+    if (listener_ >= 0) sky::Events::RemoveListener(listener_);
+}
+
+void ScriptPlayer::Schedule(const ScriptLine& l, int64_t frame) {
+    pending_.push_back({&l, frame});
+}
+
+void ScriptPlayer::OnEvent(const sky::Json& event) {
+    int64_t at = event.value("frame", int64_t{0});
+    for (const auto& l : lines_)
+        if (!l.onType.empty() && EventMatches(event, l.onType, l.onValue)) Schedule(l, at + l.delay);
+}
+
+void ScriptPlayer::BeforeFrame(int64_t frame) {
+    // Inputs for this frame: held buttons and axes that start now.
+    for (const auto& s : pending_) {
+        if (s.frame != frame) continue;
+        const ScriptLine& l = *s.line;
+        if (l.kind == ScriptLine::Kind::Down || l.kind == ScriptLine::Kind::Hold) {
+            int64_t until = frame + l.frames - 1;
+            int64_t& slot = buttonsUntil_[l.name];
+            slot = std::max(slot, until);
+        } else if (l.kind == ScriptLine::Kind::Axis) {
+            axisX_ = l.x;
+            axisY_ = l.y;
+            axisUntil_ = frame + l.frames - 1;
+            axisActive_ = true;
+        } else if (l.kind == ScriptLine::Kind::Key) {
+            sky::Input::PressBack();
+        } else if (l.kind == ScriptLine::Kind::Tap) {
+            sky::Input::Tap();
+        }
+    }
+    for (auto it = buttonsUntil_.begin(); it != buttonsUntil_.end();) {
+        bool held = it->second >= frame;
+        sky::Input::SetButton(kSource, it->first, held);
+        it = held ? std::next(it) : buttonsUntil_.erase(it);
+    }
+    if (axisActive_) {
+        bool on = axisUntil_ >= frame;
+        sky::Input::SetAxis(kSource, "Horizontal", on ? axisX_ : 0.0f);
+        sky::Input::SetAxis(kSource, "Vertical", on ? axisY_ : 0.0f);
+        axisActive_ = on;
+    }
+}
+
+void ScriptPlayer::AtFrame(int64_t frame) {
+    for (const auto& s : pending_) {
+        if (s.frame != frame) continue;
+        const ScriptLine& l = *s.line;
+        switch (l.kind) {
+        case ScriptLine::Kind::Click:
+            if (sky::Button* b = sky::UI::FindButton(l.name)) {
+                b->Click();
+            } else {
+                sky::Log::Errorf("script line {}: no visible button \"{}\" to click", l.lineNo, l.name);
+            }
+            break;
+        case ScriptLine::Kind::Text:
+            sky::UI::TextEntered(l.text);
+            break;
+        case ScriptLine::Kind::Ads:
+            AdsScriptControl(l.ads);
+            break;
+        case ScriptLine::Kind::Quit:
+            quit_ = true;
+            if (sky::Engine::Current()) sky::engine().RequestQuit();
+            break;
+        default:
+            break;
+        }
+    }
+    // Lines at or before this frame are done.
+    std::erase_if(pending_, [frame](const Scheduled& s) { return s.frame <= frame; });
+}

@@ -1,0 +1,193 @@
+#include "battle/GameManager.h"
+
+#include <algorithm>
+
+#include "foundation/ConfigDataManager.h"
+#include "foundation/GlobalGUI.h"
+#include "foundation/SceneIndex.h"
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/Events.h"
+#include "platform/Log.h"
+#include "screens/ViewManager.h"
+
+SKY_REGISTER_COMPONENT(GameManager);
+
+void GameManager::Awake() {
+    SingletonMono<GameManager>::Awake();
+    sceneListener_ =
+        sky::engine().AddSceneLoadedListener([this](sky::Scene& s) { OnLevelFinishedLoading(s, 0); });
+    sky::Events::SetDumpSection("match", [this] { return ToJson(); });
+}
+
+void GameManager::OnDestroy() {
+    if (sceneListener_ >= 0 && sky::Engine::Current())
+        sky::engine().RemoveSceneLoadedListener(sceneListener_);
+    sceneListener_ = -1;
+    sky::Events::SetDumpSection("match", nullptr);
+}
+
+void GameManager::Init(std::function<void()> _callback) {
+    defaultViewIndex = ViewIndex::MenuView;
+    if (_callback) _callback();
+}
+
+void GameManager::OnLevelFinishedLoading(const sky::Scene& scene, int /*mode*/) {
+    if (scene.buildIndex != SceneIndex::MainScene) return;
+    if (BootOptions::battle) {
+        EnterRequestedBattle();
+        return;
+    }
+    ViewManager::I()->SwitchView(defaultViewIndex, [] { GlobalGUI::I()->loadMainMenu->HideBackground(); });
+}
+
+void GameManager::OnPlay() {
+    switch (gameMode) {
+    case GameMode::ARCADE:
+    case GameMode::SURVIVAL:
+        RandomNewEnemy();
+        break;
+    case GameMode::VERSUS:
+        RandomEnemyAI();
+        break;
+    case GameMode::TRANING:
+        break; // the chosen opponent and its profile stay
+    }
+    ViewManager::I()->SwitchView(ViewIndex::PrepareFightView);
+}
+
+void GameManager::RandomEnemyAI() {
+    if (!ConfigDataManager::configAI) {
+        sky::Log::Error("[GameManager] RandomEnemyAI: the AI table is not loaded");
+        return;
+    }
+    auto profiles = ConfigDataManager::configAI->GetAiLevel(static_cast<int>(gameDifficult));
+    if (profiles.empty()) {
+        // Nothing to draw from: keep the current profile rather than pick out of an empty list.
+        sky::Log::Errorf("[GameManager] no AI profile for difficulty {}", static_cast<int>(gameDifficult));
+        return;
+    }
+    enemyAILv = profiles[static_cast<size_t>(sky::Rand().Range(0, static_cast<int>(profiles.size())))].id;
+}
+
+void GameManager::RandomNewEnemy() {
+    if (!ConfigDataManager::configFighter) {
+        sky::Log::Error("[GameManager] RandomNewEnemy: the fighter table is not loaded");
+        return;
+    }
+    std::vector<int32_t> candidates;
+    const auto& rows = ConfigDataManager::configFighter->records;
+    for (int32_t i = 0; i < static_cast<int32_t>(rows.size()); ++i) {
+        if (rows[static_cast<size_t>(i)].price_type == CurrencyType::COMMING_SOON) continue;
+        if (i == player) continue;
+        if (std::find(arcadeLastEnemy.begin(), arcadeLastEnemy.end(), i) != arcadeLastEnemy.end()) continue;
+        candidates.push_back(i);
+    }
+    if (candidates.empty()) {
+        sky::Log::Error("[GameManager] no fighter left to face");
+    } else {
+        npc = candidates[static_cast<size_t>(sky::Rand().Range(0, static_cast<int>(candidates.size())))];
+    }
+    RandomEnemyAI();
+}
+
+void GameManager::RandomMap() {
+    int count = ConfigDataManager::configBattleMap ? ConfigDataManager::configBattleMap->Count() : 0;
+    if (count <= 0) {
+        sky::Log::Error("[GameManager] RandomMap: no stage to pick");
+        return;
+    }
+    map = sky::Rand().Range(0, count);
+}
+
+void GameManager::NextEnemy() {
+    arcadeLastEnemy.push_back(npc);
+    RandomNewEnemy();
+    RandomMap();
+    defaultViewIndex = ViewIndex::PrepareFightView;
+}
+
+void GameManager::ResetNewMatch() {
+    currentHP = 0;
+    arcadeLastEnemy.clear();
+    RandomNewEnemy();
+    RandomMap();
+    defaultViewIndex = ViewIndex::PrepareFightView;
+}
+
+void GameManager::ResetVernusMatch() {
+    currentHP = 0;
+    arcadeLastEnemy.clear();
+    defaultViewIndex = ViewIndex::PrepareFightView;
+}
+
+void GameManager::ClearToMenu() {
+    currentHP = 0;
+    totalBonus = 0;
+    arcadeLastEnemy.clear();
+    defaultViewIndex = ViewIndex::SelectModeView;
+}
+
+int32_t GameManager::GetVeskeReward() const {
+    const ConfigGameModeRecord* record = ConfigDataManager::configGameMode
+                                             ? ConfigDataManager::configGameMode->GetRecord(
+                                                   ConfigGameModeRecord::KeyOf(gameMode, gameDifficult))
+                                             : nullptr;
+    if (!record) {
+        sky::Log::Errorf("[GameManager] no game mode record {}",
+                         ConfigGameModeRecord::KeyOf(gameMode, gameDifficult));
+        return 0;
+    }
+    if (gameMode != GameMode::SURVIVAL) return record->reward;
+    int n = static_cast<int>(arcadeLastEnemy.size());
+    if (n == 0) return 0;
+    if (n == 1) return record->reward / 2;
+    if (n == 2) return record->reward * 2;
+    return record->reward * (2 * n - 2);
+}
+
+void GameManager::ApplyBattleRequest(const BattleRequest& req) {
+    player = req.player;
+    npc = req.npc;
+    map = req.map;
+    gameMode = req.mode;
+    gameDifficult = req.difficulty;
+    bool practice = req.mode == GameMode::TRANING; // no booster in practice
+    BoostPower = req.boostPower && !practice;
+    BoostHp = req.boostHp && !practice;
+    BoostKi = req.boostKi && !practice;
+    arcadeLastEnemy.clear();
+    currentHP = 0;
+    RandomEnemyAI();
+    defaultViewIndex = ViewIndex::PrepareFightView;
+}
+
+void GameManager::EnterRequestedBattle() {
+    BattleRequest req = *BootOptions::battle;
+    BootOptions::battle.reset(); // once: a return to the menu later shows the menu
+    ApplyBattleRequest(req);
+    sky::Events::Emit("battleRequest", {{"request", req.ToString()}});
+    // Straight to the battle: the menu shows nothing while the battle cover comes up, then the
+    // menu cover goes away behind it.
+    ViewManager::I()->SwitchView(ViewIndex::EmptyView, [] {
+        GlobalGUI::I()->loadBattle->EnterBattle([] { GlobalGUI::I()->loadMainMenu->HideBackground(); });
+    });
+}
+
+sky::Json GameManager::ToJson() const {
+    return sky::Json{{"player", player},
+                     {"npc", npc},
+                     {"map", map},
+                     {"currentHP", currentHP},
+                     {"isWin", isWin},
+                     {"isPrefectWin", isPrefectWin},
+                     {"totalBonus", totalBonus},
+                     {"gameMode", gameMode},
+                     {"gameDifficult", gameDifficult},
+                     {"defaultViewIndex", static_cast<int>(defaultViewIndex)},
+                     {"BoostPower", BoostPower},
+                     {"BoostHp", BoostHp},
+                     {"BoostKi", BoostKi},
+                     {"enemyAILv", enemyAILv},
+                     {"arcadeLastEnemy", arcadeLastEnemy}};
+}

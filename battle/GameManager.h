@@ -1,0 +1,64 @@
+// The state of the match being set up or played: mode, difficulty, fighters, stage, the
+// opponent's AI profile, boosters, the survival run so far and the last outcome. Lives for the
+// whole run; also decides which view the menu scene opens with.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "battle/GameDifficult.h"
+#include "battle/GameMode.h"
+#include "foundation/BootOptions.h"
+#include "foundation/SingletonMono.h"
+#include "platform/Json.h"
+#include "screens/ViewIndex.h"
+
+class GameManager : public SingletonMono<GameManager> {
+public:
+    int32_t player = 0; // fighter table row of the player's fighter
+    int32_t npc = 0;    // fighter table row of the opponent
+    int32_t map = 0;    // stage table row
+    int32_t currentHP = 0;
+    bool isWin = false;
+    bool isPrefectWin = false;
+    int32_t totalBonus = 0;
+    GameMode gameMode = GameMode::ARCADE;
+    GameDifficult gameDifficult = GameDifficult::EASY;
+    ViewIndex defaultViewIndex = ViewIndex::EmptyView;
+    bool BoostPower = false;
+    bool BoostHp = false;
+    bool BoostKi = false;
+    int32_t enemyAILv = 0;
+    std::vector<int32_t> arcadeLastEnemy; // opponents defeated so far in this survival run
+
+    void Init(std::function<void()> _callback);
+    // Scene-loaded hook: on the menu scene, shows the default view and then hides the menu cover.
+    void OnLevelFinishedLoading(const sky::Scene& scene, int mode = 0);
+
+    void OnPlay();
+    int32_t GetEnemyAILevel() const { return enemyAILv; }
+    void RandomEnemyAI();
+    void RandomNewEnemy();
+    bool CheckEndSurvivalMode() const { return arcadeLastEnemy.size() == 4; }
+    void RandomMap();
+    void PlayerWin() {}
+    void PlayerLose() {}
+    void NextEnemy();
+    void ResetNewMatch();
+    void ResetVernusMatch();
+    void ClearToMenu();
+    int32_t GetVeskeReward() const;
+
+    // A battle asked for on the command line: the match state it sets (enemyAILv drawn for its
+    // difficulty). Called from the menu scene's hook; the battle route follows.
+    void ApplyBattleRequest(const BattleRequest& req);
+    // The fields, for the automation dump.
+    sky::Json ToJson() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void EnterRequestedBattle();
+    int sceneListener_ = -1;
+};

@@ -1,0 +1,15 @@
+// PROVISIONAL: owned by battle; replaced when the owner's version lands.
+// The battle driver.
+#pragma once
+#include "foundation/SingletonMono.h"
+
+class InGameManager : public SingletonMono<InGameManager> {
+public:
+    bool isMute = false;
+    bool battleEnded = false;
+    bool battleWon = false;
+    void BattleEnd(bool isWin) {
+        battleEnded = true;
+        battleWon = isWin;
+    }
+};

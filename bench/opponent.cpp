@@ -1,0 +1,80 @@
+// Cost of the opponent's thinking: one AI decision, and the reactions of a walking opponent.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "battle/GameManager.h"
+#include "foundation/ConfigDataManager.h"
+#include "opponent/AIControl.h"
+#include "opponent/AIFighter.h"
+#include "platform/Backend.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace {
+
+// A fighter that accepts every request, so the AI's own work is what is measured.
+class BenchFighter : public sky::Component, public AIFighter {
+public:
+    float ki = 60;
+    sky::Vec3 opp{150, 20, 0};
+    int changes = 0;
+    bool AITraining() const override { return false; }
+    float AIKi() const override { return ki; }
+    float AIMaxKi() const override { return 100; }
+    bool AIIsMaxPowerLevel() const override { return false; }
+    bool AIHasOpponent() const override { return true; }
+    bool AIOpponentDead() const override { return false; }
+    bool AIOpponentMaxPowerLevel() const override { return false; }
+    sky::Vec3 AIOpponentPosition() const override { return opp; }
+    bool AICanEnter(AIState) override { return true; }
+    void AIGo(AIState) override { ++changes; }
+    void AISetBlockTime(float) override {}
+    void AISetMoveDirection(sky::Vec2) override {}
+    void AIResetDash() override {}
+    void AIResetMove() override {}
+};
+
+struct World {
+    World() {
+        sky::Log::SetConsole(false);
+        sky::EngineConfig cfg;
+        engine = std::make_unique<sky::Engine>(cfg);
+        ConfigDataManager::configAI = std::make_shared<ConfigAI>();
+        GameManager::I()->enemyAILv = -1; // the default profile: every branch has a chance
+        sky::Node* n = engine->CreateNode("NPC_Bench");
+        fighter = n->AddComponent<BenchFighter>();
+        ai = n->AddComponent<AIControl>();
+        ai->InitData();
+    }
+    std::unique_ptr<sky::Engine> engine;
+    BenchFighter* fighter;
+    AIControl* ai;
+};
+
+void BM_AIDecision(benchmark::State& state) {
+    World w;
+    float d = 40;
+    for (auto _ : state) {
+        w.fighter->opp = {d, 0, 0};
+        d = d > 300 ? 40 : d + 7; // sweep melee, strong-attack and far distances
+        benchmark::DoNotOptimize(w.ai->GetNewTask());
+    }
+}
+BENCHMARK(BM_AIDecision);
+
+void BM_AIMoveThinkingWithAlerts(benchmark::State& state) {
+    World w;
+    w.ai->currentTask = TaskIndex::WantToAtk;
+    w.fighter->opp = {150, 20, 0};
+    for (auto _ : state) {
+        w.ai->alertNormalMove = w.ai->alertAtkCombo = w.ai->alertCounter = true;
+        w.ai->MoveStateThinking();
+        w.ai->ResetAlertData();
+        w.ai->currentTask = TaskIndex::WantToAtk;
+    }
+    benchmark::DoNotOptimize(w.fighter->changes);
+}
+BENCHMARK(BM_AIMoveThinkingWithAlerts);
+
+} // namespace

@@ -1,0 +1,31 @@
+// Start-up requests given on the command line that the game acts on after boot: straight into a
+// battle (`--battle player=0,npc=3,map=1,mode=VERSUS,difficulty=HARD,boost=power+hp`).
+#pragma once
+#include <optional>
+#include <string>
+
+#include "battle/GameDifficult.h"
+#include "battle/GameMode.h"
+#include "platform/Json.h"
+
+struct BattleRequest {
+    int player = 0;
+    int npc = 1;
+    int map = 0;
+    GameMode mode = GameMode::VERSUS;
+    GameDifficult difficulty = GameDifficult::EASY;
+    bool boostPower = false;
+    bool boostHp = false;
+    bool boostKi = false;
+
+    bool operator==(const BattleRequest&) const = default;
+    // Parses "key=value,key=value"; every key is optional. Modes and difficulties by name or number.
+    static sky::Result<BattleRequest> Parse(const std::string& text);
+    std::string ToString() const; // the same form Parse reads
+};
+
+class BootOptions {
+public:
+    // Set by the program before boot; GameManager takes it when the menu scene has loaded.
+    static inline std::optional<BattleRequest> battle;
+};

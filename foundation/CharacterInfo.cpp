@@ -1,0 +1,190 @@
+#include "foundation/CharacterInfo.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+#include <type_traits>
+
+#include "fighter/EnumName.h"
+#include "platform/Assets.h"
+
+namespace {
+
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+
+// Reads records field by field without throwing; the first error wins and names its key path.
+class Reader {
+public:
+    explicit Reader(std::string file) : file_(std::move(file)) {}
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    template <class T> void Record(const nlohmann::json& j, T& rec, const std::string& path) {
+        if (!ok()) return;
+        if (!j.is_object()) return Fail(path, "expected an object");
+        const nlohmann::json* saved = obj_;
+        std::string savedPath = path_;
+        obj_ = &j;
+        path_ = path;
+        rec.Visit(*this);
+        obj_ = saved;
+        path_ = savedPath;
+    }
+
+    template <class T> void Req(const char* key, T& out) { Field(key, out, true); }
+    template <class T> void Opt(const char* key, T& out) { Field(key, out, false); }
+
+private:
+    std::string Join(const char* key) const { return path_.empty() ? key : path_ + "." + key; }
+    void Fail(const std::string& path, const std::string& why) {
+        if (ok()) error_ = fmt::format("{}: key '{}': {}", file_, path.empty() ? "(root)" : path, why);
+    }
+
+    template <class T> void Field(const char* key, T& out, bool required) {
+        if (!ok()) return;
+        auto it = obj_->find(key);
+        if (it == obj_->end() || (!required && it->is_null())) {
+            if (required) Fail(Join(key), "missing");
+            return;
+        }
+        Value(*it, out, Join(key));
+    }
+
+    template <class T> void Value(const nlohmann::json& v, T& out, const std::string& path) {
+        if constexpr (IsVector<T>::value) {
+            if (!v.is_array()) return Fail(path, "expected an array");
+            out.clear();
+            out.resize(v.size());
+            for (size_t i = 0; i < v.size() && ok(); ++i)
+                Value(v[i], out[i], fmt::format("{}[{}]", path, i));
+        } else if constexpr (std::is_enum_v<T>) {
+            if (!v.is_string()) return Fail(path, "expected a value name (string)");
+            if (!EnumFromName(v.get<std::string>(), out))
+                Fail(path, "unknown value \"" + v.get<std::string>() + "\"");
+        } else if constexpr (std::is_same_v<T, bool>) {
+            if (!v.is_boolean()) return Fail(path, "expected true or false");
+            out = v.get<bool>();
+        } else if constexpr (std::is_integral_v<T>) {
+            if (!v.is_number_integer()) return Fail(path, "expected a whole number");
+            out = v.get<T>();
+        } else if constexpr (std::is_floating_point_v<T>) {
+            if (!v.is_number()) return Fail(path, "expected a number");
+            out = v.get<T>();
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (!v.is_string()) return Fail(path, "expected a string");
+            out = v.get<std::string>();
+        } else if constexpr (std::is_same_v<T, sky::Vec2> || std::is_same_v<T, sky::Vec3>) {
+            constexpr size_t n = std::is_same_v<T, sky::Vec2> ? 2 : 3;
+            if (!v.is_array() || v.size() != n)
+                return Fail(path, fmt::format("expected an array of {} numbers", n));
+            for (auto& e : v)
+                if (!e.is_number()) return Fail(path, fmt::format("expected an array of {} numbers", n));
+            sky::from_json(v, out);
+        } else if constexpr (std::is_same_v<T, sky::Color>) {
+            bool good = v.is_string() || (v.is_array() && (v.size() == 3 || v.size() == 4));
+            if (v.is_array())
+                for (auto& e : v)
+                    good = good && e.is_number();
+            if (!good) return Fail(path, "expected a colour (\"#RRGGBB[AA]\" or [r, g, b, a])");
+            if (v.is_array() && v.size() == 3) {
+                out = sky::Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), 1.0f);
+            } else {
+                sky::from_json(v, out);
+            }
+        } else {
+            Record(v, out, path);
+        }
+    }
+
+    std::string file_;
+    std::string error_;
+    const nlohmann::json* obj_ = nullptr;
+    std::string path_;
+};
+
+// Writes records back to JSON with the same keys (tests, dumps, tools).
+class Writer {
+public:
+    explicit Writer(nlohmann::json& j) : j_(j) { j_ = nlohmann::json::object(); }
+    template <class T> void Req(const char* key, const T& v) { j_[key] = ToJson(v); }
+    template <class T> void Opt(const char* key, const T& v) { j_[key] = ToJson(v); }
+
+    template <class T> static nlohmann::json ToJson(const T& v) {
+        if constexpr (IsVector<T>::value) {
+            nlohmann::json a = nlohmann::json::array();
+            for (auto& e : v)
+                a.push_back(ToJson(e));
+            return a;
+        } else if constexpr (std::is_same_v<T, sky::Vec2> || std::is_same_v<T, sky::Vec3> ||
+                             std::is_same_v<T, sky::Color>) {
+            nlohmann::json out;
+            sky::to_json(out, v);
+            return out;
+        } else if constexpr (std::is_enum_v<T> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+            return nlohmann::json(v);
+        } else {
+            nlohmann::json out;
+            Writer w(out);
+            const_cast<T&>(v).Visit(w);
+            return out;
+        }
+    }
+
+private:
+    nlohmann::json& j_;
+};
+
+template <class T> void ReadOrThrow(const nlohmann::json& j, T& rec) {
+    Reader r("json");
+    T tmp;
+    r.Record(j, tmp, "");
+    if (!r.ok()) throw std::invalid_argument(r.error());
+    rec = std::move(tmp);
+}
+
+} // namespace
+
+sky::Result<CharacterInfo> ParseCharacterInfo(const nlohmann::json& j, const std::string& file) {
+    Reader r(file);
+    CharacterInfo info;
+    r.Record(j, info, "");
+    if (!r.ok()) return sky::Result<CharacterInfo>::Fail(r.error());
+    if (info.atkData.size() < 4)
+        return sky::Result<CharacterInfo>::Fail(
+            fmt::format("{}: key 'atkData': expected 4 combo steps, found {}", file, info.atkData.size()));
+    if (info.maxHP < 1)
+        return sky::Result<CharacterInfo>::Fail(fmt::format("{}: key 'maxHP': must be at least 1", file));
+    return info;
+}
+
+sky::Result<CharacterInfo> LoadCharacterInfo(const std::string& name) {
+    std::string assetPath = "CharacterInfo/" + name;
+    auto json = sky::Assets::LoadJson(assetPath);
+    if (!json) return sky::Result<CharacterInfo>::Fail(json.error());
+    return ParseCharacterInfo(*json.value(), assetPath + ".json");
+}
+
+std::string SoundData::ClipPath() const {
+    return clip.empty() ? "Audio/Sfx/" + EnumName(soundIndex) : clip;
+}
+
+#define SKY_RECORD_JSON(T)                                                                                   \
+    void from_json(const nlohmann::json& j, T& r) {                                                          \
+        ReadOrThrow(j, r);                                                                                   \
+    }                                                                                                        \
+    void to_json(nlohmann::json& j, const T& r) {                                                            \
+        j = Writer::ToJson(r);                                                                               \
+    }
+SKY_RECORD_JSON(CharacterInfo)
+SKY_RECORD_JSON(SoundData)
+SKY_RECORD_JSON(HitData)
+SKY_RECORD_JSON(ParticleEffect)
+SKY_RECORD_JSON(AtkStateData)
+SKY_RECORD_JSON(DashStateData)
+SKY_RECORD_JSON(CounterStateData)
+SKY_RECORD_JSON(ChargeEnergyData)
+SKY_RECORD_JSON(NormalMoveData)
+SKY_RECORD_JSON(SuperMoveData)
+SKY_RECORD_JSON(UltimateMoveData)
+#undef SKY_RECORD_JSON

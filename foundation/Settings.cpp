@@ -1,0 +1,69 @@
+#include "foundation/Settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Json.h"
+#include "platform/Log.h"
+
+namespace {
+
+bool ReadString(const sky::Json& doc, const std::string& file, const char* key, std::string& out) {
+    auto it = doc.find(key);
+    if (it == doc.end()) return true;
+    if (!it->is_string()) {
+        sky::Log::Errorf("{}: key \"{}\": expected a string, got {}", file, key, it->dump());
+        return false;
+    }
+    out = it->get<std::string>();
+    return true;
+}
+
+} // namespace
+
+void Settings::Reset() {
+    giftUrl = "https://gift.skyclash.example.net/code/";
+    storeUrl = "https://skyclash.example.net/store";
+    privacyUrl = "https://skyclash.example.net/privacy";
+    communityUrl = "https://skyclash.example.net/community";
+    adsAvailable = true;
+}
+
+bool Settings::LoadFromHome(const std::string& homeDir) {
+    std::string file = (std::filesystem::path(homeDir) / "settings.json").string();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return true;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto doc = sky::ParseJson(ss.str(), file);
+    if (!doc.ok()) {
+        sky::Log::Error(doc.error());
+        return false;
+    }
+    if (!doc->is_object()) {
+        sky::Log::Errorf("{}: expected an object", file);
+        return false;
+    }
+    // Each field is read on its own, so one bad entry does not throw away the good ones.
+    bool ok = true;
+    std::string g = giftUrl, s = storeUrl, p = privacyUrl, c = communityUrl;
+    ok &= ReadString(doc.value(), file, "giftUrl", g);
+    ok &= ReadString(doc.value(), file, "storeUrl", s);
+    ok &= ReadString(doc.value(), file, "privacyUrl", p);
+    ok &= ReadString(doc.value(), file, "communityUrl", c);
+    giftUrl = g;
+    storeUrl = s;
+    privacyUrl = p;
+    communityUrl = c;
+    if (auto it = doc->find("adsAvailable"); it != doc->end()) {
+        if (it->is_boolean()) {
+            adsAvailable = it->get<bool>();
+        } else {
+            sky::Log::Errorf("{}: key \"adsAvailable\": expected true or false, got {}", file, it->dump());
+            ok = false;
+        }
+    }
+    return ok;
+}

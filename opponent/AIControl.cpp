@@ -1,0 +1,421 @@
+#include "opponent/AIControl.h"
+
+#include <set>
+
+#include "battle/GameManager.h"
+#include "foundation/ConfigDataManager.h"
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+const char* TaskIndexName(TaskIndex t) {
+    switch (t) {
+    case TaskIndex::None:
+        return "None";
+    case TaskIndex::WantToAtk:
+        return "WantToAtk";
+    case TaskIndex::WantToStrongAtk:
+        return "WantToStrongAtk";
+    case TaskIndex::WantToCounter:
+        return "WantToCounter";
+    case TaskIndex::WantToUltimateMove:
+        return "WantToUltimateMove";
+    case TaskIndex::WantToTransform:
+        return "WantToTransform";
+    case TaskIndex::WantToChargeEnergy:
+        return "WantToChargeEnergy";
+    case TaskIndex::WantToNormalMove:
+        return "WantToNormalMove";
+    }
+    return "?";
+}
+
+const char* AIStateName(AIState s) {
+    switch (s) {
+    case AIState::Idle:
+        return "Idle";
+    case AIState::Move:
+        return "Move";
+    case AIState::AtkCombo0:
+        return "AtkCombo0";
+    case AIState::AtkCombo1:
+        return "AtkCombo1";
+    case AIState::AtkCombo2:
+        return "AtkCombo2";
+    case AIState::AtkCombo3:
+        return "AtkCombo3";
+    case AIState::Dash:
+        return "Dash";
+    case AIState::Block:
+        return "Block";
+    case AIState::Counter:
+        return "Counter";
+    case AIState::ChargeEnergy:
+        return "ChargeEnergy";
+    case AIState::NormalMove:
+        return "NormalMove";
+    case AIState::UltimateMove:
+        return "UltimateMove";
+    case AIState::SuperMove:
+        return "SuperMove";
+    case AIState::Win:
+        return "Win";
+    }
+    return "?";
+}
+
+namespace {
+constexpr const char* kDelayedAction = "ExecuteState";
+
+AIState ComboStep(int index) {
+    switch (index) {
+    case 0:
+        return AIState::AtkCombo0;
+    case 1:
+        return AIState::AtkCombo1;
+    case 2:
+        return AIState::AtkCombo2;
+    default:
+        return AIState::AtkCombo3;
+    }
+}
+} // namespace
+
+ConfigAIRecord AIControl::DefaultProfile() {
+    ConfigAIRecord r;
+    r.id = -1;
+    r.melee_range = 70;
+    r.defend_move_range = 100;
+    r.strong_atk_range = 100;
+    r.action_delay = 0.1f;
+    r.defend_rate = 30;
+    r.counter_atk_rate = 30;
+    r.counter_strong_atk_rate = 30;
+    r.counter_counter_rate = 30;
+    r.counter_block_rate = 20;
+    r.block_counter_rate = 20;
+    r.melee_rate = 40;
+    r.atk_combo_rate = 50;
+    r.atk_strong_rate = 30;
+    r.stop_atk_rate = 20;
+    r.dash_counter_rate = 20;
+    r.dash_atk_combo_rate = 30;
+    r.dash_atk_strong_rate = 30;
+    r.dash_atk_counter_rate = 30;
+    r.normal_skill_rate = 20;
+    r.super_skill_rate = 10;
+    r.charge_rate = 20;
+    r.transorm_rate = 30;
+    return r;
+}
+
+void AIControl::InitData() {
+    _mTrans = node();
+    _parent = nullptr;
+    for (sky::Node* n = node(); n && !_parent; n = n->parent())
+        for (auto& c : n->components())
+            if (auto* f = dynamic_cast<AIFighter*>(c.get())) {
+                _parent = f;
+                break;
+            }
+    currentTask = TaskIndex::None;
+    LoadProfile(GameManager::I()->GetEnemyAILevel());
+}
+
+void AIControl::LoadProfile(int id) {
+    const ConfigAIRecord* rec =
+        ConfigDataManager::configAI ? ConfigDataManager::configAI->GetRecord(id) : nullptr;
+    if (rec) {
+        aiParam = *rec;
+        return;
+    }
+    static std::set<int> reported;
+    if (reported.insert(id).second)
+        sky::Log::Errorf("AI profile {} not found; the default profile is used", id);
+    aiParam = DefaultProfile();
+}
+
+int AIControl::Draw() {
+    return randomSource ? randomSource() : sky::Rand().Range(0, 10000);
+}
+
+bool AIControl::Roll(int rate) {
+    return Draw() % 100 < rate;
+}
+
+float AIControl::Distance() const {
+    if (!_parent || !_parent->AIHasOpponent()) return 1e9f;
+    return sky::Vec3::Distance(_mTrans->position(), _parent->AIOpponentPosition());
+}
+
+sky::Vec2 AIControl::DirectionToPlayer() const {
+    sky::Vec3 d = (_parent->AIOpponentPosition() - _mTrans->position()).normalized();
+    return {d.x, d.y};
+}
+
+void AIControl::Go(AIState s) {
+    if (_parent) _parent->AIGo(s);
+}
+
+void AIControl::Switch(TaskIndex t) {
+    currentTask = t;
+    Go(AIState::Idle);
+}
+
+void AIControl::Block(float seconds) {
+    _parent->AISetBlockTime(seconds);
+    Go(AIState::Block);
+}
+
+void AIControl::Delayed(AIState s, float seconds) {
+    isChangingState = true;
+    pendingRoutine = kDelayedAction;
+    StartRoutine(kDelayedAction, ExecuteState(s, seconds));
+}
+
+sky::Routine AIControl::ExecuteState(AIState nextState, float delay) {
+    isChangingState = true;
+    co_await sky::WaitForSeconds(delay);
+    isChangingState = false;
+    pendingRoutine.clear();
+    Go(nextState);
+}
+
+void AIControl::ForceStopTask() {
+    currentTask = TaskIndex::None;
+    if (isChangingState) {
+        StopRoutine(kDelayedAction);
+        isChangingState = false;
+        pendingRoutine.clear();
+    }
+}
+
+void AIControl::OnDisable() {
+    // The engine stops the routines of a deactivated node; nothing is pending any more.
+    isChangingState = false;
+    pendingRoutine.clear();
+}
+
+void AIControl::EndCurrentTask() {
+    currentTask = TaskIndex::None;
+    Go(AIState::Idle);
+}
+
+void AIControl::CompleteTask() {
+    currentTask = TaskIndex::None;
+}
+
+void AIControl::ResetAlertData() {
+    alertNormalMove = alertUltimateMove = alertAtkCombo = alertAtkStrong = alertCounter = false;
+}
+
+TaskIndex AIControl::ChooseMeleeTask() {
+    int r = Draw() % 100;
+    if (r < aiParam.atk_combo_rate) return TaskIndex::WantToAtk;
+    if (r < aiParam.atk_combo_rate + aiParam.atk_strong_rate) return TaskIndex::WantToStrongAtk;
+    return TaskIndex::WantToCounter;
+}
+
+TaskIndex AIControl::GetNewTask() {
+    const float d = Distance();
+    const float ki = _parent->AIKi();
+    const bool maxLevel = _parent->AIIsMaxPowerLevel();
+    if (ki == _parent->AIMaxKi() && !maxLevel) {
+        if (Roll(aiParam.transorm_rate)) return TaskIndex::WantToTransform;
+        // Never stay a level behind a player who has reached the top.
+        if (_parent->AIOpponentMaxPowerLevel()) return TaskIndex::WantToTransform;
+    }
+    if (d > aiParam.melee_range) {
+        if (ki < 30) return TaskIndex::WantToChargeEnergy;
+        if (ki < 100 && Roll(aiParam.charge_rate)) return TaskIndex::WantToChargeEnergy;
+        if (!maxLevel && Roll(aiParam.transorm_rate)) return TaskIndex::WantToTransform;
+    }
+    if (Roll(aiParam.melee_rate)) return ChooseMeleeTask();
+    if (d <= aiParam.melee_range) return TaskIndex::None;
+    if (Roll(aiParam.normal_skill_rate)) return TaskIndex::WantToNormalMove;
+    if (Roll(aiParam.super_skill_rate)) return TaskIndex::WantToUltimateMove;
+    return TaskIndex::None;
+}
+
+void AIControl::IdleStateThinking() {
+    if (!_parent || _parent->AITraining() || isChangingState) return;
+    if (!_parent->AIHasOpponent()) return;
+    if (_parent->AIOpponentDead()) {
+        Go(AIState::Win);
+        return;
+    }
+    if (currentTask == TaskIndex::None) {
+        currentTask = GetNewTask();
+        return;
+    }
+    const float d = Distance();
+    switch (currentTask) {
+    case TaskIndex::WantToAtk:
+        if (d >= aiParam.melee_range)
+            Go(AIState::Move);
+        else
+            Delayed(AIState::AtkCombo0, aiParam.action_delay);
+        break;
+    case TaskIndex::WantToStrongAtk:
+        if (d >= aiParam.strong_atk_range)
+            Go(AIState::Move);
+        else
+            Delayed(AIState::SuperMove, aiParam.action_delay);
+        break;
+    case TaskIndex::WantToCounter:
+        if (d >= aiParam.melee_range)
+            Go(AIState::Move);
+        else
+            Delayed(AIState::Counter, aiParam.action_delay);
+        break;
+    case TaskIndex::WantToUltimateMove:
+        Go(_parent->AICanEnter(AIState::UltimateMove) ? AIState::UltimateMove : AIState::ChargeEnergy);
+        break;
+    case TaskIndex::WantToTransform:
+    case TaskIndex::WantToChargeEnergy:
+        Go(AIState::ChargeEnergy);
+        break;
+    case TaskIndex::WantToNormalMove:
+        Go(_parent->AICanEnter(AIState::NormalMove) ? AIState::NormalMove : AIState::ChargeEnergy);
+        break;
+    case TaskIndex::None:
+        break;
+    }
+}
+
+bool AIControl::Reactions(float& d) {
+    if (alertNormalMove && Roll(aiParam.defend_rate)) {
+        Block(1.5f);
+        return true;
+    }
+    if (alertUltimateMove) {
+        if (_parent->AICanEnter(AIState::Dash) && Roll(aiParam.dash_counter_rate)) {
+            Go(AIState::Dash);
+            return true;
+        }
+        if (Roll(aiParam.defend_rate)) {
+            Block(3.5f);
+            return true;
+        }
+        if (_parent->AICanEnter(AIState::UltimateMove) && Roll(aiParam.super_skill_rate)) {
+            Switch(TaskIndex::WantToUltimateMove);
+            return true;
+        }
+    }
+    d = Distance();
+    const bool near = d < aiParam.defend_move_range;
+    if (alertAtkCombo && near && Roll(aiParam.counter_atk_rate)) {
+        Block(1.0f);
+        return true;
+    }
+    if (alertAtkStrong && near && Roll(aiParam.counter_strong_atk_rate)) {
+        Switch(TaskIndex::WantToAtk);
+        return true;
+    }
+    if (alertCounter && near && Roll(aiParam.counter_counter_rate)) {
+        Switch(TaskIndex::WantToStrongAtk);
+        return true;
+    }
+    return false;
+}
+
+void AIControl::MoveStateThinking() {
+    if (!_parent || isChangingState || !_parent->AIHasOpponent()) return;
+    float d = 0;
+    if (Reactions(d)) return;
+    if (d < aiParam.melee_range) {
+        _parent->AISetMoveDirection({0, 0});
+        if (currentTask == TaskIndex::WantToCounter)
+            Go(AIState::Counter);
+        else if (currentTask == TaskIndex::WantToAtk)
+            Go(AIState::AtkCombo0);
+        else
+            EndCurrentTask();
+    } else if (d < aiParam.strong_atk_range && currentTask == TaskIndex::WantToStrongAtk) {
+        _parent->AISetMoveDirection({0, 0});
+        Go(AIState::SuperMove);
+    } else {
+        _parent->AISetMoveDirection(DirectionToPlayer());
+    }
+}
+
+void AIControl::ChargeEnergyStateThinking(bool isMaxKi) {
+    if (!_parent || isChangingState) return;
+    if (isMaxKi) {
+        EndCurrentTask();
+        return;
+    }
+    if (!_parent->AIHasOpponent()) return;
+    float d = 0;
+    if (Reactions(d)) return;
+    if (d < aiParam.defend_move_range && Roll(aiParam.melee_rate)) Switch(ChooseMeleeTask());
+}
+
+void AIControl::AtkComboThinking(int comboIndex, bool isHitOp, bool isHitGuard) {
+    if (!_parent || isChangingState) return;
+    if (comboIndex < 3) {
+        const AIState next = ComboStep(comboIndex + 1);
+        if (isHitOp) {
+            Go(next);
+        } else if (isHitGuard) {
+            if (Roll(aiParam.counter_block_rate))
+                Switch(TaskIndex::WantToStrongAtk);
+            else
+                Delayed(next, 0.05f);
+        } else {
+            if (Roll(aiParam.stop_atk_rate))
+                EndCurrentTask();
+            else
+                Delayed(next, 0.1f);
+        }
+        return;
+    }
+    if (isHitOp && _parent->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_combo_rate))
+        Delayed(AIState::Dash, 0.2f);
+    else
+        currentTask = TaskIndex::None;
+}
+
+void AIControl::DashAtkThinging() {
+    if (!_parent || isChangingState) return;
+    currentTask = TaskIndex::None;
+    if (_parent->AICanEnter(AIState::UltimateMove) && Roll(aiParam.super_skill_rate))
+        Switch(TaskIndex::WantToUltimateMove);
+    else if (_parent->AICanEnter(AIState::Dash))
+        _parent->AIResetDash();
+}
+
+void AIControl::BlockStateThinking() {
+    if (!_parent) return;
+    if (alertAtkCombo) _parent->AISetBlockTime(0.4f);
+    if (Distance() < aiParam.melee_range && Roll(aiParam.block_counter_rate)) Switch(ChooseMeleeTask());
+}
+
+void AIControl::NormalMoveThinging() {
+    if (!_parent) return;
+    // A fixed 60 % chance to keep firing, whatever the profile.
+    if (_parent->AICanEnter(AIState::NormalMove) && Draw() % 100 < 60)
+        _parent->AIResetMove();
+    else
+        EndCurrentTask();
+}
+
+void AIControl::StrongAtkThinging() {
+    if (!_parent) return;
+    if (_parent->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_strong_rate))
+        Go(AIState::Dash);
+    else
+        EndCurrentTask();
+}
+
+void AIControl::CounterThinging() {
+    if (!_parent) return;
+    if (Distance() < aiParam.melee_range)
+        Switch(TaskIndex::WantToAtk);
+    else if (_parent->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_counter_rate))
+        Go(AIState::Dash);
+    else
+        EndCurrentTask();
+}
+
+SKY_REGISTER_COMPONENT(AIControl);

@@ -1,0 +1,153 @@
+#include "platform/Device.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+
+#include "platform/Engine.h"
+#include "platform/Events.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace sky::Device {
+namespace {
+
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    return s.substr(b, e - b);
+}
+
+bool IsHexId(const std::string& s) {
+    if (s.size() < 8 || s.size() > 128) return false;
+    for (char c : s)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+std::string NewIdentifier() {
+    unsigned char raw[16];
+    size_t got = 0;
+    while (got < sizeof raw) {
+        ssize_t n = getrandom(raw + got, sizeof raw - got, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        got += size_t(n);
+    }
+    if (got < sizeof raw) {
+        // getrandom is missing only on very old kernels; /dev/urandom is the same source.
+        int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ssize_t n = ::read(fd, raw, sizeof raw);
+            got = n > 0 ? size_t(n) : 0;
+            ::close(fd);
+        }
+    }
+    static const char* hex = "0123456789abcdef";
+    std::string id;
+    for (unsigned char b : raw) {
+        id += hex[b >> 4];
+        id += hex[b & 15];
+    }
+    return got == sizeof raw ? id : std::string();
+}
+
+} // namespace
+
+std::string HomeDir() {
+    if (Engine* e = Engine::Current(); e && !e->config().homeDir.empty()) return e->config().homeDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/skyclash";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/skyclash";
+    return "./skyclash-home";
+}
+
+std::string UniqueIdentifier() {
+    // One identifier per home folder: the save store's files are scrambled with it, so it must
+    // never change once made.
+    static std::map<std::string, std::string> cache;
+    std::string home = HomeDir();
+    if (auto it = cache.find(home); it != cache.end()) return it->second;
+
+    std::string path = home + "/device_id";
+    std::string text, error;
+    if (Files::FileExists(path)) {
+        if (Files::ReadFile(path, text, &error)) {
+            std::string id = Trim(text);
+            if (IsHexId(id)) return cache[home] = id;
+            // Keep the damaged file: the scrambled store files can still be read with its bytes.
+            std::string aside = Files::AsideName(path, "unreadable");
+            Files::RenameFile(path, aside);
+            Log::Errorf("device identifier file {} is damaged; kept as {} and making a new identifier", path,
+                        aside);
+        } else {
+            Log::Errorf("device identifier: {}", error);
+        }
+    }
+    std::string id = NewIdentifier();
+    if (id.empty()) {
+        Log::Error("device identifier: no random source available");
+        return std::string();
+    }
+    Files::MakeDirs(home);
+    if (!Files::WriteFileAtomic(path, id + "\n", &error))
+        Log::Errorf("device identifier not stored: {}", error);
+    return cache[home] = id;
+}
+
+bool OpenURL(const std::string& url) {
+    auto lower = url.substr(0, 8);
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    bool schemeOk = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+    bool charsOk = url.size() < 4096;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) charsOk = false;
+    if (!schemeOk || !charsOk) {
+        Log::Errorf("refusing to open \"{}\": only http:// and https:// addresses are opened", url);
+        return false;
+    }
+    if (Engine* e = Engine::Current(); e && e->config().headless) {
+        Events::Emit("open_url", {{"url", url}});
+        Log::Infof("open address (headless, not started): {}", url);
+        return true;
+    }
+    // Double fork: the browser launcher is reparented at once, so no zombie is left behind and
+    // the game never waits for it.
+    pid_t child = ::fork();
+    if (child < 0) {
+        Log::Errorf("cannot open {}: fork failed", url);
+        return false;
+    }
+    if (child == 0) {
+        pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            int devnull = ::open("/dev/null", O_RDWR);
+            if (devnull >= 0) {
+                ::dup2(devnull, 0);
+                ::dup2(devnull, 1);
+                ::dup2(devnull, 2);
+            }
+            char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+            ::execvp("xdg-open", argv);
+            ::_exit(127);
+        }
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
+} // namespace sky::Device

@@ -1,0 +1,163 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Device.h"
+
+namespace sky::Files {
+namespace {
+
+std::string Errno(const char* what, const std::string& path) {
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+void SetError(std::string* error, std::string msg) {
+    if (error) *error = std::move(msg);
+}
+std::string ParentOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+bool SyncDir(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+bool MakeDirs(const std::string& path) {
+    if (path.empty()) return false;
+    std::string cur;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        cur = path.substr(0, pos);
+        if (cur.empty()) continue;
+        if (::mkdir(cur.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string DataDir() {
+    std::string dir = Device::HomeDir() + "/data";
+    MakeDirs(dir);
+    return dir;
+}
+
+std::string PathOf(const std::string& name) {
+    return DataDir() + "/" + name;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ReadFile(const std::string& path, std::string& bytes, std::string* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, Errno("cannot open", path));
+        return false;
+    }
+    std::string out;
+    char buf[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            SetError(error, Errno("cannot read", path));
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+    }
+    ::close(fd);
+    bytes = std::move(out);
+    return true;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error) {
+    // The temporary name carries the process id so two processes sharing a home never write into
+    // each other's temporary file.
+    std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        SetError(error, Errno("cannot create", tmp));
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            SetError(error, Errno("cannot write", tmp));
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        done += size_t(n);
+    }
+    if (::fsync(fd) != 0) {
+        SetError(error, Errno("cannot flush", tmp));
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    ::close(fd);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        SetError(error, Errno("cannot replace", path));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    SyncDir(ParentOf(path));
+    return true;
+}
+
+bool RenameFile(const std::string& from, const std::string& to, std::string* error) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        SetError(error, Errno("cannot rename", from));
+        return false;
+    }
+    SyncDir(ParentOf(to));
+    return true;
+}
+
+std::string AsideName(const std::string& path, const std::string& stamp) {
+    std::string base = path + ".corrupt-" + stamp;
+    std::string name = base;
+    for (int n = 1; FileExists(name); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
+
+bool Exists(const std::string& name) {
+    return FileExists(PathOf(name));
+}
+bool Read(const std::string& name, std::string& bytes, std::string* error) {
+    return ReadFile(PathOf(name), bytes, error);
+}
+bool Write(const std::string& name, const std::string& bytes, std::string* error) {
+    return WriteFileAtomic(PathOf(name), bytes, error);
+}
+bool Rename(const std::string& from, const std::string& to, std::string* error) {
+    return RenameFile(PathOf(from), PathOf(to), error);
+}
+bool Delete(const std::string& name) {
+    std::string p = PathOf(name);
+    if (::unlink(p.c_str()) != 0) return false;
+    SyncDir(ParentOf(p));
+    return true;
+}
+
+} // namespace sky::Files

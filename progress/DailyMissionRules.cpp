@@ -1,0 +1,110 @@
+#include "progress/DailyMissionRules.h"
+
+#include <algorithm>
+
+#include "foundation/ConfigDataManager.h"
+#include "progress/DailyTaskType.h"
+#include "progress/DateTimeHelper.h"
+
+std::vector<DailyMissionRules::Row> DailyMissionRules::Rows() {
+    std::vector<Row> rows;
+    if (const auto& table = ConfigDataManager::configDailyMission)
+        for (const auto& r : table->records) rows.push_back({r.id, r.target, r.reward, r.reward_type});
+    return rows;
+}
+
+int DailyMissionRules::RewardMultiplier(const DataManager& dm) {
+    return dm.saveData.doubleDailyTaskReward ? 2 : 1;
+}
+
+int DailyMissionRules::ShownProgress(DataManager& dm, const Row& row) {
+    DailyTaskData d = dm.GetDailyMission(row.id);
+    if (d.isClaimed_) return row.target;
+    return std::min(d.number_, row.target);
+}
+
+bool DailyMissionRules::IsClaimable(DataManager& dm, const Row& row) {
+    DailyTaskData d = dm.GetDailyMission(row.id);
+    return !d.isClaimed_ && d.number_ >= row.target;
+}
+
+bool DailyMissionRules::AnyClaimable(DataManager& dm, const std::vector<Row>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return IsClaimable(dm, r); });
+}
+
+bool DailyMissionRules::AllClaimed(DataManager& dm, const std::vector<Row>& rows) {
+    return std::all_of(rows.begin(), rows.end(),
+                       [&](const Row& r) { return dm.GetDailyMission(r.id).isClaimed_; });
+}
+
+int DailyMissionRules::Claim(DataManager& dm, const Row& row) {
+    if (!IsClaimable(dm, row)) return 0;
+    int amount = ShownReward(dm, row);
+    int paid = 0;
+    if (row.reward_type == CurrencyType::DIAMOND) {
+        dm.AddDiamond(amount);
+        paid = amount;
+    } else if (row.reward_type == CurrencyType::VESKE) {
+        dm.AddVesk(amount);
+        paid = amount;
+    }
+    dm.ClaimedDailyMission(row.id);
+    dm.UpdateDailyMission(DailyTaskType::COMPLETE_ALL, 1);
+    return paid;
+}
+
+bool DailyMissionRules::UnderAdvertCap(const DataManager& dm) {
+    return dm.saveData.rewardVideoView < DataManager::MAX_VIEW_ADS_REWARD;
+}
+
+bool DailyMissionRules::CanOfferDouble(const DataManager& dm) {
+    return !dm.saveData.doubleDailyTaskReward;
+}
+
+bool DailyMissionRules::CanOfferRefresh(DataManager& dm, const std::vector<Row>& rows) {
+    return AllClaimed(dm, rows) && !dm.saveData.refreshDailyTaskReward;
+}
+
+void DailyMissionRules::OnDoubleAdvertCompleted(DataManager& dm) {
+    dm.saveData.doubleDailyTaskReward = true;
+    dm.ViewRewaredAds();
+    dm.SaveGameData();
+}
+
+void DailyMissionRules::OnRefreshAdvertCompleted(DataManager& dm) {
+    dm.saveData.refreshDailyTaskReward = true;
+    dm.ResetDailyTask(false);
+    // Counted after the reset, so the day's advert count starts again at 1.
+    dm.ViewRewaredAds();
+    dm.SaveGameData();
+}
+
+void DailyMissionRules::CountFight(DataManager& dm, int gameMode) {
+    switch (gameMode) {
+    case 0:
+        dm.UpdateDailyMission(DailyTaskType::ARCADE, 1);
+        break;
+    case 1:
+        dm.UpdateDailyMission(DailyTaskType::VERSUS, 1);
+        break;
+    case 2:
+        dm.UpdateDailyMission(DailyTaskType::SURVIVAL, 1);
+        break;
+    default: // practice, and anything unknown, counts for nothing
+        break;
+    }
+}
+
+bool DailyMissionRules::IsLoginRewardDue(const DataManager& dm) {
+    return DateTimeHelper::GetTimeNow().Day() != dm.saveData.dayLogin;
+}
+
+void DailyMissionRules::ClaimLoginReward(DataManager& dm) {
+    dm.UpdateLoginReward(DateTimeHelper::GetTimeNow().Day());
+}
+
+double DailyMissionRules::SecondsUntilLoginReset() {
+    DateTime now = DateTimeHelper::GetTimeNow();
+    DateTime end = now.Date().AddTicks(DateTime::TicksPerDay - 10'000); // 23:59:59.999
+    return end.SecondsSince(now);
+}

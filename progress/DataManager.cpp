@@ -1,0 +1,235 @@
+#include "progress/DataManager.h"
+
+#include <algorithm>
+
+#include "foundation/ConfigDataManager.h"
+#include "platform/Events.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "progress/DateTimeHelper.h"
+
+namespace {
+
+void EmitCurrency(CurrencyType type, int delta, int total) {
+    sky::Events::Emit("currency", {{"currency", CurrencyName(type)}, {"amount", delta}, {"total", total}});
+}
+
+bool SwitchOn(const char* key) {
+    return sky::Prefs::GetInt(key, 1) == 1;
+}
+void SetSwitch(const char* key, bool on) {
+    sky::Prefs::SetInt(key, on ? 1 : 0);
+    sky::Prefs::Save();
+}
+
+// The loaded fighter table, in table order; empty until the tables are loaded.
+std::vector<FighterUnlockRule> LoadedFighters() {
+    std::vector<FighterUnlockRule> rows;
+    if (const auto& table = ConfigDataManager::configFighter)
+        for (const auto& r : table->records) rows.push_back({r.name, r.unlock_price, r.price_type});
+    return rows;
+}
+
+} // namespace
+
+std::function<std::vector<FighterUnlockRule>()> DataManager::fighterTable = LoadedFighters;
+
+DataManager::DataManager() {
+    showMessage = [](const std::string& msg) {
+        sky::Events::Emit("dialog", {{"dialog", "MessageDialog"}, {"msg", msg}});
+        sky::Log::Infof("message: {}", msg);
+    };
+}
+
+void DataManager::Init(std::function<void()> _callback) {
+    LoadSaveGameData();
+    // The dump shows the record as it is stored, not the live copy: what a relaunch would load.
+    sky::Events::SetDumpSection("progress", [] {
+        std::string text = sky::Prefs::GetString(kSaveKey);
+        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        return j.is_discarded() ? nlohmann::json() : j;
+    });
+    if (_callback) _callback();
+}
+
+std::vector<std::string> DataManager::FreeFighters(const std::vector<FighterUnlockRule>& table) {
+    std::vector<std::string> names;
+    for (const auto& f : table)
+        if (f.price_type == CurrencyType::VESKE && f.unlock_price == 0) names.push_back(f.name);
+    for (const auto& f : table)
+        if (f.unlock_price < 0 && f.price_type != CurrencyType::NOEL_GIFT) names.push_back(f.name);
+    return names;
+}
+
+void DataManager::KeepCorruptRecord(const std::string& text, const std::string& why) {
+    DateTime now = DateTimeHelper::GetTimeNow();
+    std::string key = fmt::format("{}_CORRUPT_{:04}{:02}{:02}T{:02}{:02}{:02}", kSaveKey, now.Year(),
+                                  now.Month(), now.Day(), now.Hour(), now.Minute(), now.Second());
+    std::string base = key;
+    for (int n = 2; sky::Prefs::HasKey(key); ++n)
+        key = base + "_" + std::to_string(n);
+    sky::Prefs::SetString(key, text);
+    sky::Prefs::Save();
+    sky::Log::Errorf("stored progress record is damaged ({}); the old text is kept under \"{}\"", why, key);
+}
+
+void DataManager::LoadSaveGameData() {
+    std::string text = sky::Prefs::GetString(kSaveKey);
+    if (text.size() < size_t(kMinRecordLength)) {
+        saveData = GameSaveData();
+        saveData.InitData(FreeFighters(fighterTable()));
+        firstLaunch = true;
+        return;
+    }
+    GameSaveData loaded;
+    GameSaveData::ReadResult r = loaded.ReadText(text);
+    if (!r.usable) {
+        KeepCorruptRecord(text, r.errors.empty() ? "unreadable" : r.errors.front());
+        saveData = GameSaveData();
+        saveData.InitData(FreeFighters(fighterTable()));
+        firstLaunch = true;
+        return;
+    }
+    if (!r.errors.empty()) {
+        // The readable members are kept; the text is kept too, since the next save replaces it.
+        std::string why = r.errors.front();
+        for (size_t i = 1; i < r.errors.size(); ++i)
+            why += "; " + r.errors[i];
+        KeepCorruptRecord(text, why);
+    }
+    if (loaded.totalAdsWatched == 0)
+        loaded.totalAdsWatched = loaded.tolmirAdsWatched + loaded.orventAdsWatched;
+    saveData = std::move(loaded);
+    firstLaunch = false;
+}
+
+void DataManager::SaveGameData() {
+    std::string text = saveData.ToText();
+    if (text.size() < size_t(kMinRecordLength)) return;
+    sky::Prefs::SetString(kSaveKey, text);
+    sky::Prefs::Save();
+    sky::Events::Emit("save", {{"key", kSaveKey}});
+}
+
+void DataManager::AddVesk(int amount) {
+    saveData.vesk += amount;
+    EmitCurrency(CurrencyType::VESKE, amount, saveData.vesk);
+    SaveGameData();
+}
+void DataManager::SpendVesk(int amount) {
+    saveData.vesk -= amount;
+    EmitCurrency(CurrencyType::VESKE, -amount, saveData.vesk);
+    SaveGameData();
+}
+void DataManager::AddDiamond(int amount) {
+    saveData.diamond += amount;
+    EmitCurrency(CurrencyType::DIAMOND, amount, saveData.diamond);
+    SaveGameData();
+}
+void DataManager::SpendDiamond(int amount) {
+    saveData.diamond -= amount;
+    EmitCurrency(CurrencyType::DIAMOND, -amount, saveData.diamond);
+    SaveGameData();
+}
+
+void DataManager::UnlockNewCharacter(CurrencyType type, int price, const std::string& name) {
+    if (type == CurrencyType::VESKE) {
+        saveData.vesk -= price;
+        EmitCurrency(type, -price, saveData.vesk);
+    } else if (type == CurrencyType::DIAMOND) {
+        saveData.diamond -= price;
+        EmitCurrency(type, -price, saveData.diamond);
+    }
+    saveData.unlockCharacter.push_back(name);
+    sky::Events::Emit("unlock", {{"name", name}});
+    SaveGameData();
+}
+
+bool DataManager::IsUnlockCharacter(const std::string& name) const {
+    const auto& list = saveData.unlockCharacter;
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+DailyTaskData DataManager::GetDailyMission(int taskID) {
+    auto it = saveData.dailyTask.find(taskID);
+    if (it == saveData.dailyTask.end()) it = saveData.dailyTask.emplace(taskID, DailyTaskData{}).first;
+    return it->second;
+}
+
+void DataManager::UpdateDailyMission(int taskID, int num) {
+    auto it = saveData.dailyTask.find(taskID);
+    if (it == saveData.dailyTask.end())
+        saveData.dailyTask.emplace(taskID, DailyTaskData{num, false});
+    else
+        it->second.number_ += num;
+    SaveGameData();
+}
+
+void DataManager::ClaimedDailyMission(int taskID) {
+    saveData.dailyTask[taskID].isClaimed_ = true;
+    SaveGameData();
+}
+
+void DataManager::UpdateLoginReward(int day) {
+    saveData.dayLogin = day;
+    SaveGameData();
+}
+
+void DataManager::ViewRewaredAds() {
+    saveData.rewardVideoView += 1;
+    saveData.totalAdsWatched += 1;
+    bool shown = false;
+    for (const auto& f : fighterTable()) {
+        if (f.price_type != CurrencyType::ADS || IsUnlockCharacter(f.name) ||
+            f.unlock_price > saveData.totalAdsWatched)
+            continue;
+        saveData.unlockCharacter.push_back(f.name);
+        sky::Events::Emit("unlock", {{"name", f.name}});
+        if (!shown) {
+            ShowMessage("You have unlocked a new warrior through view Ads!!");
+            shown = true;
+        }
+    }
+}
+
+void DataManager::CheckResetNewDay() {
+    // An unset (unspecified) date is a clock-face value already; a UTC one is compared by its
+    // local calendar date, the date the player saw.
+    const DateTime& last = saveData.lastLogin;
+    int64_t lastDay = last.kind == DateTime::Kind::Utc ? last.ToLocal().DayNumber() : last.DayNumber();
+    if (lastDay == DateTimeHelper::GetTimeNow().DayNumber()) return;
+    ResetDailyTask(true);
+    saveData.playedDay += 1;
+    SaveGameData();
+}
+
+void DataManager::ResetDailyTask(bool newday) {
+    if (newday) saveData.refreshDailyTaskReward = false;
+    saveData.doubleDailyTaskReward = false;
+    saveData.rewardVideoView = 0;
+    saveData.dailyTask = DailyTaskMap();
+    saveData.lastLogin = DateTimeHelper::GetTimeNow();
+}
+
+bool DataManager::isSoundOn() const {
+    return SwitchOn("SoundOn");
+}
+void DataManager::SetSoundOn(bool on) {
+    SetSwitch("SoundOn", on);
+}
+bool DataManager::isMusicOn() const {
+    return SwitchOn("MusicOn");
+}
+void DataManager::SetMusicOn(bool on) {
+    SetSwitch("MusicOn", on);
+}
+bool DataManager::isVibrateOn() const {
+    return SwitchOn("VibrateOn");
+}
+void DataManager::SetVibrateOn(bool on) {
+    SetSwitch("VibrateOn", on);
+}
+
+void DataManager::ShowMessage(const std::string& msg) {
+    if (showMessage) showMessage(msg);
+}

@@ -1,0 +1,179 @@
+#include "progress/GiftCodeManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "foundation/Settings.h"
+#include "platform/Device.h"
+#include "platform/Events.h"
+#include "platform/Http.h"
+#include "platform/Log.h"
+#include "progress/CurrencyType.h"
+#include "progress/DataManager.h"
+#include "progress/SaveGameManager.h"
+
+using nlohmann::ordered_json;
+using eReturnCode = GiftCodeManager::eReturnCode;
+
+std::string GiftCodeManager::BaseUrl() { return Settings::giftUrl; }
+void GiftCodeManager::SetBaseUrl(std::string url) { Settings::giftUrl = std::move(url); }
+double GiftCodeManager::sTimeoutSeconds = sky::Http::kDefaultTimeoutSeconds;
+size_t GiftCodeManager::sMaxBytes = sky::Http::kDefaultMaxBytes;
+
+void GiftCodeManager::RegisterSaveData() {
+    SaveGameManager::I().Register(kSaveName, this, true);
+}
+
+ordered_json GiftCodeManager::GetData() {
+    ordered_json j;
+    j["UsedGiftCode"] = mSaveData.UsedGiftCode;
+    return j;
+}
+
+void GiftCodeManager::SetData(const std::string& data) {
+    mSaveData = SaveData();
+    if (data.empty()) return;
+    ordered_json j = ordered_json::parse(data, nullptr, false);
+    auto list = j.is_object() ? j.find("UsedGiftCode") : j.end();
+    if (j.is_object() && list == j.end()) return;
+    bool ok = j.is_object() && list->is_array();
+    if (ok)
+        for (const auto& code : *list) {
+            if (!code.is_string()) {
+                ok = false;
+                break;
+            }
+            mSaveData.UsedGiftCode.push_back(code.get<std::string>());
+        }
+    if (!ok) {
+        mSaveData = SaveData();
+        sky::Log::Errorf("gift codes: the stored record is unreadable; starting with no used codes");
+    }
+}
+
+std::string GiftCodeManager::GetShortUDID() const {
+    return sky::Device::UniqueIdentifier().substr(0, 6);
+}
+
+bool GiftCodeManager::IsWellFormedCode(const std::string& code) {
+    if (code.size() != kCodeLength) return false;
+    return std::all_of(code.begin(), code.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+std::optional<GiftCodeManager::GiftCodeReward> GiftCodeManager::ParseReward(const std::string& body,
+                                                                            std::string* error) {
+    auto fail = [&](const char* why) -> std::optional<GiftCodeReward> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (body.empty()) return fail("empty answer");
+    ordered_json j = ordered_json::parse(body, nullptr, false);
+    if (j.is_discarded()) return fail("the answer is not JSON");
+    if (!j.is_object()) return fail("the answer is not a JSON object");
+    GiftCodeReward r;
+    if (auto it = j.find("UDID"); it != j.end() && !it->is_null()) {
+        if (!it->is_string()) return fail("\"UDID\" is not text");
+        r.UDID = it->get<std::string>();
+    }
+    if (auto it = j.find("Diamond"); it != j.end()) {
+        if (!it->is_number_integer()) return fail("\"Diamond\" is not a whole number");
+        if (it->is_number_unsigned() ? it->get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())
+                                     : (it->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                                        it->get<int64_t>() > std::numeric_limits<int32_t>::max()))
+            return fail("\"Diamond\" is out of range");
+        r.Diamond = int32_t(it->get<int64_t>());
+    }
+    if (auto it = j.find("Fighter"); it != j.end() && !it->is_null()) {
+        if (!it->is_array()) return fail("\"Fighter\" is not a list");
+        for (const auto& name : *it) {
+            if (!name.is_string()) return fail("\"Fighter\" holds something other than names");
+            r.Fighter.push_back(name.get<std::string>());
+        }
+    }
+    return r;
+}
+
+const char* GiftCodeManager::ReturnCodeName(eReturnCode code) {
+    switch (code) {
+    case eReturnCode::None:
+        return "None";
+    case eReturnCode::Invalid_GiftCode:
+        return "Invalid_GiftCode";
+    case eReturnCode::NoInternetConnection:
+        return "NoInternetConnection";
+    case eReturnCode::InternalError:
+        return "InternalError";
+    case eReturnCode::UsedGiftCode:
+        return "UsedGiftCode";
+    case eReturnCode::WrongUDID:
+        return "WrongUDID";
+    case eReturnCode::NUM:
+        break;
+    }
+    return "NUM";
+}
+
+void GiftCodeManager::SendGiftCode(const std::string& giftcode, std::function<void(eReturnCode)> done) {
+    // The code itself stays out of the event stream: it is as good as a voucher.
+    auto finish = [done](const std::string& /*code*/, eReturnCode rc) {
+        sky::Events::Emit("gift_code", {{"result", ReturnCodeName(rc)}});
+        if (done) done(rc);
+    };
+    if (!sky::Http::IsReachable()) return finish(giftcode, eReturnCode::NoInternetConnection);
+    if (!IsWellFormedCode(giftcode)) return finish(giftcode, eReturnCode::Invalid_GiftCode);
+    const auto& used = mSaveData.UsedGiftCode;
+    if (std::find(used.begin(), used.end(), giftcode) != used.end())
+        return finish(giftcode, eReturnCode::UsedGiftCode);
+    const std::string baseUrl = BaseUrl();
+    if (baseUrl.empty()) {
+        sky::Log::Error(
+            "gift codes: no code service address is configured (--gift-url or SKYCLASH_GIFT_URL)");
+        return finish(giftcode, eReturnCode::InternalError);
+    }
+
+    sky::Ref<GiftCodeManager> self(this);
+    sky::Http::Get(baseUrl + giftcode, sTimeoutSeconds, sMaxBytes,
+                   [self, giftcode, finish](const sky::HttpResponse& res) {
+                       GiftCodeManager* me = self.get();
+                       if (!me) {
+                           sky::Log::Warning("gift codes: the answer came after the service was closed");
+                           return finish(giftcode, eReturnCode::InternalError);
+                       }
+                       if (res.networkError) {
+                           sky::Log::Warningf("gift codes: request failed: {}", res.error);
+                           return finish(giftcode, eReturnCode::InternalError);
+                       }
+                       // A server failure is not the player's mistake: report it as such so they
+                       // try again later instead of thinking the code is wrong.
+                       if (res.status >= 500) return finish(giftcode, eReturnCode::InternalError);
+                       if (res.status < 200 || res.status >= 300)
+                           return finish(giftcode, eReturnCode::Invalid_GiftCode);
+                       std::string why;
+                       auto reward = ParseReward(res.body, &why);
+                       if (!reward) {
+                           sky::Log::Warningf("gift codes: no usable document for the code: {}", why);
+                           return finish(giftcode, eReturnCode::Invalid_GiftCode);
+                       }
+                       finish(giftcode, me->Redeem(giftcode, *reward));
+                   });
+}
+
+eReturnCode GiftCodeManager::Redeem(const std::string& giftcode, const GiftCodeReward& reward) {
+    // Asked twice while the first answer was on its way: only one of them pays.
+    const auto& used = mSaveData.UsedGiftCode;
+    if (std::find(used.begin(), used.end(), giftcode) != used.end()) return eReturnCode::UsedGiftCode;
+    if (!reward.UDID.empty() && reward.UDID != GetShortUDID()) return eReturnCode::WrongUDID;
+    DataManager* data = DataManager::I();
+    data->AddDiamond(reward.Diamond);
+    for (const auto& name : reward.Fighter)
+        data->UnlockNewCharacter(CurrencyType::ADS, 0, name);
+    mSaveData.UsedGiftCode.push_back(giftcode);
+    SaveGameManager::I().Save(true, true);
+    return eReturnCode::None;
+}
+
+void GiftCodeManager::OnDestroy() {
+    SaveGameManager::I().Unregister(this);
+}

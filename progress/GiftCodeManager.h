@@ -1,0 +1,70 @@
+// Redeems eight-character gift codes. Each code names a small JSON document on a remote text
+// service, fetched from the base address followed by the code; it lists diamonds and fighters to
+// grant and may bind the code to one player. Codes redeemed here are kept in the save store
+// under "gift_code", so each is redeemed once per device.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/SingletonMono.h"
+#include "progress/ISaveData.h"
+
+class GiftCodeManager : public SingletonMono<GiftCodeManager>, public ISaveData {
+public:
+    static constexpr const char* kSaveName = "gift_code";
+    static constexpr size_t kCodeLength = 8;
+
+    enum class eReturnCode : int32_t {
+        None = -1,                // redeemed
+        Invalid_GiftCode = 0,     // empty, malformed, or no usable document
+        NoInternetConnection = 1, // the device reports no network
+        InternalError = 2,        // the request failed, or no service is configured
+        UsedGiftCode = 3,         // already redeemed on this device
+        WrongUDID = 4,            // bound to another player
+        NUM = 5,
+    };
+
+    struct SaveData {
+        std::vector<std::string> UsedGiftCode;
+    };
+    // The remote document.
+    struct GiftCodeReward {
+        std::string UDID; // empty: anyone may redeem; else the redeeming player's short id
+        int32_t Diamond = 0;
+        std::vector<std::string> Fighter;
+    };
+
+    // Base address of the code service: the installation setting Settings::giftUrl (settings.json,
+    // SKYCLASH_GIFT_URL, --gift-url). Empty = no service: a valid code gets InternalError.
+    static std::string BaseUrl();
+    static void SetBaseUrl(std::string url);
+    // Limits of one request: 10 s and 64 KiB unless a test asks for less.
+    static double sTimeoutSeconds;
+    static size_t sMaxBytes;
+
+    SaveData mSaveData;
+
+    void RegisterSaveData() override;
+    nlohmann::ordered_json GetData() override;
+    void SetData(const std::string& data) override;
+
+    // The first 6 characters of the device identifier.
+    std::string GetShortUDID() const;
+    // Redeems a code. `done` runs on the frame thread: at once when the code is refused before any
+    // request, otherwise when the service has answered; the frame loop keeps running meanwhile.
+    void SendGiftCode(const std::string& giftcode, std::function<void(eReturnCode)> done);
+
+    // Only codes of exactly 8 letters and digits are ever put into an address.
+    static bool IsWellFormedCode(const std::string& code);
+    // The document from a response body; nullopt (with `error`) when it is not a reward object.
+    static std::optional<GiftCodeReward> ParseReward(const std::string& body, std::string* error = nullptr);
+    static const char* ReturnCodeName(eReturnCode code);
+
+    void OnDestroy() override;
+
+private:
+    eReturnCode Redeem(const std::string& giftcode, const GiftCodeReward& reward);
+};

@@ -1,0 +1,183 @@
+#include "progress/SaveGameManager.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/Events.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+using nlohmann::ordered_json;
+
+namespace {
+
+std::string BackupName(const std::string& fileName) {
+    return "_" + fileName;
+}
+
+std::string Stamp() {
+    std::time_t t = std::chrono::system_clock::to_time_t(sky::Clock::NowUtc());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+void RegisterIn(SaveGameManager::Group& group, const std::string& name, ISaveData* participant) {
+    for (auto& entry : group)
+        if (entry.first == name) {
+            entry.second = participant;
+            return;
+        }
+    group.emplace_back(name, participant);
+}
+
+} // namespace
+
+void SaveGameManager::Register(const std::string& name, ISaveData* participant, bool mandatory) {
+    RegisterIn(mandatory ? mMandatory : mOptional, name, participant);
+}
+
+void SaveGameManager::Unregister(const ISaveData* participant) {
+    for (Group* g : {&mMandatory, &mOptional})
+        g->erase(std::remove_if(g->begin(), g->end(), [&](const auto& e) { return e.second == participant; }),
+                 g->end());
+}
+
+void SaveGameManager::SimpleEncrypt(std::string& data, const std::string& key) {
+    // An empty identifier gives no key: the data stays as it is.
+    if (key.empty()) return;
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = char(data[i] ^ key[i % key.size()]);
+}
+
+void SaveGameManager::SimpleEncrypt(std::string& data) {
+    SimpleEncrypt(data, sky::Device::UniqueIdentifier());
+}
+
+std::string SaveGameManager::EncodeGroup(const Entries& entries) {
+    ordered_json keys = ordered_json::array(), values = ordered_json::array();
+    for (const auto& [name, text] : entries) {
+        keys.push_back(name);
+        values.push_back(text);
+    }
+    ordered_json j;
+    j["_keys"] = std::move(keys);
+    j["_values"] = std::move(values);
+    return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+std::optional<SaveGameManager::Entries> SaveGameManager::DecodeGroup(const std::string& text,
+                                                                     std::string* error) {
+    auto fail = [&](const char* why) -> std::optional<Entries> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    ordered_json j = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) return fail("not JSON");
+    if (!j.is_object()) return fail("not a JSON object");
+    auto keys = j.find("_keys");
+    auto values = j.find("_values");
+    bool hasKeys = keys != j.end(), hasValues = values != j.end();
+    if (!hasKeys && !hasValues) return Entries{};
+    if (!hasKeys || !hasValues || !keys->is_array() || !values->is_array())
+        return fail("\"_keys\" and \"_values\" are not both arrays");
+    if (keys->size() != values->size()) return fail("\"_keys\" and \"_values\" differ in length");
+    Entries out;
+    for (size_t i = 0; i < keys->size(); ++i) {
+        const auto& k = (*keys)[i];
+        const auto& v = (*values)[i];
+        if (!k.is_string() || !v.is_string()) return fail("an entry is not text");
+        out.emplace_back(k.get<std::string>(), v.get<std::string>());
+    }
+    return out;
+}
+
+bool SaveGameManager::SaveToFile(const std::string& fileName, std::string& data, bool hasBackup) {
+    // The rename replaces the old backup in one step, and only when there is a current file to
+    // keep: a good backup is never deleted without a newer copy taking its place.
+    if (hasBackup && sky::Files::Exists(fileName)) {
+        std::string error;
+        if (!sky::Files::Rename(fileName, BackupName(fileName), &error))
+            sky::Log::Errorf("save store: backup of {} not made: {}", fileName, error);
+    }
+    SimpleEncrypt(data);
+    std::string error;
+    if (!sky::Files::Write(fileName, data, &error)) {
+        sky::Log::Errorf("save store: {} not written: {}", fileName, error);
+        return false;
+    }
+    sky::Events::Emit("save", {{"key", fileName}});
+    return true;
+}
+
+bool SaveGameManager::LoadFromFile(const std::string& fileName, std::string& data, bool /*hasBackup*/) {
+    std::string name = sky::Files::Exists(fileName) ? fileName : BackupName(fileName);
+    if (!sky::Files::Exists(name)) return false;
+    std::string error;
+    if (!sky::Files::Read(name, data, &error)) {
+        sky::Log::Errorf("save store: {}", error);
+        return false;
+    }
+    SimpleEncrypt(data);
+    return true;
+}
+
+void SaveGameManager::SaveGroup(const Group& group, const char* fileName) {
+    if (group.empty()) return;
+    Entries entries;
+    for (const auto& [name, participant] : group)
+        entries.emplace_back(
+            name, participant->GetData().dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+    std::string bytes = EncodeGroup(entries);
+    SaveToFile(fileName, bytes, true);
+}
+
+std::optional<SaveGameManager::Entries> SaveGameManager::ReadGroupFile(const std::string& name) {
+    if (!sky::Files::Exists(name)) return std::nullopt;
+    std::string bytes, error;
+    if (!sky::Files::Read(name, bytes, &error)) {
+        sky::Log::Errorf("save store: {}", error);
+        return std::nullopt;
+    }
+    SimpleEncrypt(bytes);
+    if (auto entries = DecodeGroup(bytes, &error)) return entries;
+    // A damaged file, or one scrambled on another device: keep its bytes for recovery and make
+    // sure the next save cannot rotate it over the backup.
+    std::string path = sky::Files::PathOf(name);
+    std::string aside = sky::Files::AsideName(path, Stamp());
+    std::string moveError;
+    if (sky::Files::RenameFile(path, aside, &moveError))
+        sky::Log::Errorf("save store: {} does not read back ({}); kept as {}", path, error, aside);
+    else
+        sky::Log::Errorf("save store: {} does not read back ({}) and could not be kept aside: {}", path,
+                         error, moveError);
+    return std::nullopt;
+}
+
+void SaveGameManager::LoadGroup(const Group& group, const char* fileName) {
+    std::optional<Entries> entries = ReadGroupFile(fileName);
+    if (!entries) entries = ReadGroupFile(BackupName(fileName));
+    Entries found = entries ? std::move(*entries) : Entries{};
+    // Participants may register again while their data is handed over; walk a copy.
+    Group participants = group;
+    for (const auto& [name, participant] : participants) {
+        std::string text;
+        for (const auto& [key, value] : found)
+            if (key == name) text = value; // the last entry of a name wins
+        participant->SetData(text);
+    }
+}
+
+void SaveGameManager::Save(bool mandatory, bool optional) {
+    if (mandatory) SaveGroup(mMandatory, MANDATORY_SAVE_NAME);
+    if (optional) SaveGroup(mOptional, OPTIONAL_SAVE_NAME);
+}
+
+void SaveGameManager::Load(bool mandatory, bool optional) {
+    if (mandatory) LoadGroup(mMandatory, MANDATORY_SAVE_NAME);
+    if (optional) LoadGroup(mOptional, OPTIONAL_SAVE_NAME);
+}

@@ -1,0 +1,49 @@
+// A small keyed store for the records of independent services. Each group of participants lives
+// in one file of the private data folder, written through a one-step "_" backup and scrambled
+// with the device identifier. A file that does not read back is kept aside and the backup used.
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/SingletonMono.h"
+#include "progress/ISaveData.h"
+
+class SaveGameManager : public Singleton<SaveGameManager> {
+public:
+    static constexpr const char* MANDATORY_SAVE_NAME = "mwovjtpamcjaytifnhyqlbprths";
+    static constexpr const char* OPTIONAL_SAVE_NAME = "nalgowuthvnapqyewngoapwvz";
+
+    // Participants in registration order (a name registered again keeps its place).
+    using Group = std::vector<std::pair<std::string, ISaveData*>>;
+    Group mMandatory;
+    Group mOptional;
+
+    void Register(const std::string& name, ISaveData* participant, bool mandatory = true);
+    // Forgets a participant that is going away.
+    void Unregister(const ISaveData* participant);
+
+    void Save(bool mandatory, bool optional);
+    void Load(bool mandatory, bool optional);
+
+    // Rotates the backup, scrambles `data` in place and writes it; false when the write failed.
+    bool SaveToFile(const std::string& fileName, std::string& data, bool hasBackup);
+    // Reads the current file, else the backup, and unscrambles it; false when neither can be read.
+    bool LoadFromFile(const std::string& fileName, std::string& data, bool hasBackup);
+    // Exclusive-or with the UTF-8 device identifier, in place; the same call restores the data.
+    static void SimpleEncrypt(std::string& data);
+    static void SimpleEncrypt(std::string& data, const std::string& key);
+
+    // The plain content of a group file: {"_keys": [names], "_values": [JSON texts]}.
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    static std::string EncodeGroup(const Entries& entries);
+    // nullopt (with `error`) when the text is not such an object.
+    static std::optional<Entries> DecodeGroup(const std::string& text, std::string* error = nullptr);
+
+private:
+    void SaveGroup(const Group& group, const char* fileName);
+    void LoadGroup(const Group& group, const char* fileName);
+    // Reads, unscrambles and decodes one file; a file that does not decode is moved aside.
+    std::optional<Entries> ReadGroupFile(const std::string& fileName);
+};

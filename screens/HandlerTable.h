@@ -1,0 +1,48 @@
+// Button handlers by name. A layout names the handler of each button ("handler": "OnStartGame",
+// or "OnSelectMode:2" for a handler taking an integer); the screen that owns the buttons lists its
+// handlers in a table, and BindLayoutHandlers wires every button of a freshly built layout to the
+// nearest owner above it. A name that no owner knows is a load error naming the layout file.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sky {
+class Node;
+}
+
+class HandlerTable {
+public:
+    struct Entry {
+        std::function<void(int)> fn;
+        bool takesArg = false;
+    };
+
+    template <class T> void Add(const std::string& name, T* self, void (T::*fn)()) {
+        entries_[name] = Entry{[self, fn](int) { (self->*fn)(); }, false};
+    }
+    template <class T> void Add(const std::string& name, T* self, void (T::*fn)(int)) {
+        entries_[name] = Entry{[self, fn](int v) { (self->*fn)(v); }, true};
+    }
+    const Entry* Find(const std::string& name) const {
+        auto it = entries_.find(name);
+        return it == entries_.end() ? nullptr : &it->second;
+    }
+    bool empty() const { return entries_.empty(); }
+
+private:
+    std::map<std::string, Entry> entries_;
+};
+
+// Mixed into the components that own buttons (views, dialogs, panels). Not a component itself, so
+// a view can be both a View and a handler owner without a second component base.
+class HandlerHost {
+public:
+    virtual ~HandlerHost() = default;
+    virtual void BindHandlers(HandlerTable& table) = 0;
+};
+
+// Wires every button under `root` (the root included) whose layout names a handler. Returns the
+// errors, each naming `file`; buttons with an empty handler are left to code.
+std::vector<std::string> BindLayoutHandlers(sky::Node* root, const std::string& file);
