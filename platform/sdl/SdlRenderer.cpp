@@ -24,9 +24,13 @@ std::set<SdlTexture*>& GpuHolders() {
     return holders;
 }
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
 
-SDL_BlendMode ToSdl(Blend b) { return b == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode ToSdl(Blend b) {
+    return b == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
 std::vector<std::string> SplitLines(const std::string& s) {
     std::vector<std::string> out;
@@ -91,12 +95,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, TextureCache& textures) : r_(r), textu
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [key, entry] : lines_) SDL_DestroyTexture(entry.first.tex);
+    for (auto& [key, entry] : lines_)
+        SDL_DestroyTexture(entry.first.tex);
     std::vector<SdlTexture*> mine;
     for (SdlTexture* t : GpuHolders())
         if (t->owner == r_) mine.push_back(t);
-    for (SdlTexture* t : mine) t->DropGpu();
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (SdlTexture* t : mine)
+        t->DropGpu();
+    for (auto& [key, font] : fonts_)
+        TTF_CloseFont(font);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -159,6 +166,9 @@ void SdlRenderer::DrawTriangles(const std::vector<Vertex>& verts, const Texture*
         if (!st) return;
         SDL_SetTextureBlendMode(st, ToSdl(blend_));
     }
+    // Rectangles (most of a frame: backgrounds, panels, bars, sprites) take SDL's rect paths,
+    // which the software renderer fills many times faster than general triangles.
+    if (n == 6 && TryRect(verts, st, tex ? tex->width : 0, tex ? tex->height : 0)) return;
     buf_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const Vertex& v = verts[i];
@@ -167,6 +177,88 @@ void SdlRenderer::DrawTriangles(const std::vector<Vertex>& verts, const Texture*
         buf_[i].tex_coord = {v.uv.x, v.uv.y};
     }
     SDL_RenderGeometry(r_, st, buf_.data(), static_cast<int>(n), nullptr, 0);
+}
+
+bool SdlRenderer::TryRect(const std::vector<Vertex>& v, SDL_Texture* tex, int texW, int texH) {
+    float x0 = v[0].pos.x, x1 = x0, y0 = v[0].pos.y, y1 = y0;
+    for (size_t i = 1; i < 6; ++i) {
+        x0 = std::min(x0, v[i].pos.x);
+        x1 = std::max(x1, v[i].pos.x);
+        y0 = std::min(y0, v[i].pos.y);
+        y1 = std::max(y1, v[i].pos.y);
+    }
+    float w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return false;
+    // Every vertex on a corner, one colour and uv per corner, and the two triangles covering it.
+    const Vertex* corner[4] = {}; // (x0,y0) (x1,y0) (x0,y1) (x1,y1)
+    float area = 0;
+    for (size_t i = 0; i < 6; ++i) {
+        const Vertex& p = v[i];
+        bool left = p.pos.x == x0, top = p.pos.y == y0;
+        if ((!left && p.pos.x != x1) || (!top && p.pos.y != y1)) return false;
+        const Vertex*& slot = corner[(left ? 0 : 1) + (top ? 0 : 2)];
+        if (slot && (!(slot->color == p.color) || !(slot->uv == p.uv))) return false;
+        slot = &p;
+        if (i % 3 == 2) {
+            Vec2 a = v[i - 2].pos, b = v[i - 1].pos, c = p.pos;
+            area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+        }
+    }
+    for (auto* c : corner)
+        if (!c) return false;
+    if (std::fabs(area - w * h) > 1e-3f * w * h) return false;
+    bool sameTop = corner[0]->color == corner[1]->color, sameBottom = corner[2]->color == corner[3]->color;
+    if (!sameTop || !sameBottom) return false;
+    bool uniform = corner[0]->color == corner[2]->color;
+
+    if (tex) {
+        // Uniformly tinted image with uv following x and y: a plain (sub-)image copy.
+        const Vec2 uv0 = corner[0]->uv, uv1 = corner[3]->uv;
+        if (!uniform || !(corner[1]->uv == Vec2{uv1.x, uv0.y}) || !(corner[2]->uv == Vec2{uv0.x, uv1.y}) ||
+            uv1.x <= uv0.x || uv1.y <= uv0.y || uv0.x < 0 || uv0.y < 0 || uv1.x > 1 || uv1.y > 1)
+            return false;
+        SDL_Rect src{static_cast<int>(std::lround(uv0.x * static_cast<float>(texW))),
+                     static_cast<int>(std::lround(uv0.y * static_cast<float>(texH))), 0, 0};
+        src.w = std::max(1, static_cast<int>(std::lround(uv1.x * static_cast<float>(texW))) - src.x);
+        src.h = std::max(1, static_cast<int>(std::lround(uv1.y * static_cast<float>(texH))) - src.y);
+        const Color& c = corner[0]->color;
+        SDL_FRect dst{x0, y0, w, h};
+        SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+        SDL_SetTextureAlphaMod(tex, ToByte(c.a));
+        SDL_RenderCopyF(r_, tex, &src, &dst);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        return true;
+    }
+    // Opaque colour over alpha blending is a plain fill; the software renderer then skips blending.
+    bool opaque = blend_ == Blend::Alpha && corner[0]->color.a >= 1 && corner[2]->color.a >= 1;
+    if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    struct Restore {
+        SDL_Renderer* r;
+        bool on;
+        ~Restore() {
+            if (on) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        }
+    } restore{r_, opaque};
+    if (uniform) {
+        const Color& c = corner[0]->color;
+        SDL_SetRenderDrawColor(r_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        SDL_FRect dst{x0, y0, w, h};
+        SDL_RenderFillRectF(r_, &dst);
+        return true;
+    }
+    // A vertical gradient (the sky of a stage): bands of two pixels or so.
+    int bands = std::clamp(static_cast<int>(h * scale_ / 2), 1, 512);
+    Color top = corner[0]->color, bottom = corner[2]->color;
+    for (int i = 0; i < bands; ++i) {
+        float t0 = static_cast<float>(i) / static_cast<float>(bands),
+              t1 = static_cast<float>(i + 1) / static_cast<float>(bands);
+        Color c = Color::Lerp(top, bottom, (t0 + t1) * 0.5f);
+        SDL_SetRenderDrawColor(r_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        SDL_FRect band{x0, y0 + h * t0, w, h * (t1 - t0)};
+        SDL_RenderFillRectF(r_, &band);
+    }
+    return true;
 }
 
 int SdlRenderer::PixelSize(float size) const {
@@ -231,7 +323,8 @@ Vec2 SdlRenderer::MeasureText(const std::string& utf8, float size, bool bold) {
     int px = PixelSize(size);
     TTF_Font* f = Font(px, bold);
     if (!f) // no font: a rough estimate keeps layouts sane
-        return {size * 0.55f * static_cast<float>(utf8.size()), size * 1.2f * static_cast<float>(lines.size())};
+        return {size * 0.55f * static_cast<float>(utf8.size()),
+                size * 1.2f * static_cast<float>(lines.size())};
     float w = 0;
     for (auto& l : lines) {
         int lw = 0, lh = 0;
@@ -242,7 +335,8 @@ Vec2 SdlRenderer::MeasureText(const std::string& utf8, float size, bool bold) {
     return {w / scale_, (skip * static_cast<float>(lines.size() - 1) + lastH) / scale_};
 }
 
-void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, float size, Color color, HAlign h, VAlign v, bool bold) {
+void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, float size, Color color, HAlign h, VAlign v,
+                           bool bold) {
     DrawTextRotated(utf8, pos, size, color, 0, h, v, bold);
 }
 
@@ -254,7 +348,8 @@ void SdlRenderer::DrawTextRotated(const std::string& utf8, Vec2 pos, float size,
     if (!f) return;
     auto lines = SplitLines(utf8);
     float skip = static_cast<float>(TTF_FontLineSkip(f)) / scale_;
-    float blockH = skip * static_cast<float>(lines.size() - 1) + static_cast<float>(TTF_FontHeight(f)) / scale_;
+    float blockH =
+        skip * static_cast<float>(lines.size() - 1) + static_cast<float>(TTF_FontHeight(f)) / scale_;
     float oy = v == VAlign::Top ? 0 : v == VAlign::Middle ? -blockH * 0.5f : -blockH;
     float rad = angleDeg * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
     // Counter-clockwise on screen with y down.
@@ -267,7 +362,8 @@ void SdlRenderer::DrawTextRotated(const std::string& utf8, Vec2 pos, float size,
         float lw = static_cast<float>(ln->w) / scale_, lh = static_cast<float>(ln->h) / scale_;
         float lx = h == HAlign::Left ? 0 : h == HAlign::Center ? -lw * 0.5f : -lw;
         float ly = oy + skip * static_cast<float>(i);
-        Vec2 p0 = place(lx, ly), p1 = place(lx + lw, ly), p2 = place(lx + lw, ly + lh), p3 = place(lx, ly + lh);
+        Vec2 p0 = place(lx, ly), p1 = place(lx + lw, ly), p2 = place(lx + lw, ly + lh),
+             p3 = place(lx, ly + lh);
         SDL_Vertex q[6] = {{{p0.x, p0.y}, c, {0, 0}}, {{p1.x, p1.y}, c, {1, 0}}, {{p2.x, p2.y}, c, {1, 1}},
                            {{p0.x, p0.y}, c, {0, 0}}, {{p2.x, p2.y}, c, {1, 1}}, {{p3.x, p3.y}, c, {0, 1}}};
         SDL_SetTextureBlendMode(ln->tex, ToSdl(blend_));
@@ -275,15 +371,17 @@ void SdlRenderer::DrawTextRotated(const std::string& utf8, Vec2 pos, float size,
     }
 }
 
-std::shared_ptr<Texture> SdlRenderer::LoadTexture(const std::string& file) { return textures_.Load(file); }
+std::shared_ptr<Texture> SdlRenderer::LoadTexture(const std::string& file) {
+    return textures_.Load(file);
+}
 
 void SdlRenderer::SetClip(Rect r) {
     if (r.w <= 0 || r.h <= 0) {
         SDL_RenderSetClipRect(r_, nullptr);
         return;
     }
-    SDL_Rect c{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)), static_cast<int>(std::ceil(r.w)),
-               static_cast<int>(std::ceil(r.h))};
+    SDL_Rect c{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+               static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
     SDL_RenderSetClipRect(r_, &c);
 }
 
