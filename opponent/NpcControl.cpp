@@ -20,14 +20,9 @@
 #include "opponent/NPCUltimateMoveState.h"
 #include "opponent/NPCWinState.h"
 #include "platform/Assets.h"
-#include "platform/Fields.h"
 
 NpcControl::NpcControl() = default;
 NpcControl::~NpcControl() = default;
-
-void NpcControl::Reflect(sky::Fields& f) {
-    f("opMask", opMask);
-}
 
 void NpcControl::InitFighter(const std::vector<CharacterInfo>& levels) {
     trainingMode = GameManager::I()->gameMode == GameMode::TRANING;

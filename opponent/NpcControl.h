@@ -54,8 +54,6 @@ public:
     void AlertAI(StateID stateID) override;
     void AlertUltimateMove() override;
     const char* SideName() const override { return "npc"; }
-    // Template fields: "opMask", the layers of the player's body that this fighter's skills aim at.
-    void Reflect(sky::Fields& f) override;
 
     // Full energy; charging may overshoot the maximum, which still counts as full.
     bool IsMaxKi() const { return KI() >= maxKI; }
