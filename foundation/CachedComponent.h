@@ -1,15 +1,13 @@
 // PROVISIONAL: owned by foundation; replaced when the owner's version lands.
-// A component base that looks its own transform up on first use and keeps it.
+// A component base that looks its own transform up once and keeps it; dialogs and view
+// containers move themselves often, so they skip the lookup after the first use.
 #pragma once
 #include "platform/Object.h"
 
 class CachedComponent : public sky::Component {
 public:
-    sky::Node* transform_() {
-        if (!_cachedTransform || _cachedTransform->IsDestroyed()) _cachedTransform = node();
-        return _cachedTransform;
-    }
+    sky::Node* transform_();
 
 protected:
-    sky::Node* _cachedTransform = nullptr;
+    sky::Ref<sky::Node> _cachedTransform;
 };

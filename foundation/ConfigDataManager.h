@@ -1,0 +1,29 @@
+// PROVISIONAL: owned by foundation; replaced when the owner's version lands.
+// Loads the five configuration tables once at boot and keeps them for the whole run.
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "foundation/ConfigAI.h"
+#include "foundation/ConfigBattleMap.h"
+#include "foundation/ConfigDailyMission.h"
+#include "foundation/ConfigFighter.h"
+#include "foundation/ConfigGameMode.h"
+#include "foundation/SingletonMono.h"
+
+class ConfigDataManager : public SingletonMono<ConfigDataManager> {
+public:
+    // Empty until loaded.
+    static inline std::shared_ptr<ConfigBattleMap> configBattleMap;
+    static inline std::shared_ptr<ConfigFighter> configFighter;
+    static inline std::shared_ptr<ConfigAI> configAI;
+    static inline std::shared_ptr<ConfigGameMode> configGameMode;
+    static inline std::shared_ptr<ConfigDailyMission> configDailyMission;
+
+    // Starts ProgressLoadConfig; when every table is present, callBack runs within this call.
+    void Init(std::function<void()> callBack);
+    sky::Routine ProgressLoadConfig(std::function<void()> callBack);
+
+    // Forgets the loaded tables (a new engine run in the same process, tests).
+    static void Unload();
+};

@@ -1,0 +1,17 @@
+// PROVISIONAL: owned by foundation; replaced when the owner's version lands.
+// The quick fade cover used between two views of the menu scene.
+#pragma once
+#include <functional>
+
+#include "platform/Object.h"
+#include "platform/UI.h"
+
+class LoadUIView : public sky::Component {
+public:
+    sky::CanvasGroup* canv = nullptr;
+
+    void StartoadView(std::function<void()> _callback); // fade in, then _callback
+    void EndLoadView(std::function<void()> _callback);  // fade out, _callback, then deactivate
+
+    void Reflect(sky::Fields& f) override;
+};

@@ -1,0 +1,19 @@
+// PROVISIONAL: owned by progress; replaced when the owner's version lands.
+// Device services: the home folder of all persistent state, the device's identifier and the
+// system browser.
+#pragma once
+#include <string>
+
+namespace sky::Device {
+
+// The engine's configured home (--home), else $XDG_DATA_HOME/skyclash, else ~/.local/share/skyclash.
+std::string HomeDir();
+// An identifier made once per home from the operating system's random source and kept in
+// "<home>/device_id": 32 lowercase hexadecimal characters.
+std::string UniqueIdentifier();
+// Opens an http:// or https:// address in the system browser (xdg-open, started without a
+// shell). Anything else is refused with an error line. Headless runs only report it as an
+// "open_url" event. Returns whether the address was accepted.
+bool OpenURL(const std::string& url);
+
+} // namespace sky::Device

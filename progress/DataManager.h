@@ -1,0 +1,82 @@
+// PROVISIONAL: owned by progress; replaced when the owner's version lands.
+// The player's progress: the live record, every operation on it, the once-a-day reset and the
+// sound, music and vibration switches. Created in the boot scene and loaded during boot; the
+// record is stored as JSON text under "SAVE_GAME_DATA" in the preference store.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/SingletonMono.h"
+#include "progress/CurrencyType.h"
+#include "progress/DailyTaskType.h"
+#include "progress/GameSaveData.h"
+
+// What the progress needs to know of one row of the fighter table.
+struct FighterUnlockRule {
+    std::string name;
+    int32_t unlock_price = 0;
+    CurrencyType price_type = CurrencyType::VESKE;
+};
+
+class DataManager : public SingletonMono<DataManager> {
+public:
+    static constexpr const char* kSaveKey = "SAVE_GAME_DATA";
+    static constexpr int kMinRecordLength = 11; // shorter stored text counts as no record
+    static constexpr int MAX_VIEW_ADS_REWARD = 20;
+
+    bool firstLaunch = false;
+    GameSaveData saveData;
+
+    // The fighter table in table order. Defaults to the loaded configuration table; tests may
+    // replace it.
+    static std::function<std::vector<FighterUnlockRule>()> fighterTable;
+    // Shows a player-facing message. Set by the screens to open the message dialog; by default
+    // it emits a "dialog" event and logs the text.
+    std::function<void(const std::string&)> showMessage;
+
+    DataManager();
+
+    void Init(std::function<void()> _callback);
+    void LoadSaveGameData();
+    void SaveGameData();
+
+    int vesk() const { return saveData.vesk; }
+    int diamond() const { return saveData.diamond; }
+    void AddVesk(int amount);
+    void SpendVesk(int amount);
+    void AddDiamond(int amount);
+    void SpendDiamond(int amount);
+
+    void UnlockNewCharacter(CurrencyType type, int price, const std::string& name);
+    bool IsUnlockCharacter(const std::string& name) const;
+
+    // The entry for a mission, made (count 0, not claimed) when absent.
+    DailyTaskData GetDailyMission(int taskID);
+    void UpdateDailyMission(int taskID, int num);
+    void UpdateDailyMission(DailyTaskType task, int num) { UpdateDailyMission(int(task), num); }
+    void ClaimedDailyMission(int taskID);
+    void UpdateLoginReward(int day);
+
+    // Counts one completed rewarded advert and unlocks the advert-priced fighters it pays for.
+    // Does not save: the caller does.
+    void ViewRewaredAds();
+    void CheckResetNewDay();
+    void ResetDailyTask(bool newday);
+
+    // On only when the stored integer is exactly 1; a change is written to disk at once.
+    bool isSoundOn() const;
+    void SetSoundOn(bool on);
+    bool isMusicOn() const;
+    void SetMusicOn(bool on);
+    bool isVibrateOn() const;
+    void SetVibrateOn(bool on);
+
+    // Names owned from the first launch: free VESKE fighters, then those not sold for currency.
+    static std::vector<std::string> FreeFighters(const std::vector<FighterUnlockRule>& table);
+
+private:
+    void ShowMessage(const std::string& msg);
+    void KeepCorruptRecord(const std::string& text, const std::string& why);
+};

@@ -1,0 +1,63 @@
+// PROVISIONAL: owned by progress; replaced when the owner's version lands.
+// The player's progress record and its stored text: one compact UTF-8 JSON object, members in the
+// order below, enumerations as integers, the mission map keyed by decimal ids and date-times as
+// ISO 8601 round-trip text.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "progress/DailyTaskData.h"
+#include "progress/DateTime.h"
+
+// Mission id -> today's progress, in the order the entries were made.
+using DailyTaskMap = nlohmann::ordered_map<int32_t, DailyTaskData>;
+
+class GameSaveData {
+public:
+    // A new record: every count 0, nothing unlocked, the free casino spin a year old.
+    GameSaveData();
+
+    int32_t codeVersion = 0;
+    std::vector<std::string> unlockCharacter; // fighter names, in unlock order
+    int32_t vesk = 0;
+    int32_t diamond = 0;
+    int32_t dayLogin = 0;      // day of the month of the last login-bonus claim; 0 = never
+    int32_t playedDay = 0;     // calendar days on which the game was played
+    int32_t ratingCounter = 0;
+    int32_t rewardVideoView = 0; // rewarded adverts counted today
+    bool doubleDailyTaskReward = false;
+    bool refreshDailyTaskReward = false;
+    int32_t tolmirAdsWatched = 0;
+    int32_t orventAdsWatched = 0;
+    int32_t tolmir3AdsWatched = 0;
+    int32_t blueMorvakAdsWatched = 0;
+    int32_t totalAdsWatched = 0;
+    int32_t boostPower = 0;
+    int32_t boostHp = 0;
+    int32_t boostKi = 0;
+    DailyTaskMap dailyTask;
+    int32_t gameDifficult = 0; // GameDifficult value
+    int32_t lastHeroChoose = 0;
+    DateTime lastLogin = DateTime::MinValue(); // local time of the last daily reset
+    DateTime lastFreeCasino;                    // local time of the last free casino spin
+
+    // Fills a first-launch record; `freeFighters` are the names owned from the start.
+    void InitData(const std::vector<std::string>& freeFighters);
+
+    nlohmann::ordered_json ToJson() const;
+    std::string ToText() const { return ToJson().dump(); }
+
+    struct ReadResult {
+        bool usable = false;             // the text was a JSON object
+        std::vector<std::string> errors; // one line per unreadable member (they keep the default)
+    };
+    // Reads members over the current values: unknown members are ignored, absent ones keep what
+    // is there, a member of the wrong type keeps it too and is reported.
+    ReadResult ReadText(const std::string& text);
+    ReadResult ReadJson(const nlohmann::ordered_json& j);
+
+    bool operator==(const GameSaveData&) const = default;
+};
