@@ -148,6 +148,11 @@ void Ads::Reset() {
     S() = AdsState{};
 }
 
+} // namespace sky
+
+using sky::Ads;
+namespace Log = sky::Log;
+
 void AdsScriptControl(const nlohmann::json& action) {
     if (!action.is_object()) {
         Log::Error("[Ads] script action must be an object");
@@ -182,5 +187,3 @@ void AdsScriptControl(const nlohmann::json& action) {
         }
     }
 }
-
-} // namespace sky

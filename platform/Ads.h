@@ -55,8 +55,8 @@ public:
     static void Reset();
 };
 
+} // namespace sky
+
 // The script's "ads" action: {"rewarded": "complete"|"skip"|"unavailable",
 // "interstitial": "show"|"unavailable", "consent": true|false}. Unknown values are logged and ignored.
 void AdsScriptControl(const nlohmann::json& action);
-
-} // namespace sky

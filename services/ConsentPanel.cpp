@@ -22,7 +22,7 @@ void ConsentPanel::Start() {
         for (auto& e : BindLayoutHandlers(node(), sky::Assets::PathFor("UI/ConsentPanel", ".json")))
             sky::Log::Error("[Ads] " + e);
     }
-    if (BTN_PRIVACY) BTN_PRIVACY->SetActive(!Settings::privacyPolicyUrl.empty());
+    if (BTN_PRIVACY) BTN_PRIVACY->SetActive(!Settings::privacyUrl.empty());
     if (sky::Ads::ConsentRecorded()) {
         sky::Ads::Initialize();
         node()->SetActive(false);
@@ -50,7 +50,7 @@ void ConsentPanel::OnDecline() {
     Answer(false);
 }
 void ConsentPanel::OnPrivacyPolicy() {
-    OpenGameAddress(Settings::privacyPolicyUrl);
+    OpenGameAddress(Settings::privacyUrl);
 }
 
 void ConsentPanel::BindHandlers(HandlerTable& t) {
