@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Object.h"
 
@@ -29,12 +30,15 @@ public:
     void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1);
     bool isPlaying() const;
     void Reflect(Fields& f) override;
-    void Update() override; // pushes volume/pitch/mute changes to the backend
+    void Update() override; // pushes volume/mute changes to the backend (pitch applies from the next Play)
+    void OnEnable() override; // playOnAwake sources start here
     void OnDisable() override;
     void OnDestroy() override;
     int channel = -1; // backend voice, -1 = none
 private:
     bool paused_ = false;
+    float pushedVolume_ = -1;
+    std::vector<int> oneShots_; // voices of PlayOneShot, stopped with the source
 };
 
 } // namespace sky

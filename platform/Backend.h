@@ -26,6 +26,7 @@ public:
     virtual void Pause(int voice) = 0;
     virtual void Resume(int voice) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
+    // True while the voice holds its sound: playing, or paused and not yet stopped.
     virtual bool IsPlaying(int voice) const = 0;
     // What played, in order (headless keeps it; the SDL backend may keep it too).
     struct Played { int64_t frame; std::string clip; float volume; bool loop; };
@@ -38,6 +39,12 @@ public:
     virtual void Vibrate(float seconds) = 0;
     virtual void Pulse() = 0; // a light impact
     virtual void Cancel() = 0;
+    // Calls made, in order (headless keeps them for tests; kind = "vibrate", "pulse", "cancel").
+    struct Call { int64_t frame; std::string kind; float seconds; };
+    virtual const std::vector<Call>& history() const {
+        static const std::vector<Call> none;
+        return none;
+    }
 };
 
 class Backend {

@@ -15,7 +15,6 @@ namespace sky {
 class Backend;
 class Input;
 class AudioSystem;
-class Haptics;
 
 // Frame time. Every value is for the current frame; game code reads it through sky::Time().
 struct TimeState {

@@ -41,16 +41,7 @@ public:
     static void Reset();
 };
 
-// On-screen controls (UI widgets that feed Input under the source "touch").
-class OnScreenStick : public Component {
-public:
-    float radius = 90;
-    void Reflect(Fields& f) override;
-};
-class OnScreenButton : public Component {
-public:
-    std::string button; // "ATK", ...
-    void Reflect(Fields& f) override;
-};
-
 } // namespace sky
+
+// The on-screen stick and buttons that feed Input under the source "touch".
+#include "platform/OnScreenControls.h"

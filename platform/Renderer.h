@@ -35,6 +35,14 @@ public:
     virtual void DrawTriangles(const std::vector<Vertex>& verts, const Texture* tex = nullptr, bool grayscale = false) = 0;
     virtual void DrawText(const std::string& utf8, Vec2 pos, float size, Color color, HAlign h = HAlign::Left,
                           VAlign v = VAlign::Top, bool bold = false) = 0;
+    // Text turned by angleDeg (counter-clockwise on screen) about pos, which is the aligned point
+    // as in DrawText. Renderers that cannot turn text draw it upright.
+    virtual void DrawTextRotated(const std::string& utf8, Vec2 pos, float size, Color color, float angleDeg,
+                                 HAlign h = HAlign::Left, VAlign v = VAlign::Top, bool bold = false) {
+        (void)angleDeg;
+        DrawText(utf8, pos, size, color, h, v, bold);
+    }
+    // Width of the widest line and height of all lines ("\n" breaks lines).
     virtual Vec2 MeasureText(const std::string& utf8, float size, bool bold = false) = 0;
     virtual std::shared_ptr<Texture> LoadTexture(const std::string& file) = 0;
     // Clip drawing to a screen rectangle; pass w = 0 to clear.

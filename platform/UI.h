@@ -2,6 +2,8 @@
 // origin at the bottom-left, y up (like the world); a RectTransform places a node's rectangle by
 // anchors (0..1 of the parent rectangle), a pivot, an anchored position and a size delta.
 // Widgets draw in hierarchy order under their canvas; canvases draw after the world, by sortingOrder.
+// A node's local position, z rotation and scale also apply (views park off-screen by moving their
+// node; the casino wheel turns its node). A node without a RectTransform fills its parent's rectangle.
 #pragma once
 #include <functional>
 #include <memory>
@@ -13,11 +15,35 @@
 
 namespace sky {
 
+// Where a widget sits: its rectangle in its own frame (canvas units, y up, lower-left corner) and
+// the map from that frame to canvas space (rotation, scale and translation of the node chain).
+struct UIFrame {
+    Rect local{0, 0, Renderer::kWidth, Renderer::kHeight};
+    float m[6] = {1, 0, 0, 1, 0, 0}; // canvas = (m0 x + m2 y + m4, m1 x + m3 y + m5)
+    Vec2 ToCanvas(Vec2 p) const { return {m[0] * p.x + m[2] * p.y + m[4], m[1] * p.x + m[3] * p.y + m[5]}; }
+    Vec2 ToScreen(Vec2 p) const { Vec2 c = ToCanvas(p); return {c.x, Renderer::kHeight - c.y}; }
+    Vec2 FromCanvas(Vec2 canvasPos) const; // inverse map; the origin when the frame is degenerate
+    bool Contains(Vec2 canvasPos) const;
+    Rect CanvasBounds() const; // axis-aligned bounds in canvas space
+    float Scale() const;       // uniform scale factor (sqrt of |det|)
+    float RotationDeg() const; // counter-clockwise
+    // The frame of a child node laid out inside this one.
+    UIFrame Child(const Node& child) const;
+};
+
+// Widgets that draw themselves on a canvas besides Image and Text (text fields, on-screen controls).
+class CanvasDrawable {
+public:
+    virtual ~CanvasDrawable() = default;
+    virtual void DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) = 0;
+};
+
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
     void Reflect(Fields& f) override;
     bool IsRenderable() const override { return true; }
+    bool IsCanvas() const override { return true; }
     int SortingOrder() const override { return sortingOrder; }
     void Render(RenderContext& ctx) override; // draws its subtree
 };
@@ -32,6 +58,8 @@ public:
     Rect WorldRect() const;
     Vec2 size() const;
 };
+// The frame of any node under a canvas (a root node is the whole 1280x720 screen).
+UIFrame FrameOf(const Node* n);
 
 // Alpha of a whole subtree; interactable / blocksRaycasts gate the buttons below it.
 class CanvasGroup : public Component {
@@ -65,9 +93,12 @@ public:
     bool grayscale = false;   // the shared grey-out material
     bool preserveAspect = false;
     Color outline = Color::clear();
+    // Radial360 origins run clockwise from the bottom: 0 bottom, 1 right, 2 top, 3 left.
     void SetSprite(const std::string& assetPath);
     void Reflect(Fields& f) override;
-    void Draw(Renderer& r, Rect screenRect, float alpha); // called by Canvas
+    void Draw(Renderer& r, Rect screenRect, float alpha); // an unrotated draw at a screen rectangle
+    void Draw(Renderer& r, const UIFrame& frame, float alpha, Color tint = Color::white()); // called by Canvas
+    const Texture* texture(); // the loaded sprite, nullptr for shapes or a missing image
 private:
     std::shared_ptr<Texture> tex_;
     std::string loaded_;
@@ -82,6 +113,15 @@ public:
     VAlign valign = VAlign::Middle;
     Color shadow = Color::clear();
     void Reflect(Fields& f) override;
+    void Draw(Renderer& r, const UIFrame& frame, float alpha, Color tint = Color::white()); // called by Canvas
+    // The lines the text breaks into within `width` canvas units (explicit newlines and word wrap).
+    const std::vector<std::string>& Lines(Renderer& r, float width);
+
+private:
+    std::vector<std::string> lines_;
+    std::string wrappedText_;
+    float wrappedWidth_ = -1, wrappedSize_ = 0;
+    bool wrappedBold_ = false;
 };
 
 class Button : public Component {
@@ -99,13 +139,19 @@ public:
     void Reflect(Fields& f) override;
 };
 
-class TextInput : public Component {
+// A one-line text field: a tap focuses it, typed text is appended, Backspace edits, Enter or a tap
+// elsewhere ends the edit. It draws its text (or the greyed placeholder) and a caret.
+class TextInput : public Component, public CanvasDrawable {
 public:
     std::string text, placeholder;
-    int characterLimit = 0; // 0 = none
+    int characterLimit = 0; // 0 = none; counted in characters, not bytes
+    float fontSize = 28;
+    Color textColor = Color::white();
     bool focused = false;
     std::function<void(const std::string&)> onValueChanged, onEndEdit;
     void Reflect(Fields& f) override;
+    void OnDisable() override; // ends the edit
+    void DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) override;
 };
 
 // Pointer events for widgets that need more than a click (the on-screen stick).
@@ -120,10 +166,20 @@ namespace UI {
 // Finds the visible, clickable button whose handler or node name is `name` (script taps).
 Button* FindButton(const std::string& name);
 // Delivers pointer input (canvas coordinates) to the topmost raycast target; called by the engine.
-void PointerDown(int pointerId, Vec2 canvasPos);
+// Returns false when no raycast target took the press (the backend counts it as a screen tap).
+bool PointerDown(int pointerId, Vec2 canvasPos);
 void PointerMove(int pointerId, Vec2 canvasPos);
 void PointerUp(int pointerId, Vec2 canvasPos);
+// The node of the topmost raycast target at a canvas point, nullptr when none.
+Node* RaycastAt(Vec2 canvasPos);
+// Text editing of the focused TextInput.
 void TextEntered(const std::string& utf8);
+void TextBackspace();
+void TextSubmit(); // ends the edit (Enter)
+TextInput* FocusedTextInput();
+void Focus(TextInput* input); // nullptr ends the current edit
+// Forgets pointer captures and focus (a new engine, tests).
+void Reset();
 } // namespace UI
 
 } // namespace sky

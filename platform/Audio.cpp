@@ -1,0 +1,101 @@
+#include "platform/Audio.h"
+
+#include <algorithm>
+
+#include "platform/Assets.h"
+#include "platform/Backend.h"
+#include "platform/Engine.h"
+#include "platform/Fields.h"
+#include "platform/Log.h"
+
+namespace sky {
+
+namespace {
+AudioBackend* Device() {
+    Engine* e = Engine::Current();
+    return e && e->backend() ? &e->backend()->audio() : nullptr;
+}
+} // namespace
+
+void AudioSource::Reflect(Fields& f) {
+    std::string path;
+    f("clip", path);
+    if (!path.empty()) {
+        clip = Assets::LoadClip(path);
+        if (!clip) Log::Warning("[AudioSource] missing sound \"" + path + "\"");
+    }
+    f("volume", volume)("pitch", pitch)("loop", loop)("playOnAwake", playOnAwake)("mute", mute);
+}
+
+void AudioSource::Play() {
+    AudioBackend* a = Device();
+    if (!a) return;
+    if (channel >= 0) a->Stop(channel);
+    channel = -1;
+    paused_ = false;
+    if (!clip) return;
+    pushedVolume_ = mute ? 0 : Clamp01(volume);
+    channel = a->Play(clip, pushedVolume_, pitch, loop);
+}
+
+void AudioSource::Stop() {
+    AudioBackend* a = Device();
+    if (a) {
+        if (channel >= 0) a->Stop(channel);
+        for (int v : oneShots_) a->Stop(v);
+    }
+    oneShots_.clear();
+    channel = -1;
+    paused_ = false;
+}
+
+void AudioSource::Pause() {
+    AudioBackend* a = Device();
+    if (!a || channel < 0 || paused_) return;
+    a->Pause(channel);
+    paused_ = true;
+}
+
+void AudioSource::UnPause() {
+    AudioBackend* a = Device();
+    if (!a || channel < 0 || !paused_) return;
+    a->Resume(channel);
+    paused_ = false;
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
+    AudioBackend* a = Device();
+    if (!a || !c) return;
+    // Forget one-shots that have finished so the list stays short.
+    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [a](int v) { return !a->IsPlaying(v); }),
+                    oneShots_.end());
+    int v = a->Play(c, mute ? 0 : Clamp01(volume * volumeScale), pitch, false);
+    if (v >= 0) oneShots_.push_back(v);
+}
+
+bool AudioSource::isPlaying() const {
+    AudioBackend* a = Device();
+    return a && channel >= 0 && !paused_ && a->IsPlaying(channel);
+}
+
+void AudioSource::Update() {
+    AudioBackend* a = Device();
+    if (!a || channel < 0) return;
+    float want = mute ? 0 : Clamp01(volume);
+    if (want != pushedVolume_) {
+        a->SetVolume(channel, want);
+        pushedVolume_ = want;
+    }
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { Stop(); }
+
+SKY_REGISTER_COMPONENT(AudioSource);
+
+} // namespace sky

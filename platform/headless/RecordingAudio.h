@@ -1,0 +1,47 @@
+// Audio that plays nothing and records everything: the headless backend's audio, and the window
+// backend's fallback when no sound device opens. A voice "plays" for its clip's length (read from
+// the WAV header, divided by the pitch) in unscaled game time; looping voices play until stopped.
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Backend.h"
+
+namespace sky {
+
+// Duration of a PCM WAV file in seconds; nullopt when the file is missing or not a WAV.
+std::optional<float> WavSeconds(const std::string& file);
+
+class RecordingAudio : public AudioBackend {
+public:
+    std::shared_ptr<AudioClip> LoadClip(const std::string& file, const std::string& name) override;
+    int Play(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop) override;
+    void Stop(int voice) override;
+    void Pause(int voice) override;
+    void Resume(int voice) override;
+    void SetVolume(int voice, float volume) override;
+    bool IsPlaying(int voice) const override;
+    const std::vector<Played>& history() const override { return history_; }
+    size_t liveVoices() const { return voices_.size(); }
+
+private:
+    struct Voice {
+        std::string clip;
+        float duration = 0;  // seconds of unscaled game time
+        bool loop = false;
+        bool paused = false;
+        float played = 0;    // seconds played before the last resume
+        float resumedAt = 0; // unscaled time of the last start or resume
+        float volume = 1;
+    };
+    float Elapsed(const Voice& v) const;
+    void Prune();
+    std::map<int, Voice> voices_;
+    std::vector<Played> history_;
+    int next_ = 0;
+};
+
+} // namespace sky

@@ -1,0 +1,150 @@
+#include "platform/sdl/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace sky {
+
+namespace {
+constexpr int kChannels = 32, kMaxChannels = 128;
+constexpr int kChannelBits = 8; // voice = generation << 8 | channel
+} // namespace
+
+struct MixerAudio::ClipData : AudioClip {
+    Mix_Chunk* chunk = nullptr;
+    struct Pitched {
+        std::vector<Sint16> samples;
+        Mix_Chunk* chunk = nullptr;
+    };
+    std::map<int, Pitched> pitched; // by pitch in hundredths
+    void Free() {
+        for (auto& [k, p] : pitched)
+            if (p.chunk) Mix_FreeChunk(p.chunk); // halts channels still playing it
+        pitched.clear();
+        if (chunk) Mix_FreeChunk(chunk);
+        chunk = nullptr;
+    }
+    ~ClipData() override { Free(); }
+};
+
+std::unique_ptr<MixerAudio> MixerAudio::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("no sound: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Warning(std::string("no sound: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<MixerAudio> a(new MixerAudio());
+    Mix_QuerySpec(&a->freq_, &a->format_, &a->channels_);
+    Mix_AllocateChannels(kChannels);
+    a->generation_.assign(kChannels, 0);
+    return a;
+}
+
+MixerAudio::~MixerAudio() {
+    Mix_HaltChannel(-1);
+    // Clips may outlive the device in asset caches: free their chunks while the mixer is open.
+    for (auto& w : clips_)
+        if (auto c = w.lock()) c->Free();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::shared_ptr<AudioClip> MixerAudio::LoadClip(const std::string& file, const std::string& name) {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        Log::Warning("cannot load sound " + file + ": " + Mix_GetError());
+        return nullptr;
+    }
+    auto c = std::make_shared<ClipData>();
+    c->name = name;
+    c->chunk = chunk;
+    int bytesPerFrame = (SDL_AUDIO_BITSIZE(format_) / 8) * channels_;
+    c->length = static_cast<float>(chunk->alen) / static_cast<float>(std::max(1, bytesPerFrame * freq_));
+    clips_.erase(std::remove_if(clips_.begin(), clips_.end(), [](auto& w) { return w.expired(); }), clips_.end());
+    clips_.push_back(c);
+    return c;
+}
+
+int MixerAudio::ChannelOf(int voice) const {
+    if (voice < 0) return -1;
+    int ch = voice & ((1 << kChannelBits) - 1);
+    if (ch >= static_cast<int>(generation_.size()) || generation_[ch] != (voice >> kChannelBits)) return -1;
+    return ch;
+}
+
+int MixerAudio::Play(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop) {
+    auto* c = dynamic_cast<ClipData*>(clip.get());
+    if (!c || !c->chunk) return -1;
+    Mix_Chunk* chunk = c->chunk;
+    int key = static_cast<int>(std::lround(Clamp(pitch, 0.25f, 4.0f) * 100));
+    if (key != 100 && format_ == AUDIO_S16SYS) {
+        auto& p = c->pitched[key];
+        if (!p.chunk) {
+            // Linear resampling of the interleaved 16-bit frames: shorter and higher, or longer and lower.
+            const auto* src = reinterpret_cast<const Sint16*>(chunk->abuf);
+            size_t frames = chunk->alen / (2 * static_cast<size_t>(channels_));
+            double step = key / 100.0;
+            auto outFrames = static_cast<size_t>(static_cast<double>(frames) / step);
+            p.samples.resize(outFrames * static_cast<size_t>(channels_));
+            for (size_t i = 0; i < outFrames; ++i) {
+                double at = static_cast<double>(i) * step;
+                auto i0 = std::min(static_cast<size_t>(at), frames - 1);
+                size_t i1 = std::min(i0 + 1, frames - 1);
+                double t = at - static_cast<double>(i0);
+                for (int k = 0; k < channels_; ++k) {
+                    double a = src[i0 * channels_ + k], b = src[i1 * channels_ + k];
+                    p.samples[i * channels_ + k] = static_cast<Sint16>(std::lround(a + (b - a) * t));
+                }
+            }
+            p.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(p.samples.data()),
+                                        static_cast<Uint32>(p.samples.size() * sizeof(Sint16)));
+        }
+        if (p.chunk) chunk = p.chunk;
+    }
+    // Choose the free channel ourselves so its volume is set before the first sample plays.
+    int ch = -1;
+    for (int i = 0; i < static_cast<int>(generation_.size()) && ch < 0; ++i)
+        if (!Mix_Playing(i)) ch = i;
+    if (ch < 0 && static_cast<int>(generation_.size()) < kMaxChannels) {
+        ch = static_cast<int>(generation_.size());
+        int more = std::min(kMaxChannels, ch * 2);
+        Mix_AllocateChannels(more);
+        generation_.resize(static_cast<size_t>(more), 0);
+    }
+    if (ch < 0) return -1;
+    Mix_Volume(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return -1;
+    generation_[ch] = (generation_[ch] + 1) & ((1 << 22) - 1);
+    history_.push_back({Time().frameCount, clip->name, volume, loop});
+    return generation_[ch] << kChannelBits | ch;
+}
+
+void MixerAudio::Stop(int voice) {
+    if (int ch = ChannelOf(voice); ch >= 0) Mix_HaltChannel(ch);
+}
+void MixerAudio::Pause(int voice) {
+    if (int ch = ChannelOf(voice); ch >= 0) Mix_Pause(ch);
+}
+void MixerAudio::Resume(int voice) {
+    if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
+}
+void MixerAudio::SetVolume(int voice, float volume) {
+    if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
+}
+bool MixerAudio::IsPlaying(int voice) const {
+    int ch = ChannelOf(voice);
+    return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+} // namespace sky

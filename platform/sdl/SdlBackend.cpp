@@ -1,0 +1,165 @@
+// The window backend: a resizable window letterboxed to 16:9 (the game draws in a 1280x720
+// logical screen), an accelerated renderer with vsync (software when none is available), F11 and
+// Alt+Enter toggle fullscreen, SDL2_mixer sound (recording-only audio when no device opens),
+// keyboard, mouse, touch and hot-plugged game controllers, rumble for haptics, focus tracking.
+// Not supported here: screenshots (the headless backend renders those).
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+
+#include "platform/Backend.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/headless/RecordingAudio.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace sky {
+
+namespace {
+
+class RumbleHaptics : public HapticsBackend {
+public:
+    explicit RumbleHaptics(SdlInput& in) : in_(in) {}
+    void Vibrate(float seconds) override {
+        Record("vibrate", seconds);
+        in_.Rumble(0xA000, 0xFFFF, static_cast<Uint32>(std::max(0.0f, seconds) * 1000));
+    }
+    void Pulse() override {
+        Record("pulse", 0.06f);
+        in_.Rumble(0x3000, 0x9000, 60);
+    }
+    void Cancel() override {
+        Record("cancel", 0);
+        in_.Rumble(0, 0, 0);
+    }
+    const std::vector<Call>& history() const override { return calls_; }
+
+private:
+    void Record(const char* kind, float s) {
+        if (calls_.size() >= 4096) calls_.erase(calls_.begin(), calls_.begin() + 2048); // a long session stays small
+        calls_.push_back({Time().frameCount, kind, s});
+    }
+    SdlInput& in_;
+    std::vector<Call> calls_;
+};
+
+class SdlBackend : public Backend {
+public:
+    SdlBackend(SDL_Window* w, SDL_Renderer* r) : window_(w), sdl_(r), input_(w), haptics_(input_) {
+        renderer_ = std::make_unique<SdlRenderer>(sdl_, textures_);
+        audio_ = MixerAudio::Open();
+        if (!audio_) audio_ = std::make_unique<RecordingAudio>();
+        focused_ = (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    }
+    ~SdlBackend() override {
+        renderer_.reset(); // drops GPU copies and fonts before the SDL renderer goes
+        audio_.reset();
+        input_.CloseControllers();
+        SDL_DestroyRenderer(sdl_);
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    bool headless() const override { return false; }
+
+    void PollEvents(Engine& engine) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) {
+                engine.RequestQuit();
+            } else if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    focused_ = false;
+                    input_.ReleasePointers();
+                }
+            } else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                       (e.key.keysym.sym == SDLK_F11 ||
+                        ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                         (e.key.keysym.mod & KMOD_ALT)))) {
+                ToggleFullscreen();
+            } else {
+                input_.Handle(e);
+            }
+        }
+        input_.Publish();
+    }
+
+    bool WantsRender(int64_t) override { return true; }
+    Renderer* BeginFrame() override {
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_); // the whole window, letterbox bars included
+        renderer_->BeginFrame();
+        return renderer_.get();
+    }
+    void EndFrame() override { SDL_RenderPresent(sdl_); }
+    std::shared_ptr<Texture> LoadTexture(const std::string& file) override { return textures_.Load(file); }
+    AudioBackend& audio() override { return *audio_; }
+    HapticsBackend& haptics() override { return haptics_; }
+    Vec2 screenSize() const override {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    double RealSeconds() const override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    bool focused() const override { return focused_; }
+    void RequestScreenshot(int64_t, std::string pngPath) override {
+        Log::Warning("screenshots are taken by headless runs; ignoring " + pngPath);
+    }
+
+private:
+    void ToggleFullscreen() {
+        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* sdl_;
+    TextureCache textures_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<AudioBackend> audio_;
+    SdlInput input_;
+    RumbleHaptics haptics_;
+    bool focused_ = true;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+} // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(int width, int height, bool fullscreen) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("cannot start the video system: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* w = SDL_CreateWindow("Skyclash", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(320, width),
+                                     std::max(180, height), flags);
+    if (!w) {
+        Log::Error(std::string("cannot open a window: ") + SDL_GetError());
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) {
+        Log::Warning(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        Log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(w);
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_RenderSetLogicalSize(r, static_cast<int>(Renderer::kWidth), static_cast<int>(Renderer::kHeight));
+    SDL_SetWindowMinimumSize(w, 320, 180);
+    return std::make_unique<SdlBackend>(w, r);
+}
+
+} // namespace sky

@@ -1,0 +1,47 @@
+// OS input for the window backend: keyboard (source "keyboard"), game controllers through SDL's
+// controller database with hot-plugging (source "gamepad"), mouse and touch (pointer events to the
+// UI; a press no widget takes is a screen tap), text entry for a focused TextInput, and rumble.
+#pragma once
+#include <SDL.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Math.h"
+
+namespace sky {
+
+class Engine;
+
+class SdlInput {
+public:
+    explicit SdlInput(SDL_Window* w) : window_(w) {}
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    // Returns true when the event was consumed.
+    bool Handle(const SDL_Event& e);
+    // After the frame's events: pushes held keys, sticks and buttons into Input; starts or stops
+    // OS text entry to match the UI's focused text field.
+    void Publish();
+    // Lifts every pointer (the window lost focus mid-drag, so no stick stays pushed).
+    void ReleasePointers();
+    void Rumble(Uint16 low, Uint16 high, Uint32 ms);
+    void CloseControllers(); // before SDL shuts down
+    int controllerCount() const { return static_cast<int>(pads_.size()); }
+
+private:
+    Vec2 FingerToCanvas(float nx, float ny) const;
+    int PointerFor(SDL_FingerID f, bool create);
+    void Down(int pointer, Vec2 canvas);
+
+    SDL_Window* window_;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    std::map<SDL_FingerID, int> fingers_;
+    std::map<int, Vec2> pointersDown_; // pointer -> last canvas position
+    bool textActive_ = true;           // SDL starts with text entry on; the first Publish turns it off
+};
+
+} // namespace sky

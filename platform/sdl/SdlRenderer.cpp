@@ -1,0 +1,290 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/Log.h"
+
+namespace sky {
+
+namespace {
+
+constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Rendered text lines kept for reuse: menus redraw the same labels every frame.
+constexpr size_t kMaxLines = 512;
+constexpr size_t kMaxLineBytes = 48u << 20;
+
+// Textures that hold GPU copies, so a renderer going away can drop the copies it made.
+std::set<SdlTexture*>& GpuHolders() {
+    static std::set<SdlTexture*> holders;
+    return holders;
+}
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+SDL_BlendMode ToSdl(Blend b) { return b == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+std::vector<std::string> SplitLines(const std::string& s) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = s.find('\n', start);
+        if (nl == std::string::npos) {
+            out.push_back(s.substr(start));
+            return out;
+        }
+        out.push_back(s.substr(start, nl - start));
+        start = nl + 1;
+    }
+}
+
+} // namespace
+
+SdlTexture::SdlTexture(SDL_Surface* s) : surface(s) {
+    width = s->w;
+    height = s->h;
+}
+
+SdlTexture::~SdlTexture() {
+    DropGpu();
+    if (surface) SDL_FreeSurface(surface);
+}
+
+void SdlTexture::DropGpu() {
+    if (tex) SDL_DestroyTexture(tex);
+    if (gray) SDL_DestroyTexture(gray);
+    tex = gray = nullptr;
+    owner = nullptr;
+    GpuHolders().erase(this);
+}
+
+std::shared_ptr<SdlTexture> LoadSdlTexture(const std::string& file) {
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) {
+        Log::Warning("cannot load image " + file + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!rgba) {
+        Log::Warning("cannot convert image " + file + ": " + SDL_GetError());
+        return nullptr;
+    }
+    return std::make_shared<SdlTexture>(rgba);
+}
+
+std::shared_ptr<Texture> TextureCache::Load(const std::string& file) {
+    if (auto it = cache_.find(file); it != cache_.end())
+        if (auto live = it->second.lock()) return live;
+    auto t = LoadSdlTexture(file);
+    if (t) cache_[file] = t;
+    return t;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, TextureCache& textures) : r_(r), textures_(textures) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) Log::Error(std::string("text rendering unavailable: ") + TTF_GetError());
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, entry] : lines_) SDL_DestroyTexture(entry.first.tex);
+    std::vector<SdlTexture*> mine;
+    for (SdlTexture* t : GpuHolders())
+        if (t->owner == r_) mine.push_back(t);
+    for (SdlTexture* t : mine) t->DropGpu();
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    if (ttfReady_) TTF_Quit();
+}
+
+void SdlRenderer::BeginFrame() {
+    SDL_RenderSetClipRect(r_, nullptr);
+    SetBlend(Blend::Alpha);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r_, &sx, &sy);
+    scale_ = std::max(0.25f, std::min(sx, sy));
+}
+
+void SdlRenderer::Clear(Color c) {
+    SDL_SetRenderDrawColor(r_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_RenderClear(r_);
+}
+
+void SdlRenderer::SetBlend(Blend b) {
+    blend_ = b;
+    SDL_SetRenderDrawBlendMode(r_, ToSdl(b));
+}
+
+SDL_Texture* SdlRenderer::GpuTexture(const SdlTexture& ct, bool grayscale) {
+    auto& t = const_cast<SdlTexture&>(ct);
+    if (!t.surface) return nullptr;
+    if (t.owner != r_) t.DropGpu();
+    SDL_Texture*& slot = grayscale ? t.gray : t.tex;
+    if (slot) return slot;
+    if (!grayscale) {
+        slot = SDL_CreateTextureFromSurface(r_, t.surface);
+    } else {
+        SDL_Surface* g = SDL_ConvertSurfaceFormat(t.surface, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!g) return nullptr;
+        SDL_LockSurface(g);
+        for (int y = 0; y < g->h; ++y) {
+            auto* row = static_cast<Uint8*>(g->pixels) + y * g->pitch;
+            for (int x = 0; x < g->w; ++x) {
+                Uint8* p = row + x * 4;
+                auto l = static_cast<Uint8>(std::lround(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]));
+                p[0] = p[1] = p[2] = l;
+            }
+        }
+        SDL_UnlockSurface(g);
+        slot = SDL_CreateTextureFromSurface(r_, g);
+        SDL_FreeSurface(g);
+    }
+    if (!slot) return nullptr;
+    t.owner = r_;
+    GpuHolders().insert(&t);
+    return slot;
+}
+
+void SdlRenderer::DrawTriangles(const std::vector<Vertex>& verts, const Texture* tex, bool grayscale) {
+    size_t n = verts.size() - verts.size() % 3;
+    if (n == 0) return;
+    SDL_Texture* st = nullptr;
+    if (tex) {
+        auto* t = dynamic_cast<const SdlTexture*>(tex);
+        if (!t) return; // a texture of another backend cannot be drawn here
+        st = GpuTexture(*t, grayscale);
+        if (!st) return;
+        SDL_SetTextureBlendMode(st, ToSdl(blend_));
+    }
+    buf_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vertex& v = verts[i];
+        buf_[i].position = {v.pos.x, v.pos.y};
+        buf_[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+        buf_[i].tex_coord = {v.uv.x, v.uv.y};
+    }
+    SDL_RenderGeometry(r_, st, buf_.data(), static_cast<int>(n), nullptr, 0);
+}
+
+int SdlRenderer::PixelSize(float size) const {
+    return std::clamp(static_cast<int>(std::lround(size * scale_)), 4, 400);
+}
+
+TTF_Font* SdlRenderer::Font(int px, bool bold) {
+    if (!ttfReady_) return nullptr;
+    auto key = std::make_pair(px, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, px);
+    if (!f && bold) f = TTF_OpenFont(kFontRegular, px);
+    if (!f) {
+        if (!fontWarned_) Log::Error(std::string("cannot open the DejaVu fonts: ") + TTF_GetError());
+        fontWarned_ = true;
+        return nullptr;
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+void SdlRenderer::Evict() {
+    while (!lru_.empty() && (lines_.size() > kMaxLines || lineBytes_ > kMaxLineBytes)) {
+        auto it = lines_.find(lru_.back());
+        if (it != lines_.end()) {
+            lineBytes_ -= it->second.first.bytes;
+            SDL_DestroyTexture(it->second.first.tex);
+            lines_.erase(it);
+        }
+        lru_.pop_back();
+    }
+}
+
+const SdlRenderer::Line* SdlRenderer::RenderLine(const std::string& text, int px, bool bold) {
+    if (text.empty()) return nullptr;
+    LineKey key{text, px, bold};
+    if (auto it = lines_.find(key); it != lines_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second.second);
+        return &it->second.first;
+    }
+    TTF_Font* f = Font(px, bold);
+    if (!f) return nullptr;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return nullptr;
+    Line line;
+    line.tex = SDL_CreateTextureFromSurface(r_, s);
+    line.w = s->w;
+    line.h = s->h;
+    line.bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
+    SDL_FreeSurface(s);
+    if (!line.tex) return nullptr;
+    lru_.push_front(key);
+    auto [it, ok] = lines_.emplace(std::move(key), std::make_pair(line, lru_.begin()));
+    lineBytes_ += line.bytes;
+    Evict();
+    // Eviction never removes the newest entry (it is at the front).
+    return &it->second.first;
+}
+
+Vec2 SdlRenderer::MeasureText(const std::string& utf8, float size, bool bold) {
+    auto lines = SplitLines(utf8);
+    int px = PixelSize(size);
+    TTF_Font* f = Font(px, bold);
+    if (!f) // no font: a rough estimate keeps layouts sane
+        return {size * 0.55f * static_cast<float>(utf8.size()), size * 1.2f * static_cast<float>(lines.size())};
+    float w = 0;
+    for (auto& l : lines) {
+        int lw = 0, lh = 0;
+        if (!l.empty() && TTF_SizeUTF8(f, l.c_str(), &lw, &lh) == 0) w = std::max(w, static_cast<float>(lw));
+    }
+    float skip = static_cast<float>(TTF_FontLineSkip(f));
+    float lastH = static_cast<float>(TTF_FontHeight(f));
+    return {w / scale_, (skip * static_cast<float>(lines.size() - 1) + lastH) / scale_};
+}
+
+void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, float size, Color color, HAlign h, VAlign v, bool bold) {
+    DrawTextRotated(utf8, pos, size, color, 0, h, v, bold);
+}
+
+void SdlRenderer::DrawTextRotated(const std::string& utf8, Vec2 pos, float size, Color color, float angleDeg,
+                                  HAlign h, VAlign v, bool bold) {
+    if (utf8.empty() || color.a <= 0 || size <= 0.5f) return;
+    int px = PixelSize(size);
+    TTF_Font* f = Font(px, bold);
+    if (!f) return;
+    auto lines = SplitLines(utf8);
+    float skip = static_cast<float>(TTF_FontLineSkip(f)) / scale_;
+    float blockH = skip * static_cast<float>(lines.size() - 1) + static_cast<float>(TTF_FontHeight(f)) / scale_;
+    float oy = v == VAlign::Top ? 0 : v == VAlign::Middle ? -blockH * 0.5f : -blockH;
+    float rad = angleDeg * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+    // Counter-clockwise on screen with y down.
+    auto place = [&](float x, float y) { return Vec2{pos.x + x * cs + y * sn, pos.y - x * sn + y * cs}; };
+    SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line* ln = RenderLine(lines[i], px, bold);
+        if (!ln) continue;
+        // Each line is aligned on its own about pos.x, so the block needs no width.
+        float lw = static_cast<float>(ln->w) / scale_, lh = static_cast<float>(ln->h) / scale_;
+        float lx = h == HAlign::Left ? 0 : h == HAlign::Center ? -lw * 0.5f : -lw;
+        float ly = oy + skip * static_cast<float>(i);
+        Vec2 p0 = place(lx, ly), p1 = place(lx + lw, ly), p2 = place(lx + lw, ly + lh), p3 = place(lx, ly + lh);
+        SDL_Vertex q[6] = {{{p0.x, p0.y}, c, {0, 0}}, {{p1.x, p1.y}, c, {1, 0}}, {{p2.x, p2.y}, c, {1, 1}},
+                           {{p0.x, p0.y}, c, {0, 0}}, {{p2.x, p2.y}, c, {1, 1}}, {{p3.x, p3.y}, c, {0, 1}}};
+        SDL_SetTextureBlendMode(ln->tex, ToSdl(blend_));
+        SDL_RenderGeometry(r_, ln->tex, q, 6, nullptr, 0);
+    }
+}
+
+std::shared_ptr<Texture> SdlRenderer::LoadTexture(const std::string& file) { return textures_.Load(file); }
+
+void SdlRenderer::SetClip(Rect r) {
+    if (r.w <= 0 || r.h <= 0) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        return;
+    }
+    SDL_Rect c{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)), static_cast<int>(std::ceil(r.w)),
+               static_cast<int>(std::ceil(r.h))};
+    SDL_RenderSetClipRect(r_, &c);
+}
+
+} // namespace sky
