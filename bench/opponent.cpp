@@ -27,7 +27,7 @@ public:
     bool AIOpponentDead() const override { return false; }
     bool AIOpponentMaxPowerLevel() const override { return false; }
     sky::Vec3 AIOpponentPosition() const override { return opp; }
-    bool AICanEnter(AIState) const override { return true; }
+    bool AICanEnter(AIState) override { return true; }
     void AIGo(AIState) override { ++changes; }
     void AISetBlockTime(float) override {}
     void AISetMoveDirection(sky::Vec2) override {}
@@ -39,7 +39,7 @@ struct World {
     World() {
         sky::Log::SetConsole(false);
         sky::EngineConfig cfg;
-        engine = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend());
+        engine = std::make_unique<sky::Engine>(cfg);
         ConfigDataManager::configAI = std::make_shared<ConfigAI>();
         GameManager::I()->enemyAILv = -1; // the default profile: every branch has a chance
         sky::Node* n = engine->CreateNode("NPC_Bench");

@@ -1,5 +1,7 @@
 // The start-up chain of the boot scene: frame rate, tweening, tables, progress, match defaults,
-// a half-second pause, then the menu scene behind its cover.
+// a half-second pause, then the menu scene behind its cover. It sits on the boot scene's persistent
+// managers node and makes sure the managers it calls live there, so none of them is lost when
+// the first scene change replaces the boot scene.
 #pragma once
 #include "platform/Object.h"
 

@@ -36,7 +36,7 @@ public:
     virtual bool AIOpponentMaxPowerLevel() const = 0;
     virtual sky::Vec3 AIOpponentPosition() const = 0;
     // The state's own entry test (energy costs, a dash needs a dash-attackable player).
-    virtual bool AICanEnter(AIState s) const = 0;
+    virtual bool AICanEnter(AIState s) = 0;
     // A state change through the controller; refused once the fighter is dead.
     virtual void AIGo(AIState s) = 0;
     virtual void AISetBlockTime(float seconds) = 0;

@@ -22,7 +22,7 @@ void CameraFxHandle::Awake() {
 }
 
 void CameraFxHandle::Reflect(sky::Fields& f) {
-    f("minCamWidth", minCamWidth)("orthographicSize", orthographicSize);
+    f("minCamWidth", minCamWidth)("mainCamera", mainCamera);
 }
 
 float CameraFxHandle::ViewAspect() {
@@ -35,6 +35,7 @@ void CameraFxHandle::SetP(sky::Node* p1, sky::Node* p2) {
     _trans = node();
     targetPosition = _trans->position();
     targetOrthographicSize = kCloseSize;
+    if (!mainCamera || mainCamera->IsDestroyed()) mainCamera = sky::Camera::main();
     shake = GetComponentInChildren<CameraShake>(true);
     playerP1 = p1;
     npcP2 = p2;
@@ -101,7 +102,7 @@ CameraFxHandle::Framing CameraFxHandle::ComputeFraming(sky::Vec3 a, sky::Vec3 b,
 }
 
 void CameraFxHandle::LateUpdate() {
-    if (!isInitDone) return;
+    if (!isInitDone || !mainCamera || mainCamera->IsDestroyed()) return;
     sky::Node* p1 = playerP1.get();
     sky::Node* p2 = npcP2.get();
     // A fighter replaced mid-run (survival) leaves a dead handle until SetP is called again.
@@ -119,11 +120,12 @@ void CameraFxHandle::LateUpdate() {
     Bounds bounds{-1e9f, 1e9f, 1e9f, -1e9f};
     if (mapInfo && !mapInfo->IsDestroyed())
         bounds = {mapInfo->left, mapInfo->right, mapInfo->sky, mapInfo->ground};
-    Framing fr = ComputeFraming(a, b, _trans->position(), orthographicSize, ViewAspect(), bounds, minCamWidth,
-                                minCamHeight);
+    float& size = mainCamera->orthographicSize;
+    Framing fr =
+        ComputeFraming(a, b, _trans->position(), size, ViewAspect(), bounds, minCamWidth, minCamHeight);
     targetOrthographicSize = fr.zoom;
     targetPosition = fr.target;
-    orthographicSize = sky::Lerp(orthographicSize, targetOrthographicSize, sky::Time().deltaTime * 7);
+    size = sky::Lerp(size, targetOrthographicSize, sky::Clamp01(sky::Time().deltaTime * 7));
     _trans->setPosition(MoveTowards(_trans->position(), targetPosition, 10));
 }
 

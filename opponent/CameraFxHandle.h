@@ -4,6 +4,7 @@
 #include "foundation/MapInfo.h"
 #include "foundation/SingletonMono.h"
 #include "opponent/CameraShake.h"
+#include "platform/Camera.h"
 #include "platform/Object.h"
 
 class CameraFxHandle : public SingletonMono<CameraFxHandle> {
@@ -11,9 +12,7 @@ public:
     static constexpr float kCloseSize = 130;
     static constexpr float kWideSize = 175;
 
-    // Half-height in world units of the camera's view. Until the engine's camera component is
-    // wired, the rig keeps the value and the renderer reads it from here.
-    float orthographicSize = kCloseSize;
+    sky::Camera* mainCamera = nullptr;
     CameraShake* shake = nullptr;
     sky::Node* _trans = nullptr;
     sky::Ref<sky::Node> playerP1, npcP2;

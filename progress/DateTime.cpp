@@ -48,7 +48,7 @@ int DaysInMonth(int y, int m) {
 }
 
 Civil CivilOf(int64_t ticks) {
-    return CivilFromDays(ticks / DateTime::TicksPerDay - DaysFromCivil(1, 1, 1));
+    return CivilFromDays(ticks / DateTime::TicksPerDay + DaysFromCivil(1, 1, 1));
 }
 
 int64_t TicksFromTimePoint(TimePoint t) {

@@ -1,25 +1,29 @@
-// PROVISIONAL: owned by fighter; replaced when the owner's version lands.
-// Interface sounds and music tracks asked for by the screens.
+// Plays the interface sounds and the music tracks the screens ask for, obeying the player's sound
+// and music switches. Without entries in its template it carries one entry per index.
 #pragma once
-#include <cstdint>
+#include <vector>
 
 #include "foundation/SingletonMono.h"
-
-enum class MenuSoundIndex : int32_t {
-    None = -1,
-    BACK = 0,
-    FIGHT = 1,
-    READY = 2,
-    KO = 3,
-    CLICK = 4,
-    CHOOSE = 5
-};
-enum class MusicIndex : int32_t { None = -1, MAIN = 0, ARCADE = 1, VERUS = 2, PREPARE = 3, BATTLE = 4 };
+#include "services/MenuSound.h"
+#include "services/MenuSoundIndex.h"
+#include "services/Music.h"
+#include "services/MusicIndex.h"
 
 class AudioManager : public SingletonMono<AudioManager> {
 public:
+    std::vector<MenuSound> sounds;
+    std::vector<Music> musics;
     MusicIndex currentMusic = MusicIndex::None;
-    void PlaySound(MenuSoundIndex index) { (void)index; }
-    void PlayMusic(MusicIndex index) { currentMusic = index; }
-    void StopMusic() {}
+
+    void PlaySound(MenuSoundIndex index);
+    void PlayMusic(MusicIndex index);
+    void StopMusic();
+
+    void Reflect(sky::Fields& f) override;
+    void Awake() override;
+    void Start() override;
+
+private:
+    void MakeSources();
+    bool sourcesMade_ = false;
 };

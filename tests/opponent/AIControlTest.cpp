@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         sky::EngineConfig cfg;
         cfg.headless = true;
-        engine = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend());
+        engine = std::make_unique<sky::Engine>(cfg);
         ConfigDataManager::configAI = std::make_shared<ConfigAI>();
         ConfigDataManager::configAI->records.push_back(ZeroProfile());
         GameManager::I()->enemyAILv = 7;
@@ -222,7 +222,7 @@ TEST_F(AIControlTest, IdlePicksATaskOnOneFrameAndPursuesItOnTheNext) {
     ai->aiParam.melee_rate = 100;
     ai->aiParam.atk_combo_rate = 100;
     PlayerAt(200);
-    Rolls({0, 0});
+    Rolls({99, 99, 0, 0}); // charge and transform rolls fail, melee succeeds, combo chosen
     ai->IdleStateThinking();
     EXPECT_EQ(ai->currentTask, TaskIndex::WantToAtk);
     EXPECT_TRUE(fighter->went.empty());

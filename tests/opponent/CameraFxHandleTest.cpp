@@ -7,6 +7,7 @@
 #include "opponent/CameraFxHandle.h"
 #include "opponent/CameraShake.h"
 #include "platform/Backend.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -60,7 +61,7 @@ protected:
     void SetUp() override {
         sky::EngineConfig cfg;
         cfg.headless = true;
-        engine = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend());
+        engine = std::make_unique<sky::Engine>(cfg);
         sky::Node* map = engine->CreateNode("Map");
         map->tag = "MAP";
         auto* info = map->AddComponent<MapInfo>();
@@ -72,6 +73,7 @@ protected:
         rig->setPosition({0, 0, -30});
         cam = rig->AddComponent<CameraFxHandle>();
         sky::Node* camera = rig->CreateChild("Main Camera");
+        camera->AddComponent<sky::Camera>()->orthographicSize = 130;
         shake = camera->AddComponent<CameraShake>();
         p1 = engine->CreateNode("Player");
         p2 = engine->CreateNode("NPC");
@@ -88,18 +90,18 @@ TEST_F(CameraSceneTest, ZoomEasesAtSevenTimesFrameTimeAndTheRigMovesAtMostTenUni
     p2->setPosition({200, 0, 0});
     engine->Step(dt);
     EXPECT_EQ(cam->targetOrthographicSize, 175);
-    EXPECT_NEAR(cam->orthographicSize, 130 + 45 * dt * 7, 1e-3);
+    EXPECT_NEAR(cam->mainCamera->orthographicSize, 130 + 45 * dt * 7, 1e-3);
     EXPECT_NEAR(rig->position().x, 10, 1e-4); // target is 100 away
     for (int i = 0; i < 200; ++i)
         engine->Step(dt);
-    EXPECT_NEAR(cam->orthographicSize, 175, 0.01);
+    EXPECT_NEAR(cam->mainCamera->orthographicSize, 175, 0.01);
     EXPECT_NEAR(rig->position().x, 100, 1e-3);
 
     p2->setPosition({170, 0, 0});
-    const float before = cam->orthographicSize;
+    const float before = cam->mainCamera->orthographicSize;
     engine->Step(dt);
     EXPECT_EQ(cam->targetOrthographicSize, 130);
-    EXPECT_NEAR(cam->orthographicSize, before + (130 - before) * dt * 7, 1e-3);
+    EXPECT_NEAR(cam->mainCamera->orthographicSize, before + (130 - before) * dt * 7, 1e-3);
 }
 
 TEST_F(CameraSceneTest, ShowOneFighterFramesItAlone) {

@@ -32,7 +32,7 @@ public:
     bool AIOpponentDead() const override { return oppDead; }
     bool AIOpponentMaxPowerLevel() const override { return oppMaxLevel; }
     sky::Vec3 AIOpponentPosition() const override { return oppPos; }
-    bool AICanEnter(AIState s) const override { return enterable.count(s) > 0; }
+    bool AICanEnter(AIState s) override { return enterable.count(s) > 0; }
     void AIGo(AIState s) override { went.push_back(s); }
     void AISetBlockTime(float t) override { blockTimes.push_back(t); }
     void AISetMoveDirection(sky::Vec2 d) override { moveDir = d; }

@@ -1,0 +1,44 @@
+#include "fighter/BaseCharacter.h"
+
+#include "battle/Hub.h"
+#include "opponent/FighterAnimator.h"
+#include "services/AudioHandle.h"
+
+void BaseCharacter::SetHP(int value) {
+    _hp = value;
+    if (value < 1) {
+        OnDead();
+        return;
+    }
+    if (hub) hub->SetHp(maxHP > 0 ? float(value) / float(maxHP) : 0.0f);
+}
+
+void BaseCharacter::SetKI(float value) {
+    _ki = value;
+    if (hub) hub->SetKi(value);
+}
+
+void BaseCharacter::Reborn() {
+    SetHP(maxHP / 2);
+    _isDead = false;
+}
+
+void BaseCharacter::PlayAnimation(const std::string& animName) {
+    if (animator) animator->Play(animName);
+}
+
+void BaseCharacter::PlaySound(SoundIndex sound) {
+    if (audioHandle) audioHandle->PlaySound(sound);
+}
+
+void BaseCharacter::OnDead() {
+    _isDead = true;
+    if (hub) hub->SetHp(0);
+}
+
+const HitData* BaseCharacter::GetHitData(HitDataIndexName index) const {
+    if (levelPowerInfo.empty()) return nullptr;
+    for (const HitData& h : currentPowerData().hitDataList)
+        if (h.index == index) return &h;
+    return nullptr;
+}

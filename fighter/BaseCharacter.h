@@ -1,0 +1,79 @@
+// The common base of both fighters: live health and energy, the power levels, links to the
+// companion components and to the other fighter, the coordination flags and the current state.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fighter/BasicState.h"
+#include "fighter/HitData.h"
+#include "foundation/CharacterInfo.h"
+#include "platform/Object.h"
+#include "services/SoundIndex.h"
+
+class FighterAnimator;
+class FighterEffectSpam;
+class GhostEffect;
+class AudioHandle;
+class FighterMoveController2D;
+class Hub;
+
+class BaseCharacter : public sky::Component {
+public:
+    BaseCharacter* _oppenent = nullptr;
+    sky::LayerMask opMask = 0;
+    FighterAnimator* animator = nullptr;
+    FighterEffectSpam* effectSpam = nullptr;
+    GhostEffect* ghostEffect = nullptr;
+    AudioHandle* audioHandle = nullptr;
+    FighterMoveController2D* moveHandler = nullptr;
+    std::vector<CharacterInfo> levelPowerInfo;
+    int currentPowerLevel = 0;
+    sky::Node* bodyTrans = nullptr;
+    sky::Node* tmpTrans = nullptr;
+    sky::Node* _trans = nullptr;
+    bool isFacingRight = false;
+    bool canBeDashAtk = false;
+    bool canCounterAtk = false;
+    bool _isDead = false;
+    BasicState* currentState = nullptr;
+    bool trainingMode = false;
+    Hub* hub = nullptr;
+    int maxHP = 0;
+    int _hp = 0;
+    float maxKI = 0;
+    float _ki = 0;
+    HitDataIndexName currentHitDataIndex = HitDataIndexName::NONE;
+
+    const CharacterInfo& currentPowerData() const { return levelPowerInfo.at(size_t(currentPowerLevel)); }
+    const CharacterInfo& previousPowerData() const {
+        return levelPowerInfo.at(size_t(currentPowerLevel - 1));
+    }
+    bool isMaxPowerLevel() const { return currentPowerLevel == int(levelPowerInfo.size()) - 1; }
+    bool showPowerAura() const { return currentPowerLevel > 0; }
+    bool isDead() const { return _isDead; }
+    StateID stateID() const { return currentState ? currentState->ID() : StateID::NullStateID; }
+    bool isTraining() const { return trainingMode; }
+    int HP() const { return _hp; }
+    void SetHP(int value);
+    float KI() const { return _ki; }
+    void SetKI(float value);
+
+    virtual void Reborn();
+    virtual void InitFighter(const std::vector<CharacterInfo>& levels) { (void)levels; }
+    virtual void StartFight() {}
+    virtual void PlayAnimation(const std::string& animName);
+    virtual void PlaySound(SoundIndex sound);
+    virtual void OnGetHit(const HitData& hit, sky::Vec3 position) { (void)hit, (void)position; }
+    virtual void hitOpponent(sky::Vec3 position) { (void)position; }
+    virtual void OnDead();
+    virtual void OnWin() {}
+    virtual void OnPause() {}
+    virtual void OnResume() {}
+    virtual void AlertAI(StateID stateID) { (void)stateID; }
+    virtual void AlertUltimateMove() {}
+
+    void SetHitDataIndex(HitDataIndexName index) { currentHitDataIndex = index; }
+    // First record of the current level with this index; nullptr when none.
+    const HitData* GetHitData(HitDataIndexName index) const;
+};

@@ -1,0 +1,35 @@
+// Base of every fighter state. The controller creates one object per state, keeps it for the
+// fighter's life and drives it: EnterState on a switch, ExcuseState then CheckNextState every frame.
+#pragma once
+#include "fighter/ReloadStateParam.h"
+#include "fighter/StateID.h"
+
+class BasicState {
+public:
+    explicit BasicState(StateID id) : _stateID(id) {}
+    virtual ~BasicState() = default;
+    BasicState(const BasicState&) = delete;
+    BasicState& operator=(const BasicState&) = delete;
+
+    StateID ID() const { return _stateID; }
+
+    virtual void LoadData() {}
+    virtual void CheckNextState() {}
+    virtual void ReloadState(const ReloadStateParam* reloadData) { (void)reloadData; }
+    virtual void ExcuseState() {}
+    virtual void EnterState() {}
+    virtual void ExitState() {}
+    virtual bool CanEnterState() { return true; }
+    // Class name for the automation events ("PlayerIdleState").
+    virtual const char* ClassName() const = 0;
+
+protected:
+    StateID _stateID;
+};
+
+// The placeholder state before the fight starts.
+class NullState : public BasicState {
+public:
+    NullState() : BasicState(StateID::NullStateID) {}
+    const char* ClassName() const override { return "NullState"; }
+};

@@ -1,0 +1,329 @@
+#include "fighter/FighterControl.h"
+
+#include "battle/Hub.h"
+#include "fighter/EnumName.h"
+#include "fighter/FighterDump.h"
+#include "fighter/FighterMoveController2D.h"
+#include "fighter/states/ReactionStates.h"
+#include "opponent/CameraFxHandle.h"
+#include "opponent/FighterAnimator.h"
+#include "opponent/FighterEffectSpam.h"
+#include "opponent/GhostEffect.h"
+#include "platform/Events.h"
+#include "platform/Log.h"
+#include "services/AudioHandle.h"
+
+FighterControl::FighterControl() = default;
+FighterControl::~FighterControl() = default;
+
+void FighterControl::Awake() {
+    RegisterFightersDump();
+}
+
+void FighterControl::BuildParts(const std::vector<CharacterInfo>& levels, const std::string& namePrefix) {
+    levelPowerInfo = levels;
+    currentPowerLevel = 0;
+    if (levelPowerInfo.empty()) {
+        // Nothing to fight with; keep the fighter inert rather than index an empty list.
+        sky::Log::Error("A fighter was built without power levels");
+        levelPowerInfo.emplace_back();
+        levelPowerInfo.back().atkData.resize(4);
+    }
+    node()->setName(namePrefix + currentPowerData().fighterName);
+    _trans = node();
+    bodyTrans = node()->Find("BODY");
+    if (!bodyTrans) {
+        sky::Log::Error("Fighter template has no BODY child; one is made");
+        bodyTrans = node()->CreateChild("BODY");
+    }
+    if (!tmpTrans) tmpTrans = bodyTrans->CreateChild("tmpTrans");
+    tmpTrans->setLocalPosition({0, 0, 0});
+    tmpTrans->setLocalScale({1, 1, 1});
+    effectSpam = GetComponent<FighterEffectSpam>();
+    if (effectSpam) effectSpam->Init();
+    audioHandle = GetComponent<AudioHandle>();
+    if (audioHandle) audioHandle->InitAudio(currentPowerData().soundData);
+    ghostEffect = node()->GetComponentInChildren<GhostEffect>(true);
+    animator = GetComponent<FighterAnimator>();
+    moveHandler = GetComponent<FighterMoveController2D>();
+    if (!moveHandler) moveHandler = node()->AddComponent<FighterMoveController2D>();
+    if (sky::Node* sprite = bodyTrans->Find("SPRITE")) sprite->setLocalScale({15, 15, 1});
+    sky::Vec3 s = bodyTrans->localScale();
+    bodyTrans->setLocalScale({s.x < 0 ? -1.0f : 1.0f, s.y < 0 ? -1.0f : 1.0f, s.z});
+}
+
+void FighterControl::EnterNullState() {
+    nullState_ = std::make_unique<NullState>();
+    currentState = nullState_.get();
+}
+
+void FighterControl::ChangeState(BasicState* nextState) {
+    if (_isDead || !nextState) return;
+    if (currentState) currentState->ExitState();
+    currentState = nextState;
+    nextState->EnterState();
+    if (sky::Events::Enabled())
+        sky::Events::Emit("state", {{"fighter", SideName()},
+                                    {"state", EnumName(nextState->ID())},
+                                    {"class", nextState->ClassName()},
+                                    {"reload", false}});
+    OnStateEntered(nextState->ID());
+}
+
+void FighterControl::ReportReload(BasicState* state) {
+    if (sky::Events::Enabled())
+        sky::Events::Emit("state", {{"fighter", SideName()},
+                                    {"state", EnumName(state->ID())},
+                                    {"class", state->ClassName()},
+                                    {"reload", true}});
+}
+
+bool FighterControl::isGrounded() const {
+    return moveHandler && moveHandler->isGrounded();
+}
+
+void FighterControl::UpdateFacingEnemy() {
+    if (!_oppenent || !bodyTrans) return;
+    sky::Vec3 me = _trans->position(), op = _oppenent->node()->position();
+    bool opLeft = op.x <= me.x;
+    isFacingRight = !opLeft;
+    bodyTrans->setLocalScale({opLeft ? -1.0f : 1.0f, 1, 1});
+    if (isGrounded()) {
+        bodyTrans->setRight({1, 0, 0});
+        return;
+    }
+    sky::Vec3 dir = opLeft ? (me - op).normalized() : (op - me).normalized();
+    if (dir.magnitude() > 0) bodyTrans->setRight(dir);
+}
+
+void FighterControl::ForceFacingEnemy() {
+    if (!_oppenent || !bodyTrans) return;
+    sky::Vec3 me = _trans->position(), op = _oppenent->node()->position();
+    bool opLeft = op.x <= me.x;
+    bodyTrans->setLocalScale({opLeft ? -1.0f : 1.0f, 1, 1});
+    sky::Vec3 dir = opLeft ? (me - op).normalized() : (op - me).normalized();
+    if (dir.magnitude() > 0) bodyTrans->setRight(dir);
+}
+
+void FighterControl::StopFacingEnemy() {
+    if (bodyTrans) bodyTrans->setLocalEulerAngles({0, 0, 0});
+}
+
+sky::Vec3 FighterControl::GetOpDirection() const {
+    if (!_oppenent) return {};
+    return (_oppenent->node()->position() - _trans->position()).normalized();
+}
+
+sky::Vec3 FighterControl::GetAtkDirection() const {
+    if (isGrounded()) return {isFacingRight ? 1.0f : -1.0f, 0, 0};
+    return GetOpDirection();
+}
+
+sky::Vec3 FighterControl::CalculatorSpawnPosition(sky::Vec3 offset) {
+    tmpTrans->setLocalPosition(offset);
+    return tmpTrans->position();
+}
+
+void FighterControl::ChangeAnimationController(const std::string& animatorController) {
+    if (animator) animator->ChangeSkin(animatorController);
+}
+
+void FighterControl::LoadStateData() {
+    for (BasicState* s : {states.idle, states.move, states.atkCombo[0], states.atkCombo[1],
+                          states.atkCombo[2], states.atkCombo[3], states.dash, states.superMove,
+                          states.counter, states.normalMove, states.ultimateMove})
+        if (s) s->LoadData();
+    if (effectSpam)
+        for (const HitData& h : currentPowerData().hitDataList)
+            if (h.hasHitFx()) effectSpam->RegisterEffect(h.hitFx, 1, 1);
+}
+
+void FighterControl::PowerUpLevel() {
+    currentPowerLevel += 1;
+    int levels = int(levelPowerInfo.size());
+    if (currentPowerLevel >= levels) {
+        currentPowerLevel = levels - 1;
+        return;
+    }
+    const CharacterInfo& now = currentPowerData();
+    const CharacterInfo& prev = previousPowerData();
+    if (now.animatorController != prev.animatorController) ChangeAnimationController(now.animatorController);
+    maxKI = now.maxKI;
+    SetKI(KI());
+    float f = HpBoostFactor();
+    int prevMax = int(float(prev.maxHP) * f);
+    maxHP = int(float(now.maxHP) * f);
+    SetHP(maxHP + HP() - prevMax);
+    LoadStateData();
+    if (audioHandle && !audioHandle->isMute) audioHandle->LoadAudio(now.soundData);
+}
+
+void FighterControl::StartFight() {
+    ChangeState(states.idle);
+}
+
+void FighterControl::Update() {
+    StepFrame();
+}
+
+void FighterControl::StepFrame() {
+    if (!currentState) return;
+    currentState->ExcuseState();
+    currentState->CheckNextState();
+}
+
+void FighterControl::HitFeedback() {
+    if (auto* cam = ExistingManager<CameraFxHandle>()) cam->ShakeShort();
+}
+
+void FighterControl::OnGetHit(const HitData& hit, sky::Vec3 position) {
+    switch (hit.hitType) {
+    case HitType::Normal:
+        OnGetNormalHit(hit, position);
+        break;
+    case HitType::Hard:
+        OnGetHardHit(hit);
+        break;
+    case HitType::Broken:
+        OnGetBrokenHit(hit);
+        break;
+    }
+    if (hit.hitDirection != HitDirection::None) HitFeedback();
+}
+
+void FighterControl::EmitHit(const HitData& hit, int lost, const char* result) {
+    if (!sky::Events::Enabled()) return;
+    sky::Events::Emit("hit", {{"victim", SideName()},
+                              {"index", EnumName(hit.index)},
+                              {"hitType", EnumName(hit.hitType)},
+                              {"damage", lost},
+                              {"hp", HP()},
+                              {"result", result}});
+}
+
+void FighterControl::TakeDamageAndReact(const HitData& hit, HitStateBase* state, StateID id) {
+    StateID before = stateID();
+    int hpBefore = HP();
+    OnGetDame(hit.dame);
+    EmitHit(hit, hpBefore - HP(), "taken");
+    if (!state) return;
+    state->hitData = hit;
+    // A knocked-out fighter stays in its fall: neither a re-arm nor a switch may move it again.
+    if (_isDead) return;
+    if (before == id && currentState == state) {
+        state->ReloadState(nullptr);
+        ReportReload(state);
+    } else {
+        ChangeState(state);
+    }
+}
+
+void FighterControl::OnGetNormalHit(const HitData& hit, sky::Vec3 position) {
+    if (currentState && currentState == states.block) {
+        currentState->ReloadState(nullptr);
+        EmitHit(hit, 0, "blocked");
+        return;
+    }
+    if (canCounterAtk && currentState == states.counter && hit.canCounter) {
+        const HitData* c = GetHitData(HitDataIndexName::COUNTER);
+        EmitHit(hit, 0, "countered");
+        if (c && _oppenent) {
+            HitData counter = *c;
+            _oppenent->OnGetHit(counter, {0, 0, 0});
+        } else if (!c) {
+            sky::Log::Error("No hit record COUNTER for a counter");
+        }
+        states.counter->ReloadState(nullptr);
+        ReportReload(states.counter);
+        if (c && c->hasHitFx() && effectSpam)
+            if (sky::Node* fx = effectSpam->SpawnEffect(c->hitFx))
+                fx->setPosition(position + GetOpDirection());
+        return;
+    }
+    TakeDamageAndReact(hit, states.hitNormal, StateID::HitNormalStateID);
+}
+
+void FighterControl::OnGetHardHit(const HitData& hit) {
+    if (currentState && currentState == states.block) {
+        currentState->ReloadState(nullptr);
+        EmitHit(hit, 0, "blocked");
+        return;
+    }
+    if (canCounterAtk && currentState == states.counter && hit.canCounter) {
+        EmitHit(hit, 0, "countered");
+        if (const HitData* c = GetHitData(HitDataIndexName::COUNTER)) {
+            HitData counter = *c;
+            if (_oppenent) _oppenent->OnGetHit(counter, {0, 0, 0});
+        } else {
+            sky::Log::Error("No hit record COUNTER for a counter");
+        }
+        states.counter->ReloadState(nullptr);
+        ReportReload(states.counter);
+        return;
+    }
+    TakeDamageAndReact(hit, states.hitHard, StateID::HitHardStateID);
+}
+
+void FighterControl::OnGetBrokenHit(const HitData& hit) {
+    TakeDamageAndReact(hit, states.hitNormal, StateID::HitNormalStateID);
+}
+
+void FighterControl::OnGetDame(int dame) {
+    if (trainingMode) return;
+    dame = ScaleDamage(dame);
+    _hp = HP() - dame;
+    if (_hp > 0) {
+        if (hub) hub->SetHp(maxHP > 0 ? float(_hp) / float(maxHP) : 0.0f);
+    } else {
+        OnDead();
+    }
+}
+
+void FighterControl::EmitKO() {
+    if (sky::Events::Enabled()) sky::Events::Emit("ko", {{"fighter", SideName()}});
+}
+
+void FighterControl::hitOpponent(sky::Vec3 position) {
+    if (!_oppenent) return;
+    if (currentState == states.superMove && _oppenent->stateID() == StateID::AtkComboStateID) return;
+    const HitData* found = GetHitData(currentHitDataIndex);
+    if (!found) {
+        sky::Log::Errorf("No hit record {} at this power level; the hit is dropped",
+                         EnumName(currentHitDataIndex));
+        return;
+    }
+    HitData hit = *found; // the victim's reaction may change this fighter's level records
+    bool countered =
+        _oppenent->canCounterAtk && _oppenent->stateID() == StateID::CounterStateID && hit.canCounter;
+    bool inCombo = currentState && currentState->ID() == StateID::AtkComboStateID;
+    if (!countered) {
+        if (_oppenent->stateID() == StateID::BlockStateID && !hit.canBreakBlock) {
+            AtkReloadParam p(false, true);
+            if (currentState) currentState->ReloadState(&p);
+            if (inCombo) {
+                if (effectSpam) effectSpam->SpawnBlockFX(position);
+                PlaySound(SoundIndex::HIT_3);
+            }
+        } else {
+            if (hit.hasHitFx() && effectSpam)
+                if (sky::Node* fx = effectSpam->SpawnEffect(hit.hitFx))
+                    fx->setPosition(position + GetOpDirection() * 10);
+            PlaySound(hit.hitSound);
+            if (inCombo) {
+                AtkReloadParam p(true, false);
+                currentState->ReloadState(&p);
+            }
+        }
+    }
+    if (currentHitDataIndex == HitDataIndexName::SUPER_ATK_PUSH && currentState)
+        currentState->ReloadState(nullptr);
+    _oppenent->OnGetHit(hit, position);
+}
+
+void FighterControl::OnPause() {
+    if (audioHandle && !audioHandle->isMute) audioHandle->PauseSound(SoundIndex::None);
+}
+
+void FighterControl::OnResume() {
+    if (audioHandle && !audioHandle->isMute) audioHandle->ResumeSound(SoundIndex::None);
+}

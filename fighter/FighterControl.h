@@ -1,0 +1,103 @@
+// What the player's and the opponent's controllers share: building the fighter's parts, the state
+// table and the switch protocol, facing, aiming, power levels, the three hit intakes and the
+// melee delivery. PlayerControl and NpcControl derive from it and fill in the side's differences
+// through the virtual hooks at the bottom (damage scaling, hit feedback, who is told of a change).
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fighter/BaseCharacter.h"
+#include "platform/Engine.h"
+
+class HitStateBase;
+
+class FighterControl : public BaseCharacter {
+public:
+    // The side's states, as the shared states see them (owned by the controller).
+    struct StateTable {
+        BasicState* idle = nullptr;
+        BasicState* move = nullptr;
+        std::array<BasicState*, 6> atkCombo{};
+        BasicState* dash = nullptr;
+        BasicState* block = nullptr;
+        BasicState* counter = nullptr;
+        BasicState* chargeEnergy = nullptr;
+        BasicState* normalMove = nullptr;
+        BasicState* ultimateMove = nullptr;
+        BasicState* superMove = nullptr;
+        HitStateBase* hitNormal = nullptr;
+        HitStateBase* hitHard = nullptr;
+        BasicState* dead = nullptr;
+        BasicState* win = nullptr;
+    };
+    StateTable states;
+
+    FighterControl();
+    ~FighterControl() override;
+
+    void ChangeState(BasicState* nextState);
+    // Reports a state that restarted itself without leaving (a chained dash, a second hit).
+    void ReportReload(BasicState* state);
+    void UpdateFacingEnemy();
+    void ForceFacingEnemy();
+    void StopFacingEnemy();
+    sky::Vec3 GetAtkDirection() const;
+    sky::Vec3 GetOpDirection() const;
+    sky::Vec3 CalculatorSpawnPosition(sky::Vec3 offset);
+    void ChangeAnimationController(const std::string& animatorController);
+    virtual void PowerUpLevel();
+    void LoadStateData();
+    bool isGrounded() const;
+
+    void StartFight() override;
+    void OnGetHit(const HitData& hit, sky::Vec3 position) override;
+    void hitOpponent(sky::Vec3 position) override;
+    void OnPause() override;
+    void OnResume() override;
+
+    void OnGetNormalHit(const HitData& hit, sky::Vec3 position);
+    void OnGetHardHit(const HitData& hit);
+    void OnGetBrokenHit(const HitData& hit);
+    // Damage intake: health lost after the side's scaling; nothing in the training mode.
+    virtual void OnGetDame(int dame);
+
+    // "player" or "npc", for events and the dump.
+    virtual const char* SideName() const = 0;
+
+    void Awake() override;
+    void Update() override;
+
+protected:
+    // Builds the parts shared by both sides: the name, body, spawn node, effects, sounds,
+    // visuals, mover and the body scale. `namePrefix` is "Player_" or "NPC_".
+    void BuildParts(const std::vector<CharacterInfo>& levels, const std::string& namePrefix);
+    template <class T, class... A> T* MakeState(A&&... a) {
+        auto s = std::make_unique<T>(std::forward<A>(a)...);
+        T* raw = s.get();
+        ownedStates_.push_back(std::move(s));
+        return raw;
+    }
+    void EnterNullState();
+
+    // Side hooks.
+    virtual void StepFrame();                             // the per-frame state machine step
+    virtual void OnStateEntered(StateID id) { (void)id; } // after a switch took effect
+    virtual int ScaleDamage(int dame) const { return dame; }
+    virtual float HpBoostFactor() const { return 1.0f; }
+    virtual void HitFeedback(); // camera shake (and the player's pulse)
+    void EmitKO();
+
+private:
+    void TakeDamageAndReact(const HitData& hit, HitStateBase* state, StateID id);
+    void EmitHit(const HitData& hit, int lost, const char* result);
+    std::vector<std::unique_ptr<BasicState>> ownedStates_;
+    std::unique_ptr<NullState> nullState_;
+};
+
+// Finds a live manager without creating one (fighters also run outside a battle scene).
+template <class T> T* ExistingManager() {
+    if (T::IsInstanceValid()) return T::I();
+    return sky::FindObjectOfType<T>();
+}

@@ -1,0 +1,15 @@
+// One melee combo step; "ATK" after the step's change time continues the combo.
+#pragma once
+#include "fighter/PlayerControl.h"
+#include "fighter/states/AttackStates.h"
+
+class PlayerAtkComboState : public AtkComboStateBase {
+public:
+    PlayerAtkComboState(PlayerControl* parent, int comboIndex) : AtkComboStateBase(parent, comboIndex) {}
+    const char* ClassName() const override { return "PlayerAtkComboState"; }
+    void CheckNextState() override;
+
+private:
+    PlayerControl* player() const { return static_cast<PlayerControl*>(_parent); }
+    const InputManager& input() const { return *player()->inputCtr; }
+};

@@ -1,0 +1,15 @@
+#include "fighter/PlayerBlockState.h"
+
+#include "fighter/PlayerAtkComboState.h"
+#include "fighter/PlayerChargeEnergyState.h"
+#include "fighter/PlayerCounterState.h"
+#include "fighter/PlayerDashState.h"
+#include "fighter/PlayerIdleState.h"
+#include "fighter/PlayerMoveState.h"
+#include "fighter/PlayerNormalMoveState.h"
+#include "fighter/PlayerSuperMoveState.h"
+#include "fighter/PlayerUltimateMoveState.h"
+
+void PlayerBlockState::CheckNextState() {
+    if (!input().blockHold) Go(player()->idleState);
+}

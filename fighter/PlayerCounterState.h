@@ -1,0 +1,15 @@
+// The counter stance.
+#pragma once
+#include "fighter/PlayerControl.h"
+#include "fighter/states/AttackStates.h"
+
+class PlayerCounterState : public CounterStateBase {
+public:
+    explicit PlayerCounterState(PlayerControl* parent) : CounterStateBase(parent) {}
+    const char* ClassName() const override { return "PlayerCounterState"; }
+    void CheckNextState() override;
+
+private:
+    PlayerControl* player() const { return static_cast<PlayerControl*>(_parent); }
+    const InputManager& input() const { return *player()->inputCtr; }
+};

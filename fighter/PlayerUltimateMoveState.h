@@ -1,0 +1,21 @@
+// The ultimate beam; taps on the screen push it in a beam struggle.
+#pragma once
+#include "fighter/PlayerControl.h"
+#include "fighter/states/SpecialMoveStates.h"
+
+class PlayerUltimateMoveState : public UltimateMoveStateBase {
+public:
+    explicit PlayerUltimateMoveState(PlayerControl* parent) : UltimateMoveStateBase(parent) {}
+    const char* ClassName() const override { return "PlayerUltimateMoveState"; }
+
+protected:
+    void StruggleStep() override;
+    void OnEnterExtras() override;
+    void OnExitExtras() override;
+    void OnStruggleBegun() override;
+    void OnStruggleLost() override;
+
+private:
+    PlayerControl* player() const { return static_cast<PlayerControl*>(_parent); }
+    const InputManager& input() const { return *player()->inputCtr; }
+};

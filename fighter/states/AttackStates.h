@@ -1,0 +1,58 @@
+// Shared melee combo step, counter stance and energy charge (with the transformation). The side's
+// subclass decides the transitions in CheckNextState.
+#pragma once
+#include "fighter/StateData.h"
+#include "fighter/states/FighterState.h"
+
+class AtkComboStateBase : public FighterState {
+public:
+    AtkComboStateBase(FighterControl* p, int comboIndex)
+        : FighterState(StateID::AtkComboStateID, p), _comboIndex(comboIndex) {}
+    const int _comboIndex;
+    float _runStateTime = 0;
+    AtkStateData stateData;
+    float _atkSpeed = 0;
+    bool _isHitOP = false;
+    bool _isHitBlock = false;
+    sky::Vec2 _atkDirection{0, 0};
+
+    void LoadData() override;
+    void EnterState() override;
+    void ReloadState(const ReloadStateParam* reloadData) override;
+    void ExcuseState() override;
+    void ExitState() override;
+};
+
+class CounterStateBase : public FighterState {
+public:
+    explicit CounterStateBase(FighterControl* p) : FighterState(StateID::CounterStateID, p) {}
+    float _runStateTime = 0;
+    float _counterSpeed = 0;
+    sky::Vec2 _counterDirection{0, 0};
+    bool counterActive = false;
+    CounterStateData stateData;
+    int spawnProjectileIndex = 0;
+    int spawnFXIndex = 0;
+
+    void LoadData() override;
+    void EnterState() override;
+    void ReloadState(const ReloadStateParam* reloadData) override;
+    void ExcuseState() override;
+    void ExitState() override;
+
+private:
+    void LaunchProjectile(const Projectile& p);
+    void ShowEffect(const ParticleEffect& e);
+};
+
+class ChargeEnergyStateBase : public FighterState {
+public:
+    explicit ChargeEnergyStateBase(FighterControl* p) : FighterState(StateID::ChargeEnergyStateID, p) {}
+    bool isActiveCharge = false;
+    float waitTime = 0;
+    bool isMaxKi = false;
+
+    void EnterState() override;
+    void ExcuseState() override;
+    void ExitState() override;
+};

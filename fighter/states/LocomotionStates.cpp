@@ -1,0 +1,121 @@
+#include "fighter/states/LocomotionStates.h"
+
+#include <cmath>
+
+#include "fighter/FighterMoveController2D.h"
+#include "opponent/FighterEffectSpam.h"
+
+void IdleStateBase::EnterState() {
+    PlayAnim("idle_3_1");
+}
+void IdleStateBase::ExcuseState() {
+    _parent->UpdateFacingEnemy();
+}
+
+void MoveStateBase::LoadData() {
+    moveSpeed = cur().moveSpd;
+}
+
+void MoveStateBase::EnterState() {
+    _velocity = _parent->moveHandler->velocity;
+}
+
+void MoveStateBase::ExcuseState() {
+    FighterMoveController2D* mover = _parent->moveHandler;
+    sky::Vec2 dir = MoveDirection();
+    float t = sky::Clamp01(dt() * smoothedMovementFactor);
+    _velocity.x = sky::Lerp(_velocity.x, dir.x * moveSpeed.x, t);
+    float opY = _parent->GetOpDirection().y;
+    bool towardsOpponent = (opY > 0 && dir.y > 0) || (opY < 0 && dir.y < 0);
+    float targetY = dir.y * (towardsOpponent ? moveSpeed.y + 50 : moveSpeed.y);
+    _velocity.y = sky::Lerp(_velocity.y, targetY, t);
+    mover->move(_velocity * dt());
+    _velocity = mover->velocity;
+    _parent->UpdateFacingEnemy();
+
+    FighterEffectSpam* fx = _parent->effectSpam;
+    bool grounded = mover->isGrounded();
+    auto forwardDust = [&](bool flip) {
+        if (grounded && timeSpamFX < 0) {
+            if (fx) fx->SpawnMoveFX(flip);
+            timeSpamFX = 0.1f;
+        }
+    };
+    auto backDust = [&] {
+        if (grounded && timeSpamFX < 0) {
+            if (fx) fx->SpawnSmokeFX();
+            timeSpamFX = 0.2f;
+        }
+    };
+    if (std::fabs(dir.x) < std::fabs(dir.y)) {
+        if (dir.y > 0)
+            PlayAnim("Move_Up");
+        else if (dir.y < 0)
+            PlayAnim(grounded ? "idle_3_1" : "Move_Down");
+    } else if (dir.x > 0) {
+        if (_parent->isFacingRight) {
+            PlayAnim("Move_Forward");
+            forwardDust(false);
+        } else {
+            PlayAnim("Move_Back");
+            backDust();
+        }
+    } else if (dir.x < 0) {
+        if (!_parent->isFacingRight) {
+            PlayAnim("Move_Forward");
+            forwardDust(true);
+        } else {
+            PlayAnim("Move_Back");
+            backDust();
+        }
+    }
+    if (mover->becameGroundedThisFrame() && fx) fx->SpawnJumpFX();
+    if (timeSpamFX >= 0) timeSpamFX -= dt();
+}
+
+void DashStateBase::LoadData() {
+    stateData = cur().dashStateData;
+}
+
+bool DashStateBase::CanEnterState() {
+    return _parent->_oppenent && _parent->_oppenent->canBeDashAtk && _parent->KI() >= stateData.kiCost;
+}
+
+void DashStateBase::EnterState() {
+    PlayAnim("Teleport");
+    _runStateTime = 0;
+    isAtk = false;
+    Sound(SoundIndex::TELEPORT);
+    _parent->SetKI(_parent->KI() - stateData.kiCost);
+}
+
+void DashStateBase::ChainDash() {
+    // "Teleport" may still be the current animation; restart it so the vanish shows again.
+    EnterState();
+    _parent->ReportReload(this);
+}
+
+void DashStateBase::ExcuseState() {
+    if (!isAtk && _runStateTime > stateData.waitTime && _parent->_oppenent) {
+        sky::Vec3 opPos = _parent->_oppenent->node()->position();
+        sky::Vec2 offset = _parent->moveHandler->CalDashPosition(opPos.xy());
+        // Placed beside the opponent without clamping; the next clamped move pulls it back in.
+        _parent->node()->setPosition({opPos.x + offset.x, opPos.y + offset.y, opPos.z});
+        _parent->UpdateFacingEnemy();
+        if (std::fabs(offset.x) > std::fabs(offset.y))
+            PlayAnim(offset.x > 0 ? "Atk_Combo_5" : "Atk_Combo_1");
+        else
+            PlayAnim(offset.y > 0 ? "Atk_Combo_4" : "Atk_Combo_1");
+        isAtk = true;
+    }
+    _runStateTime += dt();
+}
+
+void BlockStateBase::EnterState() {
+    Sound(SoundIndex::JUMP);
+    PlayAnim("Block");
+}
+
+void BlockStateBase::ReloadState(const ReloadStateParam*) {
+    _parent->ForceFacingEnemy();
+}

@@ -1,0 +1,64 @@
+// Shared reactions: reeling from a normal hit, flying from a hard hit, the knock-out fall and the
+// victory pose. None of them reads the controls; the side's subclass adds its outcome bookkeeping.
+#pragma once
+#include "fighter/HitData.h"
+#include "fighter/states/FighterState.h"
+
+class HitStateBase : public FighterState {
+public:
+    using FighterState::FighterState;
+    HitData hitData;
+    sky::Vec2 hitDirection{0, 0};
+    float _runStateTime = 0;
+    float _hitSpeed = 0;
+    void CheckNextState() override;
+
+protected:
+    void SlowPush();
+};
+
+class HitNormalStateBase : public HitStateBase {
+public:
+    explicit HitNormalStateBase(FighterControl* p) : HitStateBase(StateID::HitNormalStateID, p) {}
+    void EnterState() override { Arm(); }
+    void ReloadState(const ReloadStateParam*) override { Arm(); }
+    void ExcuseState() override;
+
+private:
+    void Arm();
+};
+
+class HitHardStateBase : public HitStateBase {
+public:
+    explicit HitHardStateBase(FighterControl* p) : HitStateBase(StateID::HitHardStateID, p) {}
+    void EnterState() override;
+    void ReloadState(const ReloadStateParam*) override;
+    void ExcuseState() override;
+    void ExitState() override;
+};
+
+class DeadStateBase : public FighterState {
+public:
+    explicit DeadStateBase(FighterControl* p) : FighterState(StateID::NullStateID, p) {}
+    float gravity = 900;
+    float friction = 300;
+    sky::Vec2 _velocity{0, 0};
+    void EnterState() override;
+    void ExcuseState() override;
+
+private:
+    void Landed();
+};
+
+class WinStateBase : public FighterState {
+public:
+    explicit WinStateBase(FighterControl* p) : FighterState(StateID::NullStateID, p) {}
+    float gravity = 500;
+    sky::Vec2 _velocity{0, 0};
+    void EnterState() override;
+    void ExcuseState() override;
+
+protected:
+    // Writes the outcome into the match state.
+    virtual void RecordOutcome() {}
+};

@@ -1,0 +1,228 @@
+#include "fighter/states/SpecialMoveStates.h"
+
+#include "fighter/FighterMoveController2D.h"
+#include "opponent/BaseSkill.h"
+#include "opponent/CameraFxHandle.h"
+#include "opponent/FighterEffectSpam.h"
+#include "platform/Log.h"
+
+namespace {
+void ShakeShort() {
+    if (auto* cam = ExistingManager<CameraFxHandle>()) cam->ShakeShort();
+}
+} // namespace
+
+void NormalMoveStateBase::LoadData() {
+    stateData = cur().normalMoveData;
+    if (FighterEffectSpam* fx = _parent->effectSpam) {
+        fx->RegisterEffect(stateData.projectile.objectTemplate, 5, 5);
+        fx->RegisterEffect(stateData.particleFx.objectTemplate, 3, 3);
+    }
+}
+
+bool NormalMoveStateBase::CanEnterState() {
+    return _parent->KI() >= stateData.kiCost;
+}
+
+void NormalMoveStateBase::EnterState() {
+    _parent->SetKI(_parent->KI() - stateData.kiCost);
+    _parent->ForceFacingEnemy();
+    Sound(SoundIndex::NORMAL_SKILL);
+    PlayAnim(isLeftHand ? "Normal_Skill_0" : "Normal_Skill_1");
+    isSpawnParticle = isSpawnProjectile = false;
+    _runStateTime = 0;
+}
+
+void NormalMoveStateBase::ExcuseState() {
+    _runStateTime += dt();
+    FighterEffectSpam* fx = _parent->effectSpam;
+    if (!fx) return;
+    if (_runStateTime > stateData.particleFx.timeCreate && !isSpawnParticle) {
+        if (sky::Node* obj = fx->SpawnEffect(stateData.particleFx.objectTemplate)) {
+            obj->setPosition(_parent->CalculatorSpawnPosition(stateData.particleFx.offset));
+            obj->setRight(_parent->GetOpDirection());
+        }
+        isSpawnParticle = true;
+    }
+    if (_runStateTime > stateData.projectile.timeCreate && !isSpawnProjectile) {
+        if (sky::Node* obj = fx->SpawnEffect(stateData.projectile.objectTemplate)) {
+            obj->setPosition(_parent->CalculatorSpawnPosition(stateData.projectile.offset));
+            obj->setRight(_parent->GetOpDirection());
+            if (auto* skill = obj->GetComponent<BaseSkill>()) skill->StartSkill(_parent);
+        }
+        isSpawnProjectile = true;
+    }
+}
+
+void NormalMoveStateBase::CheckNextState() {
+    if (_runStateTime > stateData.endTime) Go(_parent->states.idle);
+}
+
+void NormalMoveStateBase::ExitState() {
+    isLeftHand = !isLeftHand;
+}
+
+void SuperMoveStateBase::LoadData() {
+    stateData = cur().superMoveData;
+}
+
+void SuperMoveStateBase::EnterState() {
+    _runStateTime = 0;
+    _pushSpeed = stateData.spdMax;
+    _atkDirection = _parent->GetAtkDirection().xy();
+    _isHitOP = false;
+    PlayAnim("Atk_Strong_Dash");
+    Ghost(true);
+    Sound(stateData.pushSound);
+    ShakeShort();
+}
+
+void SuperMoveStateBase::ReloadState(const ReloadStateParam*) {
+    _isHitOP = true;
+    _runStateTime = 0;
+    Ghost(false);
+    PlayAnim("Atk_Strong_1");
+    Sound(stateData.atkSound);
+}
+
+void SuperMoveStateBase::ExcuseState() {
+    if (!_isHitOP && _runStateTime < stateData.moveTime) {
+        _parent->moveHandler->moveATK(_atkDirection * _pushSpeed * dt());
+        if (_pushSpeed <= 0)
+            _pushSpeed = 0;
+        else
+            _pushSpeed -= stateData.friction * _pushSpeed * dt();
+    } else {
+        Ghost(false);
+    }
+    _runStateTime += dt();
+}
+
+void SuperMoveStateBase::CheckNextState() {
+    if ((_isHitOP && _runStateTime > stateData.endAtkTime) ||
+        (!_isHitOP && _runStateTime > stateData.endMoveTime))
+        Go(_parent->states.idle);
+}
+
+void SuperMoveStateBase::ExitState() {
+    Ghost(false);
+}
+
+void UltimateMoveStateBase::LoadData() {
+    stateData = cur().ultimateMoveData;
+    if (FighterEffectSpam* fx = _parent->effectSpam) {
+        for (auto& e : stateData.prepareFx)
+            fx->RegisterEffect(e.objectTemplate, 1, 1);
+        for (auto& e : stateData.auraFx)
+            fx->RegisterEffect(e.objectTemplate, 1, 1);
+        fx->RegisterEffect(stateData.projectile.objectTemplate, 1, 1);
+    }
+}
+
+bool UltimateMoveStateBase::CanEnterState() {
+    return _parent->KI() >= stateData.kiCost;
+}
+
+void UltimateMoveStateBase::EnterState() {
+    _parent->ForceFacingEnemy();
+    _parent->SetKI(_parent->KI() - stateData.kiCost);
+    Sound(SoundIndex::FINAL_SKILL_CHARGE);
+    PlayAnim("Skill_Ultimate_1");
+    atkDirection = _parent->GetOpDirection();
+    _runStateTime = 0;
+    spawnPrepareFxIndex = spawnAuraFxIndex = 0;
+    isSpawnProjectile = false;
+    hitUltimateMove = false;
+    superSkill = nullptr;
+    OnEnterExtras();
+}
+
+void UltimateMoveStateBase::ShowEffect(const ParticleEffect& e, std::vector<sky::Node*>& keep) {
+    if (!_parent->effectSpam) return;
+    sky::Node* obj = _parent->effectSpam->SpawnEffect(e.objectTemplate);
+    if (!obj) return;
+    obj->setPosition(_parent->CalculatorSpawnPosition(e.offset));
+    obj->setRight(atkDirection);
+    if (!e.isAutoDestroy) keep.push_back(obj);
+}
+
+void UltimateMoveStateBase::LaunchBeam() {
+    Sound(SoundIndex::FINAL_SKILL_LAUNCH);
+    FighterEffectSpam* fx = _parent->effectSpam;
+    if (!fx) return;
+    if (sky::Node* obj = fx->SpawnEffect(stateData.projectile.objectTemplate)) {
+        obj->setPosition(_parent->CalculatorSpawnPosition(stateData.projectile.offset));
+        obj->setRight(atkDirection);
+        superSkill = obj->GetComponent<BaseSkill>();
+        if (superSkill) superSkill->StartSkill(_parent);
+        if (!stateData.projectile.isAutoDestroy) auraFxSpawn.push_back(obj);
+    }
+    fx->DespawnEffects(prepareFxSpawn);
+    prepareFxSpawn.clear();
+}
+
+void UltimateMoveStateBase::ExcuseState() {
+    if (_runStateTime < stateData.chargeEnergyTime) {
+        if (!_parent->canBeDashAtk && _parent->_oppenent) _parent->_oppenent->AlertUltimateMove();
+        _parent->canBeDashAtk = true;
+    } else {
+        _parent->canBeDashAtk = false;
+    }
+    for (size_t i = 0; i < stateData.prepareFx.size(); ++i)
+        if (stateData.prepareFx[i].timeCreate < _runStateTime && spawnPrepareFxIndex <= int(i)) {
+            ShowEffect(stateData.prepareFx[i], prepareFxSpawn);
+            ++spawnPrepareFxIndex;
+        }
+    for (size_t i = 0; i < stateData.auraFx.size(); ++i)
+        if (stateData.auraFx[i].timeCreate < _runStateTime && spawnAuraFxIndex <= int(i)) {
+            ShowEffect(stateData.auraFx[i], auraFxSpawn);
+            ++spawnAuraFxIndex;
+        }
+    if (stateData.projectile.timeCreate < _runStateTime && !isSpawnProjectile) {
+        LaunchBeam();
+        isSpawnProjectile = true;
+        ShakeShort();
+    }
+    if (hitUltimateMove) StruggleStep();
+    _runStateTime += dt();
+}
+
+void UltimateMoveStateBase::PushBeam() {
+    if (superSkill && !superSkill->IsDestroyed()) superSkill->OwnerPushSpeed(stateData.pushSpeed);
+}
+
+void UltimateMoveStateBase::ReloadState(const ReloadStateParam* reloadData) {
+    auto* p = dynamic_cast<const SuperSkillReloadParam*>(reloadData);
+    if (!p) return;
+    if (p->isLosehitFight) {
+        OnStruggleLost();
+        if (const HitData* lose = _parent->GetHitData(HitDataIndexName::ULTIMATE_MOVE_LOSE)) {
+            HitData copy = *lose; // the intake may reload states that hold records of this level
+            _parent->OnGetHit(copy, {0, 0, 0});
+        } else {
+            sky::Log::Error("No hit record ULTIMATE_MOVE_LOSE for a lost beam struggle");
+            Go(_parent->states.idle);
+        }
+    } else if (p->isEndSkill) {
+        Go(_parent->states.idle);
+    } else if (p->isHitSuperSkill) {
+        hitUltimateMove = true;
+        OnStruggleBegun();
+    }
+}
+
+void UltimateMoveStateBase::CheckNextState() {
+    if (!hitUltimateMove && _runStateTime > stateData.endTime) Go(_parent->states.idle);
+}
+
+void UltimateMoveStateBase::ExitState() {
+    _parent->canBeDashAtk = false;
+    if (FighterEffectSpam* fx = _parent->effectSpam) {
+        fx->DespawnEffects(auraFxSpawn);
+        fx->DespawnEffects(prepareFxSpawn);
+    }
+    auraFxSpawn.clear();
+    prepareFxSpawn.clear();
+    superSkill = nullptr;
+    OnExitExtras();
+}

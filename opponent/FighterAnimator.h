@@ -1,0 +1,28 @@
+// Plays a fighter's skeletal animations, switches its skin, and arms the melee detector
+// ("ATK_COLLIDER") at each "Hit" event of an attack animation after choosing the hit record.
+#pragma once
+#include <string>
+
+#include "platform/Object.h"
+#include "platform/Skeleton.h"
+
+class BaseCharacter;
+
+class FighterAnimator : public sky::Component {
+public:
+    sky::SkeletonAnimation* skeleton = nullptr;
+    sky::Node* mAttackCollider = nullptr;
+    BaseCharacter* mCharacter = nullptr;
+
+    // Starts the animation on track 0 unless it is already the current one; only the idle loops.
+    void Play(const std::string& _name);
+    void ChangeSkin(const std::string& _name);
+    std::string CurrentAnimation() const;
+
+    void Awake() override;
+    void Start() override;
+
+    // The animation notifications (public so tests can drive them without a skeleton).
+    void HandleStartOrComplete();
+    void HandleEvent(const std::string& animation, const std::string& eventName);
+};

@@ -1,0 +1,132 @@
+// The preference store: typed values, the file it keeps, damaged files, and crash safety.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "platform/Files.h"
+#include "platform/Prefs.h"
+#include "progress/GameSaveData.h"
+#include "progress/SaveGameManager.h"
+#include "tests/progress/TempHome.h"
+
+TEST(Prefs, KeepsTypedValuesAcrossASaveAndAReopen) {
+    TempHome home;
+    sky::Prefs::SetInt("SoundOn", 0);
+    sky::Prefs::SetFloat("volume", 0.25f);
+    sky::Prefs::SetString("SAVE_GAME_DATA", "{\"vesk\":3}");
+    sky::Prefs::SetString("gone", "x");
+    sky::Prefs::DeleteKey("gone");
+    ASSERT_TRUE(sky::Prefs::Save());
+    EXPECT_EQ(sky::Prefs::Path(), home.home() + "/prefs.json");
+
+    sky::Prefs::Close();
+    EXPECT_EQ(sky::Prefs::GetInt("SoundOn", 1), 0);
+    EXPECT_FLOAT_EQ(sky::Prefs::GetFloat("volume"), 0.25f);
+    EXPECT_EQ(sky::Prefs::GetString("SAVE_GAME_DATA"), "{\"vesk\":3}");
+    EXPECT_FALSE(sky::Prefs::HasKey("gone"));
+    // A value read as another type gives the default, as does a missing key.
+    EXPECT_EQ(sky::Prefs::GetInt("SAVE_GAME_DATA", 7), 7);
+    EXPECT_EQ(sky::Prefs::GetString("SoundOn", "d"), "d");
+    EXPECT_EQ(sky::Prefs::GetInt("missing", -1), -1);
+}
+
+TEST(Prefs, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+    TempHome home;
+    const std::string torn = "{\"SAVE_GAME_DATA\": \"{\\\"vesk\\\":12";
+    TempHome::Put(home.home() + "/prefs.json", torn);
+    EXPECT_FALSE(sky::Prefs::HasKey("SAVE_GAME_DATA"));
+    ASSERT_EQ(TempHome::CountStartingWith(home.home(), "prefs.json.corrupt-"), 1);
+    for (const auto& e : std::filesystem::directory_iterator(home.home()))
+        if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0)
+            EXPECT_EQ(TempHome::Slurp(e.path()), torn);
+    sky::Prefs::SetInt("k", 1);
+    EXPECT_TRUE(sky::Prefs::Save());
+    EXPECT_EQ(TempHome::CountStartingWith(home.home(), "prefs.json.corrupt-"), 1);
+}
+
+namespace {
+
+// A record whose parts agree with each other, so a torn or mixed write would show.
+std::string RecordNumber(int i) {
+    GameSaveData r;
+    r.vesk = i;
+    r.diamond = i * 3;
+    for (int k = 0; k < i % 40; ++k)
+        r.unlockCharacter.push_back("FIGHTER " + std::to_string(k));
+    return r.ToText();
+}
+
+bool RecordIsWhole(const std::string& text) {
+    GameSaveData r;
+    auto res = r.ReadText(text);
+    return res.usable && res.errors.empty() && r.diamond == r.vesk * 3 &&
+           int(r.unlockCharacter.size()) == r.vesk % 40;
+}
+
+class Counter : public ISaveData {
+public:
+    int n = 0;
+    nlohmann::ordered_json GetData() override {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (int k = 0; k < n % 60; ++k)
+            list.push_back(n);
+        return {{"n", n}, {"list", list}};
+    }
+    void SetData(const std::string&) override {}
+    void RegisterSaveData() override { SaveGameManager::I().Register("counter", this, true); }
+};
+
+} // namespace
+
+TEST(CrashSafety, ARecordSavedInALoopIsWholeAfterEveryKill) {
+    TempHome home;
+    std::mt19937 rng(12345);
+    Counter counter;
+    SaveGameManager& store = SaveGameManager::I();
+    store.mMandatory.clear();
+    counter.RegisterSaveData();
+    const std::string storeName = SaveGameManager::MANDATORY_SAVE_NAME;
+
+    for (int round = 0; round < 50; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = round * 100000;; ++i) {
+                sky::Prefs::SetString("SAVE_GAME_DATA", RecordNumber(i));
+                sky::Prefs::Save();
+                counter.n = i;
+                store.Save(true, false);
+            }
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(200, 15000)(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        sky::Prefs::Close(); // read back what is on disk, as the next launch would
+        if (sky::Prefs::HasKey("SAVE_GAME_DATA"))
+            EXPECT_TRUE(RecordIsWhole(sky::Prefs::GetString("SAVE_GAME_DATA"))) << "round " << round;
+        EXPECT_EQ(TempHome::CountStartingWith(home.home(), "prefs.json.corrupt-"), 0) << "round " << round;
+
+        for (const std::string& name : {storeName, "_" + storeName}) {
+            std::string bytes;
+            if (!sky::Files::Read(name, bytes)) continue;
+            SaveGameManager::SimpleEncrypt(bytes);
+            auto entries = SaveGameManager::DecodeGroup(bytes);
+            ASSERT_TRUE(entries) << name << " torn in round " << round;
+            ASSERT_EQ(entries->size(), 1u);
+            auto j = nlohmann::json::parse(entries->at(0).second, nullptr, false);
+            ASSERT_TRUE(j.is_object()) << name;
+            EXPECT_EQ(j["list"].size(), size_t(j["n"].get<int>() % 60)) << name;
+        }
+    }
+    store.mMandatory.clear();
+}

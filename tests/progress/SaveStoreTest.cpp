@@ -1,0 +1,154 @@
+// The save store: group files with their "_" backups, scrambled with the device identifier.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Device.h"
+#include "platform/Files.h"
+#include "progress/SaveGameManager.h"
+#include "tests/progress/TempHome.h"
+
+namespace {
+
+// A participant holding one text member.
+class Note : public ISaveData {
+public:
+    explicit Note(std::string name) : name_(std::move(name)) {}
+    std::string text;
+    std::string received = "<none>";
+    nlohmann::ordered_json GetData() override { return {{"text", text}}; }
+    void SetData(const std::string& data) override { received = data; }
+    void RegisterSaveData() override { SaveGameManager::I().Register(name_, this, true); }
+
+private:
+    std::string name_;
+};
+
+class SaveStoreTest : public ::testing::Test {
+protected:
+    TempHome home;
+    Note gift{"gift_code"}, noel{"noel_gift"};
+    SaveGameManager& store = SaveGameManager::I();
+    std::string current = std::string(SaveGameManager::MANDATORY_SAVE_NAME);
+    std::string backup = "_" + current;
+
+    void SetUp() override {
+        store.mMandatory.clear();
+        store.mOptional.clear();
+        gift.RegisterSaveData();
+        noel.RegisterSaveData();
+    }
+    void TearDown() override {
+        store.mMandatory.clear();
+        store.mOptional.clear();
+    }
+    std::string Plain(const std::string& name) {
+        std::string bytes = TempHome::Slurp(home.data() + "/" + name);
+        SaveGameManager::SimpleEncrypt(bytes);
+        return bytes;
+    }
+};
+
+} // namespace
+
+TEST_F(SaveStoreTest, WritesBothParticipantsInRegistrationOrderScrambledWithTheDeviceId) {
+    gift.text = "a";
+    noel.text = "b";
+    store.Save(true, true);
+    EXPECT_EQ(Plain(current),
+              R"({"_keys":["gift_code","noel_gift"],"_values":["{\"text\":\"a\"}","{\"text\":\"b\"}"]})");
+    // The bytes on disk are not the plain text; the optional group has no participants and no file.
+    EXPECT_NE(TempHome::Slurp(home.data() + "/" + current), Plain(current));
+    EXPECT_EQ(sky::Device::UniqueIdentifier().size(), 32u);
+    EXPECT_FALSE(sky::Files::Exists(SaveGameManager::OPTIONAL_SAVE_NAME));
+
+    // Registering a name again replaces the participant in place.
+    Note other("gift_code");
+    other.text = "c";
+    other.RegisterSaveData();
+    store.Save(true, false);
+    EXPECT_EQ(Plain(current),
+              R"({"_keys":["gift_code","noel_gift"],"_values":["{\"text\":\"c\"}","{\"text\":\"b\"}"]})");
+}
+
+TEST_F(SaveStoreTest, KeepsThePreviousContentInTheBackupAndFallsBackToIt) {
+    gift.text = "old";
+    store.Save(true, false);
+    gift.text = "new";
+    store.Save(true, false);
+    EXPECT_NE(Plain(current).find("new"), std::string::npos);
+    EXPECT_NE(Plain(backup).find("old"), std::string::npos);
+
+    store.Load(true, false);
+    EXPECT_EQ(gift.received, R"({"text":"new"})");
+    std::filesystem::remove(home.data() + "/" + current);
+    store.Load(true, false);
+    EXPECT_EQ(gift.received, R"({"text":"old"})");
+
+    // With no current file, a save writes one and leaves the backup as it was.
+    gift.text = "newer";
+    store.Save(true, false);
+    EXPECT_NE(Plain(backup).find("old"), std::string::npos);
+}
+
+TEST_F(SaveStoreTest, ParticipantsWithoutAStoredEntryReceiveTheEmptyText) {
+    store.Load(true, true); // no files at all
+    EXPECT_EQ(gift.received, "");
+    EXPECT_EQ(noel.received, "");
+
+    gift.text = "kept";
+    store.Save(true, false);
+    Note late("late_comer");
+    late.RegisterSaveData();
+    store.Load(true, false);
+    EXPECT_EQ(late.received, "");
+    EXPECT_EQ(gift.received, R"({"text":"kept"})");
+}
+
+TEST_F(SaveStoreTest, AFileThatDoesNotReadBackIsKeptAsideAndTheBackupIsUsed) {
+    gift.text = "good";
+    store.Save(true, false);
+    gift.text = "newest";
+    store.Save(true, false);
+    const std::string garbage = "\x01\x02 not a store file";
+    TempHome::Put(home.data() + "/" + current, garbage);
+
+    store.Load(true, false);
+    EXPECT_EQ(gift.received, R"({"text":"good"})");
+    ASSERT_EQ(TempHome::CountStartingWith(home.data(), current + ".corrupt-"), 1);
+    for (const auto& e : std::filesystem::directory_iterator(home.data()))
+        if (e.path().filename().string().rfind(current + ".corrupt-", 0) == 0)
+            EXPECT_EQ(TempHome::Slurp(e.path()), garbage);
+
+    // The next save does not rotate anything over the good backup.
+    store.Save(true, false);
+    EXPECT_NE(Plain(backup).find("good"), std::string::npos);
+
+    // Both damaged: everyone starts fresh, and both old files are still on disk.
+    TempHome::Put(home.data() + "/" + current, garbage);
+    TempHome::Put(home.data() + "/" + backup, garbage);
+    store.Load(true, false);
+    EXPECT_EQ(gift.received, "");
+    EXPECT_EQ(TempHome::CountStartingWith(home.data(), current + ".corrupt-"), 2);
+    EXPECT_EQ(TempHome::CountStartingWith(home.data(), backup + ".corrupt-"), 1);
+}
+
+TEST(SaveStoreFormat, ScramblingTwiceGivesBackTheBytesAndAnEmptyKeyChangesNothing) {
+    std::string bytes("\x00\xff plain text \x7f", 15), copy = bytes;
+    SaveGameManager::SimpleEncrypt(bytes, "0123abcd");
+    EXPECT_NE(bytes, copy);
+    SaveGameManager::SimpleEncrypt(bytes, "0123abcd");
+    EXPECT_EQ(bytes, copy);
+    SaveGameManager::SimpleEncrypt(bytes, "");
+    EXPECT_EQ(bytes, copy);
+}
+
+TEST(SaveStoreFormat, DecodesOnlyMatchingListsOfTexts) {
+    EXPECT_EQ(SaveGameManager::DecodeGroup("{}")->size(), 0u);
+    auto ok = SaveGameManager::DecodeGroup(R"({"_keys":["a","b"],"_values":["1",""]})");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->at(1), (std::pair<std::string, std::string>{"b", ""}));
+    for (const char* bad : {"", "[]", R"({"_keys":["a"]})", R"({"_keys":["a"],"_values":[]})",
+                            R"({"_keys":["a"],"_values":[1]})", R"({"_keys":"a","_values":"b"})"})
+        EXPECT_FALSE(SaveGameManager::DecodeGroup(bad)) << bad;
+}

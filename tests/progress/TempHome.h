@@ -1,0 +1,61 @@
+// A temporary home folder for one test. Without an engine, the device services find it through
+// XDG_DATA_HOME (home = "<dir>/skyclash"); a test that makes an engine passes home() as homeDir.
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/Prefs.h"
+
+class TempHome {
+public:
+    TempHome() {
+        char tmpl[] = "/tmp/skyclash-progress-XXXXXX";
+        root_ = mkdtemp(tmpl);
+        if (const char* old = std::getenv("XDG_DATA_HOME")) {
+            old_ = old;
+            hadOld_ = true;
+        }
+        setenv("XDG_DATA_HOME", root_.c_str(), 1);
+        std::filesystem::create_directories(home());
+        sky::Prefs::Close();
+    }
+    ~TempHome() {
+        sky::Prefs::Close();
+        if (hadOld_)
+            setenv("XDG_DATA_HOME", old_.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+
+    std::string home() const { return root_ + "/skyclash"; }
+    std::string data() const { return home() + "/data"; }
+
+    static std::string Slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    static void Put(const std::string& path, const std::string& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    // Files in a folder whose name starts with `prefix`.
+    static int CountStartingWith(const std::string& dir, const std::string& prefix) {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+
+private:
+    std::string root_, old_;
+    bool hadOld_ = false;
+};
