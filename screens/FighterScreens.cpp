@@ -42,7 +42,7 @@ bool ArcadeView::PreWalkIn() {
 }
 
 void ArcadeView::WalkedIn() {
-    Music(MusicIndex::ARCADE);
+    StartMusic(MusicIndex::ARCADE);
     GameManager::I()->map = 0;
     ShowStage(0);
     OnChooseFighter(LastHero());
@@ -97,7 +97,7 @@ bool VersusView::PreWalkIn() {
 }
 
 void VersusView::WalkedIn() {
-    Music(MusicIndex::VERUS);
+    StartMusic(MusicIndex::VERUS);
     ResetData();
     FadeOut();
 }

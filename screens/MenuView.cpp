@@ -54,7 +54,7 @@ bool MenuView::PreWalkIn() {
 }
 
 void MenuView::WalkedIn() {
-    Music(MusicIndex::MAIN);
+    StartMusic(MusicIndex::MAIN);
     FadeOut();
 }
 

@@ -62,7 +62,7 @@ bool PrepareFightView::PreWalkIn() {
 }
 
 void PrepareFightView::WalkedIn() {
-    Music(MusicIndex::PREPARE);
+    StartMusic(MusicIndex::PREPARE);
     StartRoutine("Effect", Effect());
 }
 

@@ -22,7 +22,7 @@ void FadeOut() {
 void Sound(MenuSoundIndex s) {
     AudioManager::I()->PlaySound(s);
 }
-void Music(MusicIndex m) {
+void StartMusic(MusicIndex m) {
     AudioManager::I()->PlayMusic(m);
 }
 void StopMusic() {

@@ -18,7 +18,7 @@ void FadeThen(Action then);
 // Fades the view cover out (the view that has just walked in calls it).
 void FadeOut();
 void Sound(MenuSoundIndex s);
-void Music(MusicIndex m);
+void StartMusic(MusicIndex m);
 void StopMusic();
 // Draws an image with the shared grey-out material, or normally.
 void SetGray(sky::Image* img, bool gray);

@@ -92,7 +92,7 @@ bool SelectModeView::PreWalkIn() {
 }
 
 void SelectModeView::WalkedIn() {
-    Music(MusicIndex::MAIN);
+    StartMusic(MusicIndex::MAIN);
     FadeOut();
 }
 
