@@ -10,6 +10,7 @@
 #include "opponent/FighterEffectSpam.h"
 #include "opponent/GhostEffect.h"
 #include "platform/Events.h"
+#include "platform/Fields.h"
 #include "platform/Log.h"
 #include "services/AudioHandle.h"
 

@@ -42,7 +42,8 @@ void AudioSource::Stop() {
     AudioBackend* a = Device();
     if (a) {
         if (channel >= 0) a->Stop(channel);
-        for (int v : oneShots_) a->Stop(v);
+        for (int v : oneShots_)
+            a->Stop(v);
     }
     oneShots_.clear();
     channel = -1;
@@ -67,8 +68,9 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeS
     AudioBackend* a = Device();
     if (!a || !c) return;
     // Forget one-shots that have finished so the list stays short.
-    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [a](int v) { return !a->IsPlaying(v); }),
-                    oneShots_.end());
+    oneShots_.erase(
+        std::remove_if(oneShots_.begin(), oneShots_.end(), [a](int v) { return !a->IsPlaying(v); }),
+        oneShots_.end());
     int v = a->Play(c, mute ? 0 : Clamp01(volume * volumeScale), pitch, false);
     if (v >= 0) oneShots_.push_back(v);
 }
@@ -92,9 +94,13 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 SKY_REGISTER_COMPONENT(AudioSource);
 

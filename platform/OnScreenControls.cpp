@@ -14,12 +14,16 @@ using namespace uidetail;
 namespace {
 constexpr const char* kSource = "touch";
 
-Rect Around(Vec2 c, float radius) { return {c.x - radius, c.y - radius, radius * 2, radius * 2}; }
+Rect Around(Vec2 c, float radius) {
+    return {c.x - radius, c.y - radius, radius * 2, radius * 2};
+}
 } // namespace
 
 // ---- stick ----
 
-void OnScreenStick::Reflect(Fields& f) { f("radius", radius); }
+void OnScreenStick::Reflect(Fields& f) {
+    f("radius", radius);
+}
 
 void OnScreenStick::Follow(Vec2 canvasPos) {
     UIFrame f = FrameOf(node());
@@ -74,7 +78,9 @@ void OnScreenStick::DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha)
 
 // ---- button ----
 
-void OnScreenButton::Reflect(Fields& f) { f("button", button)("label", label)("tint", tint); }
+void OnScreenButton::Reflect(Fields& f) {
+    f("button", button)("label", label)("tint", tint);
+}
 
 void OnScreenButton::OnPointerDown(int pointerId, Vec2) {
     pointer_ = pointerId;
@@ -106,11 +112,15 @@ void OnScreenButton::DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha
     Vec2 c = L.center();
     Color body = lit ? tint.WithAlpha(0.9f * alpha) : Color(0.06f, 0.09f, 0.16f, 0.55f * alpha);
     FillConvex(r, frame, EllipsePoly(Around(c, rad), sc), body);
-    Outline(r, frame, EllipsePoly(Around(c, rad), sc), 3, (lit ? Color::white() : tint).WithAlpha(0.85f * alpha));
+    Outline(r, frame, EllipsePoly(Around(c, rad), sc), 3,
+            (lit ? Color::white() : tint).WithAlpha(0.85f * alpha));
     const std::string& caption = label.empty() ? button : label;
-    float size = std::clamp(rad * 0.42f, 10.0f, 40.0f) * std::min(1.0f, 6.0f / static_cast<float>(std::max<size_t>(4, caption.size())));
-    r.DrawTextRotated(caption, frame.ToScreen(c), size * sc, Color(1, 1, 1, alpha), frame.RotationDeg(), HAlign::Center,
-                      VAlign::Middle, true);
+    // Long captions ("TELEPORT") shrink to fit inside the circle.
+    float size = std::clamp(rad * 0.42f, 10.0f, 40.0f);
+    float width = r.MeasureText(caption, size, true).x;
+    if (width > rad * 1.6f) size *= rad * 1.6f / width;
+    r.DrawTextRotated(caption, frame.ToScreen(c), size * sc, Color(1, 1, 1, alpha), frame.RotationDeg(),
+                      HAlign::Center, VAlign::Middle, true);
 }
 
 SKY_REGISTER_COMPONENT(OnScreenStick);

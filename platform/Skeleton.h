@@ -16,7 +16,14 @@
 //       "slots": {"fx": {"attachment": [{"time": 0, "name": null}], "color": [{"time": 0, "color": "#ffffffff"}]}},
 //       "events": [{"time": 0.3, "name": "Hit"}]}}
 // }
-// Bone timeline values are offsets from the set-up pose; keys interpolate linearly.
+// Bone timeline values are offsets from the set-up pose (rotate and translate add to it, scale
+// multiplies it); keys interpolate linearly. Slot attachment keys step (the last key at or before the
+// time wins; "name": null hides the slot); colour keys interpolate and multiply the attachment colour.
+// Slots an animation does not key keep their state until SetSlotsToSetupPose. Events fire once each
+// as the time passes them (also across a loop wrap); start fires in SetAnimation, complete at each
+// loop end and once at the end of a one-shot, which then holds its last pose. A missing "duration"
+// is the time of the last key. Polygons must be convex. Problems in the data are logged with the
+// file and the key, and the skeleton stays empty (it draws nothing).
 #pragma once
 #include <functional>
 #include <memory>

@@ -41,9 +41,13 @@ Rect UIFrame::CanvasBounds() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-float UIFrame::Scale() const { return std::sqrt(std::fabs(m[0] * m[3] - m[1] * m[2])); }
+float UIFrame::Scale() const {
+    return std::sqrt(std::fabs(m[0] * m[3] - m[1] * m[2]));
+}
 
-float UIFrame::RotationDeg() const { return std::atan2(m[1], m[0]) * kRad2Deg; }
+float UIFrame::RotationDeg() const {
+    return std::atan2(m[1], m[0]) * kRad2Deg;
+}
 
 UIFrame UIFrame::Child(const Node& child) const {
     const Rect& pr = local;
@@ -80,7 +84,9 @@ UIFrame FrameOf(const Node* n) {
     return FrameOf(n->parent()).Child(*n);
 }
 
-Rect RectTransform::WorldRect() const { return FrameOf(node()).CanvasBounds(); }
+Rect RectTransform::WorldRect() const {
+    return FrameOf(node()).CanvasBounds();
+}
 
 Vec2 RectTransform::size() const {
     Rect l = FrameOf(node()).local;
@@ -111,7 +117,8 @@ void WalkFrom(Node* n, const UIFrame& f, GroupState s, bool root, const Visit& v
         s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
     }
     visit(n, f, s);
-    for (Node* ch : n->children()) WalkFrom(ch, f.Child(*ch), s, false, visit);
+    for (Node* ch : n->children())
+        WalkFrom(ch, f.Child(*ch), s, false, visit);
 }
 } // namespace
 
@@ -128,7 +135,8 @@ void CollectCanvases(Node* n, std::vector<Canvas*>& out) {
             out.push_back(cv);
             return; // it draws everything below it
         }
-    for (Node* ch : n->children()) CollectCanvases(ch, out);
+    for (Node* ch : n->children())
+        CollectCanvases(ch, out);
 }
 } // namespace
 
@@ -137,8 +145,10 @@ std::vector<Canvas*> Canvases() {
     if (auto* e = Engine::Current())
         for (Scene* s : {e->persistentScene(), e->activeScene()})
             if (s)
-                for (Node* root : s->roots()) CollectCanvases(root, out);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+                for (Node* root : s->roots())
+                    CollectCanvases(root, out);
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
@@ -148,7 +158,9 @@ std::vector<Canvas*> Canvases() {
 
 namespace {
 
-template <class E> void ReflectEnum(Fields& f, const char* key, E& value, std::initializer_list<std::pair<const char*, E>> names) {
+template <class E>
+void ReflectEnum(Fields& f, const char* key, E& value,
+                 std::initializer_list<std::pair<const char*, E>> names) {
     if (!f.Has(key)) return;
     const Json& j = f.raw()[key];
     std::string s;
@@ -160,7 +172,8 @@ template <class E> void ReflectEnum(Fields& f, const char* key, E& value, std::i
             return;
         }
     std::string expected;
-    for (auto& [n, v] : names) expected += (expected.empty() ? "" : ", ") + std::string(n);
+    for (auto& [n, v] : names)
+        expected += (expected.empty() ? "" : ", ") + std::string(n);
     f.Fail(key, "unknown value \"" + s + "\" (expected one of " + expected + ")");
 }
 
@@ -173,26 +186,39 @@ void ReflectVAlign(Fields& f, const char* key, VAlign& a) {
 
 } // namespace
 
-void Canvas::Reflect(Fields& f) { f("sortingOrder", sortingOrder); }
+void Canvas::Reflect(Fields& f) {
+    f("sortingOrder", sortingOrder);
+}
 
 void RectTransform::Reflect(Fields& f) {
     f("anchorMin", anchorMin)("anchorMax", anchorMax)("pivot", pivot)("anchoredPosition", anchoredPosition)(
         "sizeDelta", sizeDelta);
 }
 
-void CanvasGroup::Reflect(Fields& f) { f("alpha", alpha)("interactable", interactable)("blocksRaycasts", blocksRaycasts); }
+void CanvasGroup::Reflect(Fields& f) {
+    f("alpha", alpha)("interactable", interactable)("blocksRaycasts", blocksRaycasts);
+}
 
-void Graphic::Reflect(Fields& f) { f("color", color)("raycastTarget", raycastTarget); }
+void Graphic::Reflect(Fields& f) {
+    f("color", color)("raycastTarget", raycastTarget);
+}
 
-float Graphic::EffectiveAlpha() const { return uidetail::StateOf(node()).alpha; }
+float Graphic::EffectiveAlpha() const {
+    return uidetail::StateOf(node()).alpha;
+}
 
 void Image::Reflect(Fields& f) {
     Graphic::Reflect(f);
     ReflectEnum(f, "shape", shape,
-                {{"Rect", Shape::Rect}, {"RoundRect", Shape::RoundRect}, {"Circle", Shape::Circle}, {"Sprite", Shape::Sprite}});
+                {{"Rect", Shape::Rect},
+                 {"RoundRect", Shape::RoundRect},
+                 {"Circle", Shape::Circle},
+                 {"Sprite", Shape::Sprite}});
     f("sprite", sprite)("cornerRadius", cornerRadius)("fillAmount", fillAmount);
     ReflectEnum(f, "fillMethod", fillMethod,
-                {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}});
+                {{"Horizontal", FillMethod::Horizontal},
+                 {"Vertical", FillMethod::Vertical},
+                 {"Radial360", FillMethod::Radial360}});
     f("fillOrigin", fillOrigin)("grayscale", grayscale)("preserveAspect", preserveAspect)("outline", outline);
     if (!sprite.empty()) shape = Shape::Sprite;
 }
@@ -207,7 +233,9 @@ const Texture* Image::texture() {
     if (loaded_ != sprite) {
         loaded_ = sprite;
         tex_ = Assets::LoadTexture(sprite);
-        if (!tex_) Log::Warning("[UI] missing image \"" + sprite + "\" on " + (node() ? node()->name() : std::string("?")));
+        if (!tex_)
+            Log::Warning("[UI] missing image \"" + sprite + "\" on " +
+                         (node() ? node()->name() : std::string("?")));
     }
     return tex_.get();
 }
@@ -227,8 +255,8 @@ void Button::Reflect(Fields& f) {
 }
 
 void TextInput::Reflect(Fields& f) {
-    f("text", text)("placeholder", placeholder)("characterLimit", characterLimit)("fontSize", fontSize)(
-        "textColor", textColor);
+    f("text", text)("placeholder", placeholder)("characterLimit",
+                                                characterLimit)("fontSize", fontSize)("textColor", textColor);
 }
 
 void TextInput::OnDisable() {
@@ -288,7 +316,8 @@ Hit Raycast(Vec2 pos) {
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Hit hit;
         uidetail::Walk((*it)->node(), [&](Node* n, const UIFrame& f, const uidetail::GroupState& s) {
-            if (s.blocksRaycasts && IsTarget(n) && f.Contains(pos)) hit = {n, s.interactable}; // later = on top
+            if (s.blocksRaycasts && IsTarget(n) && f.Contains(pos))
+                hit = {n, s.interactable}; // later = on top
         });
         if (hit.node) return hit;
     }
@@ -301,7 +330,8 @@ Component* HandlerOf(Node* n) {
     for (; n; n = n->parent()) {
         for (auto& c : n->components()) {
             if (!c->enabled()) continue;
-            if (dynamic_cast<PointerHandler*>(c.get()) || dynamic_cast<Button*>(c.get()) || dynamic_cast<TextInput*>(c.get()))
+            if (dynamic_cast<PointerHandler*>(c.get()) || dynamic_cast<Button*>(c.get()) ||
+                dynamic_cast<TextInput*>(c.get()))
                 return c.get();
         }
         if (n->GetComponent<Canvas>() && !n->parent()) break;
@@ -320,7 +350,8 @@ Dispatch& D() {
 
 size_t Utf8Length(const std::string& s) {
     size_t n = 0;
-    for (unsigned char ch : s) n += (ch & 0xC0) != 0x80;
+    for (unsigned char ch : s)
+        n += (ch & 0xC0) != 0x80;
     return n;
 }
 
@@ -328,7 +359,9 @@ size_t Utf8Length(const std::string& s) {
 
 namespace UI {
 
-Node* RaycastAt(Vec2 canvasPos) { return Raycast(canvasPos).node; }
+Node* RaycastAt(Vec2 canvasPos) {
+    return Raycast(canvasPos).node;
+}
 
 bool PointerDown(int pointerId, Vec2 canvasPos) {
     auto& d = D();
@@ -364,7 +397,8 @@ void PointerMove(int pointerId, Vec2 canvasPos) {
         d.captures.erase(it);
         return;
     }
-    if (auto* ph = dynamic_cast<PointerHandler*>(c)) ph->OnDrag(pointerId, canvasPos);
+    if (auto* ph = dynamic_cast<PointerHandler*>(c))
+        ph->OnDrag(pointerId, canvasPos);
     else if (auto* b = dynamic_cast<Button*>(c)) {
         Hit hit = Raycast(canvasPos);
         b->pressed = hit.node && HandlerOf(hit.node) == b && b->IsClickable();
@@ -390,7 +424,6 @@ void PointerUp(int pointerId, Vec2 canvasPos) {
 
 Button* FindButton(const std::string& name) {
     Button* found = nullptr;
-    bool blocked = false;
     const Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
     for (Canvas* cv : uidetail::Canvases()) {
         uidetail::Walk(cv->node(), [&](Node* n, const UIFrame& f, const uidetail::GroupState& s) {
@@ -398,16 +431,15 @@ Button* FindButton(const std::string& name) {
                 if (b->handler != name && n->name() != name) continue;
                 if (s.alpha <= 0.001f || !b->IsClickable()) continue;
                 Rect r = f.CanvasBounds();
-                bool onScreen = r.w > 0 && r.h > 0 && r.x < screen.w && r.y < screen.h && r.x + r.w > 0 && r.y + r.h > 0;
+                bool onScreen =
+                    r.w > 0 && r.h > 0 && r.x < screen.w && r.y < screen.h && r.x + r.w > 0 && r.y + r.h > 0;
                 if (!onScreen) continue; // parked off-screen (a view being set up)
                 // A tap lands at the centre: it must reach this button, not a dialog above it.
                 Hit hit = Raycast(f.ToCanvas(f.local.center()));
                 if (hit.node && HandlerOf(hit.node) == b) found = b;
-                else blocked = true;
             }
         });
     }
-    (void)blocked;
     return found;
 }
 
@@ -428,14 +460,34 @@ void Focus(TextInput* input) {
     if (input) input->focused = true;
 }
 
+namespace {
+// The topmost text field a player could tap, for text typed by scripts without a tap first.
+TextInput* VisibleTextInput() {
+    TextInput* found = nullptr;
+    for (Canvas* cv : uidetail::Canvases())
+        uidetail::Walk(cv->node(), [&](Node* n, const UIFrame& f, const uidetail::GroupState& s) {
+            auto* t = n->GetComponent<TextInput>();
+            if (!t || !t->enabled() || s.alpha <= 0.001f || !s.interactable || !s.blocksRaycasts) return;
+            Hit hit = Raycast(f.ToCanvas(f.local.center()));
+            if (hit.node && HandlerOf(hit.node) == t) found = t;
+        });
+    return found;
+}
+} // namespace
+
 void TextEntered(const std::string& utf8) {
     TextInput* t = FocusedTextInput();
+    if (!t && (t = VisibleTextInput())) Focus(t);
     if (!t) return;
     std::string before = t->text;
     size_t count = Utf8Length(t->text);
     for (size_t i = 0; i < utf8.size();) {
         auto lead = static_cast<unsigned char>(utf8[i]);
-        size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        size_t len = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 1;
         len = std::min(len, utf8.size() - i);
         bool control = lead < 0x20 || lead == 0x7F;
         if (!control) {
@@ -452,12 +504,15 @@ void TextBackspace() {
     TextInput* t = FocusedTextInput();
     if (!t || t->text.empty()) return;
     size_t end = t->text.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(t->text[end]) & 0xC0) == 0x80) --end;
+    while (end > 0 && (static_cast<unsigned char>(t->text[end]) & 0xC0) == 0x80)
+        --end;
     t->text.erase(end);
     if (t->onValueChanged) t->onValueChanged(t->text);
 }
 
-void TextSubmit() { Focus(nullptr); }
+void TextSubmit() {
+    Focus(nullptr);
+}
 
 void Reset() {
     D().captures.clear();

@@ -21,7 +21,10 @@ struct UIFrame {
     Rect local{0, 0, Renderer::kWidth, Renderer::kHeight};
     float m[6] = {1, 0, 0, 1, 0, 0}; // canvas = (m0 x + m2 y + m4, m1 x + m3 y + m5)
     Vec2 ToCanvas(Vec2 p) const { return {m[0] * p.x + m[2] * p.y + m[4], m[1] * p.x + m[3] * p.y + m[5]}; }
-    Vec2 ToScreen(Vec2 p) const { Vec2 c = ToCanvas(p); return {c.x, Renderer::kHeight - c.y}; }
+    Vec2 ToScreen(Vec2 p) const {
+        Vec2 c = ToCanvas(p);
+        return {c.x, Renderer::kHeight - c.y};
+    }
     Vec2 FromCanvas(Vec2 canvasPos) const; // inverse map; the origin when the frame is degenerate
     bool Contains(Vec2 canvasPos) const;
     Rect CanvasBounds() const; // axis-aligned bounds in canvas space
@@ -85,20 +88,21 @@ public:
     enum class Shape { Rect, RoundRect, Circle, Sprite };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     Shape shape = Shape::Rect;
-    std::string sprite;       // asset path of a PNG ("UI/MenuAvatar/Veske"); sets shape = Sprite
+    std::string sprite; // asset path of a PNG ("UI/MenuAvatar/Veske"); sets shape = Sprite
     float cornerRadius = 8;
     float fillAmount = 1;
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;       // 0 = left/bottom, 1 = right/top
-    bool grayscale = false;   // the shared grey-out material
+    int fillOrigin = 0;     // 0 = left/bottom, 1 = right/top
+    bool grayscale = false; // the shared grey-out material
     bool preserveAspect = false;
     Color outline = Color::clear();
     // Radial360 origins run clockwise from the bottom: 0 bottom, 1 right, 2 top, 3 left.
     void SetSprite(const std::string& assetPath);
     void Reflect(Fields& f) override;
     void Draw(Renderer& r, Rect screenRect, float alpha); // an unrotated draw at a screen rectangle
-    void Draw(Renderer& r, const UIFrame& frame, float alpha, Color tint = Color::white()); // called by Canvas
-    const Texture* texture(); // the loaded sprite, nullptr for shapes or a missing image
+    void Draw(Renderer& r, const UIFrame& frame, float alpha,
+              Color tint = Color::white()); // called by Canvas
+    const Texture* texture();               // the loaded sprite, nullptr for shapes or a missing image
 private:
     std::shared_ptr<Texture> tex_;
     std::string loaded_;
@@ -113,7 +117,8 @@ public:
     VAlign valign = VAlign::Middle;
     Color shadow = Color::clear();
     void Reflect(Fields& f) override;
-    void Draw(Renderer& r, const UIFrame& frame, float alpha, Color tint = Color::white()); // called by Canvas
+    void Draw(Renderer& r, const UIFrame& frame, float alpha,
+              Color tint = Color::white()); // called by Canvas
     // The lines the text breaks into within `width` canvas units (explicit newlines and word wrap).
     const std::vector<std::string>& Lines(Renderer& r, float width);
 
@@ -157,9 +162,18 @@ public:
 // Pointer events for widgets that need more than a click (the on-screen stick).
 class PointerHandler : public Component {
 public:
-    virtual void OnPointerDown(int pointerId, Vec2 canvasPos) { (void)pointerId; (void)canvasPos; }
-    virtual void OnDrag(int pointerId, Vec2 canvasPos) { (void)pointerId; (void)canvasPos; }
-    virtual void OnPointerUp(int pointerId, Vec2 canvasPos) { (void)pointerId; (void)canvasPos; }
+    virtual void OnPointerDown(int pointerId, Vec2 canvasPos) {
+        (void)pointerId;
+        (void)canvasPos;
+    }
+    virtual void OnDrag(int pointerId, Vec2 canvasPos) {
+        (void)pointerId;
+        (void)canvasPos;
+    }
+    virtual void OnPointerUp(int pointerId, Vec2 canvasPos) {
+        (void)pointerId;
+        (void)canvasPos;
+    }
 };
 
 namespace UI {
@@ -172,7 +186,8 @@ void PointerMove(int pointerId, Vec2 canvasPos);
 void PointerUp(int pointerId, Vec2 canvasPos);
 // The node of the topmost raycast target at a canvas point, nullptr when none.
 Node* RaycastAt(Vec2 canvasPos);
-// Text editing of the focused TextInput.
+// Text editing of the focused TextInput. Text typed while none has focus (a script) goes to the
+// topmost text field a player could tap, which takes the focus.
 void TextEntered(const std::string& utf8);
 void TextBackspace();
 void TextSubmit(); // ends the edit (Enter)

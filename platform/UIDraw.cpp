@@ -16,7 +16,9 @@ Color Gray(Color c) {
     return {l, l, l, c.a};
 }
 
-std::vector<Vec2> RectPoly(Rect r) { return {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}; }
+std::vector<Vec2> RectPoly(Rect r) {
+    return {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+}
 
 std::vector<Vec2> RoundRectPoly(Rect r, float radius, float frameScale) {
     float rad = std::min(radius, std::min(r.w, r.h) * 0.5f);
@@ -24,7 +26,9 @@ std::vector<Vec2> RoundRectPoly(Rect r, float radius, float frameScale) {
     int seg = std::clamp(static_cast<int>(rad * frameScale / 4) + 3, 3, 12);
     std::vector<Vec2> out;
     // Corner centres counter-clockwise from the lower right, each swept through its quarter.
-    const Vec2 centres[4] = {{r.x + r.w - rad, r.y + rad}, {r.x + r.w - rad, r.y + r.h - rad}, {r.x + rad, r.y + r.h - rad},
+    const Vec2 centres[4] = {{r.x + r.w - rad, r.y + rad},
+                             {r.x + r.w - rad, r.y + r.h - rad},
+                             {r.x + rad, r.y + r.h - rad},
                              {r.x + rad, r.y + rad}};
     for (int c = 0; c < 4; ++c) {
         float a0 = -90.0f + 90.0f * static_cast<float>(c);
@@ -92,7 +96,8 @@ std::vector<Vec2> RadialRing(const std::vector<Vec2>& poly, Vec2 c, float startD
     pts.push_back({sweepDeg, RayExit(poly, c, dirOf(startDeg - sweepDeg))});
     std::stable_sort(pts.begin(), pts.end(), [](const At& a, const At& b) { return a.along < b.along; });
     std::vector<Vec2> out;
-    for (auto& a : pts) out.push_back(a.p);
+    for (auto& a : pts)
+        out.push_back(a.p);
     return out;
 }
 
@@ -104,8 +109,8 @@ Vertex MakeVertex(const UIFrame& f, Vec2 p, Color c, Rect uv) {
 }
 } // namespace
 
-void FillConvex(Renderer& r, const UIFrame& f, const std::vector<Vec2>& poly, Color c, const Texture* tex, Rect uvRect,
-                bool grayscale) {
+void FillConvex(Renderer& r, const UIFrame& f, const std::vector<Vec2>& poly, Color c, const Texture* tex,
+                Rect uvRect, bool grayscale) {
     if (poly.size() < 3 || c.a <= 0) return;
     std::vector<Vertex> v;
     v.reserve((poly.size() - 2) * 3);
@@ -117,8 +122,8 @@ void FillConvex(Renderer& r, const UIFrame& f, const std::vector<Vec2>& poly, Co
     r.DrawTriangles(v, tex, grayscale);
 }
 
-void FillFan(Renderer& r, const UIFrame& f, Vec2 centre, const std::vector<Vec2>& ring, Color c, const Texture* tex,
-             Rect uvRect, bool grayscale) {
+void FillFan(Renderer& r, const UIFrame& f, Vec2 centre, const std::vector<Vec2>& ring, Color c,
+             const Texture* tex, Rect uvRect, bool grayscale) {
     if (ring.size() < 2 || c.a <= 0) return;
     std::vector<Vertex> v;
     v.reserve((ring.size() - 1) * 3);
@@ -141,7 +146,8 @@ void Outline(Renderer& r, const UIFrame& f, const std::vector<Vec2>& poly, float
         // Each edge runs half a width past its ends so the corners close.
         Vec2 a0 = a - d * hw, b0 = b + d * hw;
         Vec2 q[4] = {a0 + n, b0 + n, b0 - n, a0 - n};
-        for (int k : {0, 1, 2, 0, 2, 3}) v.push_back({f.ToScreen(q[k]), c, {0, 0}});
+        for (int k : {0, 1, 2, 0, 2, 3})
+            v.push_back({f.ToScreen(q[k]), c, {0, 0}});
     }
     r.DrawTriangles(v);
 }
@@ -162,13 +168,18 @@ void Canvas::Render(RenderContext& ctx) {
         if (b.x > screen.w || b.y > screen.h || b.x + b.w < 0 || b.y + b.h < 0) return; // nothing of it shows
         Color tint = Color::white();
         if (auto* btn = n->GetComponent<Button>(); btn && btn->enabled())
-            tint = !btn->IsClickable() ? btn->disabledTint : btn->pressed ? btn->pressedTint : btn->normalTint;
+            tint = !btn->IsClickable() ? btn->disabledTint
+                   : btn->pressed      ? btn->pressedTint
+                                       : btn->normalTint;
         for (auto& c : n->components()) {
             if (!c->enabled()) continue;
             r.SetBlend(Blend::Alpha);
-            if (auto* img = dynamic_cast<Image*>(c.get())) img->Draw(r, f, s.alpha, tint);
-            else if (auto* txt = dynamic_cast<Text*>(c.get())) txt->Draw(r, f, s.alpha, tint);
-            else if (auto* d = dynamic_cast<CanvasDrawable*>(c.get())) d->DrawOnCanvas(r, f, s.alpha);
+            if (auto* img = dynamic_cast<Image*>(c.get()))
+                img->Draw(r, f, s.alpha, tint);
+            else if (auto* txt = dynamic_cast<Text*>(c.get()))
+                txt->Draw(r, f, s.alpha, tint);
+            else if (auto* d = dynamic_cast<CanvasDrawable*>(c.get()))
+                d->DrawOnCanvas(r, f, s.alpha);
         }
     });
     r.SetBlend(Blend::Alpha);
@@ -196,8 +207,10 @@ void Image::Draw(Renderer& r, const UIFrame& frame, float alpha, Color tint) {
     Rect dr = L;
     if (tex && preserveAspect && tex->width > 0 && tex->height > 0) {
         float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
-        if (L.w / L.h > aspect) dr = {L.x + (L.w - L.h * aspect) * 0.5f, L.y, L.h * aspect, L.h};
-        else dr = {L.x, L.y + (L.h - L.w / aspect) * 0.5f, L.w, L.w / aspect};
+        if (L.w / L.h > aspect)
+            dr = {L.x + (L.w - L.h * aspect) * 0.5f, L.y, L.h * aspect, L.h};
+        else
+            dr = {L.x, L.y + (L.h - L.w / aspect) * 0.5f, L.w, L.w / aspect};
     }
     float sc = frame.Scale();
     std::vector<Vec2> poly = shape == Shape::RoundRect && !isSprite ? RoundRectPoly(dr, cornerRadius, sc)
@@ -231,7 +244,8 @@ void Image::Draw(Renderer& r, const UIFrame& frame, float alpha, Color tint) {
 // ---- text ----
 
 const std::vector<std::string>& Text::Lines(Renderer& r, float width) {
-    if (text == wrappedText_ && width == wrappedWidth_ && fontSize == wrappedSize_ && bold == wrappedBold_) return lines_;
+    if (text == wrappedText_ && width == wrappedWidth_ && fontSize == wrappedSize_ && bold == wrappedBold_)
+        return lines_;
     wrappedText_ = text;
     wrappedWidth_ = width;
     wrappedSize_ = fontSize;
@@ -273,7 +287,9 @@ void Text::Draw(Renderer& r, const UIFrame& frame, float alpha, Color tint) {
     float lineH = r.MeasureText("Ag", fontSize, bold).y;
     float blockH = lineH * static_cast<float>(lines.size());
     float x = align == HAlign::Left ? L.x : align == HAlign::Center ? L.x + L.w * 0.5f : L.x + L.w;
-    float top = valign == VAlign::Top ? L.y + L.h : valign == VAlign::Middle ? L.y + (L.h + blockH) * 0.5f : L.y + blockH;
+    float top = valign == VAlign::Top      ? L.y + L.h
+                : valign == VAlign::Middle ? L.y + (L.h + blockH) * 0.5f
+                                           : L.y + blockH;
     float angle = frame.RotationDeg();
     auto drawAll = [&](Vec2 offset, Color col) {
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -299,12 +315,14 @@ void TextInput::DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) {
     // A long entry shows its end, where the caret is.
     while (!empty && !shown.empty() && r.MeasureText(shown, fontSize).x > room) {
         size_t cut = 1;
-        while (cut < shown.size() && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) ++cut;
+        while (cut < shown.size() && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+            ++cut;
         shown.erase(0, cut);
     }
     Color col = textColor.WithAlpha(textColor.a * alpha * (empty ? 0.45f : 1.0f));
     Vec2 at{L.x + pad, L.y + L.h * 0.5f};
-    r.DrawTextRotated(shown, frame.ToScreen(at), fontSize * sc, col, frame.RotationDeg(), HAlign::Left, VAlign::Middle);
+    r.DrawTextRotated(shown, frame.ToScreen(at), fontSize * sc, col, frame.RotationDeg(), HAlign::Left,
+                      VAlign::Middle);
     if (focused && std::fmod(Time().unscaledTime, 1.0f) < 0.5f) {
         float cx = at.x + (empty ? 0 : r.MeasureText(shown, fontSize).x) + 2;
         float h = fontSize * 0.6f;

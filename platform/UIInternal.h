@@ -37,8 +37,8 @@ std::vector<Vec2> RadialRing(const std::vector<Vec2>& poly, Vec2 c, float startD
 
 // Draws a convex polygon (fan from its first point) or a ring fanned from a centre. With a texture,
 // uv maps `uvRect` (local space) onto the whole image.
-void FillConvex(Renderer& r, const UIFrame& f, const std::vector<Vec2>& poly, Color c, const Texture* tex = nullptr,
-                Rect uvRect = {}, bool grayscale = false);
+void FillConvex(Renderer& r, const UIFrame& f, const std::vector<Vec2>& poly, Color c,
+                const Texture* tex = nullptr, Rect uvRect = {}, bool grayscale = false);
 void FillFan(Renderer& r, const UIFrame& f, Vec2 centre, const std::vector<Vec2>& ring, Color c,
              const Texture* tex = nullptr, Rect uvRect = {}, bool grayscale = false);
 void Outline(Renderer& r, const UIFrame& f, const std::vector<Vec2>& poly, float width, Color c);

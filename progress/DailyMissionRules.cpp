@@ -2,8 +2,16 @@
 
 #include <algorithm>
 
+#include "foundation/ConfigDataManager.h"
 #include "progress/DailyTaskType.h"
 #include "progress/DateTimeHelper.h"
+
+std::vector<DailyMissionRules::Row> DailyMissionRules::Rows() {
+    std::vector<Row> rows;
+    if (const auto& table = ConfigDataManager::configDailyMission)
+        for (const auto& r : table->records) rows.push_back({r.id, r.target, r.reward, r.reward_type});
+    return rows;
+}
 
 int DailyMissionRules::RewardMultiplier(const DataManager& dm) {
     return dm.saveData.doubleDailyTaskReward ? 2 : 1;

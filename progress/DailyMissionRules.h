@@ -19,6 +19,9 @@ public:
     };
     static constexpr int kLoginRewardVesk = 15;
 
+    // The loaded daily-mission table, in table order (empty until loaded).
+    static std::vector<Row> Rows();
+
     // 2 while today's rewards are doubled, else 1.
     static int RewardMultiplier(const DataManager& dm);
     // The reward shown and paid for a row today.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/ConfigDataManager.h"
 #include "platform/Events.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -21,14 +22,17 @@ void SetSwitch(const char* key, bool on) {
     sky::Prefs::Save();
 }
 
-// The fighter table until the configuration tables are loaded: empty.
-std::vector<FighterUnlockRule> NoFighters() {
-    return {};
+// The loaded fighter table, in table order; empty until the tables are loaded.
+std::vector<FighterUnlockRule> LoadedFighters() {
+    std::vector<FighterUnlockRule> rows;
+    if (const auto& table = ConfigDataManager::configFighter)
+        for (const auto& r : table->records) rows.push_back({r.name, r.unlock_price, r.price_type});
+    return rows;
 }
 
 } // namespace
 
-std::function<std::vector<FighterUnlockRule>()> DataManager::fighterTable = NoFighters;
+std::function<std::vector<FighterUnlockRule>()> DataManager::fighterTable = LoadedFighters;
 
 DataManager::DataManager() {
     showMessage = [](const std::string& msg) {

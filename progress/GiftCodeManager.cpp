@@ -1,9 +1,9 @@
 #include "progress/GiftCodeManager.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 
+#include "foundation/Settings.h"
 #include "platform/Device.h"
 #include "platform/Events.h"
 #include "platform/Http.h"
@@ -15,14 +15,8 @@
 using nlohmann::ordered_json;
 using eReturnCode = GiftCodeManager::eReturnCode;
 
-namespace {
-std::string UrlFromEnvironment() {
-    const char* url = std::getenv("SKYCLASH_GIFT_URL");
-    return url ? std::string(url) : std::string();
-}
-} // namespace
-
-std::string GiftCodeManager::sUrl = UrlFromEnvironment();
+std::string GiftCodeManager::BaseUrl() { return Settings::giftUrl; }
+void GiftCodeManager::SetBaseUrl(std::string url) { Settings::giftUrl = std::move(url); }
 double GiftCodeManager::sTimeoutSeconds = sky::Http::kDefaultTimeoutSeconds;
 size_t GiftCodeManager::sMaxBytes = sky::Http::kDefaultMaxBytes;
 
@@ -132,14 +126,15 @@ void GiftCodeManager::SendGiftCode(const std::string& giftcode, std::function<vo
     const auto& used = mSaveData.UsedGiftCode;
     if (std::find(used.begin(), used.end(), giftcode) != used.end())
         return finish(giftcode, eReturnCode::UsedGiftCode);
-    if (sUrl.empty()) {
+    const std::string baseUrl = BaseUrl();
+    if (baseUrl.empty()) {
         sky::Log::Error(
             "gift codes: no code service address is configured (--gift-url or SKYCLASH_GIFT_URL)");
         return finish(giftcode, eReturnCode::InternalError);
     }
 
     sky::Ref<GiftCodeManager> self(this);
-    sky::Http::Get(sUrl + giftcode, sTimeoutSeconds, sMaxBytes,
+    sky::Http::Get(baseUrl + giftcode, sTimeoutSeconds, sMaxBytes,
                    [self, giftcode, finish](const sky::HttpResponse& res) {
                        GiftCodeManager* me = self.get();
                        if (!me) {

@@ -37,9 +37,10 @@ public:
         std::vector<std::string> Fighter;
     };
 
-    // Base address of the code service (setting --gift-url, or SKYCLASH_GIFT_URL); empty = none.
-    static std::string sUrl;
-    static void SetBaseUrl(std::string url) { sUrl = std::move(url); }
+    // Base address of the code service: the installation setting Settings::giftUrl (settings.json,
+    // SKYCLASH_GIFT_URL, --gift-url). Empty = no service: a valid code gets InternalError.
+    static std::string BaseUrl();
+    static void SetBaseUrl(std::string url);
     // Limits of one request: 10 s and 64 KiB unless a test asks for less.
     static double sTimeoutSeconds;
     static size_t sMaxBytes;

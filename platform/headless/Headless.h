@@ -25,7 +25,7 @@ public:
 
 struct PixelImage {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba; // row-major, 4 bytes a pixel
+    std::vector<uint8_t> rgba;    // row-major, 4 bytes a pixel
     Color At(int x, int y) const; // clear when outside
 };
 Result<PixelImage> LoadPng(const std::string& path);

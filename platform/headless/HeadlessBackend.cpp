@@ -19,7 +19,9 @@ namespace sky {
 
 namespace {
 
-Color FromBytes(const uint8_t* p) { return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f}; }
+Color FromBytes(const uint8_t* p) {
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
 
 class SoftwareTarget : public OffscreenTarget {
 public:
@@ -84,7 +86,8 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height) 
 
 Color PixelImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
-    return FromBytes(&rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]);
+    return FromBytes(
+        &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]);
 }
 
 Result<PixelImage> LoadPng(const std::string& path) {
@@ -129,11 +132,14 @@ public:
         return true;
     }
     Renderer* BeginFrame() override {
-        if (!target_) target_ = MakeTarget(static_cast<int>(Renderer::kWidth), static_cast<int>(Renderer::kHeight), &textures_);
+        if (!target_)
+            target_ = MakeTarget(static_cast<int>(Renderer::kWidth), static_cast<int>(Renderer::kHeight),
+                                 &textures_);
         return target_ ? &target_->BeginFrame() : nullptr;
     }
     void EndFrame() override {
-        if (target_ && !pending_.empty() && target_->SavePng(pending_)) Log::Info("screenshot written: " + pending_);
+        if (target_ && !pending_.empty() && target_->SavePng(pending_))
+            Log::Info("screenshot written: " + pending_);
         pending_.clear();
     }
     // Textures load without a renderer; the software target draws them when a screenshot is due.
@@ -145,7 +151,9 @@ public:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
     bool focused() const override { return true; }
-    void RequestScreenshot(int64_t frame, std::string pngPath) override { shots_[frame] = std::move(pngPath); }
+    void RequestScreenshot(int64_t frame, std::string pngPath) override {
+        shots_[frame] = std::move(pngPath);
+    }
 
 private:
     TextureCache textures_;
@@ -159,6 +167,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> CreateHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+std::unique_ptr<Backend> CreateHeadlessBackend() {
+    return std::make_unique<HeadlessBackend>();
+}
 
 } // namespace sky

@@ -14,7 +14,9 @@ namespace {
 uint32_t Le32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-float Now() { return Time().unscaledTime; }
+float Now() {
+    return Time().unscaledTime;
+}
 } // namespace
 
 std::optional<float> WavSeconds(const std::string& file) {
@@ -62,11 +64,14 @@ std::shared_ptr<AudioClip> RecordingAudio::LoadClip(const std::string& file, con
     return c;
 }
 
-float RecordingAudio::Elapsed(const Voice& v) const { return v.paused ? v.played : v.played + (Now() - v.resumedAt); }
+float RecordingAudio::Elapsed(const Voice& v) const {
+    return v.paused ? v.played : v.played + (Now() - v.resumedAt);
+}
 
 void RecordingAudio::Prune() {
     for (auto it = voices_.begin(); it != voices_.end();)
-        it = (!it->second.loop && Elapsed(it->second) >= it->second.duration) ? voices_.erase(it) : std::next(it);
+        it = (!it->second.loop && Elapsed(it->second) >= it->second.duration) ? voices_.erase(it)
+                                                                              : std::next(it);
 }
 
 int RecordingAudio::Play(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop) {
@@ -85,7 +90,9 @@ int RecordingAudio::Play(const std::shared_ptr<AudioClip>& clip, float volume, f
     return id;
 }
 
-void RecordingAudio::Stop(int voice) { voices_.erase(voice); }
+void RecordingAudio::Stop(int voice) {
+    voices_.erase(voice);
+}
 
 void RecordingAudio::Pause(int voice) {
     auto it = voices_.find(voice);

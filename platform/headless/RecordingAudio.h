@@ -30,7 +30,7 @@ public:
 private:
     struct Voice {
         std::string clip;
-        float duration = 0;  // seconds of unscaled game time
+        float duration = 0; // seconds of unscaled game time
         bool loop = false;
         bool paused = false;
         float played = 0;    // seconds played before the last resume

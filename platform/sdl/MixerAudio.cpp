@@ -71,7 +71,8 @@ std::shared_ptr<AudioClip> MixerAudio::LoadClip(const std::string& file, const s
     c->chunk = chunk;
     int bytesPerFrame = (SDL_AUDIO_BITSIZE(format_) / 8) * channels_;
     c->length = static_cast<float>(chunk->alen) / static_cast<float>(std::max(1, bytesPerFrame * freq_));
-    clips_.erase(std::remove_if(clips_.begin(), clips_.end(), [](auto& w) { return w.expired(); }), clips_.end());
+    clips_.erase(std::remove_if(clips_.begin(), clips_.end(), [](auto& w) { return w.expired(); }),
+                 clips_.end());
     clips_.push_back(c);
     return c;
 }
@@ -140,7 +141,8 @@ void MixerAudio::Resume(int voice) {
     if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
 }
 void MixerAudio::SetVolume(int voice, float volume) {
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
+    if (int ch = ChannelOf(voice); ch >= 0)
+        Mix_Volume(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
 }
 bool MixerAudio::IsPlaying(int voice) const {
     int ch = ChannelOf(voice);

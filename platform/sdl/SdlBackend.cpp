@@ -39,7 +39,8 @@ public:
 
 private:
     void Record(const char* kind, float s) {
-        if (calls_.size() >= 4096) calls_.erase(calls_.begin(), calls_.begin() + 2048); // a long session stays small
+        if (calls_.size() >= 4096)
+            calls_.erase(calls_.begin(), calls_.begin() + 2048); // a long session stays small
         calls_.push_back({Time().frameCount, kind, s});
     }
     SdlInput& in_;
@@ -139,8 +140,8 @@ std::unique_ptr<Backend> CreateSdlBackend(int width, int height, bool fullscreen
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* w = SDL_CreateWindow("Skyclash", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(320, width),
-                                     std::max(180, height), flags);
+    SDL_Window* w = SDL_CreateWindow("Skyclash", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     std::max(320, width), std::max(180, height), flags);
     if (!w) {
         Log::Error(std::string("cannot open a window: ") + SDL_GetError());
         SDL_Quit();

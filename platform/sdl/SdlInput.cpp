@@ -16,7 +16,9 @@ constexpr int kMousePointer = 0;
 constexpr float kDeadZone = 0.25f;
 
 // Canvas space is y up; SDL's logical coordinates are y down.
-Vec2 LogicalToCanvas(float x, float y) { return {x, Renderer::kHeight - y}; }
+Vec2 LogicalToCanvas(float x, float y) {
+    return {x, Renderer::kHeight - y};
+}
 
 // Stick value with the dead zone removed and the rest rescaled to reach 1 at full tilt.
 float Shape(Sint16 raw) {
@@ -26,14 +28,19 @@ float Shape(Sint16 raw) {
     return std::copysign((m - kDeadZone) / (1 - kDeadZone), v);
 }
 
-float Pick(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float Pick(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
 
 } // namespace
 
-SdlInput::~SdlInput() { CloseControllers(); }
+SdlInput::~SdlInput() {
+    CloseControllers();
+}
 
 void SdlInput::CloseControllers() {
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    for (auto& [id, pad] : pads_)
+        SDL_GameControllerClose(pad);
     pads_.clear();
 }
 
@@ -55,7 +62,8 @@ int SdlInput::PointerFor(SDL_FingerID f, bool create) {
         return std::any_of(fingers_.begin(), fingers_.end(), [id](auto& kv) { return kv.second == id; });
     };
     int id = 1; // 0 is the mouse
-    while (taken(id)) ++id;
+    while (taken(id))
+        ++id;
     fingers_[f] = id;
     return id;
 }
@@ -67,7 +75,8 @@ void SdlInput::Down(int pointer, Vec2 canvas) {
 
 void SdlInput::ReleasePointers() {
     auto down = pointersDown_;
-    for (auto& [p, pos] : down) UI::PointerUp(p, pos);
+    for (auto& [p, pos] : down)
+        UI::PointerUp(p, pos);
     pointersDown_.clear();
     fingers_.clear();
 }
@@ -77,12 +86,16 @@ bool SdlInput::Handle(const SDL_Event& e) {
     case SDL_KEYDOWN: {
         SDL_Keycode k = e.key.keysym.sym;
         if (UI::FocusedTextInput()) {
-            if (k == SDLK_BACKSPACE) UI::TextBackspace();
-            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) UI::TextSubmit();
-            else if (k == SDLK_ESCAPE) UI::Focus(nullptr);
+            if (k == SDLK_BACKSPACE)
+                UI::TextBackspace();
+            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+                UI::TextSubmit();
+            else if (k == SDLK_ESCAPE)
+                UI::Focus(nullptr);
             return true;
         }
-        if (!e.key.repeat && (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)) Input::PressBack();
+        if (!e.key.repeat && (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK))
+            Input::PressBack();
         return true;
     }
     case SDL_TEXTINPUT:
@@ -94,13 +107,15 @@ bool SdlInput::Handle(const SDL_Event& e) {
         return true;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !pointersDown_.count(kMousePointer)) return false;
-        pointersDown_[kMousePointer] = LogicalToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        pointersDown_[kMousePointer] =
+            LogicalToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         UI::PointerMove(kMousePointer, pointersDown_[kMousePointer]);
         return true;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
         if (pointersDown_.erase(kMousePointer))
-            UI::PointerUp(kMousePointer, LogicalToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            UI::PointerUp(kMousePointer,
+                          LogicalToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         return true;
     case SDL_FINGERDOWN: {
         int p = PointerFor(e.tfinger.fingerId, true);
@@ -159,16 +174,20 @@ bool SdlInput::Handle(const SDL_Event& e) {
 void SdlInput::Publish() {
     bool typing = UI::FocusedTextInput() != nullptr;
     if (typing != textActive_) {
-        if (typing) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (typing)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
         textActive_ = typing;
     }
 
     // Keyboard. While a text field has focus the letters type text and move nothing.
     const Uint8* ks = SDL_GetKeyboardState(nullptr);
     auto key = [&](SDL_Scancode s) { return !typing && ks[s] != 0; };
-    float h = static_cast<float>((key(SDL_SCANCODE_RIGHT) || key(SDL_SCANCODE_D)) - (key(SDL_SCANCODE_LEFT) || key(SDL_SCANCODE_A)));
-    float v = static_cast<float>((key(SDL_SCANCODE_UP) || key(SDL_SCANCODE_W)) - (key(SDL_SCANCODE_DOWN) || key(SDL_SCANCODE_S)));
+    float h = static_cast<float>((key(SDL_SCANCODE_RIGHT) || key(SDL_SCANCODE_D)) -
+                                 (key(SDL_SCANCODE_LEFT) || key(SDL_SCANCODE_A)));
+    float v = static_cast<float>((key(SDL_SCANCODE_UP) || key(SDL_SCANCODE_W)) -
+                                 (key(SDL_SCANCODE_DOWN) || key(SDL_SCANCODE_S)));
     Input::SetAxis("keyboard", "Horizontal", h);
     Input::SetAxis("keyboard", "Vertical", v);
     Input::SetButton("keyboard", "ATK", key(SDL_SCANCODE_J));
@@ -209,7 +228,8 @@ void SdlInput::Publish() {
 }
 
 void SdlInput::Rumble(Uint16 low, Uint16 high, Uint32 ms) {
-    for (auto& [id, pad] : pads_) SDL_GameControllerRumble(pad, low, high, ms);
+    for (auto& [id, pad] : pads_)
+        SDL_GameControllerRumble(pad, low, high, ms);
 }
 
 } // namespace sky

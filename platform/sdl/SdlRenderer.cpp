@@ -24,9 +24,13 @@ std::set<SdlTexture*>& GpuHolders() {
     return holders;
 }
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
 
-SDL_BlendMode ToSdl(Blend b) { return b == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode ToSdl(Blend b) {
+    return b == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
 std::vector<std::string> SplitLines(const std::string& s) {
     std::vector<std::string> out;
@@ -91,12 +95,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, TextureCache& textures) : r_(r), textu
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [key, entry] : lines_) SDL_DestroyTexture(entry.first.tex);
+    for (auto& [key, entry] : lines_)
+        SDL_DestroyTexture(entry.first.tex);
     std::vector<SdlTexture*> mine;
     for (SdlTexture* t : GpuHolders())
         if (t->owner == r_) mine.push_back(t);
-    for (SdlTexture* t : mine) t->DropGpu();
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (SdlTexture* t : mine)
+        t->DropGpu();
+    for (auto& [key, font] : fonts_)
+        TTF_CloseFont(font);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -231,7 +238,8 @@ Vec2 SdlRenderer::MeasureText(const std::string& utf8, float size, bool bold) {
     int px = PixelSize(size);
     TTF_Font* f = Font(px, bold);
     if (!f) // no font: a rough estimate keeps layouts sane
-        return {size * 0.55f * static_cast<float>(utf8.size()), size * 1.2f * static_cast<float>(lines.size())};
+        return {size * 0.55f * static_cast<float>(utf8.size()),
+                size * 1.2f * static_cast<float>(lines.size())};
     float w = 0;
     for (auto& l : lines) {
         int lw = 0, lh = 0;
@@ -242,7 +250,8 @@ Vec2 SdlRenderer::MeasureText(const std::string& utf8, float size, bool bold) {
     return {w / scale_, (skip * static_cast<float>(lines.size() - 1) + lastH) / scale_};
 }
 
-void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, float size, Color color, HAlign h, VAlign v, bool bold) {
+void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, float size, Color color, HAlign h, VAlign v,
+                           bool bold) {
     DrawTextRotated(utf8, pos, size, color, 0, h, v, bold);
 }
 
@@ -254,7 +263,8 @@ void SdlRenderer::DrawTextRotated(const std::string& utf8, Vec2 pos, float size,
     if (!f) return;
     auto lines = SplitLines(utf8);
     float skip = static_cast<float>(TTF_FontLineSkip(f)) / scale_;
-    float blockH = skip * static_cast<float>(lines.size() - 1) + static_cast<float>(TTF_FontHeight(f)) / scale_;
+    float blockH =
+        skip * static_cast<float>(lines.size() - 1) + static_cast<float>(TTF_FontHeight(f)) / scale_;
     float oy = v == VAlign::Top ? 0 : v == VAlign::Middle ? -blockH * 0.5f : -blockH;
     float rad = angleDeg * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
     // Counter-clockwise on screen with y down.
@@ -267,7 +277,8 @@ void SdlRenderer::DrawTextRotated(const std::string& utf8, Vec2 pos, float size,
         float lw = static_cast<float>(ln->w) / scale_, lh = static_cast<float>(ln->h) / scale_;
         float lx = h == HAlign::Left ? 0 : h == HAlign::Center ? -lw * 0.5f : -lw;
         float ly = oy + skip * static_cast<float>(i);
-        Vec2 p0 = place(lx, ly), p1 = place(lx + lw, ly), p2 = place(lx + lw, ly + lh), p3 = place(lx, ly + lh);
+        Vec2 p0 = place(lx, ly), p1 = place(lx + lw, ly), p2 = place(lx + lw, ly + lh),
+             p3 = place(lx, ly + lh);
         SDL_Vertex q[6] = {{{p0.x, p0.y}, c, {0, 0}}, {{p1.x, p1.y}, c, {1, 0}}, {{p2.x, p2.y}, c, {1, 1}},
                            {{p0.x, p0.y}, c, {0, 0}}, {{p2.x, p2.y}, c, {1, 1}}, {{p3.x, p3.y}, c, {0, 1}}};
         SDL_SetTextureBlendMode(ln->tex, ToSdl(blend_));
@@ -275,15 +286,17 @@ void SdlRenderer::DrawTextRotated(const std::string& utf8, Vec2 pos, float size,
     }
 }
 
-std::shared_ptr<Texture> SdlRenderer::LoadTexture(const std::string& file) { return textures_.Load(file); }
+std::shared_ptr<Texture> SdlRenderer::LoadTexture(const std::string& file) {
+    return textures_.Load(file);
+}
 
 void SdlRenderer::SetClip(Rect r) {
     if (r.w <= 0 || r.h <= 0) {
         SDL_RenderSetClipRect(r_, nullptr);
         return;
     }
-    SDL_Rect c{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)), static_cast<int>(std::ceil(r.w)),
-               static_cast<int>(std::ceil(r.h))};
+    SDL_Rect c{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+               static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
     SDL_RenderSetClipRect(r_, &c);
 }
 

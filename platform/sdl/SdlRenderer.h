@@ -56,7 +56,8 @@ public:
     void BeginFrame(); // resets blend and clip, reads the output scale
     void Clear(Color c) override;
     void SetBlend(Blend b) override;
-    void DrawTriangles(const std::vector<Vertex>& verts, const Texture* tex = nullptr, bool grayscale = false) override;
+    void DrawTriangles(const std::vector<Vertex>& verts, const Texture* tex = nullptr,
+                       bool grayscale = false) override;
     void DrawText(const std::string& utf8, Vec2 pos, float size, Color color, HAlign h = HAlign::Left,
                   VAlign v = VAlign::Top, bool bold = false) override;
     void DrawTextRotated(const std::string& utf8, Vec2 pos, float size, Color color, float angleDeg,
@@ -82,7 +83,8 @@ private:
     };
     struct LineKeyHash {
         size_t operator()(const LineKey& k) const {
-            return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.px) * 2654435761u) ^ (k.bold ? 0x9e37u : 0u);
+            return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.px) * 2654435761u) ^
+                   (k.bold ? 0x9e37u : 0u);
         }
     };
     TTF_Font* Font(int px, bool bold);

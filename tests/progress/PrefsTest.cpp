@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -42,13 +41,12 @@ TEST(Prefs, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     const std::string torn = "{\"SAVE_GAME_DATA\": \"{\\\"vesk\\\":12";
     TempHome::Put(home.home() + "/prefs.json", torn);
     EXPECT_FALSE(sky::Prefs::HasKey("SAVE_GAME_DATA"));
-    ASSERT_EQ(TempHome::CountStartingWith(home.home(), "prefs.json.corrupt-"), 1);
-    for (const auto& e : std::filesystem::directory_iterator(home.home()))
-        if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0)
-            EXPECT_EQ(TempHome::Slurp(e.path()), torn);
+    auto aside = TempHome::FilesStartingWith(home.home(), "prefs.json.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(TempHome::Slurp(aside[0]), torn);
     sky::Prefs::SetInt("k", 1);
     EXPECT_TRUE(sky::Prefs::Save());
-    EXPECT_EQ(TempHome::CountStartingWith(home.home(), "prefs.json.corrupt-"), 1);
+    EXPECT_EQ(TempHome::FilesStartingWith(home.home(), "prefs.json.corrupt-").size(), 1u);
 }
 
 namespace {
@@ -112,9 +110,11 @@ TEST(CrashSafety, ARecordSavedInALoopIsWholeAfterEveryKill) {
         waitpid(child, &status, 0);
 
         sky::Prefs::Close(); // read back what is on disk, as the next launch would
-        if (sky::Prefs::HasKey("SAVE_GAME_DATA"))
+        if (sky::Prefs::HasKey("SAVE_GAME_DATA")) {
             EXPECT_TRUE(RecordIsWhole(sky::Prefs::GetString("SAVE_GAME_DATA"))) << "round " << round;
-        EXPECT_EQ(TempHome::CountStartingWith(home.home(), "prefs.json.corrupt-"), 0) << "round " << round;
+        }
+        EXPECT_TRUE(TempHome::FilesStartingWith(home.home(), "prefs.json.corrupt-").empty())
+            << "round " << round;
 
         for (const std::string& name : {storeName, "_" + storeName}) {
             std::string bytes;

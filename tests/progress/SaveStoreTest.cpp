@@ -115,10 +115,9 @@ TEST_F(SaveStoreTest, AFileThatDoesNotReadBackIsKeptAsideAndTheBackupIsUsed) {
 
     store.Load(true, false);
     EXPECT_EQ(gift.received, R"({"text":"good"})");
-    ASSERT_EQ(TempHome::CountStartingWith(home.data(), current + ".corrupt-"), 1);
-    for (const auto& e : std::filesystem::directory_iterator(home.data()))
-        if (e.path().filename().string().rfind(current + ".corrupt-", 0) == 0)
-            EXPECT_EQ(TempHome::Slurp(e.path()), garbage);
+    auto aside = TempHome::FilesStartingWith(home.data(), current + ".corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(TempHome::Slurp(aside[0]), garbage);
 
     // The next save does not rotate anything over the good backup.
     store.Save(true, false);
@@ -129,8 +128,8 @@ TEST_F(SaveStoreTest, AFileThatDoesNotReadBackIsKeptAsideAndTheBackupIsUsed) {
     TempHome::Put(home.data() + "/" + backup, garbage);
     store.Load(true, false);
     EXPECT_EQ(gift.received, "");
-    EXPECT_EQ(TempHome::CountStartingWith(home.data(), current + ".corrupt-"), 2);
-    EXPECT_EQ(TempHome::CountStartingWith(home.data(), backup + ".corrupt-"), 1);
+    EXPECT_EQ(TempHome::FilesStartingWith(home.data(), current + ".corrupt-").size(), 2u);
+    EXPECT_EQ(TempHome::FilesStartingWith(home.data(), backup + ".corrupt-").size(), 1u);
 }
 
 TEST(SaveStoreFormat, ScramblingTwiceGivesBackTheBytesAndAnEmptyKeyChangesNothing) {

@@ -1,11 +1,13 @@
 // A temporary home folder for one test. Without an engine, the device services find it through
 // XDG_DATA_HOME (home = "<dir>/skyclash"); a test that makes an engine passes home() as homeDir.
 #pragma once
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/Prefs.h"
 
@@ -47,12 +49,13 @@ public:
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    // Files in a folder whose name starts with `prefix`.
-    static int CountStartingWith(const std::string& dir, const std::string& prefix) {
-        int n = 0;
+    // Paths of the files in a folder whose name starts with `prefix`, sorted.
+    static std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix) {
+        std::vector<std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(dir))
-            if (e.path().filename().string().rfind(prefix, 0) == 0) ++n;
-        return n;
+            if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path().string());
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
 private:

@@ -1,0 +1,683 @@
+// The skeletal animation runtime: data parsing, poses, timelines, events, skins and drawing.
+#include "platform/Skeleton.h"
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/Fields.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+
+namespace sky {
+
+struct Attachment {
+    int shape = 0; // 0 box, 1 ellipse, 2 polygon, 3 capsule
+    float x = 0, y = 0, width = 10, height = 10, rotation = 0, radius = 0;
+    std::vector<Vec2> points;
+    Color color = Color::white();
+    std::optional<Color> outline;
+    bool additive = false;
+};
+
+struct BoneData {
+    std::string name;
+    int parent = -1;
+    float x = 0, y = 0, rotation = 0, length = 0, scaleX = 1, scaleY = 1;
+};
+
+struct SlotData {
+    std::string name;
+    int bone = 0;
+    std::optional<std::string> attachment;
+    Color color = Color::white();
+};
+
+struct Key1 {
+    float time, v;
+};
+struct Key2 {
+    float time, x, y;
+};
+struct BoneTimeline {
+    std::vector<Key1> rotate;
+    std::vector<Key2> translate, scale;
+};
+struct SlotTimeline {
+    std::vector<std::pair<float, std::optional<std::string>>> attachment;
+    std::vector<std::pair<float, Color>> color;
+};
+struct AnimationData {
+    float duration = 0;
+    std::map<int, BoneTimeline> bones;
+    std::map<int, SlotTimeline> slots;
+    std::vector<AnimEvent> events; // sorted by time
+};
+
+struct SkeletonData {
+    std::string file;
+    std::vector<BoneData> bones;
+    std::vector<SlotData> slots;
+    // skin -> slot index -> attachment name -> attachment
+    std::map<std::string, std::map<int, std::map<std::string, Attachment>>> skins;
+    std::map<std::string, AnimationData> animations;
+    int BoneIndex(const std::string& n) const {
+        for (size_t i = 0; i < bones.size(); ++i)
+            if (bones[i].name == n) return static_cast<int>(i);
+        return -1;
+    }
+    int SlotIndex(const std::string& n) const {
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (slots[i].name == n) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+namespace {
+
+// Parsing: every problem names the file and the key; the first one stops the load.
+struct Parser {
+    std::string file;
+    std::string error;
+    bool Fail(const std::string& key, const std::string& why) {
+        if (error.empty()) error = file + ": " + key + ": " + why;
+        return false;
+    }
+    bool Num(const Json& o, const char* k, float& out, const std::string& at) {
+        auto it = o.find(k);
+        if (it == o.end()) return true;
+        if (!it->is_number()) return Fail(at + "." + k, "expected a number");
+        out = it->get<float>();
+        return true;
+    }
+    bool Col(const Json& o, const char* k, Color& out, const std::string& at) {
+        auto it = o.find(k);
+        if (it == o.end()) return true;
+        try {
+            out = it->get<Color>();
+        } catch (const std::exception&) {
+            return Fail(at + "." + k, "expected a colour \"#RRGGBB[AA]\"");
+        }
+        return true;
+    }
+    bool Obj(const Json& o, const std::string& at) { return o.is_object() || Fail(at, "expected an object"); }
+    bool Arr(const Json& o, const std::string& at) { return o.is_array() || Fail(at, "expected an array"); }
+
+    bool ParseAttachment(const Json& j, const std::string& at, Attachment& a) {
+        if (!Obj(j, at)) return false;
+        std::string type = j.value("type", std::string("box"));
+        if (type == "box")
+            a.shape = 0;
+        else if (type == "ellipse")
+            a.shape = 1;
+        else if (type == "polygon")
+            a.shape = 2;
+        else if (type == "capsule")
+            a.shape = 3;
+        else
+            return Fail(at + ".type", "unknown attachment type '" + type + "'");
+        if (!Num(j, "x", a.x, at) || !Num(j, "y", a.y, at) || !Num(j, "width", a.width, at) ||
+            !Num(j, "height", a.height, at) || !Num(j, "rotation", a.rotation, at) ||
+            !Num(j, "radius", a.radius, at) || !Col(j, "color", a.color, at))
+            return false;
+        if (j.contains("outline")) {
+            Color c;
+            if (!Col(j, "outline", c, at)) return false;
+            a.outline = c;
+        }
+        if (j.contains("additive")) {
+            if (!j["additive"].is_boolean()) return Fail(at + ".additive", "expected true or false");
+            a.additive = j["additive"].get<bool>();
+        }
+        if (a.shape == 2) {
+            const Json* p = j.contains("points") ? &j["points"] : nullptr;
+            if (!p || !p->is_array() || p->size() < 6 || p->size() % 2 != 0)
+                return Fail(at + ".points", "expected [x, y, ...] with at least three points");
+            for (size_t i = 0; i < p->size(); i += 2) {
+                if (!(*p)[i].is_number() || !(*p)[i + 1].is_number())
+                    return Fail(at + ".points", "expected numbers");
+                a.points.push_back({(*p)[i].get<float>(), (*p)[i + 1].get<float>()});
+            }
+        }
+        return true;
+    }
+
+    bool ParseAnimation(const SkeletonData& d, const Json& j, const std::string& at, AnimationData& a) {
+        if (!Obj(j, at) || !Num(j, "duration", a.duration, at)) return false;
+        if (auto b = j.find("bones"); b != j.end()) {
+            if (!Obj(*b, at + ".bones")) return false;
+            for (auto it = b->begin(); it != b->end(); ++it) {
+                std::string bat = at + ".bones." + it.key();
+                int bi = d.BoneIndex(it.key());
+                if (bi < 0) return Fail(bat, "unknown bone");
+                if (!Obj(*it, bat)) return false;
+                BoneTimeline& tl = a.bones[bi];
+                for (auto k = it->begin(); k != it->end(); ++k) {
+                    std::string kat = bat + "." + k.key();
+                    if (!Arr(*k, kat)) return false;
+                    for (size_t i = 0; i < k->size(); ++i) {
+                        const Json& key = (*k)[i];
+                        std::string iat = kat + "[" + std::to_string(i) + "]";
+                        if (!Obj(key, iat)) return false;
+                        float t = 0, v = 0, x = 0, y = 0;
+                        if (k.key() == "scale") x = y = 1;
+                        if (!Num(key, "time", t, iat)) return false;
+                        if (k.key() == "rotate") {
+                            if (!Num(key, "angle", v, iat)) return false;
+                            tl.rotate.push_back({t, v});
+                        } else if (k.key() == "translate" || k.key() == "scale") {
+                            if (!Num(key, "x", x, iat) || !Num(key, "y", y, iat)) return false;
+                            (k.key() == "scale" ? tl.scale : tl.translate).push_back({t, x, y});
+                        } else
+                            return Fail(kat, "unknown timeline (rotate, translate, scale)");
+                        a.duration = std::max(a.duration, t);
+                    }
+                }
+            }
+        }
+        if (auto s = j.find("slots"); s != j.end()) {
+            if (!Obj(*s, at + ".slots")) return false;
+            for (auto it = s->begin(); it != s->end(); ++it) {
+                std::string sat = at + ".slots." + it.key();
+                int si = d.SlotIndex(it.key());
+                if (si < 0) return Fail(sat, "unknown slot");
+                if (!Obj(*it, sat)) return false;
+                SlotTimeline& tl = a.slots[si];
+                for (auto k = it->begin(); k != it->end(); ++k) {
+                    std::string kat = sat + "." + k.key();
+                    if (!Arr(*k, kat)) return false;
+                    for (size_t i = 0; i < k->size(); ++i) {
+                        const Json& key = (*k)[i];
+                        std::string iat = kat + "[" + std::to_string(i) + "]";
+                        float t = 0;
+                        if (!Obj(key, iat) || !Num(key, "time", t, iat)) return false;
+                        if (k.key() == "attachment") {
+                            auto n = key.find("name");
+                            if (n == key.end() || n->is_null())
+                                tl.attachment.push_back({t, std::nullopt});
+                            else if (n->is_string())
+                                tl.attachment.push_back({t, n->get<std::string>()});
+                            else
+                                return Fail(iat + ".name", "expected a name or null");
+                        } else if (k.key() == "color") {
+                            Color c;
+                            if (!Col(key, "color", c, iat)) return false;
+                            tl.color.push_back({t, c});
+                        } else
+                            return Fail(kat, "unknown timeline (attachment, color)");
+                        a.duration = std::max(a.duration, t);
+                    }
+                }
+            }
+        }
+        if (auto e = j.find("events"); e != j.end()) {
+            if (!Arr(*e, at + ".events")) return false;
+            for (size_t i = 0; i < e->size(); ++i) {
+                std::string iat = at + ".events[" + std::to_string(i) + "]";
+                const Json& ev = (*e)[i];
+                AnimEvent out;
+                if (!Obj(ev, iat) || !Num(ev, "time", out.time, iat)) return false;
+                if (!ev.contains("name") || !ev["name"].is_string())
+                    return Fail(iat + ".name", "expected a name");
+                out.name = ev["name"].get<std::string>();
+                a.events.push_back(out);
+            }
+            std::stable_sort(a.events.begin(), a.events.end(),
+                             [](const AnimEvent& x, const AnimEvent& y) { return x.time < y.time; });
+        }
+        return true;
+    }
+
+    bool Parse(const Json& j, SkeletonData& d) {
+        if (!Obj(j, "(root)")) return false;
+        if (!j.contains("bones") || !Arr(j["bones"], "bones"))
+            return Fail("bones", "expected an array of bones");
+        for (size_t i = 0; i < j["bones"].size(); ++i) {
+            const Json& b = j["bones"][i];
+            std::string at = "bones[" + std::to_string(i) + "]";
+            BoneData bd;
+            if (!Obj(b, at)) return false;
+            if (!b.contains("name") || !b["name"].is_string()) return Fail(at + ".name", "expected a name");
+            bd.name = b["name"].get<std::string>();
+            if (d.BoneIndex(bd.name) >= 0) return Fail(at + ".name", "duplicate bone '" + bd.name + "'");
+            if (b.contains("parent")) {
+                if (!b["parent"].is_string()) return Fail(at + ".parent", "expected a bone name");
+                bd.parent = d.BoneIndex(b["parent"].get<std::string>());
+                if (bd.parent < 0) return Fail(at + ".parent", "unknown bone (parents come first)");
+            }
+            if (!Num(b, "x", bd.x, at) || !Num(b, "y", bd.y, at) || !Num(b, "rotation", bd.rotation, at) ||
+                !Num(b, "length", bd.length, at) || !Num(b, "scaleX", bd.scaleX, at) ||
+                !Num(b, "scaleY", bd.scaleY, at))
+                return false;
+            d.bones.push_back(bd);
+        }
+        if (d.bones.empty()) return Fail("bones", "a skeleton needs at least one bone");
+        if (auto s = j.find("slots"); s != j.end()) {
+            if (!Arr(*s, "slots")) return false;
+            for (size_t i = 0; i < s->size(); ++i) {
+                const Json& sl = (*s)[i];
+                std::string at = "slots[" + std::to_string(i) + "]";
+                SlotData sd;
+                if (!Obj(sl, at)) return false;
+                if (!sl.contains("name") || !sl["name"].is_string())
+                    return Fail(at + ".name", "expected a name");
+                sd.name = sl["name"].get<std::string>();
+                if (!sl.contains("bone") || !sl["bone"].is_string())
+                    return Fail(at + ".bone", "expected a bone name");
+                sd.bone = d.BoneIndex(sl["bone"].get<std::string>());
+                if (sd.bone < 0) return Fail(at + ".bone", "unknown bone");
+                if (sl.contains("attachment") && sl["attachment"].is_string())
+                    sd.attachment = sl["attachment"].get<std::string>();
+                if (!Col(sl, "color", sd.color, at)) return false;
+                d.slots.push_back(sd);
+            }
+        }
+        if (auto sk = j.find("skins"); sk != j.end()) {
+            if (!Obj(*sk, "skins")) return false;
+            for (auto it = sk->begin(); it != sk->end(); ++it) {
+                std::string at = "skins." + it.key();
+                if (!Obj(*it, at)) return false;
+                auto& skin = d.skins[it.key()];
+                for (auto s = it->begin(); s != it->end(); ++s) {
+                    int si = d.SlotIndex(s.key());
+                    if (si < 0) return Fail(at + "." + s.key(), "unknown slot");
+                    if (!Obj(*s, at + "." + s.key())) return false;
+                    for (auto a = s->begin(); a != s->end(); ++a)
+                        if (!ParseAttachment(*a, at + "." + s.key() + "." + a.key(), skin[si][a.key()]))
+                            return false;
+                }
+            }
+        }
+        if (auto an = j.find("animations"); an != j.end()) {
+            if (!Obj(*an, "animations")) return false;
+            for (auto it = an->begin(); it != an->end(); ++it)
+                if (!ParseAnimation(d, *it, "animations." + it.key(), d.animations[it.key()])) return false;
+        }
+        return true;
+    }
+};
+
+std::unordered_map<std::string, std::shared_ptr<const SkeletonData>>& DataCache() {
+    static std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> c;
+    return c;
+}
+
+template <class K, class F> auto Sample(const std::vector<K>& keys, float t, F lerp) {
+    if (t <= keys.front().time) return lerp(keys.front(), keys.front(), 0.0f);
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (t < keys[i].time) {
+            const K& a = keys[i - 1];
+            const K& b = keys[i];
+            float span = b.time - a.time;
+            return lerp(a, b, span > 0 ? (t - a.time) / span : 1.0f);
+        }
+    return lerp(keys.back(), keys.back(), 0.0f);
+}
+
+struct Affine { // x' = a x + b y + tx; y' = c x + d y + ty
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 operator()(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
+                c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+    }
+    static Affine TRS(float x, float y, float deg, float sx, float sy) {
+        float cs = std::cos(deg * kDeg2Rad), sn = std::sin(deg * kDeg2Rad);
+        return {cs * sx, -sn * sy, sn * sx, cs * sy, x, y};
+    }
+};
+
+Color Mul(Color x, Color y) {
+    return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
+
+// The outline of an attachment in its bone's space.
+std::vector<Vec2> Outline(const Attachment& a) {
+    std::vector<Vec2> pts;
+    Affine local = Affine::TRS(a.x, a.y, a.rotation, 1, 1);
+    float hw = a.width * 0.5f, hh = a.height * 0.5f;
+    if (a.shape == 2) {
+        for (Vec2 p : a.points)
+            pts.push_back(local(p));
+        return pts;
+    }
+    if (a.shape == 1) {
+        for (int i = 0; i < 24; ++i) {
+            float t = 2 * kPi * i / 24;
+            pts.push_back(local({std::cos(t) * hw, std::sin(t) * hh}));
+        }
+        return pts;
+    }
+    float rad = a.shape == 3 ? std::min(hw, hh) : std::min(a.radius, std::min(hw, hh));
+    if (rad <= 0.01f) {
+        for (Vec2 p : {Vec2{-hw, -hh}, Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}})
+            pts.push_back(local(p));
+        return pts;
+    }
+    const Vec2 centers[4] = {
+        {hw - rad, -hh + rad}, {hw - rad, hh - rad}, {-hw + rad, hh - rad}, {-hw + rad, -hh + rad}};
+    const float start[4] = {-90, 0, 90, 180};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i <= 4; ++i) {
+            float t = (start[k] + 22.5f * i) * kDeg2Rad;
+            pts.push_back(local(centers[k] + Vec2{std::cos(t), std::sin(t)} * rad));
+        }
+    return pts;
+}
+
+} // namespace
+
+struct SkeletonAnimation::State {
+    std::shared_ptr<const SkeletonData> data;
+    struct BonePose {
+        float x, y, rot, sx, sy;
+    };
+    std::vector<BonePose> pose;
+    std::vector<std::optional<std::string>> slotAttachment;
+    std::vector<Color> slotColor;
+    const AnimationData* anim = nullptr;
+    TrackEntry entry;
+    bool playing = false, hasTrack = false;
+    float lastEvent = -1; // events in (lastEvent, time] have not fired yet
+    int generation = 0;   // bumps when a new animation replaces the current one
+};
+
+SkeletonAnimation::SkeletonAnimation() : st_(std::make_unique<State>()) {}
+SkeletonAnimation::~SkeletonAnimation() = default;
+
+void SkeletonAnimation::Reflect(Fields& f) {
+    f("skeletonData", skeletonData);
+    f("initialSkin", initialSkin);
+    f("initialAnimation", initialAnimation);
+    f("initialLoop", initialLoop);
+    f("timeScale", timeScale);
+    f("tint", tint);
+    f("sortingOrder", sortingOrder);
+}
+
+bool SkeletonAnimation::Load() {
+    if (skeletonData.empty()) {
+        Log::Error("SkeletonAnimation on '" + node()->name() + "': no skeletonData");
+        return false;
+    }
+    auto& cache = DataCache();
+    std::shared_ptr<const SkeletonData> data;
+    const std::string file = Assets::PathFor(skeletonData, ".json");
+    if (auto it = cache.find(file); it != cache.end()) {
+        data = it->second;
+    } else {
+        auto doc = Assets::LoadJson(skeletonData);
+        if (!doc) {
+            Log::Error(doc.error());
+            return false;
+        }
+        auto d = std::make_shared<SkeletonData>();
+        Parser p{file, {}};
+        d->file = p.file;
+        if (!p.Parse(*doc.value(), *d)) {
+            Log::Error(p.error);
+            return false;
+        }
+        cache[file] = d;
+        data = d;
+    }
+    st_->data = data;
+    st_->anim = nullptr;
+    st_->playing = st_->hasTrack = false;
+    SetToSetupPose();
+    skin_ = "default";
+    if (!initialSkin.empty() && initialSkin != "default") SetSkin(initialSkin);
+    if (!initialAnimation.empty()) SetAnimation(0, initialAnimation, initialLoop);
+    return true;
+}
+
+void SkeletonAnimation::Awake() {
+    if (!st_->data && !skeletonData.empty()) Load();
+}
+
+void SkeletonAnimation::SetSlotsToSetupPose() {
+    if (!st_->data) return;
+    const auto& slots = st_->data->slots;
+    st_->slotAttachment.resize(slots.size());
+    st_->slotColor.resize(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        st_->slotAttachment[i] = slots[i].attachment;
+        st_->slotColor[i] = slots[i].color;
+    }
+}
+
+void SkeletonAnimation::SetToSetupPose() {
+    if (!st_->data) return;
+    const auto& bones = st_->data->bones;
+    st_->pose.resize(bones.size());
+    for (size_t i = 0; i < bones.size(); ++i)
+        st_->pose[i] = {bones[i].x, bones[i].y, bones[i].rotation, bones[i].scaleX, bones[i].scaleY};
+    SetSlotsToSetupPose();
+}
+
+bool SkeletonAnimation::HasAnimation(const std::string& name) const {
+    return st_->data && st_->data->animations.count(name) > 0;
+}
+
+bool SkeletonAnimation::SetSkin(const std::string& skinName) {
+    if (!st_->data) return false;
+    if (skinName != "default" && !st_->data->skins.count(skinName)) {
+        Log::Error(st_->data->file + ": skins: no skin '" + skinName + "'");
+        return false;
+    }
+    skin_ = skinName;
+    return true;
+}
+
+const TrackEntry* SkeletonAnimation::current() const {
+    return st_->hasTrack ? &st_->entry : nullptr;
+}
+std::string SkeletonAnimation::AnimationName() const {
+    return st_->hasTrack ? st_->entry.animation : std::string();
+}
+
+void SkeletonAnimation::ClearTracks() {
+    st_->playing = false;
+    st_->hasTrack = false;
+    st_->anim = nullptr;
+}
+
+// Applies the current animation at time t over the set-up pose.
+static void ApplyPose(SkeletonAnimation::State& s, float t) {
+    const SkeletonData& d = *s.data;
+    for (size_t i = 0; i < d.bones.size(); ++i) {
+        const BoneData& b = d.bones[i];
+        s.pose[i] = {b.x, b.y, b.rotation, b.scaleX, b.scaleY};
+    }
+    if (!s.anim) return;
+    for (const auto& [bi, tl] : s.anim->bones) {
+        auto& p = s.pose[static_cast<size_t>(bi)];
+        if (!tl.rotate.empty())
+            p.rot +=
+                Sample(tl.rotate, t, [](const Key1& a, const Key1& b, float u) { return Lerp(a.v, b.v, u); });
+        if (!tl.translate.empty()) {
+            Vec2 o = Sample(tl.translate, t, [](const Key2& a, const Key2& b, float u) {
+                return Vec2{Lerp(a.x, b.x, u), Lerp(a.y, b.y, u)};
+            });
+            p.x += o.x;
+            p.y += o.y;
+        }
+        if (!tl.scale.empty()) {
+            Vec2 o = Sample(tl.scale, t, [](const Key2& a, const Key2& b, float u) {
+                return Vec2{Lerp(a.x, b.x, u), Lerp(a.y, b.y, u)};
+            });
+            p.sx *= o.x;
+            p.sy *= o.y;
+        }
+    }
+    for (const auto& [si, tl] : s.anim->slots) {
+        auto idx = static_cast<size_t>(si);
+        if (!tl.attachment.empty()) { // stepped: the last key at or before t
+            const std::optional<std::string>* cur = &tl.attachment.front().second;
+            for (const auto& k : tl.attachment)
+                if (k.first <= t) cur = &k.second;
+            s.slotAttachment[idx] = *cur;
+        }
+        if (!tl.color.empty()) {
+            struct K {
+                float time;
+                Color c;
+            };
+            std::vector<K> keys;
+            for (auto& k : tl.color)
+                keys.push_back({k.first, k.second});
+            s.slotColor[idx] =
+                Sample(keys, t, [](const K& a, const K& b, float u) { return Color::Lerp(a.c, b.c, u); });
+        }
+    }
+}
+
+TrackEntry* SkeletonAnimation::SetAnimation(int track, const std::string& name, bool loop) {
+    (void)track; // one track: the fighters never layer animations
+    if (!st_->data) {
+        Log::Error("SkeletonAnimation on '" + (node() ? node()->name() : std::string("?")) +
+                   "': SetAnimation before the skeleton loaded");
+        return nullptr;
+    }
+    auto it = st_->data->animations.find(name);
+    if (it == st_->data->animations.end()) {
+        Log::Error(st_->data->file + ": animations: no animation '" + name + "'");
+        return nullptr;
+    }
+    State& s = *st_;
+    s.anim = &it->second;
+    s.entry = TrackEntry{name, loop, 0, it->second.duration};
+    s.playing = s.hasTrack = true;
+    s.lastEvent = -1;
+    ++s.generation;
+    ApplyPose(s, 0);
+    if (onStart) onStart(s.entry);
+    return &s.entry;
+}
+
+void SkeletonAnimation::Update() {
+    State& s = *st_;
+    if (!s.data || !s.playing || !s.anim) return;
+    float dt = Time().deltaTime * timeScale;
+    if (dt <= 0) return;
+    const int gen = s.generation;
+    auto fireUpTo = [&](float upTo) {
+        for (const AnimEvent& e : s.anim->events) {
+            if (e.time <= s.lastEvent || e.time > upTo) continue;
+            s.lastEvent = e.time;
+            if (onEvent) onEvent(s.entry, e);
+            if (s.generation != gen || !s.playing) return false;
+        }
+        s.lastEvent = upTo;
+        return true;
+    };
+    float dur = s.anim->duration;
+    s.entry.time += dt;
+    if (dur <= 0) { // a pose, not a motion: fire its events and complete once per update
+        if (!fireUpTo(0)) return;
+        if (!s.entry.loop) s.playing = false;
+        ApplyPose(s, 0);
+        if (onComplete) onComplete(s.entry);
+        return;
+    }
+    while (s.entry.time >= dur) {
+        if (!fireUpTo(dur)) return;
+        if (!s.entry.loop) {
+            s.entry.time = dur;
+            s.playing = false;
+            ApplyPose(s, dur);
+            if (onComplete) onComplete(s.entry);
+            return;
+        }
+        s.entry.time -= dur;
+        s.lastEvent = -1;
+        if (onComplete) onComplete(s.entry);
+        if (s.generation != gen || !s.playing) return;
+    }
+    if (!fireUpTo(s.entry.time)) return;
+    ApplyPose(s, s.entry.time);
+}
+
+namespace {
+struct DrawnPiece {
+    const Attachment* a;
+    std::vector<Vec2> skel; // skeleton (node-local) space
+    Color color;
+};
+
+std::vector<DrawnPiece> Pieces(const SkeletonAnimation::State& s, const std::string& skin, Color tint) {
+    std::vector<DrawnPiece> out;
+    if (!s.data) return out;
+    const SkeletonData& d = *s.data;
+    std::vector<Affine> world(d.bones.size());
+    for (size_t i = 0; i < d.bones.size(); ++i) {
+        const auto& p = s.pose[i];
+        Affine local = Affine::TRS(p.x, p.y, p.rot, p.sx, p.sy);
+        world[i] = d.bones[i].parent >= 0 ? world[static_cast<size_t>(d.bones[i].parent)] * local : local;
+    }
+    auto skinIt = d.skins.find(skin);
+    auto defIt = d.skins.find("default");
+    for (size_t si = 0; si < d.slots.size(); ++si) {
+        const auto& name = s.slotAttachment[si];
+        if (!name) continue;
+        const Attachment* a = nullptr;
+        int key = static_cast<int>(si);
+        for (auto sk : {skinIt, defIt}) {
+            if (a || sk == d.skins.end()) continue;
+            auto slot = sk->second.find(key);
+            if (slot == sk->second.end()) continue;
+            auto at = slot->second.find(*name);
+            if (at != slot->second.end()) a = &at->second;
+        }
+        if (!a) continue;
+        Color c = Mul(Mul(a->color, s.slotColor[si]), tint);
+        if (c.a <= 0.001f) continue;
+        DrawnPiece piece{a, Outline(*a), c};
+        const Affine& bw = world[static_cast<size_t>(d.slots[si].bone)];
+        for (Vec2& p : piece.skel)
+            p = bw(p);
+        out.push_back(std::move(piece));
+    }
+    return out;
+}
+} // namespace
+
+PoseSnapshot SkeletonAnimation::CapturePose() const {
+    PoseSnapshot snap;
+    for (auto& p : Pieces(*st_, skin_, tint)) {
+        PosePiece out;
+        out.shape = p.a->shape;
+        for (Vec2 q : p.skel)
+            out.points.push_back(node()->TransformPoint(Vec3(q)).xy());
+        out.color = p.color;
+        out.outline = p.a->outline ? Mul(*p.a->outline, tint) : Color::clear();
+        out.additive = p.a->additive;
+        snap.push_back(std::move(out));
+    }
+    return snap;
+}
+
+void SkeletonAnimation::Render(RenderContext& ctx) {
+    Renderer& r = ctx.r;
+    for (auto& p : Pieces(*st_, skin_, tint)) {
+        std::vector<Vec2> screen;
+        screen.reserve(p.skel.size());
+        for (Vec2 q : p.skel)
+            screen.push_back(ctx.camera.WorldToScreen(node()->TransformPoint(Vec3(q))));
+        r.SetBlend(p.a->additive ? Blend::Additive : Blend::Alpha);
+        r.FillPolygon(screen, p.color);
+        if (p.a->outline) {
+            Color oc = Mul(*p.a->outline, tint);
+            for (size_t i = 0; i < screen.size(); ++i)
+                r.DrawLine(screen[i], screen[(i + 1) % screen.size()], 2, oc);
+        }
+    }
+    r.SetBlend(Blend::Alpha);
+}
+
+SKY_REGISTER_COMPONENT(SkeletonAnimation);
+
+} // namespace sky

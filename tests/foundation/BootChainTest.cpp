@@ -1,0 +1,95 @@
+// The boot chain in a headless engine: when each step runs, what the covers show, and a boot
+// that stops on a broken table.
+#include "FoundationFixture.h"
+#include "battle/GameManager.h"
+#include "foundation/CoverFade.h"
+#include "foundation/GlobalGUI.h"
+#include "foundation/SceneIndex.h"
+
+namespace {
+
+TEST_F(FoundationTest, BootRunsTheThreeCallbacksInTheFirstFrameAndLoadsTheMenuHalfASecondLater) {
+    StartEngine();
+    ASSERT_TRUE(engine->LoadScene(SceneIndex::BootScene));
+    Step(60);
+    EXPECT_EQ(FrameOf("boot", "step", "ConfigLoaded"), 1);
+    EXPECT_EQ(FrameOf("boot", "step", "DataLoaded"), 1);
+    EXPECT_EQ(FrameOf("boot", "step", "GameDataDone"), 1);
+    EXPECT_EQ(FrameOf("boot", "step", "MenuLoadStart"), 16); // 15 frames of 1/30 s
+    EXPECT_EQ(sky::Time().targetFrameRate, 30);
+    ASSERT_NE(ConfigDataManager::configFighter, nullptr);
+    EXPECT_EQ(ConfigDataManager::configFighter->Count(), 8);
+    EXPECT_EQ(GameManager::I()->defaultViewIndex, ViewIndex::MenuView);
+
+    EXPECT_EQ(engine->activeScene()->buildIndex, SceneIndex::MainScene);
+    // The menu opens with its default view, and only then does the cover go away.
+    int64_t hidden = FrameOf("cover", "state", "hidden");
+    ASSERT_GT(hidden, 0);
+    EXPECT_GT(hidden, FrameOf("boot", "step", "MenuLoadStart"));
+    EXPECT_FALSE(GlobalGUI::I()->loadMainMenu->node()->activeSelf());
+    // The managers of the whole run survived the scene change.
+    EXPECT_TRUE(GameManager::IsInstanceValid());
+    EXPECT_TRUE(ConfigDataManager::IsInstanceValid());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(FoundationTest, BootPausesOnTimeScaleZeroBeforeLoadingTheMenu) {
+    StartEngine();
+    ASSERT_TRUE(engine->LoadScene(SceneIndex::BootScene));
+    Step(1);
+    sky::Time().timeScale = 0;
+    Step(30);
+    EXPECT_EQ(FrameOf("boot", "step", "MenuLoadStart"), -1);
+    sky::Time().timeScale = 1;
+    Step(16);
+    EXPECT_EQ(FrameOf("boot", "step", "MenuLoadStart"), 46);
+}
+
+TEST_F(FoundationTest, ABrokenTableStopsTheBootWithAnErrorNamingFileAndKey) {
+    StartEngine("bad-data");
+    ASSERT_TRUE(engine->LoadScene(SceneIndex::BootScene));
+    Step(30);
+    EXPECT_EQ(FrameOf("boot", "step", "ConfigLoaded"), -1);
+    EXPECT_EQ(ConfigDataManager::configFighter, nullptr);
+    ASSERT_TRUE(DataErrors::I().Any());
+    const std::string& line = DataErrors::I().First();
+    EXPECT_NE(line.find("DataTable/ConfigFighter.json"), std::string::npos) << line;
+    EXPECT_NE(line.find("records[1].unlock_price"), std::string::npos) << line;
+    // Reported once, not once per frame of waiting.
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), line), 1);
+}
+
+TEST(CoverFade, ThePercentageIsTruncated) {
+    struct Case {
+        float progress;
+        int percent;
+    } cases[] = {{0.0f, 0}, {0.899f, 89}, {0.1f, 10}, {0.999f, 99}, {1.0f, 100}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CoverFade::Percent(c.progress), c.percent) << c.progress;
+    }
+    EXPECT_EQ(CoverFade::PercentText(89), "89%");
+}
+
+TEST_F(FoundationTest, TheMenuCoverShowsEveryPercentageUntilItHasShownOneHundred) {
+    StartEngine();
+    ASSERT_TRUE(engine->LoadScene(SceneIndex::BootScene));
+    LoadMainMenu* cover = GlobalGUI::I()->loadMainMenu; // a bare cover: give it a label
+    cover->progressTx = cover->node()->CreateChild("Percent")->AddComponent<sky::Text>();
+    std::vector<std::string> shown;
+    bool loopEnded = false;
+    for (int i = 0; i < 90 && !loopEnded; ++i) {
+        Step();
+        if (cover->IsRoutineRunning("LoadScene")) {
+            if (shown.empty() || shown.back() != cover->progressTx->text)
+                shown.push_back(cover->progressTx->text);
+        } else if (!shown.empty()) {
+            loopEnded = true;
+        }
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "0%");
+    EXPECT_EQ(shown.back(), "100%");
+    EXPECT_TRUE(loopEnded);
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+// A headless engine over the small fixture data folder, with the event stream collected.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/BootOptions.h"
+#include "foundation/ConfigDataManager.h"
+#include "foundation/DataErrors.h"
+#include "foundation/SceneList.h"
+#include "platform/Backend.h"
+#include "platform/Engine.h"
+#include "platform/Events.h"
+#include "platform/Log.h"
+
+class FoundationTest : public ::testing::Test {
+protected:
+    void StartEngine(const std::string& dataFolder = "data") {
+        home = std::filesystem::temp_directory_path() /
+               ("skyclash-found-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(home);
+        sky::EngineConfig cfg;
+        cfg.headless = true;
+        cfg.dataDir = std::string(SKYCLASH_TEST_FIXTURES) + "/foundation/" + dataFolder;
+        cfg.homeDir = home.string();
+        ConfigDataManager::Unload();
+        DataErrors::I().Clear();
+        engine = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend());
+        engine->SetBuildScenes(SceneList::Paths());
+        listener = sky::Events::AddListener([this](const nlohmann::json& e) { events.push_back(e); });
+        logSink = sky::Log::AddSink([this](sky::LogLevel l, const std::string& m) {
+            if (l == sky::LogLevel::Error) errors.push_back(m);
+        });
+    }
+    void TearDown() override {
+        if (listener >= 0) sky::Events::RemoveListener(listener);
+        if (logSink >= 0) sky::Log::RemoveSink(logSink);
+        engine.reset();
+        ConfigDataManager::Unload();
+        BootOptions::battle.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            engine->Step(1.0f / 30.0f);
+    }
+    // Frame of the first event of that type whose `field` is `value`; -1 when none.
+    int64_t FrameOf(const std::string& type, const std::string& field, const nlohmann::json& value) const {
+        for (const auto& e : events)
+            if (e["type"] == type && e.contains(field) && e[field] == value) return e["frame"].get<int64_t>();
+        return -1;
+    }
+
+    std::unique_ptr<sky::Engine> engine;
+    std::vector<nlohmann::json> events;
+    std::vector<std::string> errors;
+    std::filesystem::path home;
+    int listener = -1, logSink = -1;
+};

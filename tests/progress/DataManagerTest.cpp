@@ -1,0 +1,181 @@
+// The player's progress as the game drives it: first launch, load and save, the day boundary,
+// advert unlocks, the switches, and a damaged stored record.
+#include <gtest/gtest.h>
+
+#include "platform/Prefs.h"
+#include "progress/DataManager.h"
+#include "tests/progress/ProgressEnv.h"
+
+namespace {
+using Strings = std::vector<std::string>;
+}
+
+TEST(DataManager, FirstLaunchOwnsTheFreeFightersAndHasAFreeCasinoSpin) {
+    ProgressEnv env;
+    DataManager* dm = DataManager::I();
+    bool called = false;
+    dm->Init([&] { called = true; });
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(dm->firstLaunch);
+    // Free VESKE fighters in table order, then those not sold for currency (not the gift fighter).
+    EXPECT_EQ(dm->saveData.unlockCharacter, (Strings{"VESK", "ZEN", "TOLMIR"}));
+    EXPECT_EQ(dm->vesk(), 0);
+    EXPECT_EQ(dm->saveData.lastFreeCasino.ToRoundTrip(), "2025-12-22T20:45:30.0000000+01:00");
+    // Loading alone writes nothing.
+    EXPECT_FALSE(sky::Prefs::HasKey(DataManager::kSaveKey));
+}
+
+TEST(DataManager, ASavedRecordLoadsBackOnTheNextLaunch) {
+    ProgressEnv env;
+    DataManager* dm = DataManager::I();
+    dm->Init(nullptr);
+    dm->AddVesk(120);
+    dm->SpendVesk(20);
+    dm->AddDiamond(7);
+    dm->UnlockNewCharacter(CurrencyType::VESKE, 60, "KAIRO");
+    dm->UnlockNewCharacter(CurrencyType::ADS, 99, "ADS5"); // not charged
+    dm->UpdateDailyMission(DailyTaskType::ARCADE, 2);
+    dm->ClaimedDailyMission(4);
+    GameSaveData before = dm->saveData;
+    EXPECT_EQ(dm->vesk(), 40);
+
+    auto currency = env.EventsOf("currency");
+    ASSERT_EQ(currency.size(), 4u);
+    EXPECT_EQ(currency[3]["currency"], "VESKE");
+    EXPECT_EQ(currency[3]["amount"], -60);
+    EXPECT_EQ(currency[3]["total"], 40);
+    EXPECT_EQ(env.EventsOf("save").size(), 7u);
+
+    env.Relaunch("2026-12-22T21:00:00");
+    DataManager* again = DataManager::I();
+    ASSERT_NE(again, dm);
+    again->Init(nullptr);
+    EXPECT_FALSE(again->firstLaunch);
+    EXPECT_EQ(again->saveData, before);
+    EXPECT_TRUE(again->IsUnlockCharacter("ADS5"));
+    EXPECT_FALSE(again->IsUnlockCharacter("GEM"));
+    // The dump holds the record as stored.
+    EXPECT_EQ(sky::Events::Dump()["progress"]["vesk"], 40);
+}
+
+TEST(DataManager, StoredTextShorterThanElevenCharactersCountsAsNoRecord) {
+    ProgressEnv env;
+    sky::Prefs::SetString(DataManager::kSaveKey, R"({"vesk":9})"); // 10 characters
+    DataManager::I()->LoadSaveGameData();
+    EXPECT_TRUE(DataManager::I()->firstLaunch);
+    EXPECT_EQ(DataManager::I()->vesk(), 0);
+    EXPECT_TRUE(env.errors.empty());
+}
+
+TEST(DataManager, OldRecordsCarryTheirAdvertCountsIntoTheTotal) {
+    ProgressEnv env;
+    sky::Prefs::SetString(DataManager::kSaveKey,
+                          R"({"tolmirAdsWatched":3,"orventAdsWatched":2,"totalAdsWatched":0})");
+    DataManager::I()->LoadSaveGameData();
+    EXPECT_EQ(DataManager::I()->saveData.totalAdsWatched, 5);
+    sky::Prefs::SetString(DataManager::kSaveKey, R"({"tolmirAdsWatched":3,"totalAdsWatched":4})");
+    DataManager::I()->LoadSaveGameData();
+    EXPECT_EQ(DataManager::I()->saveData.totalAdsWatched, 4);
+}
+
+TEST(DataManager, ADamagedStoredRecordIsKeptAsideAndLoggedBeforeANewOneIsMade) {
+    ProgressEnv env;
+    const std::string damaged = R"({"vesk":1500,"diamond":4)"; // torn: no closing brace
+    sky::Prefs::SetString(DataManager::kSaveKey, damaged);
+    sky::Prefs::Save();
+    DataManager* dm = DataManager::I();
+    dm->Init(nullptr);
+    EXPECT_TRUE(dm->firstLaunch);
+    EXPECT_EQ(dm->vesk(), 0);
+    ASSERT_EQ(env.errors.size(), 1u);
+    EXPECT_NE(env.errors[0].find("SAVE_GAME_DATA_CORRUPT_20261222T204530"), std::string::npos)
+        << env.errors[0];
+
+    // Kept on disk at once, so it survives the new record being saved over the old key.
+    dm->SaveGameData();
+    sky::Prefs::Close();
+    EXPECT_EQ(sky::Prefs::GetString("SAVE_GAME_DATA_CORRUPT_20261222T204530"), damaged);
+    EXPECT_NE(sky::Prefs::GetString(DataManager::kSaveKey), damaged);
+
+    // A record with one unreadable member keeps the rest and keeps the text too.
+    sky::Prefs::SetString(DataManager::kSaveKey, R"({"vesk":1500,"diamond":"four"})");
+    dm->LoadSaveGameData();
+    EXPECT_FALSE(dm->firstLaunch);
+    EXPECT_EQ(dm->vesk(), 1500);
+    EXPECT_EQ(sky::Prefs::GetString("SAVE_GAME_DATA_CORRUPT_20261222T204530_2"),
+              R"({"vesk":1500,"diamond":"four"})");
+}
+
+TEST(DataManager, TheDailyResetHappensOnceADayAcrossMidnight) {
+    ProgressEnv env("2026-12-22T23:59:50");
+    DataManager* dm = DataManager::I();
+    dm->Init(nullptr);
+    dm->CheckResetNewDay(); // the unset last login is another day
+    EXPECT_EQ(dm->saveData.playedDay, 1);
+    EXPECT_EQ(dm->saveData.lastLogin.ToRoundTrip(), "2026-12-22T23:59:50.0000000+01:00");
+
+    dm->UpdateDailyMission(DailyTaskType::VERSUS, 3);
+    dm->saveData.rewardVideoView = 4;
+    dm->saveData.doubleDailyTaskReward = true;
+    dm->saveData.refreshDailyTaskReward = true;
+    GameSaveData sameDay = dm->saveData;
+    dm->CheckResetNewDay();
+    EXPECT_EQ(dm->saveData, sameDay);
+
+    env.StepSeconds(11); // past midnight on the device clock
+    dm->CheckResetNewDay();
+    EXPECT_TRUE(dm->saveData.dailyTask.empty());
+    EXPECT_EQ(dm->saveData.rewardVideoView, 0);
+    EXPECT_FALSE(dm->saveData.doubleDailyTaskReward);
+    EXPECT_FALSE(dm->saveData.refreshDailyTaskReward);
+    EXPECT_EQ(dm->saveData.playedDay, 2);
+    EXPECT_EQ(dm->saveData.lastLogin.Day(), 23);
+
+    // A refresh keeps the day's refresh flag but starts the rest afresh.
+    dm->saveData.refreshDailyTaskReward = true;
+    dm->saveData.doubleDailyTaskReward = true;
+    dm->ResetDailyTask(false);
+    EXPECT_TRUE(dm->saveData.refreshDailyTaskReward);
+    EXPECT_FALSE(dm->saveData.doubleDailyTaskReward);
+}
+
+TEST(DataManager, OneAdvertThatReachesTwoPricesUnlocksBothAndShowsTheMessageOnce) {
+    ProgressEnv env;
+    DataManager* dm = DataManager::I();
+    dm->Init(nullptr);
+    dm->saveData.totalAdsWatched = 5;
+    dm->saveData.unlockCharacter = {"VESK"};
+    dm->ViewRewaredAds();
+    EXPECT_EQ(dm->saveData.totalAdsWatched, 6);
+    EXPECT_EQ(dm->saveData.rewardVideoView, 1);
+    EXPECT_EQ(dm->saveData.unlockCharacter, (Strings{"VESK", "ADS5", "ADS6"}));
+    auto dialogs = env.EventsOf("dialog");
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]["dialog"], "MessageDialog");
+    EXPECT_EQ(dialogs[0]["msg"], "You have unlocked a new warrior through view Ads!!");
+    EXPECT_TRUE(env.EventsOf("save").empty()); // the caller saves
+
+    std::vector<std::string> shown;
+    dm->showMessage = [&](const std::string& m) { shown.push_back(m); };
+    dm->ViewRewaredAds();
+    EXPECT_TRUE(shown.empty()); // nothing new to unlock
+}
+
+TEST(DataManager, SwitchesAreOnOnlyWhenTheStoredIntegerIsExactlyOne) {
+    ProgressEnv env;
+    DataManager* dm = DataManager::I();
+    EXPECT_TRUE(dm->isSoundOn()); // absent: on
+    struct Case {
+        int stored;
+        bool on;
+    };
+    for (Case c : {Case{1, true}, Case{0, false}, Case{2, false}, Case{-1, false}}) {
+        sky::Prefs::SetInt("MusicOn", c.stored);
+        EXPECT_EQ(dm->isMusicOn(), c.on) << c.stored;
+    }
+    dm->SetVibrateOn(false);
+    dm->SetSoundOn(true);
+    sky::Prefs::Close(); // written at once
+    EXPECT_EQ(sky::Prefs::GetInt("VibrateOn", 9), 0);
+    EXPECT_EQ(sky::Prefs::GetInt("SoundOn", 9), 1);
+}

@@ -1,0 +1,221 @@
+// The gift-code client against a real HTTP server on 127.0.0.1 (a small python3 stand-in).
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "platform/Http.h"
+#include "progress/GiftCodeManager.h"
+#include "tests/progress/ProgressEnv.h"
+
+namespace {
+
+using RC = GiftCodeManager::eReturnCode;
+
+// The python3 stand-in server, started once for the suite.
+class GiftServer {
+public:
+    GiftServer() {
+        char tmpl[] = "/tmp/skyclash-gift-log-XXXXXX";
+        int fd = mkstemp(tmpl);
+        close(fd);
+        log_ = tmpl;
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            close(out[0]);
+            std::string script = std::string(SKYCLASH_TEST_FIXTURES) + "/progress/gift_server.py";
+            execlp("python3", "python3", script.c_str(), log_.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        std::string line;
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        close(out[0]);
+        port_ = line.empty() ? 0 : std::stoi(line);
+    }
+    ~GiftServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        unlink(log_.c_str());
+    }
+    int port() const { return port_; }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/raw/"; }
+    // Requests received so far.
+    int Requests() const {
+        std::ifstream in(log_);
+        int n = 0;
+        for (std::string l; std::getline(in, l);)
+            ++n;
+        return n;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::string log_;
+};
+
+// A port on which nothing listens.
+int ClosedPort() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+class GiftCodeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new GiftServer(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    static inline GiftServer* server = nullptr;
+
+    ProgressEnv env;
+    GiftCodeManager* gift = nullptr;
+
+    void SetUp() override {
+        ASSERT_GT(server->port(), 0) << "the python3 gift server did not start";
+        // A known identifier, so the short id is "abcdef".
+        TempHome::Put(env.home.home() + "/device_id", "abcdef0123456789abcdef0123456789\n");
+        GiftCodeManager::SetBaseUrl(server->base());
+        GiftCodeManager::sTimeoutSeconds = 3;
+        DataManager::I()->Init(nullptr);
+        gift = GiftCodeManager::I();
+        gift->RegisterSaveData();
+        SaveGameManager::I().Load(true, true);
+    }
+    void TearDown() override {
+        GiftCodeManager::sTimeoutSeconds = sky::Http::kDefaultTimeoutSeconds;
+        GiftCodeManager::SetBaseUrl("");
+        unsetenv("SKYCLASH_OFFLINE");
+    }
+
+    struct Outcome {
+        std::optional<RC> rc;
+        int frames = 0; // frames stepped before the answer came
+    };
+    // Sends a code and runs the frame loop until the answer comes (or 10 s of frames).
+    Outcome Send(const std::string& code) {
+        Outcome o;
+        std::thread::id frameThread = std::this_thread::get_id();
+        gift->SendGiftCode(code, [&](RC rc) {
+            EXPECT_EQ(std::this_thread::get_id(), frameThread);
+            o.rc = rc;
+        });
+        while (!o.rc && o.frames < 300) {
+            env.engine->Step(1.0f / 30);
+            ++o.frames;
+            if (!o.rc) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return o;
+    }
+};
+
+} // namespace
+
+TEST_F(GiftCodeTest, EachAnswerOfTheServiceGivesItsReturnCode) {
+    struct Case {
+        const char* code;
+        RC rc;
+        int diamonds; // granted
+    };
+    const Case cases[] = {
+        {"GOODCODE", RC::None, 50},
+        {"MINEONLY", RC::None, 5},
+        {"NOUDIDAT", RC::None, 3},
+        {"OTHERUDI", RC::WrongUDID, 0},
+        {"NOTFOUND", RC::Invalid_GiftCode, 0},
+        {"SERVERER", RC::InternalError, 0},
+        {"MALFORME", RC::Invalid_GiftCode, 0},
+        {"WRONGTYP", RC::Invalid_GiftCode, 0},
+        {"WRONGFIG", RC::Invalid_GiftCode, 0},
+        {"NOTOBJEC", RC::Invalid_GiftCode, 0},
+        {"EMPTYBOD", RC::Invalid_GiftCode, 0},
+        {"HUGEBODY", RC::InternalError, 0},
+    };
+    DataManager* dm = DataManager::I();
+    for (const auto& c : cases) {
+        int before = dm->diamond();
+        size_t used = gift->mSaveData.UsedGiftCode.size();
+        Outcome o = Send(c.code);
+        ASSERT_TRUE(o.rc) << c.code;
+        EXPECT_EQ(*o.rc, c.rc) << c.code << " gave " << GiftCodeManager::ReturnCodeName(*o.rc);
+        EXPECT_EQ(dm->diamond() - before, c.diamonds) << c.code;
+        EXPECT_EQ(gift->mSaveData.UsedGiftCode.size(), used + (c.rc == RC::None ? 1 : 0)) << c.code;
+    }
+    // The fighters of a document are appended even when already owned.
+    auto& owned = dm->saveData.unlockCharacter;
+    EXPECT_EQ(std::count(owned.begin(), owned.end(), "VESK"), 2);
+    EXPECT_TRUE(dm->IsUnlockCharacter("KAIRO"));
+}
+
+TEST_F(GiftCodeTest, ARedeemedCodeIsRefusedBeforeAnyRequestAlsoAfterARelaunch) {
+    ASSERT_EQ(Send("GOODCODE").rc, RC::None);
+    int requests = server->Requests();
+    EXPECT_EQ(Send("GOODCODE").rc, RC::UsedGiftCode);
+    EXPECT_EQ(server->Requests(), requests);
+
+    env.Relaunch("2026-12-23T10:00:00");
+    DataManager::I()->Init(nullptr);
+    gift = GiftCodeManager::I();
+    gift->RegisterSaveData();
+    SaveGameManager::I().Load(true, true);
+    EXPECT_EQ(gift->mSaveData.UsedGiftCode, std::vector<std::string>{"GOODCODE"});
+    EXPECT_EQ(Send("GOODCODE").rc, RC::UsedGiftCode);
+    EXPECT_EQ(server->Requests(), requests);
+}
+
+TEST_F(GiftCodeTest, OnlyEightLettersOrDigitsAreEverPutIntoAnAddress) {
+    int requests = server->Requests();
+    for (const char* bad : {"", "GOODCOD", "GOODCODE9", "GOOD COD", "../admin", "GOOD?x=1",
+                            "GOODC\xC3\x84"
+                            "E"})
+        EXPECT_EQ(Send(bad).rc, RC::Invalid_GiftCode) << bad;
+    EXPECT_EQ(server->Requests(), requests);
+}
+
+TEST_F(GiftCodeTest, NoNetworkOrNoServiceAnswersWithoutARequest) {
+    int requests = server->Requests();
+    setenv("SKYCLASH_OFFLINE", "1", 1);
+    EXPECT_EQ(Send("GOODCODE").rc, RC::NoInternetConnection);
+    unsetenv("SKYCLASH_OFFLINE");
+    GiftCodeManager::SetBaseUrl("");
+    EXPECT_EQ(Send("GOODCODE").rc, RC::InternalError);
+    EXPECT_EQ(server->Requests(), requests);
+    EXPECT_TRUE(gift->mSaveData.UsedGiftCode.empty());
+}
+
+TEST_F(GiftCodeTest, ASilentServerTimesOutWhileTheFrameLoopKeepsTicking) {
+    GiftCodeManager::sTimeoutSeconds = 0.5;
+    Outcome o = Send("SILENTSV");
+    EXPECT_EQ(o.rc, RC::InternalError);
+    // Half a second of waiting at 5 ms a frame: the loop ran many frames meanwhile.
+    EXPECT_GT(o.frames, 20);
+    EXPECT_EQ(sky::Http::Pending(), 0);
+
+    GiftCodeManager::SetBaseUrl("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/raw/");
+    EXPECT_EQ(Send("GOODCODE").rc, RC::InternalError);
+    EXPECT_EQ(DataManager::I()->diamond(), 0);
+}

@@ -1,0 +1,60 @@
+// The seasonal gift's cooldown: made on first run, kept in the save store, counted on the clock.
+#include <gtest/gtest.h>
+
+#include "progress/NoelGiftManager.h"
+#include "tests/progress/ProgressEnv.h"
+
+TEST(NoelGift, AFreshInstallWaitsOneDayAndTheMomentSurvivesARelaunch) {
+    ProgressEnv env("2026-12-22T20:45:30");
+    NoelGiftManager& noel = NoelGiftManager::I();
+    noel.RegisterSaveData();
+    SaveGameManager::I().Load(true, true);
+    noel.Init();
+    // 20:45:30 local (UTC+1) is 19:45:30 UTC; the gift opens a day later.
+    EXPECT_EQ(noel.mSaveData.ClaimedDay, "2026-12-23T19:45:30.0000000Z");
+    EXPECT_NEAR(noel.GetRemainTime(), 86400.0, 0.01);
+    env.StepSeconds(2);
+    double remain = noel.GetRemainTime();
+    EXPECT_LT(remain, 86399.0);
+    EXPECT_GT(remain, 86397.0);
+
+    env.Relaunch("2026-12-23T20:45:31");
+    noel.mSaveData = {};
+    noel.RegisterSaveData();
+    SaveGameManager::I().Load(true, true);
+    EXPECT_EQ(noel.mSaveData.ClaimedDay, "2026-12-23T19:45:30.0000000Z");
+    EXPECT_NEAR(noel.GetRemainTime(), -1.0, 0.01);
+}
+
+TEST(NoelGift, ClaimedDayTextFromOtherWritersAndBrokenTextStillGiveAnInstant) {
+    ProgressEnv env("2026-12-22T20:00:00");
+    NoelGiftManager& noel = NoelGiftManager::I();
+    struct Case {
+        const char* stored;
+        double remain;
+    };
+    const Case cases[] = {
+        {R"({"ClaimedDay":"2026-12-22T20:00:00Z"})", 3600},      // an hour after 19:00 UTC
+        {R"({"ClaimedDay":"2026-12-22T22:00:00+02:00"})", 3600}, // the same instant
+        {R"({"ClaimedDay":"2026-12-22T21:00:00"})", 3600},       // no zone: local time
+        {R"({"ClaimedDay":""})", 86400},
+        {R"({"other":1})", 86400},
+        {"", 86400},
+        {"not json", 86400},
+    };
+    for (const auto& c : cases) {
+        noel.SetData(c.stored);
+        EXPECT_NEAR(noel.GetRemainTime(), c.remain, 0.01) << c.stored;
+    }
+    noel.mSaveData.ClaimedDay = "garbage";
+    EXPECT_NEAR(noel.GetRemainTime(), 86400, 0.01);
+    EXPECT_EQ(noel.mSaveData.ClaimedDay, "2026-12-23T19:00:00.0000000Z");
+}
+
+TEST(NoelGift, TheGiftCountsAsClaimedOnceTheFighterIsUnlocked) {
+    ProgressEnv env;
+    DataManager::I()->Init(nullptr);
+    EXPECT_FALSE(NoelGiftManager::I().IsClaimedGift());
+    DataManager::I()->UnlockNewCharacter(CurrencyType::ADS, 0, NoelGiftManager::sNoelGiftFighter);
+    EXPECT_TRUE(NoelGiftManager::I().IsClaimedGift());
+}

@@ -1,0 +1,69 @@
+// A headless engine with a full-screen canvas to build widgets on, and a temporary folder.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/UI.h"
+
+namespace uitest {
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("skyui_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        sky::Log::SetConsole(false);
+        sky::EngineConfig cfg;
+        cfg.dataDir = dir.string();
+        engine = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend());
+        sky::UI::Reset();
+        canvasNode = engine->CreateNode("Canvas");
+        canvas = canvasNode->AddComponent<sky::Canvas>();
+    }
+    void TearDown() override {
+        sky::UI::Reset();
+        engine.reset();
+        sky::Log::SetConsole(true);
+        std::filesystem::remove_all(dir);
+    }
+    // A child with a RectTransform: anchors both at `anchor`, the given size and position.
+    sky::Node* Box(sky::Node* parent, const std::string& name, sky::Vec2 pos, sky::Vec2 size,
+                   sky::Vec2 anchor = {0.5f, 0.5f}) {
+        sky::Node* n = parent->CreateChild(name);
+        auto* rt = n->AddComponent<sky::RectTransform>();
+        rt->anchorMin = rt->anchorMax = anchor;
+        rt->anchoredPosition = pos;
+        rt->sizeDelta = size;
+        return n;
+    }
+    sky::Button* ButtonAt(sky::Node* parent, const std::string& name, sky::Vec2 pos, sky::Vec2 size,
+                          int* clicks) {
+        sky::Node* n = Box(parent, name, pos, size);
+        n->AddComponent<sky::Image>();
+        auto* b = n->AddComponent<sky::Button>();
+        b->AddListener([clicks] { ++*clicks; });
+        return b;
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i)
+            engine->Step(1.0f / 30);
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<sky::Engine> engine;
+    sky::Node* canvasNode = nullptr;
+    sky::Canvas* canvas = nullptr;
+};
+
+} // namespace uitest
