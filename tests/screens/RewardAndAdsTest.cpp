@@ -35,6 +35,12 @@ protected:
         AdsScriptControl({{"consent", true}, {"rewarded", behaviour}});
     }
     static bool Shown(sky::Node* n) { return n && n->activeSelf(); }
+    // The sponsor card plays the advert in game time; runs frames until it has closed.
+    void FinishAdvert() {
+        for (int i = 0; i < 300 && sky::Ads::IsShowing(); ++i)
+            Steps(1);
+        ASSERT_FALSE(sky::Ads::IsShowing());
+    }
     ViewManager* vm = nullptr;
 };
 
@@ -50,10 +56,13 @@ TEST_F(ResultTest, OutcomeDecidesTitleLabelsAndButtons) {
     const Case cases[] = {
         {"perfect win", true, true, GameMode::ARCADE, 0, 0, 0, "YOU WIN", "x100", "x10", true, false, false},
         {"plain win", true, false, GameMode::ARCADE, 0, 0, 0, "YOU WIN", "x100", "x0", true, false, false},
-        {"survival run cut short", false, false, GameMode::SURVIVAL, 2, 0, 3, "RESULT", "x400", "x6", true, false, false},
-        {"survival lost to the first", false, false, GameMode::SURVIVAL, 0, 0, 3, "DEFEAT", "x0", "x0", false, true, true},
+        {"survival run cut short", false, false, GameMode::SURVIVAL, 2, 0, 3, "RESULT", "x400", "x6", true,
+         false, false},
+        {"survival lost to the first", false, false, GameMode::SURVIVAL, 0, 0, 3, "DEFEAT", "x0", "x0", false,
+         true, true},
         {"defeat", false, false, GameMode::ARCADE, 0, 2, 0, "DEFEAT", "x0", "x0", false, true, true},
-        {"defeat after three revives", false, false, GameMode::ARCADE, 0, 3, 0, "DEFEAT", "x0", "x0", false, true, false},
+        {"defeat after three revives", false, false, GameMode::ARCADE, 0, 3, 0, "DEFEAT", "x0", "x0", false,
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,12 +115,15 @@ TEST_F(ResultTest, AWatchedVideoDoublesTheClaimAndASkippedOneLeavesTheScreenAsIt
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->ShownText(), "Watch ads to x2 your reward (110x2 Vesk)!!");
     ASSERT_TRUE(Tap(offer->node(), "Content/BtnOption"));
+    FinishAdvert();
     EXPECT_EQ(DataManager::I()->vesk(), 0);
     EXPECT_EQ(vm->currentView, v);
 
     VideosReady("complete");
     ASSERT_TRUE(Tap(v->node(), "Panel/BtnClaim"));
+    ASSERT_NE(DialogManager::CurrentDialog(), nullptr);
     ASSERT_TRUE(Tap(DialogManager::CurrentDialog()->node(), "Content/BtnOption"));
+    FinishAdvert();
     EXPECT_EQ(DataManager::I()->vesk(), 220);
     EXPECT_EQ(DataManager::I()->saveData.rewardVideoView, 0); // doubling a reward is not counted
 }
@@ -125,6 +137,7 @@ TEST_F(ResultTest, ReviveByVideoCountsItAndASkippedOneEndsTheRun) {
     RewardView* v = ShowResult();
     ASSERT_NE(v, nullptr);
     ASSERT_TRUE(Tap(v->node(), "Panel/BtnReborn"));
+    FinishAdvert();
     EXPECT_EQ(InGameManager::I()->RebornCounter, 1);
     EXPECT_EQ(DataManager::I()->saveData.rewardVideoView, 1);
     EXPECT_EQ(DataManager::I()->GetDailyMission(int(DailyTaskType::VIDEO_ADS)).number_, 1);
@@ -132,6 +145,7 @@ TEST_F(ResultTest, ReviveByVideoCountsItAndASkippedOneEndsTheRun) {
     v = ShowResult();
     VideosReady("skip");
     ASSERT_TRUE(Tap(v->node(), "Panel/BtnReborn"));
+    FinishAdvert();
     EXPECT_EQ(InGameManager::I()->RebornCounter, 1);
     EXPECT_EQ(DataManager::I()->saveData.rewardVideoView, 1);
     EXPECT_EQ(gm->defaultViewIndex, ViewIndex::SelectModeView); // back to the menu, no reward
@@ -167,7 +181,8 @@ TEST_F(ResultTest, RatingPromptComesOnWinsOneFourSevenAndTenOnly) {
         bool asked = EventsOf("dialog").size() > before || Logged("RatingDialog");
         prompts += asked;
         EXPECT_EQ(asked, win == 0 || win == 3 || win == 6 || win == 9) << "win " << win + 1;
-        while (DialogManager::CurrentDialog()) DialogManager::Hide();
+        while (DialogManager::CurrentDialog())
+            DialogManager::Hide();
         InFrame([] { ViewManager::SwitchView(ViewIndex::EmptyView); }, 8);
     }
     EXPECT_EQ(prompts, 4);
@@ -185,7 +200,8 @@ TEST_F(ResultTest, OffersThatCheckTheCapRefuseTheTwentyFirstVideo) {
         DataManager::I()->saveData.rewardVideoView = c.watchedToday;
         bool called = false;
         size_t dialogs = EventsOf("dialog").size();
-        bool offered = AdsManager::OfferRewardedVideo(c.checkCap, [&](bool completed) { called = completed; });
+        bool offered =
+            AdsManager::OfferRewardedVideo(c.checkCap, [&](bool completed) { called = completed; });
         EXPECT_EQ(offered, c.played) << c.watchedToday;
         EXPECT_EQ(called, c.played) << c.watchedToday;
         auto shown = EventsOf("dialog");
@@ -193,7 +209,8 @@ TEST_F(ResultTest, OffersThatCheckTheCapRefuseTheTwentyFirstVideo) {
             ASSERT_EQ(shown.size(), dialogs + 1);
             EXPECT_EQ(shown.back()["msg"], "Ads not available! Please come back later!");
         }
-        while (DialogManager::CurrentDialog()) DialogManager::Hide();
+        while (DialogManager::CurrentDialog())
+            DialogManager::Hide();
     }
     // The result screen's revive is such an offer.
     DataManager::I()->saveData.rewardVideoView = 20;
@@ -215,6 +232,7 @@ TEST_F(ResultTest, FreeDiamondsArePaidWhetherOrNotTheVideoIsWatchedButNeverWitho
     for (const char* behaviour : {"skip", "complete"}) {
         VideosReady(behaviour);
         menu->ShowOfferWall();
+        FinishAdvert();
     }
     EXPECT_EQ(DataManager::I()->diamond(), 10);
     EXPECT_EQ(DialogManager::CurrentDialog()->ShownText(), "You get 5 diamond from free diamond!!");

@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,7 +32,8 @@ public:
     void Update() override {
         auto now = std::move(queue);
         queue.clear();
-        for (auto& f : now) f();
+        for (auto& f : now)
+            f();
     }
 };
 
@@ -57,6 +60,9 @@ protected:
         driver = engine->CreateNode("Driver")->AddComponent<FrameDriver>();
     }
     void TearDown() override {
+        if (HasFailure())
+            for (auto& m : logged)
+                std::cerr << "LOG: " << m << "\n";
         engine.reset();
         ConfigDataManager::Unload();
         sky::Ads::Reset();
@@ -72,7 +78,8 @@ protected:
         std::ofstream(p) << text;
     }
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) engine->Step(1.0f / 30);
+        for (int i = 0; i < n; ++i)
+            engine->Step(1.0f / 30);
     }
     // Runs fn inside the next frame, then steps `after` more frames.
     void InFrame(std::function<void()> fn, int after = 0) {
@@ -119,7 +126,8 @@ protected:
         fighters->records.push_back(soon);
         ConfigDataManager::configFighter = fighters;
         auto maps = std::make_shared<ConfigBattleMap>();
-        for (int i = 0; i < 3; ++i) maps->records.push_back({i, "STAGE " + std::to_string(i), "map" + std::to_string(i)});
+        for (int i = 0; i < 3; ++i)
+            maps->records.push_back({i, "STAGE " + std::to_string(i), "map" + std::to_string(i)});
         ConfigDataManager::configBattleMap = maps;
         auto modes = std::make_shared<ConfigGameMode>();
         const char* modeNames[] = {"ARCADE", "VERSUS", "SURVIVAL", "TRAINING"};

@@ -34,7 +34,8 @@ TEST_F(SelectionTest, ModeScreenShowsTheRecordOfModeAndDifficultyAndWritesTheMat
     EXPECT_EQ(v->LBL_MODE_NAME->text, "VERSUS MODE"); // the initial mode
     ASSERT_TRUE(Tap(v->node(), "Modes/Mode2"));
     EXPECT_EQ(v->LBL_REWARD->text, "x???");
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap(v->node(), "Difficulty"));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Tap(v->node(), "Difficulty"));
     EXPECT_EQ(v->LBL_DIFFICULT->text, "DIFFICULTY: HELL");
     EXPECT_EQ(DataManager::I()->saveData.gameDifficult, 3);
     ASSERT_TRUE(Tap(v->node(), "Modes/Mode0"));

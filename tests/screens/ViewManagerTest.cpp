@@ -14,7 +14,9 @@ struct Call {
     int64_t frame;
 };
 std::vector<Call> gCalls;
-void Rec(const std::string& who, const std::string& what) { gCalls.push_back({who, what, sky::Time().frameCount}); }
+void Rec(const std::string& who, const std::string& what) {
+    gCalls.push_back({who, what, sky::Time().frameCount});
+}
 
 // A view that writes down every hook the manager calls, with the frame.
 class RecordingView : public View {
@@ -54,8 +56,10 @@ protected:
         Start(false);
         for (const char* v : {"EmptyView", "MenuView", "SettingView", "CreditView", "ShopView"})
             Write(std::string("UI/") + v, std::string(R"({"name": ")") + v +
-                                               R"(", "components": [{"type": "RecordingView", "tag": ")" + v + R"("}]})");
-        Write("UI/MessageDialog", R"({"name": "MessageDialog", "components": [{"type": "RecordingDialog"}]})");
+                                              R"(", "components": [{"type": "RecordingView", "tag": ")" + v +
+                                              R"("}]})");
+        Write("UI/MessageDialog",
+              R"({"name": "MessageDialog", "components": [{"type": "RecordingDialog"}]})");
         Write("UI/YesNoDialog", R"({"name": "YesNoDialog", "components": [{"type": "RecordingDialog"}]})");
         vm = engine->CreateNode("Views")->AddComponent<ViewManager>();
         vm->currentViewIndex = ViewIndex::MenuView;
@@ -65,7 +69,8 @@ protected:
     // Frame of each call relative to `start`, as "who.what@n".
     std::vector<std::string> Timeline(int64_t start) const {
         std::vector<std::string> out;
-        for (auto& c : gCalls) out.push_back(c.who + "." + c.what + "@" + std::to_string(c.frame - start));
+        for (auto& c : gCalls)
+            out.push_back(c.who + "." + c.what + "@" + std::to_string(c.frame - start));
         return out;
     }
     std::vector<ViewIndex> Stack() const { return ViewManager::stackView; }
@@ -80,10 +85,10 @@ TEST_F(FrameworkTest, ASwitchRunsItsStepsInTheFixedFrameOrderAndTheCallbackLast)
             ViewManager::SwitchView(ViewIndex::SettingView, [] { Rec("switch", "action"); });
         },
         8);
-    EXPECT_EQ(Timeline(start), (std::vector<std::string>{"MenuView.PreWalkOut@0", "MenuView.WalkedOut@1",
-                                                         "MenuView.Removed@3", "SettingView.Setup@4",
-                                                         "SettingView.PreWalkIn@4", "SettingView.WalkedIn@5",
-                                                         "switch.action@5"}));
+    EXPECT_EQ(Timeline(start),
+              (std::vector<std::string>{"MenuView.PreWalkOut@0", "MenuView.WalkedOut@1", "MenuView.Removed@3",
+                                        "SettingView.Setup@4", "SettingView.PreWalkIn@4",
+                                        "SettingView.WalkedIn@5", "switch.action@5"}));
     ASSERT_NE(vm->currentView, nullptr);
     EXPECT_EQ(vm->currentView->viewID, ViewIndex::SettingView);
     EXPECT_EQ(vm->currentView->node()->localPosition().x, 0);
@@ -111,8 +116,10 @@ TEST_F(FrameworkTest, SwitchingToTheCurrentViewWalksTheSameInstanceOutAndInAgain
     EXPECT_EQ(vm->currentView, before); // the pool hands back the same instance
     EXPECT_EQ(Stack(), (std::vector<ViewIndex>{ViewIndex::MenuView}));
     std::vector<std::string> what;
-    for (auto& c : gCalls) what.push_back(c.what);
-    EXPECT_EQ(what, (std::vector<std::string>{"PreWalkOut", "WalkedOut", "Removed", "Setup", "PreWalkIn", "WalkedIn"}));
+    for (auto& c : gCalls)
+        what.push_back(c.what);
+    EXPECT_EQ(what, (std::vector<std::string>{"PreWalkOut", "WalkedOut", "Removed", "Setup", "PreWalkIn",
+                                              "WalkedIn"}));
 }
 
 TEST_F(FrameworkTest, OfTwoSwitchesInOneFrameTheSecondWinsAndTheLeftViewIsPushedTwice) {
@@ -124,7 +131,8 @@ TEST_F(FrameworkTest, OfTwoSwitchesInOneFrameTheSecondWinsAndTheLeftViewIsPushed
         8);
     EXPECT_EQ(vm->currentView->viewID, ViewIndex::ShopView);
     EXPECT_EQ(Stack(), (std::vector<ViewIndex>{ViewIndex::MenuView, ViewIndex::MenuView}));
-    for (auto& c : gCalls) EXPECT_NE(c.who, "SettingView") << c.what;
+    for (auto& c : gCalls)
+        EXPECT_NE(c.who, "SettingView") << c.what;
 }
 
 TEST_F(FrameworkTest, AnInterruptedWalkInLeavesTheNewViewCurrentWithoutItsWalkedIn) {
@@ -173,14 +181,16 @@ TEST_F(FrameworkTest, DialogsPileUpAndOnlyTheTopOneCanBeHidden) {
     gCalls.clear();
     DialogManager::Hide(first);
     EXPECT_EQ(dm->dialogStack.size(), 2u);
-    EXPECT_EQ(logged, (std::vector<std::string>{"[DialogManager] Hide wrong dialog!!!", "Current dialog: YesNoDialog",
-                                                "Hide dialog: MessageDialog"}));
+    EXPECT_EQ(logged,
+              (std::vector<std::string>{"[DialogManager] Hide wrong dialog!!!", "Current dialog: YesNoDialog",
+                                        "Hide dialog: MessageDialog"}));
     bool ran = false;
     DialogManager::HideAndRun(second, [&] { ran = true; });
     EXPECT_TRUE(ran);
     EXPECT_EQ(DialogManager::CurrentDialog(), first);
     std::vector<std::string> seen;
-    for (auto& c : gCalls) seen.push_back(c.who + "." + c.what);
+    for (auto& c : gCalls)
+        seen.push_back(c.who + "." + c.what);
     EXPECT_EQ(seen, (std::vector<std::string>{"YesNoDialog.WalkOut", "MessageDialog.WalkIn"}));
     EXPECT_FALSE(second->node()->activeSelf()); // back in its pool
 }
@@ -198,7 +208,8 @@ TEST_F(OptionDialogTest, CloseCaptionIsReplacedOnlyByANonEmptyDefaultOption) {
         std::optional<std::string> defaultOption;
         std::string expected;
     };
-    for (const Case& c : {Case{"Claim", "Claim"}, Case{std::nullopt, "CLOSE"}, Case{"", "CLOSE"}, Case{"No", "No"}}) {
+    for (const Case& c :
+         {Case{"Claim", "Claim"}, Case{std::nullopt, "CLOSE"}, Case{"", "CLOSE"}, Case{"No", "No"}}) {
         auto p = std::make_shared<MessageWithOptionDialogParams>();
         p->msg = "Watch?";
         p->option = "Watch";
@@ -218,6 +229,40 @@ TEST_F(OptionDialogTest, CloseCaptionIsReplacedOnlyByANonEmptyDefaultOption) {
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0]["dialog"], "MessageWithOptionDialog");
     EXPECT_EQ(shown[0]["msg"], "Watch?");
+}
+
+} // namespace
+
+namespace {
+
+// Every layout of the game builds, every reference in it resolves, and every button's handler is
+// one its screen has.
+class LayoutsTest : public screenstest::ScreensTest {
+protected:
+    void SetUp() override { Start(true); }
+};
+
+TEST_F(LayoutsTest, EveryScreenLayoutLoadsAndBindsItsHandlers) {
+    std::filesystem::path ui = std::filesystem::path(SKYCLASH_DEFAULT_DATA_DIR) / "UI";
+    int checked = 0;
+    for (auto& entry : std::filesystem::directory_iterator(ui)) {
+        if (entry.path().extension() != ".json") continue;
+        std::string name = entry.path().stem().string();
+        if (name == "GlobalGUI") continue; // the covers have no screen handlers
+        SCOPED_TRACE(name);
+        auto made = sky::Assets::Instantiate("UI/" + name);
+        ASSERT_TRUE(made.ok()) << made.error();
+        EXPECT_EQ(BindLayoutHandlers(made.value(), entry.path().string()), std::vector<std::string>{});
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+    // The menu scene's screens root too.
+    auto scene = sky::Assets::LoadJson("Scenes/MainScene");
+    ASSERT_TRUE(scene.ok()) << scene.error();
+    for (auto& root : (*scene.value())["roots"]) {
+        auto made = sky::Assets::InstantiateJson(root, "Scenes/MainScene.json");
+        ASSERT_TRUE(made.ok()) << made.error();
+    }
 }
 
 } // namespace
