@@ -10,6 +10,7 @@
 #include "opponent/FighterEffectSpam.h"
 #include "opponent/GhostEffect.h"
 #include "platform/Events.h"
+#include "platform/Fields.h"
 #include "platform/Log.h"
 #include "services/AudioHandle.h"
 
@@ -327,3 +328,5 @@ void FighterControl::OnPause() {
 void FighterControl::OnResume() {
     if (audioHandle && !audioHandle->isMute) audioHandle->ResumeSound(SoundIndex::None);
 }
+
+void FighterControl::Reflect(sky::Fields& f) { f("opMask", opMask); }

@@ -66,6 +66,7 @@ public:
     // "player" or "npc", for events and the dump.
     virtual const char* SideName() const = 0;
 
+    void Reflect(sky::Fields& f) override;
     void Awake() override;
     void Update() override;
 

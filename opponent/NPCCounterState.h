@@ -1,0 +1,18 @@
+// The counter stance; after a counter the AI follows up or stops.
+#pragma once
+#include "fighter/states/AttackStates.h"
+#include "opponent/NpcControl.h"
+
+class NPCCounterState : public CounterStateBase {
+public:
+    explicit NPCCounterState(NpcControl* parent) : CounterStateBase(parent) {}
+    const char* ClassName() const override { return "NPCCounterState"; }
+    void CheckNextState() override {
+        AIControl* ai = static_cast<NpcControl*>(_parent)->aiControl;
+        if (counterActive) {
+            if (_runStateTime > stateData.counterTime) ai->CounterThinging();
+        } else if (_runStateTime > stateData.endTime) {
+            ai->EndCurrentTask();
+        }
+    }
+};

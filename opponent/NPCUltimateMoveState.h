@@ -1,0 +1,17 @@
+// The ultimate beam; in a beam struggle the opponent pushes at random short intervals.
+#pragma once
+#include "fighter/states/SpecialMoveStates.h"
+#include "opponent/NpcControl.h"
+
+class NPCUltimateMoveState : public UltimateMoveStateBase {
+public:
+    explicit NPCUltimateMoveState(NpcControl* parent) : UltimateMoveStateBase(parent) {}
+    // Seconds until the next push; kept across stays so a new struggle may push at once.
+    float _pushUltimateMoveSpd = 0;
+    const char* ClassName() const override { return "NPCUltimateMoveState"; }
+
+protected:
+    void StruggleStep() override;
+    void OnExitExtras() override;
+    void OnStruggleLost() override;
+};

@@ -1,0 +1,14 @@
+// The opponent's victory pose; records that the player lost.
+#pragma once
+#include "battle/GameManager.h"
+#include "fighter/states/ReactionStates.h"
+#include "opponent/NpcControl.h"
+
+class NPCWinState : public WinStateBase {
+public:
+    explicit NPCWinState(NpcControl* parent) : WinStateBase(parent) {}
+    const char* ClassName() const override { return "NPCWinState"; }
+
+protected:
+    void RecordOutcome() override { GameManager::I()->isWin = false; }
+};

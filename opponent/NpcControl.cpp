@@ -1,0 +1,206 @@
+#include "opponent/NpcControl.h"
+
+#include <cmath>
+
+#include "battle/GameManager.h"
+#include "battle/InGameGUI.h"
+#include "battle/InGameManager.h"
+#include "opponent/NPCAtkComboState.h"
+#include "opponent/NPCBlockState.h"
+#include "opponent/NPCChargeEnergyState.h"
+#include "opponent/NPCCounterState.h"
+#include "opponent/NPCDashState.h"
+#include "opponent/NPCDeadState.h"
+#include "opponent/NPCHitHardState.h"
+#include "opponent/NPCHitNormalState.h"
+#include "opponent/NPCIdleState.h"
+#include "opponent/NPCMoveState.h"
+#include "opponent/NPCNormalMoveState.h"
+#include "opponent/NPCSuperMoveState.h"
+#include "opponent/NPCUltimateMoveState.h"
+#include "opponent/NPCWinState.h"
+#include "platform/Assets.h"
+
+NpcControl::NpcControl() = default;
+NpcControl::~NpcControl() = default;
+
+void NpcControl::InitFighter(const std::vector<CharacterInfo>& levels) {
+    trainingMode = GameManager::I()->gameMode == GameMode::TRANING;
+    if (auto* gui = ExistingManager<InGameGUI>()) hub = gui->p2Hub;
+    // The AI reads its profile before any state exists.
+    aiControl = GetComponent<AIControl>();
+    if (!aiControl) aiControl = node()->AddComponent<AIControl>();
+    aiControl->InitData();
+    BuildParts(levels, "NPC_");
+
+    states.idle = idleState = MakeState<NPCIdleState>(this);
+    states.move = moveState = MakeState<NPCMoveState>(this);
+    for (size_t i = 0; i < 4; ++i)
+        states.atkCombo[i] = atkComboState[i] = MakeState<NPCAtkComboState>(this, int(i));
+    states.dash = dashState = MakeState<NPCDashState>(this);
+    states.block = blockState = MakeState<NPCBlockState>(this);
+    states.counter = counterState = MakeState<NPCCounterState>(this);
+    states.chargeEnergy = chargeEnergyState = MakeState<NPCChargeEnergyState>(this);
+    states.normalMove = normalMoveState = MakeState<NPCNormalMoveState>(this);
+    states.ultimateMove = ultimateMoveState = MakeState<NPCUltimateMoveState>(this);
+    states.superMove = superMoveState = MakeState<NPCSuperMoveState>(this);
+    states.hitNormal = hitNormalState = MakeState<NPCHitNormalState>(this);
+    states.hitHard = hitHardState = MakeState<NPCHitHardState>(this);
+    states.dead = deadState = MakeState<NPCDeadState>(this);
+    states.win = winState = MakeState<NPCWinState>(this);
+    LoadLevelPower();
+    EnterNullState();
+}
+
+void NpcControl::LoadLevelPower() {
+    const CharacterInfo& c = currentPowerData();
+    ChangeAnimationController(c.animatorController);
+    // The opponent ignores the player's boosters: always half energy and the table's health.
+    maxKI = c.maxKI;
+    SetKI(maxKI * 0.5f);
+    maxHP = c.maxHP;
+    SetHP(maxHP);
+    def = c.def;
+    LoadStateData();
+}
+
+void NpcControl::PowerUpLevel() {
+    FighterControl::PowerUpLevel(); // health gain without a booster factor: HpBoostFactor is 1
+    def = currentPowerData().def;
+}
+
+int NpcControl::BoostedDamage(int dame, bool boostPower) {
+    const float m = boostPower ? 1.3f : 1.0f;
+    const float product = m * static_cast<float>(dame);
+    // The default rounding mode sends halves to the even neighbour.
+    return static_cast<int>(std::nearbyint(product));
+}
+
+int NpcControl::ScaleDamage(int dame) const {
+    return BoostedDamage(dame, GameManager::I()->BoostPower);
+}
+
+void NpcControl::StepFrame() {
+    FighterControl::StepFrame();
+    // An alert raised by the player's last state change is seen by exactly one opponent step.
+    if (aiControl) aiControl->ResetAlertData();
+}
+
+void NpcControl::OnDead() {
+    if (_isDead) return;
+    GameManager* gm = GameManager::I();
+    if (gm->gameMode == GameMode::SURVIVAL && !gm->CheckEndSurvivalMode()) {
+        // The run goes on: the HUD brings in the next opponent.
+        if (auto* gui = ExistingManager<InGameGUI>()) gui->ActShowNewEnemy();
+    } else {
+        if (_oppenent) _oppenent->OnWin();
+        if (auto* mgr = ExistingManager<InGameManager>()) mgr->BattleEnd(true);
+        if (auto* gui = ExistingManager<InGameGUI>()) gui->ActEndFight(true);
+    }
+    ChangeState(states.dead);
+    BaseCharacter::OnDead();
+    EmitKO();
+}
+
+void NpcControl::OnWin() {
+    if (_isDead) return;
+    ChangeState(states.win);
+}
+
+void NpcControl::AlertAI(StateID stateID) {
+    if (!aiControl) return;
+    switch (stateID) {
+    case StateID::AtkComboStateID:
+        aiControl->alertAtkCombo = true;
+        break;
+    case StateID::SuperMoveStateID:
+        aiControl->alertAtkStrong = true;
+        break;
+    case StateID::NormalMoveStateID:
+        aiControl->alertNormalMove = true;
+        break;
+    case StateID::CounterStateID:
+        aiControl->alertCounter = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void NpcControl::AlertUltimateMove() {
+    if (aiControl) aiControl->alertUltimateMove = true;
+}
+
+bool NpcControl::AIHasOpponent() const {
+    return _oppenent && !_oppenent->IsDestroyed();
+}
+bool NpcControl::AIOpponentDead() const {
+    return AIHasOpponent() && _oppenent->isDead();
+}
+bool NpcControl::AIOpponentMaxPowerLevel() const {
+    return AIHasOpponent() && _oppenent->isMaxPowerLevel();
+}
+sky::Vec3 NpcControl::AIOpponentPosition() const {
+    return AIHasOpponent() ? _oppenent->node()->position() : node()->position();
+}
+
+BasicState* NpcControl::StateFor(AIState s) const {
+    switch (s) {
+    case AIState::Idle:
+        return states.idle;
+    case AIState::Move:
+        return states.move;
+    case AIState::AtkCombo0:
+        return states.atkCombo[0];
+    case AIState::AtkCombo1:
+        return states.atkCombo[1];
+    case AIState::AtkCombo2:
+        return states.atkCombo[2];
+    case AIState::AtkCombo3:
+        return states.atkCombo[3];
+    case AIState::Dash:
+        return states.dash;
+    case AIState::Block:
+        return states.block;
+    case AIState::Counter:
+        return states.counter;
+    case AIState::ChargeEnergy:
+        return states.chargeEnergy;
+    case AIState::NormalMove:
+        return states.normalMove;
+    case AIState::UltimateMove:
+        return states.ultimateMove;
+    case AIState::SuperMove:
+        return states.superMove;
+    case AIState::Win:
+        return states.win;
+    }
+    return nullptr;
+}
+
+bool NpcControl::AICanEnter(AIState s) {
+    BasicState* st = StateFor(s);
+    return st && st->CanEnterState();
+}
+
+void NpcControl::AIGo(AIState s) {
+    ChangeState(StateFor(s));
+}
+
+void NpcControl::AISetBlockTime(float seconds) {
+    if (blockState) blockState->SetBlockTime(seconds);
+}
+
+void NpcControl::AISetMoveDirection(sky::Vec2 dir) {
+    if (moveState) moveState->moveDirection = dir;
+}
+
+void NpcControl::AIResetDash() {
+    if (dashState) dashState->ResetDash();
+}
+
+void NpcControl::AIResetMove() {
+    if (normalMoveState) normalMoveState->ResetMove();
+}
+
+SKY_REGISTER_COMPONENT(NpcControl);
