@@ -328,3 +328,5 @@ void FighterControl::OnPause() {
 void FighterControl::OnResume() {
     if (audioHandle && !audioHandle->isMute) audioHandle->ResumeSound(SoundIndex::None);
 }
+
+void FighterControl::Reflect(sky::Fields& f) { f("opMask", opMask); }

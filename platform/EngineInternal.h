@@ -77,6 +77,8 @@ struct Access {
     static void MarkDestroyQueued(Node* n);
     static std::unique_ptr<Node> Detach(Node* n);
     static void EnsureWorld(const Node* n);
+    // Changes whenever the node's world transform may have changed: caches of world data compare it.
+    static uint64_t TransformStamp(const Node* n);
     static bool SiblingLists(Node* n, std::vector<std::unique_ptr<Node>>*& owned, std::vector<Node*>*& view);
 };
 

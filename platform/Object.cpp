@@ -157,8 +157,11 @@ bool Component::isActiveAndEnabled() const {
 // Node
 
 static uint64_t g_nextNodeId = 0;
+static uint64_t g_transformEpoch = 1;
 
-Node::Node(std::string name) : name_(std::move(name)), id_(++g_nextNodeId) {}
+Node::Node(std::string name) : name_(std::move(name)), id_(++g_nextNodeId) {
+    transformStamp_ = ++g_transformEpoch;
+}
 
 Node::~Node() {
     life_->alive = false;
@@ -416,8 +419,15 @@ static M3 WorldRotation(const Node* n) {
     return r;
 }
 
+uint64_t detail::Access::TransformStamp(const Node* n) {
+    return n->transformStamp_;
+}
+
 void Node::MarkTransformDirty() {
-    if (worldDirty_) return; // a dirty node's whole subtree is already dirty
+    // A dirty node's whole subtree is already dirty (and stamped when it became so): world data
+    // computed since then was computed from a clean node, so stamping on the clean -> dirty step suffices.
+    if (worldDirty_) return;
+    transformStamp_ = ++g_transformEpoch;
     worldDirty_ = true;
     for (Node* ch : childView_)
         ch->MarkTransformDirty();

@@ -251,6 +251,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPos_{}, localEuler_{}, localScale_{1, 1, 1};
     mutable bool worldDirty_ = true;
+    uint64_t transformStamp_ = 0; // changes whenever this node's world transform may have changed
     mutable float world_[16] = {};
     std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
     uint64_t id_ = 0;

@@ -9,15 +9,29 @@
 #include <cmath>
 
 #include "platform/Assets.h"
+#include "platform/EngineInternal.h"
 #include "platform/Fields.h"
 
 namespace sky {
 
 namespace {
 
-// Enabled colliders on active nodes, in the order they became live (keeps results deterministic).
-std::vector<BoxCollider2D*>& Live() {
-    static std::vector<BoxCollider2D*> v;
+struct Box {
+    Vec2 p[4];
+    Vec2 lo, hi; // bounds
+};
+
+// Enabled colliders on active nodes, in the order they became live (keeps results deterministic),
+// with their world box cached until a transform changes.
+struct LiveCollider {
+    BoxCollider2D* c;
+    uint64_t epoch = 0;
+    Vec2 size, offset;
+    bool valid = false;
+    Box box;
+};
+std::vector<LiveCollider>& Live() {
+    static std::vector<LiveCollider> v;
     return v;
 }
 
@@ -31,13 +45,62 @@ Vec2 V(b2Vec2 v) {
     return {v.x, v.y};
 }
 
-bool ShapeOf(const BoxCollider2D* c, b2PolygonShape& out) {
-    Vec2 p[4];
-    c->WorldCorners(p);
-    float w = Vec2::Distance(p[0], p[1]), h = Vec2::Distance(p[1], p[2]);
+// World corners and bounds; false for a degenerate box (Box2D cannot use it).
+bool ComputeBox(const BoxCollider2D* c, Box& b) {
+    c->WorldCorners(b.p);
+    float w = Vec2::Distance(b.p[0], b.p[1]), h = Vec2::Distance(b.p[1], b.p[2]);
     if (!(w >= kMinExtent && h >= kMinExtent) || !std::isfinite(w) || !std::isfinite(h)) return false;
-    b2Vec2 pts[4] = {B(p[0]), B(p[1]), B(p[2]), B(p[3])};
-    out.Set(pts, 4);
+    b.lo = b.hi = b.p[0];
+    for (int i = 1; i < 4; ++i) {
+        b.lo = {std::min(b.lo.x, b.p[i].x), std::min(b.lo.y, b.p[i].y)};
+        b.hi = {std::max(b.hi.x, b.p[i].x), std::max(b.hi.y, b.p[i].y)};
+    }
+    return true;
+}
+
+// The box as a Box2D polygon, filled directly: the corners are already a counter-clockwise
+// rectangle, so the general hull computation of b2PolygonShape::Set is not needed.
+void ShapeOf(const Box& b, b2PolygonShape& out) {
+    out.m_count = 4;
+    Vec2 c = (b.p[0] + b.p[2]) * 0.5f;
+    out.m_centroid = B(c);
+    for (int i = 0; i < 4; ++i) {
+        out.m_vertices[i] = B(b.p[i]);
+        Vec2 e = b.p[(i + 1) % 4] - b.p[i];
+        out.m_normals[i] = B(Vec2{e.y, -e.x}.normalized());
+    }
+}
+
+const Box* BoxOf(LiveCollider& l) {
+    uint64_t now = detail::Access::TransformStamp(l.c->node());
+    if (l.epoch != now || !(l.size == l.c->size) || !(l.offset == l.c->offset)) {
+        l.valid = ComputeBox(l.c, l.box);
+        l.epoch = now;
+        l.size = l.c->size;
+        l.offset = l.c->offset;
+    }
+    return l.valid ? &l.box : nullptr;
+}
+
+bool Overlaps(Vec2 lo1, Vec2 hi1, Vec2 lo2, Vec2 hi2) {
+    return lo1.x <= hi2.x && lo2.x <= hi1.x && lo1.y <= hi2.y && lo2.y <= hi1.y;
+}
+
+// Slab test of the segment origin + dir * [0, len] against the bounds.
+bool SegmentTouches(Vec2 o, Vec2 dir, float len, Vec2 lo, Vec2 hi) {
+    float t0 = 0, t1 = len;
+    const float os[2] = {o.x, o.y}, ds[2] = {dir.x, dir.y}, los[2] = {lo.x, lo.y}, his[2] = {hi.x, hi.y};
+    for (int k = 0; k < 2; ++k) {
+        if (std::fabs(ds[k]) < 1e-12f) {
+            if (os[k] < los[k] || os[k] > his[k]) return false;
+            continue;
+        }
+        float a = (los[k] - os[k]) / ds[k], b = (his[k] - os[k]) / ds[k];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
     return true;
 }
 
@@ -71,10 +134,14 @@ std::vector<RaycastHit2D> RayHits(Vec2 origin, Vec2 direction, float distance, L
     in.maxFraction = 1;
     b2Transform id;
     id.SetIdentity();
-    for (BoxCollider2D* c : Live()) {
+    for (LiveCollider& l : Live()) {
+        BoxCollider2D* c = l.c;
         if (!Candidate(c, mask)) continue;
+        const Box* bp = BoxOf(l);
+        if (!bp || !SegmentTouches(origin, dir, distance, bp->lo, bp->hi)) continue;
+        const Box& box = *bp;
         b2PolygonShape shape;
-        if (!ShapeOf(c, shape)) continue;
+        ShapeOf(box, shape);
         RaycastHit2D h;
         if (shape.TestPoint(id, in.p1)) { // a ray that starts inside reports its origin
             h = {c, origin, -dir, 0, 0};
@@ -101,11 +168,28 @@ std::vector<RaycastHit2D> BoxHits(Vec2 center, Vec2 size, float angleDeg, Vec2 d
     if (dir.sqrMagnitude() == 0 || distance < 0) distance = 0;
     b2Transform id;
     id.SetIdentity();
-    for (BoxCollider2D* c : Live()) {
+    // Bounds of everything the sweep can touch.
+    Vec2 qlo = V(query.m_vertices[0]), qhi = qlo;
+    for (int i = 1; i < 4; ++i) {
+        Vec2 v = V(query.m_vertices[i]);
+        qlo = {std::min(qlo.x, v.x), std::min(qlo.y, v.y)};
+        qhi = {std::max(qhi.x, v.x), std::max(qhi.y, v.y)};
+    }
+    Vec2 slo = qlo, shi = qhi;
+    if (distance > 0) {
+        Vec2 d = dir * distance;
+        slo = {std::min(qlo.x, qlo.x + d.x), std::min(qlo.y, qlo.y + d.y)};
+        shi = {std::max(qhi.x, qhi.x + d.x), std::max(qhi.y, qhi.y + d.y)};
+    }
+    for (LiveCollider& l : Live()) {
+        BoxCollider2D* c = l.c;
         if (!Candidate(c, mask)) continue;
+        const Box* bp = BoxOf(l);
+        if (!bp || !Overlaps(bp->lo, bp->hi, slo, shi)) continue;
+        const Box& box = *bp;
         b2PolygonShape shape;
-        if (!ShapeOf(c, shape)) continue;
-        if (b2TestOverlap(&shape, 0, &query, 0, id, id)) {
+        ShapeOf(box, shape);
+        if (Overlaps(box.lo, box.hi, qlo, qhi) && b2TestOverlap(&shape, 0, &query, 0, id, id)) {
             b2Manifold m;
             b2CollidePolygons(&m, &shape, id, &query, id);
             b2WorldManifold wm;
@@ -148,12 +232,15 @@ void BoxCollider2D::Reflect(Fields& f) {
 }
 
 void BoxCollider2D::OnEnable() {
-    Live().push_back(this);
+    LiveCollider l{};
+    l.c = this;
+    Live().push_back(l);
 }
 
 void BoxCollider2D::OnDisable() {
     auto& v = Live();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [this](const LiveCollider& l) { return l.c == this; }),
+            v.end());
 }
 
 void BoxCollider2D::WorldCorners(Vec2 out[4]) const {
@@ -195,17 +282,30 @@ std::vector<RaycastHit2D> BoxCastAll(Vec2 center, Vec2 size, float angleDeg, Vec
 }
 
 std::vector<BoxCollider2D*> OverlapBoxAll(Vec2 center, Vec2 size, float angleDeg, LayerMask mask) {
-    auto hits = BoxHits(center, size, angleDeg, {0, 0}, 0, mask);
-    // Nearest first, by the distance between the box centre and the collider's centre.
-    std::vector<std::pair<float, BoxCollider2D*>> byDist;
-    for (auto& h : hits) {
-        Vec2 p[4];
-        h.collider->WorldCorners(p);
-        Vec2 mid = (p[0] + p[2]) * 0.5f;
-        byDist.emplace_back(Vec2::Distance(mid, center), h.collider);
-    }
-    std::stable_sort(byDist.begin(), byDist.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::vector<BoxCollider2D*> out;
+    b2PolygonShape query;
+    if (!QueryBox(center, size, angleDeg, query)) return out;
+    Vec2 qlo = V(query.m_vertices[0]), qhi = qlo;
+    for (int i = 1; i < 4; ++i) {
+        Vec2 v = V(query.m_vertices[i]);
+        qlo = {std::min(qlo.x, v.x), std::min(qlo.y, v.y)};
+        qhi = {std::max(qhi.x, v.x), std::max(qhi.y, v.y)};
+    }
+    b2Transform id;
+    id.SetIdentity();
+    // Nearest first, by the distance between the query's centre and the collider's centre.
+    std::vector<std::pair<float, BoxCollider2D*>> byDist;
+    for (LiveCollider& l : Live()) {
+        if (!Candidate(l.c, mask)) continue;
+        const Box* bp = BoxOf(l);
+        if (!bp || !Overlaps(bp->lo, bp->hi, qlo, qhi)) continue;
+        b2PolygonShape shape;
+        ShapeOf(*bp, shape);
+        if (!b2TestOverlap(&shape, 0, &query, 0, id, id)) continue;
+        byDist.emplace_back(Vec2::Distance((bp->p[0] + bp->p[2]) * 0.5f, center), l.c);
+    }
+    std::stable_sort(byDist.begin(), byDist.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    out.reserve(byDist.size());
     for (auto& [d, c] : byDist)
         out.push_back(c);
     return out;
