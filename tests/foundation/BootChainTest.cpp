@@ -59,6 +59,15 @@ TEST_F(FoundationTest, ABrokenTableStopsTheBootWithAnErrorNamingFileAndKey) {
     EXPECT_EQ(std::count(errors.begin(), errors.end(), line), 1);
 }
 
+TEST_F(FoundationTest, WithEveryTablePresentTheConfigCallbackRunsWithinInit) {
+    StartEngine();
+    bool called = false;
+    ConfigDataManager::I()->Init([&] { called = true; });
+    EXPECT_TRUE(called);
+    ASSERT_NE(ConfigDataManager::configDailyMission, nullptr);
+    EXPECT_EQ(ConfigDataManager::configDailyMission->records.at(0).desciption, "Win 3 versus fights");
+}
+
 TEST(CoverFade, ThePercentageIsTruncated) {
     struct Case {
         float progress;
