@@ -13,6 +13,7 @@
 #include "battle/HeadlessBattle.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
+#include "fighter/FighterControl.h"
 #include "platform/Events.h"
 #include "platform/Log.h"
 
@@ -50,13 +51,15 @@ protected:
         o.request = req.value();
         o.seed = seed;
         o.home = home.path() + "/home" + std::to_string(boots_++);
+        run.reset(); // one engine at a time
         run = std::make_unique<HeadlessBattle>(o);
     }
     // Steps until the battle driver exists and has built both fighters.
     void StepToBattle() {
         for (int i = 0; i < 600 && !(run->battle() && run->battle()->npcP2); ++i)
             run->Step();
-        ASSERT_NE(run->battle(), nullptr) << run->dataError();
+        ASSERT_NE(run->battle(), nullptr)
+            << run->dataError() << " " << (events.empty() ? "" : events.back().dump());
         ASSERT_NE(run->battle()->playerP1, nullptr);
         ASSERT_NE(run->battle()->npcP2, nullptr);
     }
@@ -84,6 +87,8 @@ protected:
         }
         return -1;
     }
+    // Damage far beyond any health, through the fighter's own intake.
+    static void KnockOut(BaseCharacter* c) { static_cast<FighterControl*>(c)->OnGetDame(1000000); }
     InGameManager* battle() { return run->battle(); }
     BaseCharacter* player() { return battle()->playerP1; }
     BaseCharacter* npc() { return battle()->npcP2; }

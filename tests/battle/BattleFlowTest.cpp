@@ -12,7 +12,7 @@ constexpr int kFps = 30;
 
 TEST_F(BattleTest, TheStartSequenceAnnouncesAtOneAndAHalfAndTwoPointSevenSecondsAndReleasesAtThreeAndAHalf) {
     Boot("player=0,npc=1,map=0,mode=VERSUS,difficulty=MEDIUM");
-    StepToBattle();
+    ASSERT_NO_FATAL_FAILURE(StepToBattle());
     // The driver builds the battle in its first frame; the sequence counts from there.
     int64_t start = run->frame();
     EXPECT_EQ(player()->stateID(), StateID::NullStateID);
@@ -41,8 +41,9 @@ TEST_F(BattleTest, EachDifficultyGivesTheExtraFifthOfHealthToTheRightSide) {
     for (Case c : {Case{"EASY", true, false}, Case{"MEDIUM", false, false}, Case{"HARD", false, false},
                    Case{"HELL", false, true}}) {
         SCOPED_TRACE(c.difficulty);
+        events.clear();
         Boot(std::string("player=2,npc=2,map=1,mode=VERSUS,difficulty=") + c.difficulty);
-        StepToBattle();
+        ASSERT_NO_FATAL_FAILURE(StepToBattle());
         int table = ConfigDataManager::configFighter ? 0 : -1;
         ASSERT_EQ(table, 0);
         auto info = LoadCharacterInfo(ConfigDataManager::configFighter->records[2].GetLevelData().front());
@@ -71,7 +72,7 @@ TEST(LevelStats, TheFactorTruncatesAndLeavesTheTableAlone) {
 
 TEST_F(BattleTest, ASurvivalRunBringsFiveDifferentOpponentsAndPaysForEachOneBeaten) {
     Boot("player=0,npc=1,map=0,mode=SURVIVAL,difficulty=MEDIUM", 7);
-    StepToBattle();
+    ASSERT_NO_FATAL_FAILURE(StepToBattle());
     ASSERT_GE(StepUntil("fightStart"), 0);
     GameManager* gm = GameManager::I();
     int base = ConfigDataManager::configGameMode
@@ -83,7 +84,7 @@ TEST_F(BattleTest, ASurvivalRunBringsFiveDifferentOpponentsAndPaysForEachOneBeat
         SCOPED_TRACE(beaten);
         EXPECT_EQ(gm->GetVeskeReward(), expectedReward[beaten]);
         sky::Ref<sky::Node> old = npc()->node();
-        static_cast<FighterControl*>(npc())->OnGetDame(1000000);
+        KnockOut(npc());
         ASSERT_GE(StepUntil("newEnemy", "", {}, 600), 0)
             << "the next opponent comes once the fallen one lands";
         sky::Vec3 fallen = old->position();
@@ -107,7 +108,7 @@ TEST_F(BattleTest, ASurvivalRunBringsFiveDifferentOpponentsAndPaysForEachOneBeat
     }
     EXPECT_EQ(gm->arcadeLastEnemy.size(), 4u);
     EXPECT_EQ(gm->GetVeskeReward(), expectedReward[4]);
-    static_cast<FighterControl*>(npc())->OnGetDame(1000000);
+    KnockOut(npc());
     ASSERT_GE(StepUntil("battleEnd"), 0);
     EXPECT_TRUE(battle()->battleWon);
     EXPECT_EQ(met.size(), 5u);
@@ -115,11 +116,11 @@ TEST_F(BattleTest, ASurvivalRunBringsFiveDifferentOpponentsAndPaysForEachOneBeat
 
 TEST_F(BattleTest, APlayerRevivesThreeTimesEachWithTheWholeStartSequenceAndNotAFourthTime) {
     Boot("player=0,npc=1,map=0,mode=ARCADE,difficulty=EASY");
-    StepToBattle();
+    ASSERT_NO_FATAL_FAILURE(StepToBattle());
     ASSERT_GE(StepUntil("fightStart"), 0);
     for (int i = 1; i <= InGameManager::sMaxReborn; ++i) {
         SCOPED_TRACE(i);
-        static_cast<FighterControl*>(player())->OnGetDame(1000000);
+        KnockOut(player());
         ASSERT_GE(StepUntil("battleEnd", "isWin", false), 0);
         ASSERT_GE(StepUntil("hud", "show", "RESULT", 300), 0);
         ASSERT_TRUE(battle()->CanReborn());
@@ -137,7 +138,7 @@ TEST_F(BattleTest, APlayerRevivesThreeTimesEachWithTheWholeStartSequenceAndNotAF
         EXPECT_EQ(player()->stateID(), StateID::IdleStateID);
     }
     EXPECT_FALSE(battle()->CanReborn());
-    static_cast<FighterControl*>(player())->OnGetDame(1000000);
+    KnockOut(player());
     ASSERT_GE(StepUntil("hud", "show", "RESULT", 400), 0);
     battle()->Reborn();
     EXPECT_EQ(battle()->RebornCounter, InGameManager::sMaxReborn);
@@ -146,9 +147,9 @@ TEST_F(BattleTest, APlayerRevivesThreeTimesEachWithTheWholeStartSequenceAndNotAF
 
 TEST_F(BattleTest, AKnockOutEndsTheFightAndTheResultViewFollowsSixSecondsLater) {
     Boot("player=0,npc=1,map=2,mode=VERSUS,difficulty=HARD");
-    StepToBattle();
+    ASSERT_NO_FATAL_FAILURE(StepToBattle());
     ASSERT_GE(StepUntil("fightStart"), 0);
-    static_cast<FighterControl*>(npc())->OnGetDame(1000000);
+    KnockOut(npc());
     int64_t ko = StepUntil("battleEnd", "isWin", true);
     ASSERT_GE(ko, 0);
     EXPECT_FALSE(InGameGUI::I()->menuBtn->activeSelf());

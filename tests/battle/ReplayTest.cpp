@@ -68,7 +68,7 @@ std::string FightScript() {
     return s;
 }
 
-int Run(const std::vector<std::string>& args) {
+int RunSkyclash(const std::vector<std::string>& args) {
     auto o = ParseOptions(args);
     EXPECT_TRUE(o.ok()) << o.error();
     return o.ok() ? RunGame(o.value()) : -1;
@@ -81,16 +81,16 @@ TEST(Replay, ARecordedScriptedFightReplaysFrameForFrame) {
     std::ofstream(script) << FightScript();
 
     FightHashes recorded;
-    ASSERT_EQ(Run({"--headless", "--seed", "11", "--home", dir.path() + "/a", "--battle",
-                   "player=0,npc=3,map=1,mode=VERSUS,difficulty=HARD", "--script", script, "--record", rec,
-                   "--frames", "1800", "--dump", dir.path() + "/a.json"}),
+    ASSERT_EQ(RunSkyclash({"--headless", "--seed", "11", "--home", dir.path() + "/a", "--battle",
+                           "player=0,npc=3,map=1,mode=VERSUS,difficulty=HARD", "--script", script, "--record",
+                           rec, "--frames", "1800", "--dump", dir.path() + "/a.json"}),
               0);
     std::vector<uint64_t> first = recorded.hashes;
 
     FightHashes replayed;
-    ASSERT_EQ(
-        Run({"--headless", "--home", dir.path() + "/b", "--replay", rec, "--dump", dir.path() + "/b.json"}),
-        0);
+    ASSERT_EQ(RunSkyclash({"--headless", "--home", dir.path() + "/b", "--replay", rec, "--dump",
+                           dir.path() + "/b.json"}),
+              0);
 
     ASSERT_GT(first.size(), 1700u);
     ASSERT_EQ(first.size(), replayed.hashes.size());
