@@ -173,10 +173,11 @@ void GameManager::EnterRequestedBattle() {
     BootOptions::battle.reset(); // once: a return to the menu later shows the menu
     ApplyBattleRequest(req);
     sky::Events::Emit("battleRequest", {{"request", req.ToString()}});
-    // Straight to the battle: the menu shows nothing while the battle cover comes up, then the
-    // menu cover goes away behind it.
-    ViewManager::I()->SwitchView(ViewIndex::EmptyView, [] {
-        GlobalGUI::I()->loadBattle->EnterBattle([] { GlobalGUI::I()->loadMainMenu->HideBackground(); });
+    // Straight to the battle, the way the fight-preparation view enters one: the battle cover
+    // comes up over the menu cover, then the menu shows its empty view and its cover goes away.
+    GlobalGUI::I()->loadBattle->EnterBattle([] {
+        ViewManager::SwitchView(ViewIndex::EmptyView);
+        GlobalGUI::I()->loadMainMenu->HideBackground();
     });
 }
 

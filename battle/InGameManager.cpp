@@ -53,6 +53,9 @@ void InGameManager::OnDestroy() {
 }
 
 void InGameManager::Start() {
+    // A driver made outside a battle scene (a screen under test asking for I()) builds nothing.
+    sky::Scene* scene = sky::engine().activeScene();
+    if (!scene || scene->buildIndex != SceneIndex::Battle) return;
     InitBattle();
     StartRoutine("StartFight", StartFight());
 }
@@ -240,8 +243,10 @@ sky::Routine InGameManager::SpawmNewNpc() {
 }
 
 void InGameManager::Reborn() {
-    if (!CanReborn() || !playerP1) return;
+    // The result view offers a revive only below the cap; one asked for past it is refused.
+    if (!CanReborn()) return;
     ++RebornCounter;
+    if (!playerP1) return;
     battleEnded = false;
     playerP1->Reborn();
     CameraFxHandle::I()->ResetShow();
@@ -251,10 +256,9 @@ void InGameManager::Reborn() {
 
 void InGameManager::ChangeScene() {
     phase = Phase::Leaving;
+    // Without the boot scene's covers (a screen under test) there is nothing to leave through.
     if (GlobalGUI::IsInstanceValid() && GlobalGUI::I()->loadMainMenu)
         GlobalGUI::I()->loadMainMenu->ShowBackground(SceneIndex::MainScene);
-    else
-        sky::engine().LoadSceneAsync(SceneIndex::MainScene);
 }
 
 void InGameManager::OnPause() {

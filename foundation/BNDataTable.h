@@ -41,7 +41,8 @@ public:
         auto hit = BinarySearch(0, Count(), value);
         if (!hit.ok()) return hit.error();
         if (*hit < 0) return std::optional<std::vector<TRecord>>();
-        const auto& key = *ResolveKey();
+        auto resolved = ResolveKey();
+        const auto& key = *resolved;
         std::vector<TRecord> out;
         for (int i = *hit - 1; i >= 0 && key.get(records[static_cast<size_t>(i)]) == value; --i)
             out.push_back(records[static_cast<size_t>(i)]);

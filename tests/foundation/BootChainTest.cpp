@@ -76,20 +76,13 @@ TEST_F(FoundationTest, TheMenuCoverShowsEveryPercentageUntilItHasShownOneHundred
     LoadMainMenu* cover = GlobalGUI::I()->loadMainMenu; // a bare cover: give it a label
     cover->progressTx = cover->node()->CreateChild("Percent")->AddComponent<sky::Text>();
     std::vector<std::string> shown;
-    bool loopEnded = false;
-    for (int i = 0; i < 90 && !loopEnded; ++i) {
+    for (int i = 0; i < 40; ++i) {
         Step();
-        if (cover->IsRoutineRunning("LoadScene")) {
-            if (shown.empty() || shown.back() != cover->progressTx->text)
-                shown.push_back(cover->progressTx->text);
-        } else if (!shown.empty()) {
-            loopEnded = true;
-        }
+        const std::string& t = cover->progressTx->text;
+        if (!t.empty() && (shown.empty() || shown.back() != t)) shown.push_back(t);
     }
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.front(), "0%");
-    EXPECT_EQ(shown.back(), "100%");
-    EXPECT_TRUE(loopEnded);
+    EXPECT_EQ(shown, (std::vector<std::string>{"0%", "10%", "90%", "100%"}));
+    EXPECT_FALSE(cover->IsRoutineRunning("LoadScene"));
 }
 
 } // namespace

@@ -1,0 +1,190 @@
+// Parsing of the command line, the --battle request and script lines: the accepted forms and the
+// messages of the rejected ones.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Recording.h"
+#include "app/Script.h"
+
+namespace {
+
+std::vector<std::string> Split(const std::string& s) {
+    std::vector<std::string> out;
+    size_t p = 0;
+    while (p < s.size()) {
+        size_t q = s.find(' ', p);
+        if (q == std::string::npos) q = s.size();
+        if (q > p) out.push_back(s.substr(p, q - p));
+        p = q + 1;
+    }
+    return out;
+}
+
+TEST(Options, AcceptedFormsFillTheOptions) {
+    auto o =
+        ParseOptions(Split("--headless --seed 7 --home /h --data=/d --now 2026-12-22T20:45:30Z --seconds 2.5 "
+                           "--script s.jsonl --events - --dump out.json --screenshot a.png --at-frame 12 "
+                           "--record r.jsonl --gift-url http://127.0.0.1:9/code/ "
+                           "--battle player=1,npc=2,map=0,mode=SURVIVAL,difficulty=HELL,boost=hp+ki"));
+    ASSERT_TRUE(o.ok()) << o.error();
+    const AppOptions& v = o.value();
+    EXPECT_TRUE(v.headless);
+    EXPECT_EQ(v.seed, 7u);
+    EXPECT_EQ(v.home, "/h");
+    EXPECT_EQ(v.data, "/d");
+    EXPECT_EQ(v.now, "2026-12-22T20:45:30Z");
+    EXPECT_EQ(v.FrameLimit(), 75); // 2.5 s at 30 frames a second
+    EXPECT_EQ(v.events, "-");
+    EXPECT_EQ(v.atFrame, 12);
+    EXPECT_EQ(v.giftUrl, "http://127.0.0.1:9/code/");
+    ASSERT_TRUE(v.battle);
+    EXPECT_EQ(v.battle->mode, GameMode::SURVIVAL);
+    EXPECT_EQ(v.battle->difficulty, GameDifficult::HELL);
+    EXPECT_TRUE(v.battle->boostHp && v.battle->boostKi && !v.battle->boostPower);
+    EXPECT_EQ(ParseOptions({"--frames", "0"}).value().FrameLimit(), 0);
+    EXPECT_FALSE(ParseOptions({}).value().headless);
+}
+
+TEST(Options, RejectedFormsNameTheOption) {
+    struct Case {
+        const char* args;
+        const char* messageStart;
+    } cases[] = {
+        {"--frames", "--frames: missing value"},
+        {"--frames -3", "--frames: \"-3\" is not a frame count"},
+        {"--seed abc", "--seed: \"abc\" is not a whole number"},
+        {"--seconds 1x", "--seconds: \"1x\" is not a number of seconds"},
+        {"--frames 3 --seconds 1", "--frames and --seconds"},
+        {"--record a --replay b", "--record and --replay"},
+        {"--at-frame 3", "--at-frame: needs --screenshot"},
+        {"--wings", "unknown option \"--wings\""},
+        {"--headless=yes", "--headless takes no value"},
+        {"--battle mode=FLYING", "--battle: mode=\"FLYING\""},
+        {"--battle player=-1", "--battle: player=\"-1\""},
+        {"--battle boost=speed", "--battle: boost=\"speed\""},
+        {"--battle colour=red", "--battle: unknown key \"colour\""},
+        {"--battle npc", "--battle: \"npc\" is not key=value"},
+        {"--home=", "--home: empty value"},
+    };
+    for (const auto& c : cases) {
+        auto o = ParseOptions(Split(c.args));
+        ASSERT_FALSE(o.ok()) << c.args;
+        EXPECT_EQ(o.error().rfind(c.messageStart, 0), 0u) << c.args << " -> " << o.error();
+    }
+}
+
+TEST(BattleRequest, RoundTripsThroughItsText) {
+    auto r = BattleRequest::Parse("player=3,npc=0,map=2,mode=2,difficulty=MEDIUM,boost=power+ki");
+    ASSERT_TRUE(r.ok()) << r.error();
+    auto back = BattleRequest::Parse(r.value().ToString());
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back.value(), r.value());
+    EXPECT_EQ(r.value().mode, GameMode::SURVIVAL);
+}
+
+TEST(Options, ARecordingsOptionsComeBackWithTodaysOutputs) {
+    AppOptions rec = ParseOptions(Split("--headless --seed 9 --frames 40 --script s.jsonl --battle npc=2 "
+                                        "--events old.jsonl --home /old"))
+                         .value();
+    AppOptions now = ParseOptions(Split("--replay r.jsonl --events new.jsonl --home /new")).value();
+    auto o = AppOptions::FromRecording(rec.RunOptionsJson(), now);
+    ASSERT_TRUE(o.ok()) << o.error();
+    EXPECT_TRUE(o.value().headless);
+    EXPECT_EQ(o.value().seed, 9u);
+    EXPECT_EQ(o.value().frames, 40);
+    EXPECT_EQ(o.value().script, "s.jsonl");
+    EXPECT_EQ(o.value().battle->npc, 2);
+    EXPECT_EQ(o.value().events, "new.jsonl");
+    EXPECT_EQ(o.value().home, "/new");
+}
+
+TEST(Script, AcceptedLinesAndTheirTiming) {
+    const char* text = R"(# comment lines and blank lines are skipped
+
+{"frame": 40, "down": "ATK"}
+{"t": 2.5, "hold": "BLOCK", "frames": 20}
+{"frame": 3, "axis": [2, -0.5], "frames": 10}
+{"on": "view:MenuView", "delay": 5, "click": "OnStartGame"}
+{"on": "battleEnd", "key": "Escape"}
+{"frame": 9, "text": "GIFT2026"}
+{"frame": 9, "ads": {"rewarded": "fail"}}
+{"frame": 10, "tap": true}
+{"frame": 99, "quit": true}
+)";
+    auto r = ParseScript(text, "s.jsonl");
+    ASSERT_TRUE(r.ok()) << r.error();
+    const auto& l = r.value();
+    ASSERT_EQ(l.size(), 9u);
+    EXPECT_EQ(l[0].kind, ScriptLine::Kind::Down);
+    EXPECT_EQ(l[0].frame, 40);
+    EXPECT_EQ(l[0].lineNo, 3);
+    EXPECT_EQ(l[1].frame, 75);
+    EXPECT_EQ(l[1].frames, 20);
+    EXPECT_FLOAT_EQ(l[2].x, 1.0f); // clamped to the stick's range
+    EXPECT_FLOAT_EQ(l[2].y, -0.5f);
+    EXPECT_EQ(l[3].onType, "view");
+    EXPECT_EQ(l[3].onValue, "MenuView");
+    EXPECT_EQ(l[3].delay, 5);
+    EXPECT_EQ(l[4].onValue, "");
+    EXPECT_EQ(l[4].delay, 1);
+    EXPECT_EQ(l[6].ads["rewarded"], "fail");
+    EXPECT_EQ(l[8].kind, ScriptLine::Kind::Quit);
+}
+
+TEST(Script, AMalformedLineIsNamedByFileAndLine) {
+    struct Case {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {R"({"frame": 1})", "exactly one action"},
+        {R"({"down": "ATK"})", "exactly one of \"frame\", \"t\" or \"on\""},
+        {R"({"frame": 1, "t": 2, "down": "ATK"})", "exactly one of"},
+        {R"({"frame": 0, "down": "ATK"})", "\"frame\": expected a frame number from 1"},
+        {R"({"frame": 1, "down": "ATK", "hold": "KI"})", "exactly one action"},
+        {R"({"frame": 1, "axis": [1]})", "\"axis\": expected [x, y]"},
+        {R"({"frame": 1, "key": "Space"})", "\"key\": only \"Escape\""},
+        {R"({"frame": 1, "hold": "KI", "frames": 0})", "\"frames\": expected"},
+        {R"({"frame": 1, "delay": 3, "tap": true})", "\"delay\" goes with \"on\""},
+        {R"({"on": "", "tap": true})", "\"on\": expected"},
+        {R"({"frame": 1, "quit": false})", "\"quit\": expected true"},
+        {R"([1, 2])", "expected a JSON object"},
+        {R"({"frame": 1, "down": )", "s.jsonl:2"},
+    };
+    for (const auto& c : cases) {
+        std::string text = std::string(R"({"frame": 1, "tap": true})") + "\n" + c.line + "\n";
+        auto r = ParseScript(text, "s.jsonl");
+        ASSERT_FALSE(r.ok()) << c.line;
+        EXPECT_EQ(r.error().rfind("s.jsonl:2", 0), 0u) << r.error();
+        EXPECT_NE(r.error().find(c.why), std::string::npos) << c.line << " -> " << r.error();
+    }
+}
+
+TEST(Script, EventsMatchOnTypeAndAnyFieldValue) {
+    nlohmann::json view{{"frame", 4}, {"type", "view"}, {"view", "MenuView"}};
+    nlohmann::json end{{"frame", 9}, {"type", "battleEnd"}, {"isWin", true}};
+    nlohmann::json scene{{"frame", 9}, {"type", "sceneLoaded"}, {"index", 2}};
+    EXPECT_TRUE(EventMatches(view, "view", "MenuView"));
+    EXPECT_TRUE(EventMatches(view, "view", ""));
+    EXPECT_FALSE(EventMatches(view, "view", "ShopView"));
+    EXPECT_FALSE(EventMatches(view, "dialog", "MenuView"));
+    EXPECT_FALSE(EventMatches(view, "view", "4")); // the frame is not a value to match
+    EXPECT_TRUE(EventMatches(end, "battleEnd", "true"));
+    EXPECT_FALSE(EventMatches(end, "battleEnd", "false"));
+    EXPECT_TRUE(EventMatches(scene, "sceneLoaded", "2"));
+}
+
+TEST(Recording, InputFramesRoundTrip) {
+    sky::InputFrame f;
+    f.axes["Horizontal"] = -0.5f;
+    f.buttons["ATK"] = true;
+    f.back = true;
+    auto back = InputFrameFromJson(InputFrameToJson(f));
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back.value(), f);
+    EXPECT_FALSE(InputFrameFromJson(nlohmann::json{{"axes", "left"}}).ok());
+}
+
+} // namespace
