@@ -17,4 +17,5 @@ public:
         playerWon = isWin;
     }
     void ActShowNewEnemy() {}
+    void HideAll() {}
 };

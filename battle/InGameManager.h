@@ -12,4 +12,11 @@ public:
         battleEnded = true;
         battleWon = isWin;
     }
+    // As the result screen and the pause screen see it.
+    static constexpr int sMaxReborn = 3;
+    int RebornCounter = 0;
+    void Reborn() { ++RebornCounter; }
+    void ChangeScene() {}
+    void OnPause() {}
+    void OnResume() {}
 };

@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "battle/GameManager.h"
+#include "fighter/PlayerControl.h"
 #include "foundation/ConfigDataManager.h"
 #include "opponent/AIControl.h"
 #include "opponent/AIFighter.h"
+#include "opponent/NpcControl.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -76,5 +78,56 @@ void BM_AIMoveThinkingWithAlerts(benchmark::State& state) {
     benchmark::DoNotOptimize(w.fighter->changes);
 }
 BENCHMARK(BM_AIMoveThinkingWithAlerts);
+
+CharacterInfo BenchLevel() {
+    CharacterInfo c;
+    c.fighterName = "Bench";
+    c.maxHP = 1000000;
+    c.maxKI = 100;
+    c.moveSpd = {200, 100};
+    c.atkData.resize(4);
+    for (auto& a : c.atkData) {
+        a.changeTime = 0.2f;
+        a.endTime = 0.4f;
+    }
+    c.dashStateData = {0.1f, 0.3f, 0.5f, 20};
+    c.chargeEnergyData = {40, 0.2f, 0.5f};
+    c.normalMoveData.endTime = 0.4f;
+    c.normalMoveData.kiCost = 15;
+    c.superMoveData.endMoveTime = 0.5f;
+    c.superMoveData.endAtkTime = 0.5f;
+    c.ultimateMoveData.kiCost = 60;
+    c.ultimateMoveData.endTime = 1;
+    return c;
+}
+
+// One opponent frame step (its state's frame work, the AI's thinking, the alert reset) in a
+// running fight against an idle player.
+void BM_OpponentFrameStep(benchmark::State& state) {
+    sky::Log::SetConsole(false);
+    sky::EngineConfig cfg;
+    sky::Engine engine(cfg);
+    ConfigDataManager::configAI = std::make_shared<ConfigAI>();
+    GameManager::I()->enemyAILv = -1;
+    sky::Node* p = engine.CreateNode("PLAYER");
+    p->CreateChild("BODY");
+    auto* player = p->AddComponent<PlayerControl>();
+    sky::Node* n = engine.CreateNode("AI");
+    n->CreateChild("BODY");
+    auto* npc = n->AddComponent<NpcControl>();
+    n->AddComponent<AIControl>();
+    p->setPosition({-150, 0, 0});
+    player->InitFighter({BenchLevel()});
+    npc->InitFighter({BenchLevel(), BenchLevel()});
+    player->_oppenent = npc;
+    npc->_oppenent = player;
+    player->StartFight();
+    npc->StartFight();
+    sky::Time().deltaTime = 1.0f / 30;
+    for (auto _ : state)
+        npc->Update();
+    benchmark::DoNotOptimize(npc->stateID());
+}
+BENCHMARK(BM_OpponentFrameStep);
 
 } // namespace

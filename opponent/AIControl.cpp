@@ -220,7 +220,10 @@ TaskIndex AIControl::GetNewTask() {
     const float d = Distance();
     const float ki = _parent->AIKi();
     const bool maxLevel = _parent->AIIsMaxPowerLevel();
-    if (ki == _parent->AIMaxKi() && !maxLevel) {
+    // Charging overshoots the maximum by a fraction of a frame's gain and a landed combo step may
+    // add 5 on top, so "full" is at or above the maximum; an exact comparison would almost never
+    // see a full bar and the opponent would rarely transform.
+    if (ki >= _parent->AIMaxKi() && !maxLevel) {
         if (Roll(aiParam.transorm_rate)) return TaskIndex::WantToTransform;
         // Never stay a level behind a player who has reached the top.
         if (_parent->AIOpponentMaxPowerLevel()) return TaskIndex::WantToTransform;

@@ -55,7 +55,8 @@ public:
     void AlertUltimateMove() override;
     const char* SideName() const override { return "npc"; }
 
-    bool IsMaxKi() const { return KI() == maxKI; }
+    // Full energy; charging may overshoot the maximum, which still counts as full.
+    bool IsMaxKi() const { return KI() >= maxKI; }
     sky::Vec3 GetSkillDirection() const { return GetOpDirection(); }
     // Damage after the power booster: × 1.3 in single precision, rounded half to even.
     static int BoostedDamage(int dame, bool boostPower);

@@ -299,14 +299,22 @@ Result<Node*> BuildTemplateFile(const std::string& path, Node* parent, Scene* sc
 
 } // namespace detail
 
+// Wakes a built tree. A component may destroy its own new object at once in Awake (a duplicate of
+// a persistent object): the caller then gets an error instead of a dangling pointer.
+static Result<Node*> Wake(Node* root, const std::string& file) {
+    auto life = root->liveness();
+    detail::WakeTree(root);
+    if (!life->alive) return Result<Node*>::Fail(file + ": the new object destroyed itself while waking");
+    return root;
+}
+
 Result<Node*> Assets::InstantiateJson(const Json& tmpl, const std::string& file, Node* parent) {
     auto r = detail::BuildTemplate(tmpl, file, parent, nullptr, false);
     if (!r) {
         Log::Error(r.error());
         return r;
     }
-    detail::WakeTree(r.value());
-    return r;
+    return Wake(r.value(), file);
 }
 
 Result<Node*> Assets::Instantiate(const std::string& templatePath, Node* parent) {
@@ -315,8 +323,7 @@ Result<Node*> Assets::Instantiate(const std::string& templatePath, Node* parent)
         Log::Error(r.error());
         return r;
     }
-    detail::WakeTree(r.value());
-    return r;
+    return Wake(r.value(), templatePath);
 }
 
 } // namespace sky

@@ -239,7 +239,8 @@ std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(int buildIndex) {
     }
     if (impl_->load) {
         if (impl_->load->staging) TearDownScene(impl_->load->staging.get());
-        impl_->load->op->isDone = true; // superseded
+        impl_->load->op->progress = 1; // superseded: whoever waits on it stops waiting
+        impl_->load->op->isDone = true;
     }
     impl_->load = std::make_unique<Impl::PendingLoad>();
     impl_->load->op = op;

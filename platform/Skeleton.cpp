@@ -59,6 +59,7 @@ struct AnimationData {
 
 struct SkeletonData {
     std::string file;
+    std::shared_ptr<const Json> source; // the document it was parsed from
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;
     // skin -> slot index -> attachment name -> attachment
@@ -403,20 +404,22 @@ bool SkeletonAnimation::Load() {
         Log::Error("SkeletonAnimation on '" + node()->name() + "': no skeletonData");
         return false;
     }
+    auto doc = Assets::LoadJson(skeletonData);
+    if (!doc) {
+        Log::Error(doc.error());
+        return false;
+    }
+    // Parsed once per loaded document (a cleared asset cache means a fresh parse).
     auto& cache = DataCache();
-    std::shared_ptr<const SkeletonData> data;
     const std::string file = Assets::PathFor(skeletonData, ".json");
-    if (auto it = cache.find(file); it != cache.end()) {
+    std::shared_ptr<const SkeletonData> data;
+    if (auto it = cache.find(file); it != cache.end() && it->second->source == doc.value()) {
         data = it->second;
     } else {
-        auto doc = Assets::LoadJson(skeletonData);
-        if (!doc) {
-            Log::Error(doc.error());
-            return false;
-        }
         auto d = std::make_shared<SkeletonData>();
         Parser p{file, {}};
-        d->file = p.file;
+        d->file = file;
+        d->source = doc.value();
         if (!p.Parse(*doc.value(), *d)) {
             Log::Error(p.error);
             return false;

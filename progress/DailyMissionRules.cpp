@@ -9,7 +9,8 @@
 std::vector<DailyMissionRules::Row> DailyMissionRules::Rows() {
     std::vector<Row> rows;
     if (const auto& table = ConfigDataManager::configDailyMission)
-        for (const auto& r : table->records) rows.push_back({r.id, r.target, r.reward, r.reward_type});
+        for (const auto& r : table->records)
+            rows.push_back({r.id, r.target, r.reward, r.reward_type});
     return rows;
 }
 

@@ -26,7 +26,8 @@ void SetSwitch(const char* key, bool on) {
 std::vector<FighterUnlockRule> LoadedFighters() {
     std::vector<FighterUnlockRule> rows;
     if (const auto& table = ConfigDataManager::configFighter)
-        for (const auto& r : table->records) rows.push_back({r.name, r.unlock_price, r.price_type});
+        for (const auto& r : table->records)
+            rows.push_back({r.name, r.unlock_price, r.price_type});
     return rows;
 }
 

@@ -57,10 +57,17 @@ int64_t TicksFromTimePoint(TimePoint t) {
            kUnixEpochTicks;
 }
 
+// The system clock counts nanoseconds, so it reaches only about 292 years either side of 1970;
+// instants beyond that (the unset minimum, say) are pinned to its ends instead of overflowing.
 TimePoint TimePointFromTicks(int64_t ticks) {
     using namespace std::chrono;
-    return TimePoint(duration_cast<system_clock::duration>(
-        duration<int64_t, std::ratio<1, 10'000'000>>(ticks - kUnixEpochTicks)));
+    using Ticks = duration<int64_t, std::ratio<1, 10'000'000>>;
+    const int64_t lo = duration_cast<Ticks>(TimePoint::min().time_since_epoch()).count() + 1;
+    const int64_t hi = duration_cast<Ticks>(TimePoint::max().time_since_epoch()).count() - 1;
+    int64_t sinceEpoch = ticks - kUnixEpochTicks;
+    if (sinceEpoch < lo) sinceEpoch = lo;
+    if (sinceEpoch > hi) sinceEpoch = hi;
+    return TimePoint(duration_cast<system_clock::duration>(Ticks(sinceEpoch)));
 }
 
 int64_t Clamp(int64_t t) {

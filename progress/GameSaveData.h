@@ -47,7 +47,11 @@ public:
     void InitData(const std::vector<std::string>& freeFighters);
 
     nlohmann::ordered_json ToJson() const;
-    std::string ToText() const { return ToJson().dump(); }
+    // Compact text; a name that is not valid UTF-8 is written with replacement characters rather
+    // than failing the save.
+    std::string ToText() const {
+        return ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    }
 
     struct ReadResult {
         bool usable = false;             // the text was a JSON object

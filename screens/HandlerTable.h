@@ -19,11 +19,14 @@ public:
         bool takesArg = false;
     };
 
-    template <class T> void Add(const std::string& name, T* self, void (T::*fn)()) {
-        entries_[name] = Entry{[self, fn](int) { (self->*fn)(); }, false};
+    // `fn` may be a member of a base class of T (a shared screen base).
+    template <class T, class B> void Add(const std::string& name, T* self, void (B::*fn)()) {
+        B* obj = self;
+        entries_[name] = Entry{[obj, fn](int) { (obj->*fn)(); }, false};
     }
-    template <class T> void Add(const std::string& name, T* self, void (T::*fn)(int)) {
-        entries_[name] = Entry{[self, fn](int v) { (self->*fn)(v); }, true};
+    template <class T, class B> void Add(const std::string& name, T* self, void (B::*fn)(int)) {
+        B* obj = self;
+        entries_[name] = Entry{[obj, fn](int v) { (obj->*fn)(v); }, true};
     }
     const Entry* Find(const std::string& name) const {
         auto it = entries_.find(name);

@@ -96,6 +96,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
         }
         if (!e.key.repeat && (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK))
             Input::PressBack();
+        if (!e.key.repeat) keysDown_.insert(e.key.keysym.scancode);
         return true;
     }
     case SDL_TEXTINPUT:
@@ -163,6 +164,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
         return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:
+        padDown_.insert(e.cbutton.button);
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
             Input::PressBack();
         return true;
@@ -183,7 +185,7 @@ void SdlInput::Publish() {
 
     // Keyboard. While a text field has focus the letters type text and move nothing.
     const Uint8* ks = SDL_GetKeyboardState(nullptr);
-    auto key = [&](SDL_Scancode s) { return !typing && ks[s] != 0; };
+    auto key = [&](SDL_Scancode s) { return !typing && (ks[s] != 0 || keysDown_.count(s) != 0); };
     float h = static_cast<float>((key(SDL_SCANCODE_RIGHT) || key(SDL_SCANCODE_D)) -
                                  (key(SDL_SCANCODE_LEFT) || key(SDL_SCANCODE_A)));
     float v = static_cast<float>((key(SDL_SCANCODE_UP) || key(SDL_SCANCODE_W)) -
@@ -201,7 +203,9 @@ void SdlInput::Publish() {
     float gh = 0, gv = 0;
     bool atk = false, ki = false, tele = false, block = false, charge = false, tab = false;
     for (auto& [id, pad] : pads_) {
-        auto btn = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
+        auto btn = [&](SDL_GameControllerButton b) {
+            return SDL_GameControllerGetButton(pad, b) != 0 || padDown_.count(b) != 0;
+        };
         float ph = Shape(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
         float pv = -Shape(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
         if (btn(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) ph = -1;
@@ -225,6 +229,8 @@ void SdlInput::Publish() {
     Input::SetButton("gamepad", "BLOCK", block);
     Input::SetButton("gamepad", "CHARGE", charge);
     Input::SetButton("gamepad", "SCREEN_TAB", tab);
+    keysDown_.clear();
+    padDown_.clear();
 }
 
 void SdlInput::Rumble(Uint16 low, Uint16 high, Uint32 ms) {

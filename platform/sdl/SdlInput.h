@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -42,6 +43,10 @@ private:
     std::map<SDL_FingerID, int> fingers_;
     std::map<int, Vec2> pointersDown_; // pointer -> last canvas position
     bool textActive_ = true;           // SDL starts with text entry on; the first Publish turns it off
+    // Keys and pad buttons that went down since the last Publish: a tap shorter than a frame
+    // still holds its button for one frame.
+    std::set<SDL_Scancode> keysDown_;
+    std::set<int> padDown_;
 };
 
 } // namespace sky

@@ -166,6 +166,9 @@ void SdlRenderer::DrawTriangles(const std::vector<Vertex>& verts, const Texture*
         if (!st) return;
         SDL_SetTextureBlendMode(st, ToSdl(blend_));
     }
+    // Rectangles (most of a frame: backgrounds, panels, bars, sprites) take SDL's rect paths,
+    // which the software renderer fills many times faster than general triangles.
+    if (n == 6 && TryRect(verts, st, tex ? tex->width : 0, tex ? tex->height : 0)) return;
     buf_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const Vertex& v = verts[i];
@@ -174,6 +177,88 @@ void SdlRenderer::DrawTriangles(const std::vector<Vertex>& verts, const Texture*
         buf_[i].tex_coord = {v.uv.x, v.uv.y};
     }
     SDL_RenderGeometry(r_, st, buf_.data(), static_cast<int>(n), nullptr, 0);
+}
+
+bool SdlRenderer::TryRect(const std::vector<Vertex>& v, SDL_Texture* tex, int texW, int texH) {
+    float x0 = v[0].pos.x, x1 = x0, y0 = v[0].pos.y, y1 = y0;
+    for (size_t i = 1; i < 6; ++i) {
+        x0 = std::min(x0, v[i].pos.x);
+        x1 = std::max(x1, v[i].pos.x);
+        y0 = std::min(y0, v[i].pos.y);
+        y1 = std::max(y1, v[i].pos.y);
+    }
+    float w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return false;
+    // Every vertex on a corner, one colour and uv per corner, and the two triangles covering it.
+    const Vertex* corner[4] = {}; // (x0,y0) (x1,y0) (x0,y1) (x1,y1)
+    float area = 0;
+    for (size_t i = 0; i < 6; ++i) {
+        const Vertex& p = v[i];
+        bool left = p.pos.x == x0, top = p.pos.y == y0;
+        if ((!left && p.pos.x != x1) || (!top && p.pos.y != y1)) return false;
+        const Vertex*& slot = corner[(left ? 0 : 1) + (top ? 0 : 2)];
+        if (slot && (!(slot->color == p.color) || !(slot->uv == p.uv))) return false;
+        slot = &p;
+        if (i % 3 == 2) {
+            Vec2 a = v[i - 2].pos, b = v[i - 1].pos, c = p.pos;
+            area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+        }
+    }
+    for (auto* c : corner)
+        if (!c) return false;
+    if (std::fabs(area - w * h) > 1e-3f * w * h) return false;
+    bool sameTop = corner[0]->color == corner[1]->color, sameBottom = corner[2]->color == corner[3]->color;
+    if (!sameTop || !sameBottom) return false;
+    bool uniform = corner[0]->color == corner[2]->color;
+
+    if (tex) {
+        // Uniformly tinted image with uv following x and y: a plain (sub-)image copy.
+        const Vec2 uv0 = corner[0]->uv, uv1 = corner[3]->uv;
+        if (!uniform || !(corner[1]->uv == Vec2{uv1.x, uv0.y}) || !(corner[2]->uv == Vec2{uv0.x, uv1.y}) ||
+            uv1.x <= uv0.x || uv1.y <= uv0.y || uv0.x < 0 || uv0.y < 0 || uv1.x > 1 || uv1.y > 1)
+            return false;
+        SDL_Rect src{static_cast<int>(std::lround(uv0.x * static_cast<float>(texW))),
+                     static_cast<int>(std::lround(uv0.y * static_cast<float>(texH))), 0, 0};
+        src.w = std::max(1, static_cast<int>(std::lround(uv1.x * static_cast<float>(texW))) - src.x);
+        src.h = std::max(1, static_cast<int>(std::lround(uv1.y * static_cast<float>(texH))) - src.y);
+        const Color& c = corner[0]->color;
+        SDL_FRect dst{x0, y0, w, h};
+        SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+        SDL_SetTextureAlphaMod(tex, ToByte(c.a));
+        SDL_RenderCopyF(r_, tex, &src, &dst);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        return true;
+    }
+    // Opaque colour over alpha blending is a plain fill; the software renderer then skips blending.
+    bool opaque = blend_ == Blend::Alpha && corner[0]->color.a >= 1 && corner[2]->color.a >= 1;
+    if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    struct Restore {
+        SDL_Renderer* r;
+        bool on;
+        ~Restore() {
+            if (on) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        }
+    } restore{r_, opaque};
+    if (uniform) {
+        const Color& c = corner[0]->color;
+        SDL_SetRenderDrawColor(r_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        SDL_FRect dst{x0, y0, w, h};
+        SDL_RenderFillRectF(r_, &dst);
+        return true;
+    }
+    // A vertical gradient (the sky of a stage): bands of two pixels or so.
+    int bands = std::clamp(static_cast<int>(h * scale_ / 2), 1, 512);
+    Color top = corner[0]->color, bottom = corner[2]->color;
+    for (int i = 0; i < bands; ++i) {
+        float t0 = static_cast<float>(i) / static_cast<float>(bands),
+              t1 = static_cast<float>(i + 1) / static_cast<float>(bands);
+        Color c = Color::Lerp(top, bottom, (t0 + t1) * 0.5f);
+        SDL_SetRenderDrawColor(r_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        SDL_FRect band{x0, y0 + h * t0, w, h * (t1 - t0)};
+        SDL_RenderFillRectF(r_, &band);
+    }
+    return true;
 }
 
 int SdlRenderer::PixelSize(float size) const {

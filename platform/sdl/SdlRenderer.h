@@ -91,6 +91,7 @@ private:
     int PixelSize(float size) const;
     const Line* RenderLine(const std::string& text, int px, bool bold);
     SDL_Texture* GpuTexture(const SdlTexture& t, bool grayscale);
+    bool TryRect(const std::vector<Vertex>& v, SDL_Texture* tex, int texW, int texH);
     void Evict();
 
     SDL_Renderer* r_;

@@ -324,3 +324,39 @@ TEST_F(Pools, DelayedDespawnCountsGameTimeAndReturnsUnderThePool) {
     EXPECT_EQ(pool->Spawn("Effects/Missing"), nullptr);
     EXPECT_THAT(logged.back(), HasSubstr("Missing"));
 }
+
+namespace {
+struct SelfRemover : Component {
+    void Awake() override { DestroyImmediate(node()); }
+};
+SKY_REGISTER_COMPONENT(SelfRemover);
+struct SceneSwitcher : Component {
+    bool* ran = nullptr;
+    void Update() override {
+        if (!*ran) engine().LoadScene(0);
+        *ran = true;
+    }
+};
+} // namespace
+
+TEST_F(Templates, AnObjectThatRemovesItselfInAwakeIsReportedNotReturnedDangling) {
+    Write("Dup",
+          R"({"name": "Dup", "components": [{"type": "SelfRemover"}], "children": [{"name": "Kid"}]})");
+    auto r = Assets::Instantiate("Dup");
+    EXPECT_FALSE(r);
+    EXPECT_THAT(r.error(), HasSubstr("destroyed itself"));
+    EXPECT_EQ(FindNode("Dup"), nullptr);
+}
+
+TEST_F(Templates, LoadSceneCalledDuringAFrameFinishesAtTheEndOfThatFrame) {
+    Write("Scenes/Only", R"({"roots": [{"name": "Fresh"}]})");
+    engine->SetBuildScenes({"Scenes/Only"});
+    bool ran = false;
+    Node* caller = engine->CreateNode("Caller");
+    caller->AddComponent<SceneSwitcher>()->ran = &ran;
+    Ref<Node> callerRef(caller);
+    Steps(1);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(callerRef); // its scene was replaced, after its Update returned
+    EXPECT_NE(FindNode("Fresh"), nullptr);
+}

@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 #include "platform/Camera.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/Skeleton.h"
 #include "platform/SpriteRenderer.h"
 
@@ -178,4 +179,24 @@ TEST_F(EngineTest, SceneRendererClearsToTheCameraThenDrawsBySortingOrderThenTree
     RenderScene(*engine, r);
     EXPECT_FLOAT_EQ(r.firstColor.b, 0.4f);
     EXPECT_THAT(r.calls, ElementsAre("clear", "tris 6 r=1", "tris 6 r=9", "additive", "tris 6 r=5"));
+}
+
+TEST_F(EngineTest, ParticlesBurstLiveTheirLifetimeAndRestartWhenSpawnedAgain) {
+    Write("Fx/Sparks", R"({"components": [{"type": "ParticleEmitter", "burst": 12, "lifetime": [0.2, 0.3],
+                            "speed": [10, 20], "shape": "Spark", "duration": 0.1}]})");
+    auto r = Assets::Instantiate("Fx/Sparks");
+    ASSERT_TRUE(r) << r.error();
+    auto* p = r.value()->GetComponent<ParticleEmitter>();
+    Steps(1);
+    EXPECT_EQ(p->ParticleCount(), 12);
+    Steps(10); // 0.33 s: every particle has expired and the emission is over
+    EXPECT_EQ(p->ParticleCount(), 0);
+    EXPECT_FALSE(p->IsAlive());
+    p->OnSpawned();
+    Steps(1);
+    EXPECT_EQ(p->ParticleCount(), 12);
+    Write("Fx/Bad", R"({"components": [{"type": "ParticleEmitter", "shape": "Star"}]})");
+    auto bad = Assets::Instantiate("Fx/Bad");
+    ASSERT_FALSE(bad);
+    EXPECT_THAT(bad.error(), HasSubstr("(ParticleEmitter).shape: unknown shape 'Star'"));
 }

@@ -1,44 +1,12 @@
 // Audio sources over the headless backend's recording audio, clip lengths from WAV headers, and
 // haptics calls.
-#include <cstdint>
-#include <fstream>
-
-#include "platform/Assets.h"
 #include "platform/Audio.h"
+#include "platform/Assets.h"
 #include "platform/Haptics.h"
 #include "platform/headless/RecordingAudio.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
-
-void Le(std::ofstream& o, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        o.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-// A 16-bit mono PCM WAV of `seconds` of silence, with a LIST chunk before the data.
-void WriteWav(const std::filesystem::path& p, float seconds, uint32_t rate = 22050) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream o(p, std::ios::binary);
-    auto data = static_cast<uint32_t>(seconds * static_cast<float>(rate)) * 2;
-    o << "RIFF";
-    Le(o, 4 + 8 + 16 + 8 + 4 + 8 + data, 4);
-    o << "WAVEfmt ";
-    Le(o, 16, 4);
-    Le(o, 1, 2); // PCM
-    Le(o, 1, 2); // mono
-    Le(o, rate, 4);
-    Le(o, rate * 2, 4); // byte rate
-    Le(o, 2, 2);
-    Le(o, 16, 2);
-    o << "LIST";
-    Le(o, 4, 4);
-    o << "INFO";
-    o << "data";
-    Le(o, data, 4);
-    for (uint32_t i = 0; i < data; ++i)
-        o.put(0);
-}
 
 class AudioTest : public uitest::UiTest {
 protected:
@@ -50,7 +18,7 @@ protected:
 };
 
 TEST_F(AudioTest, ClipLengthsComeFromTheWavHeader) {
-    WriteWav(dir / "Audio" / "Beep.wav", 0.5f);
+    uitest::WriteWav(dir / "Audio" / "Beep.wav", 0.5f);
     auto clip = sky::Assets::LoadClip("Audio/Beep");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name, "Audio/Beep");
@@ -68,13 +36,13 @@ TEST_F(AudioTest, ClipLengthsComeFromTheWavHeader) {
         EXPECT_EQ(sky::Assets::LoadClip(std::string("Audio/") + b.name), nullptr) << b.name;
     }
     // A cut-off file plays what it holds.
-    WriteWav(dir / "Audio" / "Cut.wav", 1.0f);
+    uitest::WriteWav(dir / "Audio" / "Cut.wav", 1.0f);
     std::filesystem::resize_file(dir / "Audio" / "Cut.wav", 44 + 8 + 22050);
     EXPECT_NEAR(sky::WavSeconds((dir / "Audio" / "Cut.wav").string()).value_or(0), 0.5f, 1e-3f);
 }
 
 TEST_F(AudioTest, ASourcePlaysForTheClipsLengthAndIsRecorded) {
-    WriteWav(dir / "Audio" / "Hit.wav", 0.5f);
+    uitest::WriteWav(dir / "Audio" / "Hit.wav", 0.5f);
     sky::AudioSource* s = Source("Audio/Hit");
     Steps(2);
     s->volume = 0.8f;
@@ -97,7 +65,7 @@ TEST_F(AudioTest, ASourcePlaysForTheClipsLengthAndIsRecorded) {
 }
 
 TEST_F(AudioTest, PauseStopsTheClockAndDisablingStopsTheSound) {
-    WriteWav(dir / "Audio" / "Loop.wav", 0.2f);
+    uitest::WriteWav(dir / "Audio" / "Loop.wav", 0.2f);
     sky::AudioSource* s = Source("Audio/Loop");
     s->Play();
     s->Pause();
@@ -124,7 +92,7 @@ TEST_F(AudioTest, PauseStopsTheClockAndDisablingStopsTheSound) {
 }
 
 TEST_F(AudioTest, OneShotsAndMuteAndMissingClips) {
-    WriteWav(dir / "Audio" / "Click.wav", 0.3f);
+    uitest::WriteWav(dir / "Audio" / "Click.wav", 0.3f);
     sky::AudioSource* s = Source("Audio/Missing");
     EXPECT_EQ(s->clip, nullptr);
     s->Play(); // nothing to play: no crash, no record

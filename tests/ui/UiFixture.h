@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,35 @@
 #include "platform/UI.h"
 
 namespace uitest {
+
+inline void Le(std::ofstream& o, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        o.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// A 16-bit mono PCM WAV of `seconds` of silence, with a LIST chunk before the data.
+inline void WriteWav(const std::filesystem::path& p, float seconds, uint32_t rate = 22050) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream o(p, std::ios::binary);
+    auto data = static_cast<uint32_t>(seconds * static_cast<float>(rate)) * 2;
+    o << "RIFF";
+    Le(o, 4 + 8 + 16 + 8 + 4 + 8 + data, 4);
+    o << "WAVEfmt ";
+    Le(o, 16, 4);
+    Le(o, 1, 2); // PCM
+    Le(o, 1, 2); // mono
+    Le(o, rate, 4);
+    Le(o, rate * 2, 4); // byte rate
+    Le(o, 2, 2);
+    Le(o, 16, 2);
+    o << "LIST";
+    Le(o, 4, 4);
+    o << "INFO";
+    o << "data";
+    Le(o, data, 4);
+    for (uint32_t i = 0; i < data; ++i)
+        o.put(0);
+}
 
 class UiTest : public ::testing::Test {
 protected:

@@ -1,0 +1,48 @@
+// Reading the gift-code service's answers, and which codes may be sent to it at all. Kept apart
+// from the service so the reader can be exercised (and fuzzed) without the engine.
+#include <algorithm>
+#include <limits>
+
+#include "progress/GiftCodeManager.h"
+
+using nlohmann::ordered_json;
+
+bool GiftCodeManager::IsWellFormedCode(const std::string& code) {
+    if (code.size() != kCodeLength) return false;
+    return std::all_of(code.begin(), code.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+std::optional<GiftCodeManager::GiftCodeReward> GiftCodeManager::ParseReward(const std::string& body,
+                                                                            std::string* error) {
+    auto fail = [&](const char* why) -> std::optional<GiftCodeReward> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (body.empty()) return fail("empty answer");
+    ordered_json j = ordered_json::parse(body, nullptr, false);
+    if (j.is_discarded()) return fail("the answer is not JSON");
+    if (!j.is_object()) return fail("the answer is not a JSON object");
+    GiftCodeReward r;
+    if (auto it = j.find("UDID"); it != j.end() && !it->is_null()) {
+        if (!it->is_string()) return fail("\"UDID\" is not text");
+        r.UDID = it->get<std::string>();
+    }
+    if (auto it = j.find("Diamond"); it != j.end()) {
+        if (!it->is_number_integer()) return fail("\"Diamond\" is not a whole number");
+        if (it->is_number_unsigned() ? it->get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())
+                                     : (it->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                                        it->get<int64_t>() > std::numeric_limits<int32_t>::max()))
+            return fail("\"Diamond\" is out of range");
+        r.Diamond = int32_t(it->get<int64_t>());
+    }
+    if (auto it = j.find("Fighter"); it != j.end() && !it->is_null()) {
+        if (!it->is_array()) return fail("\"Fighter\" is not a list");
+        for (const auto& name : *it) {
+            if (!name.is_string()) return fail("\"Fighter\" holds something other than names");
+            r.Fighter.push_back(name.get<std::string>());
+        }
+    }
+    return r;
+}

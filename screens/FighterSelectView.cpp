@@ -1,0 +1,127 @@
+#include "screens/FighterSelectView.h"
+
+#include "battle/GameManager.h"
+#include "foundation/ConfigDataManager.h"
+#include "platform/Assets.h"
+#include "platform/Fields.h"
+#include "platform/Log.h"
+#include "progress/DataManager.h"
+#include "screens/DialogManager.h"
+#include "screens/ScreenFlow.h"
+#include "screens/ViewManager.h"
+
+using namespace ScreenFlow;
+
+int FighterSelectView::FighterCount() {
+    auto& t = ConfigDataManager::configFighter;
+    return t ? t->Count() : 0;
+}
+
+void FighterSelectView::ShowVesk() {
+    SetText(LBL_VESKE, std::to_string(DataManager::I()->vesk()));
+}
+
+void FighterSelectView::InitFighterList() {
+    if (!fighterList.empty() || !fighterListContent) return;
+    auto& table = ConfigDataManager::configFighter;
+    if (!table) return;
+    // Tile i stands for fighter record i: the announced-only fighters come last in the table.
+    for (int i = 0; i < table->Count(); ++i) {
+        const ConfigFighterRecord* rec = table->At(i);
+        if (rec->price_type == CurrencyType::COMMING_SOON) continue;
+        auto made = sky::Assets::Instantiate(characterItem, fighterListContent);
+        if (!made.ok()) {
+            sky::Log::Error("[" + ToString(viewID) + "] " + made.error());
+            return;
+        }
+        sky::Node* n = made.value();
+        n->setLocalScale({1, 1, 1});
+        auto* item = n->GetComponent<CharacterItem>();
+        if (!item) {
+            sky::Log::Error("[" + ToString(viewID) + "] " + characterItem + " has no CharacterItem");
+            return;
+        }
+        item->fighterName = rec->name;
+        int slot = static_cast<int>(fighterList.size());
+        if (auto* rt = n->GetComponent<sky::RectTransform>()) {
+            int cols = columns > 0 ? columns : 1;
+            rt->anchoredPosition = {(slot % cols) * tileSpacing.x, -(slot / cols) * tileSpacing.y};
+        }
+        fighterList.push_back(item);
+    }
+}
+
+void FighterSelectView::CheckUnlockData() {
+    auto& table = ConfigDataManager::configFighter;
+    if (!table) return;
+    for (int i = 0; i < static_cast<int>(fighterList.size()); ++i) {
+        CharacterItem* item = fighterList[static_cast<size_t>(i)];
+        const ConfigFighterRecord* rec = table->At(i);
+        if (!rec) continue;
+        if (item->BTN_CHOOSE) item->BTN_CHOOSE->RemoveAllListeners();
+        item->SetChoosed(false);
+        bool unlocked = DataManager::I()->IsUnlockCharacter(rec->name);
+        item->ShowData(rec->image, unlocked);
+        if (!item->BTN_CHOOSE) continue;
+        if (unlocked) {
+            item->BTN_CHOOSE->AddListener([this, i] {
+                Sound(MenuSoundIndex::CHOOSE);
+                OnChooseFighter(i);
+            });
+        } else {
+            item->BTN_CHOOSE->AddListener([] {
+                Sound(MenuSoundIndex::CHOOSE);
+                auto p = std::make_shared<MessageWithOptionDialogParams>();
+                p->msg = "This warrior hasn't unlocked!!";
+                p->option = "Shop";
+                p->OnOptionButton = [] { FadeThen([] { ViewManager::SwitchView(ViewIndex::ShopView); }); };
+                DialogManager::Show(DialogIndex::MessageWithOptionDialog, p);
+            });
+        }
+    }
+}
+
+void FighterSelectView::MoveHighlight(int to) {
+    if (currentIndex >= 0 && currentIndex < static_cast<int>(fighterList.size()))
+        fighterList[static_cast<size_t>(currentIndex)]->SetChoosed(false);
+    if (to >= 0 && to < static_cast<int>(fighterList.size()))
+        fighterList[static_cast<size_t>(to)]->SetChoosed(true);
+    currentIndex = to;
+}
+
+void FighterSelectView::ShowStage(int index) {
+    auto& maps = ConfigDataManager::configBattleMap;
+    const ConfigBattleMapRecord* rec = maps ? maps->At(index) : nullptr;
+    SetText(stageName, rec ? rec->name : std::string());
+}
+
+void FighterSelectView::OnChangeStage() {
+    auto& maps = ConfigDataManager::configBattleMap;
+    int count = maps ? maps->Count() : 0;
+    currentMap = currentMap + 1;
+    if (currentMap >= count) currentMap = 0;
+    GameManager::I()->map = currentMap;
+    ShowStage(currentMap);
+    Sound(MenuSoundIndex::CLICK);
+}
+
+void FighterSelectView::ShowFighter(int index, sky::SkeletonAnimation* anim, FighterPortrait* portrait) {
+    auto& table = ConfigDataManager::configFighter;
+    const ConfigFighterRecord* rec = table ? table->At(index) : nullptr;
+    if (!rec) return;
+    if (anim) {
+        anim->SetSkin(rec->skin_name);
+        anim->SetSlotsToSetupPose();
+    }
+    if (portrait) portrait->Show(rec->image, rec->name);
+}
+
+void FighterSelectView::Reflect(sky::Fields& f) {
+    View::Reflect(f);
+    f("LBL_VESKE", LBL_VESKE);
+    f("fighterListContent", fighterListContent);
+    f("characterItem", characterItem);
+    f("stageName", stageName);
+    f("columns", columns);
+    f("tileSpacing", tileSpacing);
+}

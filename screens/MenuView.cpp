@@ -1,0 +1,238 @@
+#include "screens/MenuView.h"
+
+#include <fmt/format.h>
+
+#include "foundation/GameConfig.h"
+#include "platform/Ads.h"
+#include "platform/Assets.h"
+#include "platform/Backend.h"
+#include "platform/Engine.h"
+#include "platform/Fields.h"
+#include "platform/Input.h"
+#include "progress/DataManager.h"
+#include "progress/DateTimeHelper.h"
+#include "progress/GiftCodeManager.h"
+#include "progress/NoelGiftManager.h"
+#include "progress/SaveGameManager.h"
+#include "screens/DialogManager.h"
+#include "screens/ScreenFlow.h"
+#include "screens/UI2DManager.h"
+#include "screens/ViewManager.h"
+
+using namespace ScreenFlow;
+
+void MenuView::Setup(ViewParamsPtr) {
+    // Progress messages (an advert unlocking a fighter) reach the player through the dialog.
+    DataManager::I()->showMessage = [](const std::string& msg) { DialogManager::ShowMessage(msg); };
+
+    GiftCodeManager::I()->RegisterSaveData();
+    NoelGiftManager::I().RegisterSaveData();
+    SaveGameManager::I().Load(true, true);
+    NoelGiftManager::I().Init();
+    SetActive(NOEL_GIFT ? NOEL_GIFT->node() : nullptr, !NoelGiftManager::I().IsClaimedGift());
+    DataManager::I()->CheckResetNewDay();
+    CheckCasino();
+    bool missionReady = OBJ_DAILY_TASK_PANEL && OBJ_DAILY_TASK_PANEL->CheckDailyTask();
+    SetActive(OBJ_DAILY_TASK_NOTE, missionReady);
+    dailyTaskPanelOpen = false;
+    Refresh();
+}
+
+void MenuView::Refresh() {
+    SetActive(NOEL_GIFT ? NOEL_GIFT->node() : nullptr, !NoelGiftManager::I().IsClaimedGift());
+    ShowBalances();
+}
+
+void MenuView::ShowBalances() {
+    SetText(LBL_VESKE, std::to_string(DataManager::I()->vesk()));
+    SetText(LBL_DIAMOND, std::to_string(DataManager::I()->diamond()));
+}
+
+bool MenuView::PreWalkIn() {
+    UI2DManager::Show(UI2D::MENU);
+    return true;
+}
+
+void MenuView::WalkedIn() {
+    StartMusic(MusicIndex::MAIN);
+    FadeOut();
+}
+
+void MenuView::WalkedOut() {
+    StopMusic();
+    StopRoutine("DailyLoginCountdown");
+}
+
+void MenuView::Update() {
+    // The back key offers to quit, but only while the menu is what the player sees. One dialog per
+    // press: a held key does not pile up a dialog every frame.
+    if (!sky::Input::GetBackKeyDown()) return;
+    if (ViewManager::I()->currentView != this) return;
+    DialogManager::Show(DialogIndex::ExitGameDialog);
+}
+
+void MenuView::OnStartGame() {
+    Sound(MenuSoundIndex::CLICK);
+    FadeThen([] { ViewManager::SwitchView(ViewIndex::SelectModeView); });
+}
+void MenuView::OnShop() {
+    Sound(MenuSoundIndex::CLICK);
+    FadeThen([] { ViewManager::SwitchView(ViewIndex::ShopView); });
+}
+void MenuView::OnHowToPlay() {
+    Sound(MenuSoundIndex::CLICK);
+    FadeThen([] { ViewManager::SwitchView(ViewIndex::TutorialView); });
+}
+void MenuView::OnSetting() {
+    Sound(MenuSoundIndex::CLICK);
+    FadeThen([] { ViewManager::SwitchView(ViewIndex::SettingView); });
+}
+void MenuView::OnCasino() {
+    Sound(MenuSoundIndex::CLICK);
+    FadeThen([] { ViewManager::SwitchView(ViewIndex::CasinoView); });
+}
+
+void MenuView::OnDailyMission() {
+    bool wasOpen = dailyTaskPanelOpen;
+    dailyTaskPanelOpen = !dailyTaskPanelOpen;
+    if (!wasOpen) {
+        Sound(MenuSoundIndex::CLICK);
+        if (OBJ_DAILY_TASK_PANEL) OBJ_DAILY_TASK_PANEL->Open();
+    } else {
+        Sound(MenuSoundIndex::BACK);
+        if (OBJ_DAILY_TASK_PANEL) OBJ_DAILY_TASK_PANEL->Close();
+    }
+    SetActive(OBJ_DAILY_TASK_NOTE, false);
+}
+
+void MenuView::OnDailyLoginReward() {
+    Sound(MenuSoundIndex::CLICK);
+    int day = DateTimeHelper::GetTimeNow().Day();
+    DataManager* dm = DataManager::I();
+    if (day != dm->saveData.dayLogin) {
+        dm->UpdateLoginReward(day);
+        DialogManager::Show(DialogIndex::DailyLoginDialog);
+    }
+    CheckDailyLogin();
+    ShowBalances();
+}
+
+void MenuView::CheckDailyLogin() {
+    if (DateTimeHelper::GetTimeNow().Day() == DataManager::I()->saveData.dayLogin) {
+        StopRoutine("DailyLoginCountdown"); // one countdown however often the button is pressed
+        StartRoutine("DailyLoginCountdown", DailyLoginCountdown());
+    } else {
+        SetActive(OBJ_DAILY_LOGIN_NOTE, true);
+        SetText(LBL_DAILY_LOGIN_TIME, "CAN CLAIM");
+    }
+}
+
+sky::Routine MenuView::DailyLoginCountdown() {
+    SetActive(OBJ_DAILY_LOGIN_NOTE, false);
+    for (;;) {
+        SetText(LBL_DAILY_LOGIN_TIME, TimeToString(TimeEndOfDay()));
+        co_await sky::WaitForSeconds(1);
+        if (DateTimeHelper::GetTimeNow().Day() != DataManager::I()->saveData.dayLogin) break;
+    }
+    co_await sky::NextFrame{};
+    SetActive(OBJ_DAILY_LOGIN_NOTE, true);
+    SetText(LBL_DAILY_LOGIN_TIME, "CAN CLAIM");
+}
+
+double MenuView::SecondsSinceFreeSpin() {
+    return DateTimeHelper::GetTimeNow().SecondsSince(DataManager::I()->saveData.lastFreeCasino.ToLocal());
+}
+
+void MenuView::CheckCasino() {
+    if (SecondsSinceFreeSpin() >= GameConfig::CASINO_TIME_COOLDOWN) {
+        SetActive(OBJ_CASINO_NOTE, true);
+        SetText(LBL_CASINO_TIME, "FREE SPIN");
+    } else {
+        StopRoutine("CasinoCountdown");
+        StartRoutine("CasinoCountdown", CasinoCountdown());
+    }
+}
+
+sky::Routine MenuView::CasinoCountdown() {
+    SetActive(OBJ_CASINO_NOTE, false);
+    for (;;) {
+        double remaining = GameConfig::CASINO_TIME_COOLDOWN - SecondsSinceFreeSpin();
+        // The last second before the spin is due would read "-1"; the label stops at zero.
+        SetText(LBL_CASINO_TIME, TimeToString(remaining < 0 ? 0 : static_cast<int>(remaining)));
+        co_await sky::WaitForSeconds(1);
+        if (remaining < 0) break;
+    }
+    co_await sky::NextFrame{};
+    SetActive(OBJ_CASINO_NOTE, true);
+    SetText(LBL_CASINO_TIME, "FREE SPIN");
+}
+
+int MenuView::TimeEndOfDay() {
+    DateTime now = DateTimeHelper::GetTimeNow();
+    DateTime end = now.Date().AddDays(1).AddTicks(-DateTime::TicksPerSecond / 1000); // 23:59:59.999
+    return static_cast<int>(end.SecondsSince(now));
+}
+
+std::string MenuView::TimeToString(int time) {
+    return fmt::format("{:02}:{:02}:{:02}", time / 3600, (time / 60) % 60, time % 60);
+}
+
+void MenuView::ShowOfferWall() {
+    if (!sky::Ads::IsRewardedVideoReady()) {
+        DialogManager::ShowMessage(kAdsNotAvailable);
+        return;
+    }
+    // The free diamonds are paid however the video ends.
+    sky::Ads::ShowRewardedVideo([this](bool) {
+        DialogManager::ShowMessage(
+            fmt::format("You get {0} diamond from free diamond!!", kFreeDiamondReward));
+        DataManager::I()->AddDiamond(kFreeDiamondReward);
+        DataManager::I()->SaveGameData();
+        if (!IsDestroyed()) ShowBalances();
+    });
+}
+
+void MenuView::OnAdsAchievement() {
+    DialogManager::Show(DialogIndex::AchievementDialog);
+}
+void MenuView::OnNoelGift() {
+    DialogManager::Show(DialogIndex::NoelGiftDialog);
+}
+
+void MenuView::BindHandlers(HandlerTable& t) {
+    t.Add("OnStartGame", this, &MenuView::OnStartGame);
+    t.Add("OnShop", this, &MenuView::OnShop);
+    t.Add("OnHowToPlay", this, &MenuView::OnHowToPlay);
+    t.Add("OnSetting", this, &MenuView::OnSetting);
+    t.Add("OnCasino", this, &MenuView::OnCasino);
+    t.Add("OnDailyMission", this, &MenuView::OnDailyMission);
+    t.Add("OnDailyLoginReward", this, &MenuView::OnDailyLoginReward);
+    t.Add("ShowOfferWall", this, &MenuView::ShowOfferWall);
+    t.Add("OnAdsAchievement", this, &MenuView::OnAdsAchievement);
+    t.Add("OnNoelGift", this, &MenuView::OnNoelGift);
+}
+
+void MenuView::Reflect(sky::Fields& f) {
+    View::Reflect(f);
+    f("OBJ_DAILY_TASK_PANEL", OBJ_DAILY_TASK_PANEL);
+    f("OBJ_DAILY_TASK_NOTE", OBJ_DAILY_TASK_NOTE);
+    f("LBL_DAILY_LOGIN_TIME", LBL_DAILY_LOGIN_TIME);
+    f("OBJ_DAILY_LOGIN_NOTE", OBJ_DAILY_LOGIN_NOTE);
+    f("LBL_CASINO_TIME", LBL_CASINO_TIME);
+    f("OBJ_CASINO_NOTE", OBJ_CASINO_NOTE);
+    f("NOEL_GIFT", NOEL_GIFT);
+    f("LBL_VESKE", LBL_VESKE);
+    f("LBL_DIAMOND", LBL_DIAMOND);
+}
+
+void MenuIcon::Start() {
+    sky::Vec2 screen{1280, 720};
+    if (auto* e = sky::Engine::Current(); e && e->backend()) screen = e->backend()->screenSize();
+    if (screen.y <= 0) return;
+    sky::Vec3 p = node()->localPosition();
+    p.x = (screen.x / screen.y) * 125;
+    node()->setLocalPosition(p);
+}
+
+SKY_REGISTER_COMPONENT(MenuView);
+SKY_REGISTER_COMPONENT(MenuIcon);

@@ -1,0 +1,104 @@
+#include "screens/PrepareFightView.h"
+
+#include "battle/GameManager.h"
+#include "foundation/ConfigDataManager.h"
+#include "foundation/GlobalGUI.h"
+#include "platform/Assets.h"
+#include "platform/Fields.h"
+#include "platform/Tween.h"
+#include "screens/ScreenFlow.h"
+#include "screens/UI2DManager.h"
+#include "screens/ViewManager.h"
+
+using namespace ScreenFlow;
+
+namespace {
+void ShowRecord(int index, sky::SkeletonAnimation* anim, FighterPortrait* portrait) {
+    auto& t = ConfigDataManager::configFighter;
+    const ConfigFighterRecord* rec = t ? t->At(index) : nullptr;
+    if (!rec) return;
+    if (anim) {
+        anim->SetSkin(rec->skin_name);
+        anim->SetSlotsToSetupPose();
+    }
+    if (portrait) portrait->Show(rec->image, rec->name);
+}
+const char* ModeName(GameMode m) {
+    switch (m) {
+    case GameMode::ARCADE:
+        return "ARCADE";
+    case GameMode::VERSUS:
+        return "VERSUS";
+    case GameMode::SURVIVAL:
+        return "SURVIVAL";
+    case GameMode::TRANING:
+        return "TRAINING";
+    }
+    return "";
+}
+} // namespace
+
+void PrepareFightView::Setup(ViewParamsPtr) {
+    GameManager* gm = GameManager::I();
+    ShowRecord(gm->player, p1Image, p1Portrait);
+    ShowRecord(gm->npc, p2Image, p2Portrait);
+    // The instance is reused: every visit slides in from the designed start again.
+    if (!startKnown_) {
+        startKnown_ = true;
+        if (p1Rect) p1StartX_ = p1Rect->anchoredPosition.x;
+        if (p2Rect) p2StartX_ = p2Rect->anchoredPosition.x;
+    }
+    if (p1Rect) p1Rect->anchoredPosition.x = p1StartX_;
+    if (p2Rect) p2Rect->anchoredPosition.x = p2StartX_;
+    auto& maps = ConfigDataManager::configBattleMap;
+    const ConfigBattleMapRecord* stage = maps ? maps->At(gm->map) : nullptr;
+    SetText(LBL_STAGE, stage ? "STAGE: " + stage->name : std::string());
+    SetText(LBL_MODE, ModeName(gm->gameMode));
+}
+
+bool PrepareFightView::PreWalkIn() {
+    UI2DManager::Show(UI2D::ARCADE);
+    return true;
+}
+
+void PrepareFightView::WalkedIn() {
+    StartMusic(MusicIndex::PREPARE);
+    StartRoutine("Effect", Effect());
+}
+
+void PrepareFightView::WalkedOut() {
+    StopMusic();
+}
+
+sky::Routine PrepareFightView::Effect() {
+    if (p1Rect)
+        sky::Tweens::AnchorPos(p1Rect, {250, p1Rect->anchoredPosition.y}, 1).SetEase(sky::Ease::OutSine);
+    co_await sky::WaitForSeconds(0.5f);
+    if (p2Rect)
+        sky::Tweens::AnchorPos(p2Rect, {-250, p2Rect->anchoredPosition.y}, 1).SetEase(sky::Ease::OutSine);
+    co_await sky::WaitForSeconds(3);
+    EnterBattle();
+}
+
+void PrepareFightView::EnterBattle() {
+    Action toEmpty = [] { ViewManager::SwitchView(ViewIndex::EmptyView); };
+    GlobalGUI* gui = GlobalGUI::I();
+    if (gui->loadBattle)
+        gui->loadBattle->EnterBattle(toEmpty);
+    else
+        toEmpty();
+}
+
+void PrepareFightView::Reflect(sky::Fields& f) {
+    View::Reflect(f);
+    f("p1Image", p1Image);
+    f("p2Image", p2Image);
+    f("p1Rect", p1Rect);
+    f("p2Rect", p2Rect);
+    f("p1Portrait", p1Portrait);
+    f("p2Portrait", p2Portrait);
+    f("LBL_STAGE", LBL_STAGE);
+    f("LBL_MODE", LBL_MODE);
+}
+
+SKY_REGISTER_COMPONENT(PrepareFightView);

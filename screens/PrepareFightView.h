@@ -1,0 +1,32 @@
+// The face-off before a fight: both fighters slide in, then the battle scene loads behind its cover.
+#pragma once
+#include "platform/Skeleton.h"
+#include "platform/UI.h"
+#include "screens/FighterPortrait.h"
+#include "screens/View.h"
+
+class PrepareFightView : public View {
+public:
+    sky::SkeletonAnimation* p1Image = nullptr; // puppets, when the layout has them
+    sky::SkeletonAnimation* p2Image = nullptr;
+    sky::RectTransform* p1Rect = nullptr; // the sliding halves
+    sky::RectTransform* p2Rect = nullptr;
+    FighterPortrait* p1Portrait = nullptr;
+    FighterPortrait* p2Portrait = nullptr;
+    sky::Text* LBL_STAGE = nullptr;
+    sky::Text* LBL_MODE = nullptr;
+
+    void Setup(ViewParamsPtr viewParams) override;
+    bool PreWalkIn() override;
+    void WalkedIn() override;
+    void WalkedOut() override;
+
+    sky::Routine Effect();
+    void EnterBattle();
+
+    void Reflect(sky::Fields& f) override;
+
+private:
+    bool startKnown_ = false;
+    float p1StartX_ = 0, p2StartX_ = 0;
+};

@@ -1,0 +1,207 @@
+#include "screens/RewardView.h"
+
+#include <fmt/format.h>
+
+#include "battle/GameManager.h"
+#include "battle/InGameGUI.h"
+#include "battle/InGameManager.h"
+#include "foundation/GameConfig.h"
+#include "platform/Ads.h"
+#include "platform/Assets.h"
+#include "platform/Fields.h"
+#include "progress/DataManager.h"
+#include "screens/DialogManager.h"
+#include "screens/ScreenFlow.h"
+#include "screens/ViewManager.h"
+#include "services/AdsManager.h"
+
+using namespace ScreenFlow;
+
+namespace {
+std::string Times(int v) {
+    return fmt::format("x{0}", v);
+}
+bool BelowCap() {
+    return DataManager::I()->saveData.rewardVideoView < GameConfig::MAX_VIEW_ADS_REWARD;
+}
+} // namespace
+
+void RewardView::Setup(ViewParamsPtr) {
+    leaving_ = false;
+    InGameGUI::I()->HideAll();
+    DataManager* dm = DataManager::I();
+    GameManager* gm = GameManager::I();
+    SetText(LBL_VESKE, std::to_string(dm->vesk()));
+    if (gm->isWin) {
+        if (dm->saveData.ratingCounter <= 11) {
+            if (dm->saveData.ratingCounter % 3 == 0) DialogManager::Show(DialogIndex::RatingDialog);
+            dm->saveData.ratingCounter += 1;
+            dm->SaveGameData();
+        }
+        SetText(LBL_TITLE, "YOU WIN");
+        reward = 2 * gm->GetVeskeReward();
+        bonus = gm->isPrefectWin ? kPerfectWinBonus : 0;
+        SetText(LBL_REWARD, Times(reward));
+        SetText(LBL_BONUS, Times(bonus));
+        SetActive(BTN_CLAIM, true);
+        SetActive(BTN_MAIN_MENU, false);
+        SetActive(BTN_REBORN, false);
+        SetActive(BTN_REBORN_DIAMOND, false);
+    } else {
+        bonus = 2 * gm->totalBonus;
+        reward = 2 * gm->GetVeskeReward();
+        if (gm->gameMode == GameMode::SURVIVAL && reward != 0) {
+            SetText(LBL_TITLE, "RESULT");
+            SetText(LBL_REWARD, Times(reward));
+            SetText(LBL_BONUS, Times(bonus));
+            SetActive(BTN_CLAIM, true);
+            SetActive(BTN_MAIN_MENU, false);
+            SetActive(BTN_REBORN, false);
+            SetActive(BTN_REBORN_DIAMOND, false);
+        } else {
+            SetText(LBL_TITLE, "DEFEAT");
+            SetText(LBL_REWARD, "x0");
+            SetText(LBL_BONUS, "x0");
+            SetActive(BTN_CLAIM, false);
+            SetActive(BTN_MAIN_MENU, true);
+            bool canRevive = InGameManager::I()->RebornCounter < InGameManager::sMaxReborn;
+            SetActive(BTN_REBORN, canRevive);
+            SetActive(BTN_REBORN_DIAMOND, canRevive);
+        }
+    }
+    switch (gm->gameMode) {
+    case GameMode::ARCADE:
+        dm->UpdateDailyMission(DailyTaskType::ARCADE, 1);
+        break;
+    case GameMode::VERSUS:
+        dm->UpdateDailyMission(DailyTaskType::VERSUS, 1);
+        break;
+    case GameMode::SURVIVAL:
+        dm->UpdateDailyMission(DailyTaskType::SURVIVAL, 1);
+        break;
+    case GameMode::TRANING:
+        break;
+    }
+    OnAdsRefresh(false);
+}
+
+void RewardView::OnEnable() {
+    adsSubscription_ = AdsManager::I()->RegisterAdsAvailableCallback([this](bool a) { OnAdsRefresh(a); });
+}
+
+void RewardView::OnDisable() {
+    if (adsSubscription_ && AdsManager::IsInstanceValid())
+        AdsManager::I()->UnRegisterAdsAvailableCallback(adsSubscription_);
+    adsSubscription_ = 0;
+}
+
+void RewardView::OnAdsRefresh(bool) {
+    // Drawn from what the service says now, whatever the event carried.
+    if (!BTN_REBORN) return;
+    SetGray(BTN_REBORN->GetComponent<sky::Image>(), !sky::Ads::IsRewardedVideoReady());
+}
+
+void RewardView::PayAndLeave(int amount) {
+    if (leaving_) return;
+    leaving_ = true;
+    DataManager::I()->AddVesk(amount);
+    GameManager::I()->ClearToMenu();
+    InGameManager::I()->ChangeScene();
+}
+
+void RewardView::OnClaim() {
+    Sound(MenuSoundIndex::CLICK);
+    if (leaving_) return;
+    int total = reward + bonus;
+    if (!BelowCap() || !sky::Ads::IsRewardedVideoReady()) {
+        PayAndLeave(total);
+        return;
+    }
+    auto p = std::make_shared<MessageWithOptionDialogParams>();
+    p->msg = fmt::format("Watch ads to x2 your reward ({0}x2 Vesk)!!", total);
+    p->option = "Watch";
+    p->defaultOption = "Claim";
+    p->OnBackButton = [this, total] { PayAndLeave(total); };
+    p->OnOptionButton = [this] {
+        sky::Ads::ShowRewardedVideo([this](bool completed) { ClaimReward(completed); });
+    };
+    DialogManager::Show(DialogIndex::MessageWithOptionDialog, p);
+}
+
+void RewardView::ClaimReward(bool completed) {
+    // Closed early: nothing happens and the player may claim again.
+    if (completed) PayAndLeave(2 * (reward + bonus));
+}
+
+void RewardView::OnMainMenu() {
+    if (leaving_) return;
+    leaving_ = true;
+    AdsManager::ShowInterstitial();
+    Sound(MenuSoundIndex::CLICK);
+    GameManager::I()->ClearToMenu();
+    InGameManager::I()->ChangeScene();
+}
+
+void RewardView::OnRebornDiamond() {
+    if (DataManager::I()->diamond() >= kRebornPrice) {
+        DataManager::I()->SpendDiamond(kRebornPrice);
+        ViewManager::SwitchView(ViewIndex::EmptyView);
+        InGameManager::I()->Reborn();
+    } else {
+        DialogManager::ShowMessage("Don't have enought diamond!!");
+    }
+}
+
+void RewardView::OnReborn() {
+    if (BelowCap() && sky::Ads::IsRewardedVideoReady()) {
+        ViewManager::SwitchView(ViewIndex::EmptyView);
+        if (sky::Ads::IsRewardedVideoReady())
+            sky::Ads::ShowRewardedVideo([this](bool completed) { RebornAds(completed); });
+    } else {
+        DialogManager::ShowMessage(kAdsNotAvailable);
+    }
+}
+
+void RewardView::RebornAds(bool completed) {
+    if (!completed) {
+        OnMainMenu();
+        return;
+    }
+    DataManager* dm = DataManager::I();
+    dm->ViewRewaredAds();
+    dm->UpdateDailyMission(DailyTaskType::VIDEO_ADS, 1);
+    InGameManager::I()->Reborn();
+}
+
+void RewardView::OnReplay() {
+    Sound(MenuSoundIndex::CLICK);
+    if (leaving_) return;
+    leaving_ = true;
+    if (GameManager::I()->gameMode == GameMode::VERSUS)
+        GameManager::I()->ResetVernusMatch();
+    else
+        GameManager::I()->ResetNewMatch();
+    InGameManager::I()->ChangeScene();
+}
+
+void RewardView::BindHandlers(HandlerTable& t) {
+    t.Add("OnClaim", this, &RewardView::OnClaim);
+    t.Add("OnMainMenu", this, &RewardView::OnMainMenu);
+    t.Add("OnReborn", this, &RewardView::OnReborn);
+    t.Add("OnRebornDiamond", this, &RewardView::OnRebornDiamond);
+    t.Add("OnReplay", this, &RewardView::OnReplay);
+}
+
+void RewardView::Reflect(sky::Fields& f) {
+    View::Reflect(f);
+    f("LBL_TITLE", LBL_TITLE);
+    f("LBL_VESKE", LBL_VESKE);
+    f("LBL_REWARD", LBL_REWARD);
+    f("LBL_BONUS", LBL_BONUS);
+    f("BTN_CLAIM", BTN_CLAIM);
+    f("BTN_MAIN_MENU", BTN_MAIN_MENU);
+    f("BTN_REBORN", BTN_REBORN);
+    f("BTN_REBORN_DIAMOND", BTN_REBORN_DIAMOND);
+}
+
+SKY_REGISTER_COMPONENT(RewardView);

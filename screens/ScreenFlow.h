@@ -1,0 +1,29 @@
+// Small steps every screen repeats: the view-to-view fade cover, interface sounds and music,
+// the grey-out look, player-facing messages and the fighter portraits.
+#pragma once
+#include <string>
+
+#include "screens/ViewParams.h"
+#include "services/AudioManager.h"
+
+namespace sky {
+class Image;
+class Text;
+class Node;
+} // namespace sky
+
+namespace ScreenFlow {
+// Fades the view cover in, then runs `then` (at once when the scene has no cover).
+void FadeThen(Action then);
+// Fades the view cover out (the view that has just walked in calls it).
+void FadeOut();
+void Sound(MenuSoundIndex s);
+void StartMusic(MusicIndex m);
+void StopMusic();
+// Draws an image with the shared grey-out material, or normally.
+void SetGray(sky::Image* img, bool gray);
+void SetActive(sky::Node* n, bool on);
+void SetText(sky::Text* label, const std::string& s);
+// The player-facing "no advert" message.
+inline constexpr const char* kAdsNotAvailable = "Ads not available! Please come back later!";
+} // namespace ScreenFlow

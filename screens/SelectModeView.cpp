@@ -1,0 +1,120 @@
+#include "screens/SelectModeView.h"
+
+#include <fmt/format.h>
+
+#include "battle/GameManager.h"
+#include "foundation/ConfigDataManager.h"
+#include "platform/Assets.h"
+#include "platform/Fields.h"
+#include "progress/DataManager.h"
+#include "screens/ScreenFlow.h"
+#include "screens/UI2DManager.h"
+#include "screens/ViewManager.h"
+
+using namespace ScreenFlow;
+
+namespace {
+const char* DifficultyName(GameDifficult d) {
+    switch (d) {
+    case GameDifficult::EASY:
+        return "EASY";
+    case GameDifficult::MEDIUM:
+        return "MEDIUM";
+    case GameDifficult::HARD:
+        return "HARD";
+    case GameDifficult::HELL:
+        return "HELL";
+    }
+    return "EASY";
+}
+} // namespace
+
+void SelectModeView::Setup(ViewParamsPtr) {
+    SetText(LBL_VESK, std::to_string(DataManager::I()->vesk()));
+    int saved = DataManager::I()->saveData.gameDifficult;
+    currentDifficult = (saved >= 0 && saved <= 3) ? static_cast<GameDifficult>(saved) : GameDifficult::EASY;
+    ShowMode();
+}
+
+void SelectModeView::ShowMode() {
+    auto& table = ConfigDataManager::configGameMode;
+    const ConfigGameModeRecord* rec =
+        table ? table->GetRecord(ConfigGameModeRecord::KeyOf(currentGameMode, currentDifficult)) : nullptr;
+    SetText(LBL_MODE_NAME, (rec ? rec->name : std::string("?")) + " MODE");
+    SetText(LBL_RULE, rec ? rec->rule : std::string());
+    SetText(LBL_DIFFICULT, std::string("DIFFICULTY: ") + DifficultyName(currentDifficult));
+    SetText(LBL_REWARD, currentGameMode == GameMode::SURVIVAL ? std::string("x???")
+                                                              : fmt::format("x {0}", rec ? rec->reward : 0));
+    for (size_t i = 0; i < BTN_MODES.size(); ++i) {
+        sky::Button* b = BTN_MODES[i];
+        if (!b) continue;
+        sky::Color tint =
+            static_cast<int>(i) == static_cast<int>(currentGameMode) ? sSelectedColor : sky::Color::white();
+        b->normalTint = tint;
+        if (auto* img = b->node()->GetComponent<sky::Image>()) img->color = tint;
+    }
+}
+
+void SelectModeView::OnSelectMode(int mode) {
+    Sound(MenuSoundIndex::CHOOSE);
+    if (mode < 0 || mode > 3) return;
+    currentGameMode = static_cast<GameMode>(mode);
+    ShowMode();
+}
+
+void SelectModeView::OnDifficultChange() {
+    Sound(MenuSoundIndex::CHOOSE);
+    currentDifficult = static_cast<GameDifficult>((static_cast<int>(currentDifficult) + 1) % 4);
+    DataManager::I()->saveData.gameDifficult = static_cast<int>(currentDifficult);
+    DataManager::I()->SaveGameData();
+    ShowMode();
+}
+
+void SelectModeView::OnGo() {
+    Sound(MenuSoundIndex::CLICK);
+    GameManager* gm = GameManager::I();
+    gm->gameMode = currentGameMode;
+    gm->gameDifficult = currentDifficult;
+    bool arcadeScreen = currentGameMode == GameMode::ARCADE || currentGameMode == GameMode::SURVIVAL;
+    FadeThen([arcadeScreen] {
+        ViewManager::SwitchView(arcadeScreen ? ViewIndex::ArcadeView : ViewIndex::VersusView);
+    });
+}
+
+void SelectModeView::OnBack() {
+    Sound(MenuSoundIndex::BACK);
+    FadeThen([] { ViewManager::BackEmptyWithView(ViewIndex::MenuView); });
+}
+
+bool SelectModeView::PreWalkIn() {
+    UI2DManager::Show(UI2D::ARCADE);
+    return true;
+}
+
+void SelectModeView::WalkedIn() {
+    StartMusic(MusicIndex::MAIN);
+    FadeOut();
+}
+
+void SelectModeView::WalkedOut() {
+    StopMusic();
+}
+
+void SelectModeView::BindHandlers(HandlerTable& t) {
+    t.Add("OnSelectMode", this, &SelectModeView::OnSelectMode);
+    t.Add("OnDifficultChange", this, &SelectModeView::OnDifficultChange);
+    t.Add("OnGo", this, &SelectModeView::OnGo);
+    t.Add("OnBack", this, &SelectModeView::OnBack);
+}
+
+void SelectModeView::Reflect(sky::Fields& f) {
+    View::Reflect(f);
+    f("LBL_VESK", LBL_VESK);
+    f("LBL_MODE_NAME", LBL_MODE_NAME);
+    f("LBL_REWARD", LBL_REWARD);
+    f("LBL_DIFFICULT", LBL_DIFFICULT);
+    f("LBL_RULE", LBL_RULE);
+    f("BTN_MODES", BTN_MODES);
+}
+
+SKY_REGISTER_COMPONENT(SelectModeView);

@@ -1,0 +1,36 @@
+// Picks the game mode and the difficulty, then opens the fighter screen the mode needs.
+#pragma once
+#include <vector>
+
+#include "battle/GameDifficult.h"
+#include "battle/GameMode.h"
+#include "platform/UI.h"
+#include "screens/View.h"
+
+class SelectModeView : public View {
+public:
+    sky::Text* LBL_VESK = nullptr;
+    sky::Text* LBL_MODE_NAME = nullptr;
+    sky::Text* LBL_REWARD = nullptr;
+    sky::Text* LBL_DIFFICULT = nullptr;
+    sky::Text* LBL_RULE = nullptr;
+    std::vector<sky::Button*> BTN_MODES; // indexed by GameMode
+    GameMode currentGameMode = GameMode::VERSUS;
+    GameDifficult currentDifficult = GameDifficult::EASY;
+
+    static constexpr sky::Color sSelectedColor{0.945098f, 1, 0, 1};
+
+    void Setup(ViewParamsPtr viewParams) override;
+    bool PreWalkIn() override;
+    void WalkedIn() override;
+    void WalkedOut() override;
+
+    void ShowMode();
+    void OnSelectMode(int mode);
+    void OnDifficultChange();
+    void OnGo();
+    void OnBack();
+
+    void BindHandlers(HandlerTable& t) override;
+    void Reflect(sky::Fields& f) override;
+};

@@ -1,0 +1,32 @@
+// Versus and training: first the player's fighter (P1), then the opponent (P2), and the stage.
+#pragma once
+#include "screens/FighterSelectView.h"
+
+class VersusView : public FighterSelectView {
+public:
+    bool p1Choose = true;
+    sky::SkeletonAnimation* P1Image = nullptr;
+    sky::SkeletonAnimation* P2Image = nullptr;
+    FighterPortrait* P1Portrait = nullptr;
+    FighterPortrait* P2Portrait = nullptr;
+    sky::Node* P1DoneBtn = nullptr;
+    sky::Node* P2DoneBtn = nullptr;
+    sky::Text* LBL_PHASE = nullptr; // tells which side is being picked
+
+    void Setup(ViewParamsPtr viewParams) override;
+    bool PreWalkIn() override;
+    void WalkedIn() override;
+    void WalkedOut() override;
+
+    void ResetData();
+    void OnChooseFighter(int chooseIndex) override;
+    void OnP1ChooseDone();
+    void OnP2ChooseDone();
+    void OnBack();
+
+    void BindHandlers(HandlerTable& t) override;
+    void Reflect(sky::Fields& f) override;
+
+private:
+    void ShowPhase();
+};

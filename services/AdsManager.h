@@ -1,0 +1,46 @@
+// The game's side of the advertising service: the availability event screens redraw on, the
+// start-up of the service (the consent panel, the sponsor card that presents adverts), and the
+// rewarded-video pattern every offer follows.
+#pragma once
+#include <functional>
+#include <map>
+
+#include "foundation/SingletonMono.h"
+
+class AdsManager : public SingletonMono<AdsManager> {
+public:
+    enum class AdsVideoEndError : int32_t { UserCancel = 0, None = 1 };
+
+    bool AutoRequestVideo = true; // kept for the service hookup; nothing reads it
+
+    // Subscribers of the availability events; Register returns the id UnRegister takes.
+    int RegisterAdsAvailableCallback(std::function<void(bool)> callback);
+    void UnRegisterAdsAvailableCallback(int id);
+    int RegisterOfferWallCallback(std::function<void(bool)> callback);
+    void UnRegisterOfferWallCallback(int id);
+    void OnAdsAvalable(bool available);
+    void OnOfferWallAvailable(bool available);
+    void RequestVideo() {}
+
+    // The rewarded-video pattern. Checks the daily cap (when `checkCap`) and that a video is
+    // ready; if not, shows "Ads not available! Please come back later!" and returns false.
+    // Otherwise plays the video; `onResult` gets the completion flag. Counting the video and
+    // granting the reward stay with the offer, which knows what it pays.
+    static bool OfferRewardedVideo(bool checkCap, std::function<void(bool completed)> onResult);
+    // Whether an offer may be made now (ready and, when `checkCap`, below the daily cap).
+    static bool CanOffer(bool checkCap);
+    static void ShowInterstitial();
+
+    // The card template that presents adverts, and the consent panel of the first start.
+    std::string sponsorCardTemplate = "UI/SponsorCard";
+    std::string consentPanelTemplate = "UI/ConsentPanel";
+
+    void Reflect(sky::Fields& f) override;
+    void Awake() override;
+    void Start() override;
+
+private:
+    std::map<int, std::function<void(bool)>> OnAdsVideoAvaiable;
+    std::map<int, std::function<void(bool)>> OnOfferRewardAvaiable;
+    int nextId_ = 1;
+};

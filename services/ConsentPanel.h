@@ -1,0 +1,26 @@
+// The advert consent question of the first start. Once answered (here, or by a script) the
+// service starts and the panel goes away for good.
+#pragma once
+#include "platform/UI.h"
+#include "screens/HandlerTable.h"
+
+class ConsentPanel : public sky::Component, public HandlerHost {
+public:
+    sky::Node* BTN_PRIVACY = nullptr; // shown only when a privacy-policy address is set
+
+    void OnAccept();
+    void OnDecline();
+    void OnPrivacyPolicy();
+
+    void Start() override;
+    void Update() override;
+    void BindHandlers(HandlerTable& t) override;
+    void Reflect(sky::Fields& f) override;
+
+private:
+    void Answer(bool accept);
+    bool bound_ = false;
+};
+
+// Opens one of the game's addresses in the browser, only when it is set and is http or https.
+bool OpenGameAddress(const std::string& url);
