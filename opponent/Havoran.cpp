@@ -43,6 +43,7 @@ void Havoran::StartSkill(BaseCharacter* owner_) {
     drawColor_ = color;
     if (color == sky::Color::white() && owner && !owner->levelPowerInfo.empty())
         drawColor_ = owner->currentPowerData().kiColor;
+    FighterEffectSpam::Tint(node(), drawColor_); // the flare and the splash at the tip
     ResetBeam();
 }
 

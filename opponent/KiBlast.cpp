@@ -22,6 +22,11 @@ void KiBlast::OnSpawned() {
 void KiBlast::StartSkill(BaseCharacter* owner_) {
     BaseSkill::StartSkill(owner_);
     if (const HitData* h = owner ? owner->GetHitData(HitIndex()) : nullptr) hitData = *h;
+    // A blast glows in its owner's energy colour, trail included.
+    if (owner && !owner->levelPowerInfo.empty()) {
+        color = owner->currentPowerData().kiColor;
+        FighterEffectSpam::Tint(node(), color);
+    }
 }
 
 void KiBlast::ReturnToPool() {
