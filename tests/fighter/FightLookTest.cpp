@@ -67,13 +67,17 @@ TEST_F(FightLook, TheFightersBlastsBeamsAndAurasShowOnTheStage) {
     Step(10);
     const sky::PixelImage calm = Shot("fight_calm.png");
 
-    // The player throws a blast while the opponent fires its beam.
+    // The opponent fires its beam; once it is out the player throws a blast into it.
     npc->SetKI(npc->maxKI);
-    Press("KI");
     npc->ChangeState(npc->states.ultimateMove);
-    Step(38);
+    Step(20);
+    const sky::PixelImage charge = Shot("fight_charge.png");
+    EXPECT_GT(Changed(calm, charge), 1000) << "the charge ball and aura show";
+    Step(24);
+    Press("KI");
+    Step(8);
     const sky::PixelImage busy = Shot("fight_beam.png");
-    EXPECT_GT(Changed(calm, busy), 2000) << "the blast, the beam and the charge show";
+    EXPECT_GT(Changed(calm, busy), 2000) << "the blast and the beam show";
 
     // Later the player transforms.
     Step(90);

@@ -52,9 +52,9 @@ TEST_F(FightTest, TintingSetsTheHueAndKeepsTheGlowsOwnAlphaAndWhiteCore) {
     FighterEffectSpam::Tint(n, hue);
     FighterEffectSpam::Tint(n, hue); // pooled instances are tinted again on every show
     auto* pillar = n->Find("Pillar")->GetComponent<sky::SpriteRenderer>();
-    EXPECT_EQ(pillar->color, (sky::Color{1, 0.5f, 0, 0.3f}));
+    EXPECT_EQ(pillar->color, (sky::Color{1, 0.5f, 0, 0.16f}));
     auto* core = n->Find("Core")->GetComponent<sky::SpriteRenderer>();
-    EXPECT_EQ(core->color, (sky::Color{1, 1, 1, 0.35f}));
+    EXPECT_EQ(core->color, (sky::Color{1, 1, 1, 0.2f}));
     auto* storm = n->Find("Storm")->GetComponent<sky::ParticleEmitter>();
     EXPECT_EQ(storm->colorStart, (sky::Color{1, 0.5f, 0, 1}));
     EXPECT_EQ(storm->colorEnd.a, 0);
