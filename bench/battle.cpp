@@ -40,9 +40,7 @@ void BM_FightFrame(benchmark::State& state) {
         while (!fighting() && run->frame() < 600)
             run->Step();
     };
-    state.PauseTiming();
-    freshFight();
-    state.ResumeTiming();
+    freshFight(); // before the timed loop: not measured
     int64_t frames = 0;
     for (auto _ : state) {
         if (!fighting()) {

@@ -115,9 +115,9 @@ def level_asset(f, lv):
                     "endTime": tt(end), "changeTime": tt(change)})
 
     hits = [
-        hit("ATK_COMBO_1", "Normal", "Horizontal", 22 * d, FX["spark"], "HIT_1", 140, 6, 0.45, 0.15, True, False),
-        hit("ATK_COMBO_2", "Normal", "Vertical", 24 * d, FX["spark"], "HIT_2", 140, 6, 0.45, 0.15, True, False),
-        hit("ATK_COMBO_3", "Normal", "Horizontal", 28 * d, FX["spark"], "HIT_1", 160, 6, 0.5, 0.18, True, False),
+        hit("ATK_COMBO_1", "Normal", "Horizontal", 22 * d, FX["spark"], "HIT_1", 140, 6, 0.27, 0.15, True, False),
+        hit("ATK_COMBO_2", "Normal", "Vertical", 24 * d, FX["spark"], "HIT_2", 140, 6, 0.27, 0.15, True, False),
+        hit("ATK_COMBO_3", "Normal", "Horizontal", 28 * d, FX["spark"], "HIT_1", 160, 6, 0.3, 0.18, True, False),
         hit("ATK_COMBO_4", "Hard", "Horizontal", 45 * d, FX["sparkBig"], "HIT_4", 720, 3, 0.9, 0.45, True, False),
         hit("NORMAL_MOVE", "Normal", "Horizontal", 30 * d, FX["spark"], "HIT_2", 220, 5, 0.4, 0.15, False, False),
         hit("ULTIMATE_MOVE_1", "Normal", "Horizontal", 18 * d, FX["spark"], "HIT_2", 80, 4, 0.4, 0.12, False, False),
@@ -217,13 +217,13 @@ AI_BASE = [
          counter_strong_atk_rate=18, counter_counter_rate=15, counter_block_rate=15, block_counter_rate=25,
          melee_rate=45, atk_combo_rate=60, atk_strong_rate=25, counter_tate=15, stop_atk_rate=35,
          dash_counter_rate=10, dash_atk_combo_rate=20, dash_atk_strong_rate=20, dash_atk_counter_rate=15,
-         normal_skill_rate=20, super_skill_rate=8, charge_rate=30, transorm_rate=12, action_delay=0.45),
+         normal_skill_rate=20, super_skill_rate=8, charge_rate=30, transorm_rate=12, action_delay=0.16),
     # HARD
     dict(melee_range=75, defend_move_range=140, strong_atk_range=150, defend_rate=50, counter_atk_rate=40,
          counter_strong_atk_rate=35, counter_counter_rate=30, counter_block_rate=30, block_counter_rate=45,
          melee_rate=60, atk_combo_rate=55, atk_strong_rate=25, counter_tate=30, stop_atk_rate=20,
          dash_counter_rate=30, dash_atk_combo_rate=40, dash_atk_strong_rate=40, dash_atk_counter_rate=35,
-         normal_skill_rate=28, super_skill_rate=14, charge_rate=25, transorm_rate=25, action_delay=0.22),
+         normal_skill_rate=28, super_skill_rate=14, charge_rate=25, transorm_rate=25, action_delay=0.12),
     # HELL
     dict(melee_range=78, defend_move_range=160, strong_atk_range=170, defend_rate=72, counter_atk_rate=62,
          counter_strong_atk_rate=55, counter_counter_rate=50, counter_block_rate=45, block_counter_rate=65,
