@@ -24,9 +24,9 @@ bool ReadString(const sky::Json& doc, const std::string& file, const char* key, 
 
 void Settings::Reset() {
     giftUrl = "https://gift.skyclash.example.net/code/";
-    storeUrl = "https://skyclash.example.net/store";
-    privacyUrl = "https://skyclash.example.net/privacy";
-    communityUrl = "https://skyclash.example.net/community";
+    storeUrl.clear();
+    privacyUrl.clear();
+    communityUrl.clear();
     adsAvailable = true;
 }
 

@@ -7,9 +7,10 @@
 class Settings {
 public:
     static inline std::string giftUrl = "https://gift.skyclash.example.net/code/"; // + the code
-    static inline std::string storeUrl = "https://skyclash.example.net/store";
-    static inline std::string privacyUrl = "https://skyclash.example.net/privacy";
-    static inline std::string communityUrl = "https://skyclash.example.net/community";
+    // Pages opened in the browser; empty (the default) means there is none and nothing opens.
+    static inline std::string storeUrl;
+    static inline std::string privacyUrl;
+    static inline std::string communityUrl;
     static inline bool adsAvailable = true;
 
     // Reads <homeDir>/settings.json when it exists. A file that is not JSON or has a field of the
