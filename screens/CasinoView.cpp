@@ -166,8 +166,9 @@ sky::Routine CasinoView::CasinoCountdown() {
     SetActive(VeskText ? VeskText->node() : nullptr, true);
     co_await sky::WaitUntil([] { return DataManager::IsInstanceValid(); });
     for (;;) {
+        // Rounded, so the count starts at the full 15:00 even when the spin was a moment ago.
         int remaining =
-            static_cast<int>(std::floor(GameConfig::CASINO_TIME_COOLDOWN - SecondsSinceFreeSpin()));
+            static_cast<int>(std::lround(GameConfig::CASINO_TIME_COOLDOWN - SecondsSinceFreeSpin()));
         // The last second before the spin is due would read "-1"; the label stops at zero.
         SetText(FreeCooldownText, "Free on " + TimeToString(remaining < 0 ? 0 : remaining));
         co_await sky::WaitForSeconds(1);

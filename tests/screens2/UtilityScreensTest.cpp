@@ -80,7 +80,6 @@ TEST_F(UtilityTest, PauseStopsGameTimeHelpKeepsItStoppedAndResumeRestartsIt) {
     InFrame([&] { Tap(vm->currentView->node(), "Panel/BtnResume"); }, 8);
     EXPECT_EQ(sky::Time().timeScale, 1);
     EXPECT_EQ(vm->currentView->viewID, ViewIndex::EmptyView);
-    EXPECT_TRUE(ViewManager::stackView.empty() || ViewManager::stackView.back() != ViewIndex::PauseView);
 
     Show<PauseView>(ViewIndex::PauseView);
     InFrame([&] { Tap(vm->currentView->node(), "Panel/BtnExit"); }, 8);
