@@ -9,6 +9,7 @@
 #include "platform/Fields.h"
 #include "platform/Tween.h"
 #include "progress/DataManager.h"
+#include "screens/MenuView.h"
 #include "screens/ScreenFlow.h"
 #include "services/AdsManager.h"
 
@@ -147,7 +148,17 @@ void DailyTaskPanel::taskRewarded(bool completed) {
     LoadDailyTaskData();
 }
 
+void DailyTaskPanel::OnDailyMission() {
+    // The open panel covers the menu's missions button, so it carries its own: the menu keeps
+    // track of whether the panel is open, so the tap goes through the menu's toggle.
+    if (auto* menu = GetComponentInParent<MenuView>())
+        menu->OnDailyMission();
+    else
+        Close();
+}
+
 void DailyTaskPanel::BindHandlers(HandlerTable& t) {
+    t.Add("OnDailyMission", this, &DailyTaskPanel::OnDailyMission);
     t.Add("DoubleReward", this, &DailyTaskPanel::DoubleReward);
     t.Add("RefreshTask", this, &DailyTaskPanel::RefreshTask);
 }

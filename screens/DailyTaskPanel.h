@@ -26,6 +26,7 @@ public:
     void DoubleReward();
     void RefreshTask();
     void OnClaim(int taskIndex);
+    void OnDailyMission(); // the panel's own close button
 
     void SettupDailyTaskList();
     bool LoadDailyTaskData();
