@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Log.h"
+#include "progress/DataManager.h"
 #include "screens/ViewManager.h"
 
 SKY_REGISTER_COMPONENT(GameManager);
@@ -152,6 +153,11 @@ void GameManager::ApplyBattleRequest(const BattleRequest& req) {
     map = req.map;
     gameMode = req.mode;
     gameDifficult = req.difficulty;
+    // The mode screen saves the chosen difficulty; the battle reads the saved one for its health factors.
+    if (DataManager::I()->saveData.gameDifficult != static_cast<int32_t>(req.difficulty)) {
+        DataManager::I()->saveData.gameDifficult = static_cast<int32_t>(req.difficulty);
+        DataManager::I()->SaveGameData();
+    }
     bool practice = req.mode == GameMode::TRANING; // no booster in practice
     BoostPower = req.boostPower && !practice;
     BoostHp = req.boostHp && !practice;

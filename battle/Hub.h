@@ -1,15 +1,40 @@
-// PROVISIONAL: owned by battle; replaced when the owner's version lands.
-// One fighter's HUD panel: health bar and energy figure.
+// One fighter's HUD panel: avatar, health bar with the trailing damage bar, energy figure.
 #pragma once
 #include <algorithm>
 #include <string>
 
+#include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/UI.h"
 
 class Hub : public sky::Component {
 public:
+    // How long the damage bar holds at the health before a run of hits, before it drains.
+    static constexpr float DelayTime = 0.8f;
+    // How much of the bar the damage bar drains each frame once the hold is over.
+    static constexpr float DrainPerFrame = 0.001f;
+
+    sky::Image* IMG_AVATAR = nullptr;
+    sky::Image* IMG_HP = nullptr;
+    sky::Image* IMG_DELAYHP = nullptr;
+    sky::Text* TXT_KI = nullptr;
+    sky::Text* TXT_NAME = nullptr;    // fighter name under the bar
+    sky::Text* TXT_INITIAL = nullptr; // drawn over the avatar disc when there is no portrait
+    float mLastTime = -1;
+
+    // Without a layout (tests, fighters outside a battle) the panel still keeps its figures.
     float hpRatio = 1;
-    std::string kiText;
-    void SetHp(float ratio) { hpRatio = std::clamp(ratio, 0.0f, 1.0f); }
-    void SetKi(float value) { kiText = std::to_string(int(value)) + "%"; }
+    float delayRatio = 1;
+    std::string kiText = "0%";
+
+    void SetAvatar(const std::string& image);
+    // A disc in the fighter's energy colour with its initial, for a roster without portraits.
+    void SetAvatarFallback(const std::string& name, sky::Color color);
+    void SetName(const std::string& name);
+    void SetHp(float hp_);
+    void SetKi(float ki_);
+    void SetMaxHp(float maxHp) { (void)maxHp; }
+
+    void Reflect(sky::Fields& f) override;
+    void Update() override;
 };

@@ -1,21 +1,64 @@
-// PROVISIONAL: owned by battle; replaced when the owner's version lands.
-// The battle overlay: the two fighters' panels, the beam-struggle push button, the end of fight.
+// The battle overlay: the two fighter panels, the announcements (ready, fight, KO, win, lose),
+// the pause button, the on-screen controls with the beam-struggle push button, and the timed
+// sequences that run when a fight ends or a survival opponent falls.
 #pragma once
+#include <string>
+
 #include "battle/Hub.h"
 #include "foundation/SingletonMono.h"
+#include "platform/Routine.h"
 
 class InGameGUI : public SingletonMono<InGameGUI> {
 public:
+    // Scale tweens of the announcements take this long.
+    static constexpr float kPopTime = 0.2f;
+
     Hub* p1Hub = nullptr;
     Hub* p2Hub = nullptr;
-    sky::Node* pushBtn = nullptr;
+    sky::Node* readyImg = nullptr;
+    sky::Node* fightImg = nullptr;
+    sky::Node* koImg = nullptr;
+    sky::Node* winImg = nullptr;
+    sky::Node* loseImg = nullptr;
+    sky::Node* menuBtn = nullptr;
+    sky::Node* pushBtn = nullptr;     // shown while the player is in a beam struggle
+    sky::Node* controls = nullptr;    // stick and buttons; hidden once the fight is decided
+    sky::Node* pausePanel = nullptr;  // the overlay's own pause screen, when no pause view exists
+    sky::Node* newEnemyImg = nullptr; // "NEW CHALLENGER" banner of a survival exchange
+    sky::Text* survivalTx = nullptr;  // "ROUND 2/5" in survival
     bool startShowDeadOne = false;
-    bool endFightShown = false;
-    bool playerWon = false;
-    void ActEndFight(bool isWin) {
-        endFightShown = true;
-        playerWon = isWin;
-    }
-    void ActShowNewEnemy() {}
-    void HideAll() {}
+    bool paused = false;
+
+    // What the overlay last announced ("READY", "FIGHT", "KO", "WIN", "LOSE", "NEW_ENEMY", "RESULT").
+    std::string lastShown;
+
+    sky::Routine ReadyFX();
+    sky::Routine FightFX();
+    sky::Routine WinFX();
+    sky::Routine LoseFX();
+    void ExcuteReadyFX();
+    void ExcuteFightFX();
+    void ExcuteWinFX();
+    void ExcuteLoseFX();
+
+    void OnPause();
+    void OnResumeFromPause();
+    void OnExitToMenu();
+    void HideAll();
+    void ShowMenuButton(bool on);
+    void ActEndFight(bool isPlayerWin);
+    void ActShowNewEnemy();
+    void SetSurvivalRound(int round, int of);
+
+    void Reflect(sky::Fields& f) override;
+    void Awake() override;
+    void Update() override;
+
+private:
+    sky::Routine ActPlayerWin();
+    sky::Routine ActNPCWin();
+    sky::Routine ShowNewEnemy();
+    void OpenResultView();
+    void Announce(const std::string& what);
+    void Pop(sky::Node* n, float to);
 };

@@ -1,22 +1,70 @@
-// PROVISIONAL: owned by battle; replaced when the owner's version lands.
-// The battle driver.
+// The battle driver: builds the stage and both fighters from the match state, runs the timed start
+// sequence, reports the end of a fight, brings in the next survival opponent, revives the player,
+// forwards pause and resume to the fighters and leaves for the menu.
 #pragma once
+#include <string>
+#include <vector>
+
+#include "battle/GameDifficult.h"
+#include "fighter/BaseCharacter.h"
+#include "foundation/CharacterInfo.h"
+#include "foundation/MapInfo.h"
 #include "foundation/SingletonMono.h"
+#include "platform/Json.h"
+#include "platform/Routine.h"
+
+class Hub;
+struct ConfigFighterRecord;
 
 class InGameManager : public SingletonMono<InGameManager> {
 public:
+    static constexpr int sMaxReborn = 3;
+    // How far above the fallen opponent the next survival opponent appears.
+    static constexpr float kNewEnemyRise = 30;
+
+    enum class Phase { Building, Starting, Fighting, Exchanging, Ended, Leaving };
+
+    MapInfo* currentMap = nullptr;
+    BaseCharacter* npcP2 = nullptr;
+    BaseCharacter* playerP1 = nullptr;
     bool isMute = false;
+    int RebornCounter = 0;
+    Phase phase = Phase::Building;
     bool battleEnded = false;
     bool battleWon = false;
-    void BattleEnd(bool isWin) {
-        battleEnded = true;
-        battleWon = isWin;
-    }
-    // As the result screen and the pause screen see it.
-    static constexpr int sMaxReborn = 3;
-    int RebornCounter = 0;
-    void Reborn() { ++RebornCounter; }
-    void ChangeScene() {}
-    void OnPause() {}
-    void OnResume() {}
+    // The fallen opponent of a survival exchange, until it is removed.
+    sky::Ref<sky::Node> oldNpc;
+
+    void InitBattle();
+    void CreatePlayer();
+    void CreateNPC();
+    sky::Routine StartFight();
+    void BattleEnd(bool isWin);
+    void CreateNewNpcEnemy();
+    sky::Routine SpawmNewNpc();
+    void Reborn();
+    bool CanReborn() const { return RebornCounter < sMaxReborn; }
+    void ChangeScene();
+    void OnPause();
+    void OnResume();
+
+    // The level stats of a fighter as one side of this battle gets them: its own copy, with
+    // maximum health × 1.2 (truncated) when the saved difficulty favours that side.
+    static std::vector<CharacterInfo> LevelStatsFor(const std::vector<CharacterInfo>& table,
+                                                    GameDifficult saved, GameDifficult boostedOn);
+    // The saved difficulty of the progress record.
+    static GameDifficult SavedDifficulty();
+    static const char* PhaseName(Phase p);
+    sky::Json ToJson() const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    BaseCharacter* CreateFighter(int row, const std::string& templatePath, GameDifficult boostedOn, Hub* hub,
+                                 sky::Node* spawn);
+    void PlayBoth(const std::string& anim);
+    bool wasFocused_ = true;
 };

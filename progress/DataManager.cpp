@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/ConfigDataManager.h"
+#include "platform/Assets.h"
 #include "platform/Events.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -41,6 +42,9 @@ DataManager::DataManager() {
         sky::Log::Infof("message: {}", msg);
     };
 }
+
+// Lives on the boot scene's persistent managers node, so the record outlives every scene change.
+SKY_REGISTER_COMPONENT(DataManager);
 
 void DataManager::Init(std::function<void()> _callback) {
     LoadSaveGameData();

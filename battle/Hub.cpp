@@ -1,0 +1,62 @@
+#include "battle/Hub.h"
+
+#include <fmt/format.h>
+
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/Fields.h"
+
+SKY_REGISTER_COMPONENT(Hub);
+
+void Hub::Reflect(sky::Fields& f) {
+    f("IMG_AVATAR", IMG_AVATAR)("IMG_HP", IMG_HP)("IMG_DELAYHP", IMG_DELAYHP)("TXT_KI", TXT_KI);
+    f("TXT_NAME", TXT_NAME)("TXT_INITIAL", TXT_INITIAL);
+}
+
+void Hub::SetAvatar(const std::string& image) {
+    std::string path = "UI/MenuAvatar/" + image;
+    if (!IMG_AVATAR) return;
+    if (sky::Assets::Exists(path, ".png")) {
+        IMG_AVATAR->SetSprite(path);
+        IMG_AVATAR->color = sky::Color::white();
+        if (TXT_INITIAL) TXT_INITIAL->node()->SetActive(false);
+    }
+}
+
+void Hub::SetAvatarFallback(const std::string& name, sky::Color color) {
+    if (!IMG_AVATAR || IMG_AVATAR->shape == sky::Image::Shape::Sprite) return;
+    IMG_AVATAR->color = color.WithAlpha(1);
+    if (TXT_INITIAL) {
+        TXT_INITIAL->node()->SetActive(true);
+        TXT_INITIAL->text = name.empty() ? "?" : name.substr(0, 1);
+    }
+}
+
+void Hub::SetName(const std::string& name) {
+    if (TXT_NAME) TXT_NAME->text = name;
+}
+
+void Hub::SetHp(float hp_) {
+    // A new loss while the damage bar lags below the health (after a heal), or after the hold
+    // has run out, starts the trail from the health shown before this update.
+    if (hpRatio > delayRatio || mLastTime < 0) delayRatio = hpRatio;
+    mLastTime = DelayTime;
+    hpRatio = std::clamp(hp_, 0.0f, 1.0f);
+    if (IMG_HP) IMG_HP->fillAmount = hpRatio;
+    if (IMG_DELAYHP) IMG_DELAYHP->fillAmount = delayRatio;
+}
+
+void Hub::SetKi(float ki_) {
+    kiText = fmt::format("{}%", static_cast<int>(ki_));
+    if (TXT_KI) TXT_KI->text = kiText;
+}
+
+void Hub::Update() {
+    float dt = sky::Time().deltaTime;
+    if (dt <= 0) return; // a paused game freezes the trail too
+    mLastTime -= dt;
+    if (mLastTime < 0) {
+        delayRatio = std::max(hpRatio, delayRatio - DrainPerFrame);
+        if (IMG_DELAYHP) IMG_DELAYHP->fillAmount = delayRatio;
+    }
+}

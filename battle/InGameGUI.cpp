@@ -1,0 +1,247 @@
+#include "battle/InGameGUI.h"
+
+#include "battle/GameManager.h"
+#include "battle/InGameManager.h"
+#include "opponent/CameraFxHandle.h"
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/Events.h"
+#include "platform/Fields.h"
+#include "platform/Input.h"
+#include "platform/Tween.h"
+#include "screens/ViewManager.h"
+
+SKY_REGISTER_COMPONENT(InGameGUI);
+
+namespace {
+
+void Show(sky::Node* n, bool on) {
+    if (n) n->SetActive(on);
+}
+
+void ListenTo(sky::Node* n, std::function<void()> fn) {
+    if (!n) return;
+    if (auto* b = n->GetComponent<sky::Button>()) b->AddListener(std::move(fn));
+}
+
+CameraFxHandle* Camera() {
+    return CameraFxHandle::IsInstanceValid() ? CameraFxHandle::I() : sky::FindObjectOfType<CameraFxHandle>();
+}
+
+} // namespace
+
+void InGameGUI::Reflect(sky::Fields& f) {
+    f("p1Hub", p1Hub)("p2Hub", p2Hub)("readyImg", readyImg)("fightImg", fightImg)("koImg", koImg);
+    f("winImg", winImg)("loseImg", loseImg)("menuBtn", menuBtn)("pushBtn", pushBtn)("controls", controls);
+    f("pausePanel", pausePanel)("newEnemyImg", newEnemyImg)("survivalTx", survivalTx);
+}
+
+void InGameGUI::Awake() {
+    SingletonMono<InGameGUI>::Awake();
+    // The starting look: the ready banner waits at scale 0, everything else is hidden until used.
+    if (readyImg) {
+        readyImg->SetActive(true);
+        readyImg->setLocalScale({0, 0, 1});
+    }
+    for (sky::Node* n : {fightImg, koImg, winImg, loseImg, menuBtn, pushBtn, pausePanel, newEnemyImg})
+        Show(n, false);
+    ListenTo(menuBtn, [this] { OnPause(); });
+    if (pausePanel) {
+        ListenTo(pausePanel->Find("Resume"), [this] { OnResumeFromPause(); });
+        ListenTo(pausePanel->Find("Menu"), [this] { OnExitToMenu(); });
+    }
+}
+
+void InGameGUI::Update() {
+    // The back key (Escape, a gamepad's start) pauses a running fight and resumes a paused one.
+    if (sky::Input::GetBackKeyDown()) {
+        if (paused)
+            OnResumeFromPause();
+        else if (menuBtn && menuBtn->activeSelf())
+            OnPause();
+    }
+}
+
+void InGameGUI::Announce(const std::string& what) {
+    lastShown = what;
+    sky::Events::Emit("hud", {{"show", what}});
+}
+
+void InGameGUI::Pop(sky::Node* n, float to) {
+    if (!n) return;
+    sky::Tweens::Kill(n);
+    sky::Tweens::Scale(n, {to, to, 1}, kPopTime).SetEase(to > 0 ? sky::Ease::OutBack : sky::Ease::InQuad);
+}
+
+sky::Routine InGameGUI::ReadyFX() {
+    Announce("READY");
+    if (readyImg) {
+        // A revive plays the banner again from scale 0.
+        readyImg->SetActive(true);
+        readyImg->setLocalScale({0, 0, 1});
+    }
+    Pop(readyImg, 1);
+    co_await sky::WaitForSeconds(1);
+    Pop(readyImg, 0);
+    co_await sky::WaitForSeconds(0.5f);
+    Show(readyImg, false);
+}
+
+sky::Routine InGameGUI::FightFX() {
+    Announce("FIGHT");
+    if (fightImg) {
+        fightImg->setLocalScale({0, 0, 1});
+        fightImg->SetActive(true);
+    }
+    Pop(fightImg, 1);
+    co_await sky::WaitForSeconds(1);
+    Show(fightImg, false);
+}
+
+sky::Routine InGameGUI::WinFX() {
+    Announce("KO");
+    if (koImg) koImg->setLocalScale({0.6f, 0.6f, 1});
+    Show(koImg, true);
+    co_await sky::WaitForSeconds(1);
+    Pop(koImg, 1);
+    co_await sky::WaitForSeconds(2);
+    Show(koImg, false);
+    if (winImg) {
+        winImg->setLocalScale({0.6f, 0.6f, 1});
+        Pop(winImg, 1);
+    }
+    Show(winImg, true);
+    Announce("WIN");
+}
+
+sky::Routine InGameGUI::LoseFX() {
+    Announce("KO");
+    if (koImg) koImg->setLocalScale({0.6f, 0.6f, 1});
+    Show(koImg, true);
+    co_await sky::WaitForSeconds(1);
+    Pop(koImg, 1);
+    co_await sky::WaitForSeconds(2);
+    Show(koImg, false);
+    if (loseImg) {
+        loseImg->setLocalScale({0.6f, 0.6f, 1});
+        Pop(loseImg, 1);
+    }
+    Show(loseImg, true);
+    Announce("LOSE");
+}
+
+void InGameGUI::ExcuteReadyFX() {
+    StartRoutine("ReadyFX", ReadyFX());
+}
+void InGameGUI::ExcuteFightFX() {
+    StartRoutine("FightFX", FightFX());
+}
+void InGameGUI::ExcuteWinFX() {
+    StartRoutine("WinFX", WinFX());
+}
+void InGameGUI::ExcuteLoseFX() {
+    StartRoutine("LoseFX", LoseFX());
+}
+
+void InGameGUI::ShowMenuButton(bool on) {
+    Show(menuBtn, on);
+    // The controls come back with the pause button (a revive) and go with it (a decided fight).
+    Show(controls, on);
+}
+
+void InGameGUI::OnPause() {
+    if (paused) return;
+    if (sky::Assets::Exists("UI/" + RegisteredViewName(ViewIndex::PauseView))) {
+        ViewManager::SwitchView(ViewIndex::PauseView);
+        return;
+    }
+    // No pause screen in this build: the overlay's own panel stops the game.
+    paused = true;
+    sky::Time().timeScale = 0;
+    if (InGameManager::IsInstanceValid()) InGameManager::I()->OnPause();
+    Show(pausePanel, true);
+    Show(menuBtn, false);
+    sky::Events::Emit("pause", {{"paused", true}});
+}
+
+void InGameGUI::OnResumeFromPause() {
+    if (!paused) return;
+    paused = false;
+    sky::Time().timeScale = 1;
+    if (InGameManager::IsInstanceValid()) InGameManager::I()->OnResume();
+    Show(pausePanel, false);
+    Show(menuBtn, true);
+    sky::Events::Emit("pause", {{"paused", false}});
+}
+
+void InGameGUI::OnExitToMenu() {
+    paused = false;
+    sky::Time().timeScale = 1;
+    Show(pausePanel, false);
+    GameManager::I()->ClearToMenu();
+    if (InGameManager::IsInstanceValid()) InGameManager::I()->ChangeScene();
+}
+
+void InGameGUI::HideAll() {
+    Show(koImg, false);
+    Show(loseImg, false);
+    Show(winImg, false);
+}
+
+void InGameGUI::ActEndFight(bool isPlayerWin) {
+    startShowDeadOne = false;
+    ShowMenuButton(false);
+    Show(pushBtn, false);
+    StartRoutine(isPlayerWin ? "ActPlayerWin" : "ActNPCWin", isPlayerWin ? ActPlayerWin() : ActNPCWin());
+}
+
+sky::Routine InGameGUI::ActPlayerWin() {
+    if (auto* cam = Camera()) cam->ShowP2();
+    co_await sky::WaitForSeconds(3);
+    if (auto* cam = Camera()) cam->ShowP1();
+    co_await sky::WaitForSeconds(3);
+    OpenResultView();
+}
+
+sky::Routine InGameGUI::ActNPCWin() {
+    if (auto* cam = Camera()) cam->ShowP1();
+    co_await sky::WaitForSeconds(3);
+    if (auto* cam = Camera()) cam->ShowP2();
+    co_await sky::WaitForSeconds(3);
+    OpenResultView();
+}
+
+void InGameGUI::OpenResultView() {
+    Announce("RESULT");
+    if (sky::Assets::Exists("UI/" + RegisteredViewName(ViewIndex::RewardView)))
+        ViewManager::SwitchView(ViewIndex::RewardView);
+}
+
+void InGameGUI::ActShowNewEnemy() {
+    startShowDeadOne = false;
+    Show(pushBtn, false);
+    StartRoutine("ShowNewEnemy", ShowNewEnemy());
+}
+
+sky::Routine InGameGUI::ShowNewEnemy() {
+    if (auto* cam = Camera()) cam->ShowP2();
+    co_await sky::WaitUntil([this] { return startShowDeadOne; });
+    co_await sky::WaitForSeconds(1);
+    if (InGameManager::IsInstanceValid()) InGameManager::I()->CreateNewNpcEnemy();
+    Announce("NEW_ENEMY");
+    if (newEnemyImg) {
+        newEnemyImg->setLocalScale({0, 0, 1});
+        newEnemyImg->SetActive(true);
+        Pop(newEnemyImg, 1);
+        co_await sky::WaitForSeconds(2);
+        Pop(newEnemyImg, 0);
+        co_await sky::WaitForSeconds(kPopTime);
+        Show(newEnemyImg, false);
+    }
+}
+
+void InGameGUI::SetSurvivalRound(int round, int of) {
+    if (!survivalTx) return;
+    survivalTx->node()->SetActive(round > 0);
+    survivalTx->text = "ROUND " + std::to_string(round) + "/" + std::to_string(of);
+}

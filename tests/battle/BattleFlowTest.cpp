@@ -1,0 +1,166 @@
+// The battle driver on the game's own data: the start sequence, the health factors of the
+// difficulties, the survival exchange with its rewards, and the revives.
+#include <set>
+
+#include "BattleFixture.h"
+#include "fighter/StateID.h"
+#include "foundation/ConfigDataManager.h"
+
+namespace {
+
+constexpr int kFps = 30;
+
+TEST_F(BattleTest, TheStartSequenceAnnouncesAtOneAndAHalfAndTwoPointSevenSecondsAndReleasesAtThreeAndAHalf) {
+    Boot("player=0,npc=1,map=0,mode=VERSUS,difficulty=MEDIUM");
+    ASSERT_NO_FATAL_FAILURE(StepToBattle());
+    // The driver builds the battle in its first frame; the sequence counts from there.
+    int64_t start = run->frame();
+    EXPECT_EQ(player()->stateID(), StateID::NullStateID);
+    EXPECT_EQ(npc()->stateID(), StateID::NullStateID);
+    int64_t ready = StepUntil("hud", "show", "READY");
+    int64_t fight = StepUntil("hud", "show", "FIGHT");
+    EXPECT_EQ(player()->stateID(), StateID::NullStateID) << "held until the fight announcement is over";
+    int64_t released = StepUntil("fightStart");
+    ASSERT_GE(ready, 0);
+    ASSERT_GE(fight, 0);
+    ASSERT_GE(released, 0);
+    EXPECT_NEAR(ready - start, 1.5 * kFps, 1);
+    EXPECT_NEAR(fight - start, 2.7 * kFps, 1);
+    EXPECT_NEAR(released - start, 3.5 * kFps, 1);
+    EXPECT_EQ(player()->stateID(), StateID::IdleStateID);
+    EXPECT_EQ(npc()->stateID(), StateID::IdleStateID);
+    EXPECT_TRUE(InGameGUI::I()->menuBtn->activeSelf());
+}
+
+TEST_F(BattleTest, EachDifficultyGivesTheExtraFifthOfHealthToTheRightSide) {
+    struct Case {
+        const char* difficulty;
+        bool playerBoosted, npcBoosted;
+    };
+    // The same fighter on both sides: only the difficulty tells them apart.
+    for (Case c : {Case{"EASY", true, false}, Case{"MEDIUM", false, false}, Case{"HARD", false, false},
+                   Case{"HELL", false, true}}) {
+        SCOPED_TRACE(c.difficulty);
+        events.clear();
+        Boot(std::string("player=2,npc=2,map=1,mode=VERSUS,difficulty=") + c.difficulty);
+        ASSERT_NO_FATAL_FAILURE(StepToBattle());
+        int table = ConfigDataManager::configFighter ? 0 : -1;
+        ASSERT_EQ(table, 0);
+        auto info = LoadCharacterInfo(ConfigDataManager::configFighter->records[2].GetLevelData().front());
+        ASSERT_TRUE(info.ok()) << info.error();
+        int base = info.value().maxHP;
+        EXPECT_EQ(player()->maxHP, c.playerBoosted ? int(float(base) * 1.2f) : base);
+        EXPECT_EQ(npc()->maxHP, c.npcBoosted ? int(float(base) * 1.2f) : base);
+        // Every level of the side's own copy carries the factor; the other side's copy does not.
+        for (size_t i = 0; i < player()->levelPowerInfo.size(); ++i)
+            EXPECT_EQ(player()->levelPowerInfo[i].maxHP - npc()->levelPowerInfo[i].maxHP != 0,
+                      c.playerBoosted || c.npcBoosted);
+    }
+}
+
+TEST(LevelStats, TheFactorTruncatesAndLeavesTheTableAlone) {
+    std::vector<CharacterInfo> table(2);
+    table[0].maxHP = 100;
+    table[1].maxHP = 1234;
+    auto easy = InGameManager::LevelStatsFor(table, GameDifficult::EASY, GameDifficult::EASY);
+    EXPECT_EQ(easy[0].maxHP, 120);
+    EXPECT_EQ(easy[1].maxHP, 1480); // 1480.8 truncated
+    auto other = InGameManager::LevelStatsFor(table, GameDifficult::HARD, GameDifficult::EASY);
+    EXPECT_EQ(other[0].maxHP, 100);
+    EXPECT_EQ(table[0].maxHP, 100);
+}
+
+TEST_F(BattleTest, ASurvivalRunBringsFiveDifferentOpponentsAndPaysForEachOneBeaten) {
+    Boot("player=0,npc=1,map=0,mode=SURVIVAL,difficulty=MEDIUM", 7);
+    ASSERT_NO_FATAL_FAILURE(StepToBattle());
+    ASSERT_GE(StepUntil("fightStart"), 0);
+    GameManager* gm = GameManager::I();
+    int base = ConfigDataManager::configGameMode
+                   ->GetRecord(ConfigGameModeRecord::KeyOf(gm->gameMode, gm->gameDifficult))
+                   ->reward;
+    const int expectedReward[] = {0, base / 2, base * 2, base * 4, base * 6};
+    std::set<int> met{gm->npc};
+    for (int beaten = 0; beaten < 4; ++beaten) {
+        SCOPED_TRACE(beaten);
+        EXPECT_EQ(gm->GetVeskeReward(), expectedReward[beaten]);
+        sky::Ref<sky::Node> old = npc()->node();
+        KnockOut(npc());
+        ASSERT_GE(StepUntil("newEnemy", "", {}, 600), 0)
+            << "the next opponent comes once the fallen one lands";
+        sky::Vec3 fallen = old->position();
+        EXPECT_NE(npc()->node(), old.get());
+        EXPECT_FLOAT_EQ(npc()->node()->position().x, fallen.x);
+        EXPECT_FLOAT_EQ(npc()->node()->position().y, fallen.y + InGameManager::kNewEnemyRise);
+        EXPECT_EQ(player()->_oppenent, npc());
+        EXPECT_EQ(npc()->stateID(), StateID::NullStateID);
+        int64_t placed = run->frame();
+        // It starts fighting 3 s after it is placed; the fallen body goes 3 s after that.
+        ASSERT_GE(StepUntil("state", "fighter", "npc", 200), 0);
+        int64_t fights = run->frame();
+        EXPECT_NEAR(fights - placed, 3 * kFps, 2);
+        EXPECT_EQ(npc()->stateID(), StateID::IdleStateID);
+        while (old.get() && run->frame() < fights + 4 * kFps)
+            run->Step();
+        EXPECT_EQ(old.get(), nullptr);
+        EXPECT_NEAR(run->frame() - fights, 3 * kFps, 2);
+        EXPECT_TRUE(met.insert(gm->npc).second) << "opponent " << gm->npc << " came twice";
+        EXPECT_NE(gm->npc, gm->player);
+    }
+    EXPECT_EQ(gm->arcadeLastEnemy.size(), 4u);
+    EXPECT_EQ(gm->GetVeskeReward(), expectedReward[4]);
+    KnockOut(npc());
+    ASSERT_GE(StepUntil("battleEnd"), 0);
+    EXPECT_TRUE(battle()->battleWon);
+    EXPECT_EQ(met.size(), 5u);
+}
+
+TEST_F(BattleTest, APlayerRevivesThreeTimesEachWithTheWholeStartSequenceAndNotAFourthTime) {
+    Boot("player=0,npc=1,map=0,mode=ARCADE,difficulty=EASY");
+    ASSERT_NO_FATAL_FAILURE(StepToBattle());
+    ASSERT_GE(StepUntil("fightStart"), 0);
+    for (int i = 1; i <= InGameManager::sMaxReborn; ++i) {
+        SCOPED_TRACE(i);
+        KnockOut(player());
+        ASSERT_GE(StepUntil("battleEnd", "isWin", false), 0);
+        ASSERT_GE(StepUntil("hud", "show", "RESULT", 300), 0);
+        ASSERT_TRUE(battle()->CanReborn());
+        int64_t at = run->frame();
+        battle()->Reborn();
+        EXPECT_EQ(battle()->RebornCounter, i);
+        EXPECT_FALSE(player()->isDead());
+        EXPECT_EQ(player()->HP(), player()->maxHP / 2);
+        int64_t ready = StepUntil("hud", "show", "READY");
+        int64_t fight = StepUntil("hud", "show", "FIGHT");
+        int64_t released = StepUntil("fightStart");
+        EXPECT_NEAR(ready - at, 1.5 * kFps, 1);
+        EXPECT_NEAR(fight - at, 2.7 * kFps, 1);
+        EXPECT_NEAR(released - at, 3.5 * kFps, 1);
+        EXPECT_EQ(player()->stateID(), StateID::IdleStateID);
+    }
+    EXPECT_FALSE(battle()->CanReborn());
+    KnockOut(player());
+    ASSERT_GE(StepUntil("hud", "show", "RESULT", 400), 0);
+    battle()->Reborn();
+    EXPECT_EQ(battle()->RebornCounter, InGameManager::sMaxReborn);
+    EXPECT_TRUE(player()->isDead());
+}
+
+TEST_F(BattleTest, AKnockOutEndsTheFightAndTheResultViewFollowsSixSecondsLater) {
+    Boot("player=0,npc=1,map=2,mode=VERSUS,difficulty=HARD");
+    ASSERT_NO_FATAL_FAILURE(StepToBattle());
+    ASSERT_GE(StepUntil("fightStart"), 0);
+    KnockOut(npc());
+    int64_t ko = StepUntil("battleEnd", "isWin", true);
+    ASSERT_GE(ko, 0);
+    EXPECT_FALSE(InGameGUI::I()->menuBtn->activeSelf());
+    int64_t win = StepUntil("hud", "show", "WIN");
+    int64_t result = StepUntil("hud", "show", "RESULT", 300);
+    EXPECT_NEAR(win - ko, 3 * kFps, 1);
+    EXPECT_NEAR(result - ko, 6 * kFps, 1);
+    EXPECT_TRUE(GameManager::I()->isWin);
+    EXPECT_TRUE(InGameGUI::I()->winImg->activeSelf());
+    InGameGUI::I()->HideAll();
+    EXPECT_FALSE(InGameGUI::I()->winImg->activeSelf());
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+// The fighter panel's health bar: the damage bar holds through a run of hits, then drains; the
+// energy figure drops the fraction.
+#include <gtest/gtest.h>
+
+#include "battle/Hub.h"
+#include "platform/Engine.h"
+
+namespace {
+
+// Advances the panel by whole frames of 1/30 s.
+void Frames(Hub& h, int n) {
+    sky::Time().deltaTime = 1.0f / 30.0f;
+    for (int i = 0; i < n; ++i)
+        h.Update();
+}
+
+TEST(Hub, TheDamageBarHoldsUntilEightTenthsOfASecondAfterTheLastHitThenDrainsToTheHealth) {
+    Hub h;
+    h.SetHp(1.0f);
+    Frames(h, 30);
+    h.SetHp(0.8f);
+    Frames(h, 15); // 0.5 s later
+    h.SetHp(0.6f);
+    Frames(h, 23); // just under 0.8 s after the second hit
+    EXPECT_FLOAT_EQ(h.delayRatio, 1.0f);
+    Frames(h, 3);
+    EXPECT_LT(h.delayRatio, 1.0f);
+    EXPECT_GT(h.delayRatio, 0.99f); // a thousandth of the bar per frame
+    Frames(h, 500);
+    EXPECT_FLOAT_EQ(h.delayRatio, 0.6f);
+    EXPECT_FLOAT_EQ(h.hpRatio, 0.6f);
+}
+
+TEST(Hub, AHealLeavesTheTrailBehindAndTheNextHitShowsOnlyItsOwnLoss) {
+    Hub h;
+    h.SetHp(0.5f);
+    Frames(h, 600); // trail caught up at 0.5
+    h.SetHp(0.7f);  // heal: the trail stays below, hidden behind the health bar
+    EXPECT_FLOAT_EQ(h.delayRatio, 0.5f);
+    h.SetHp(0.65f);
+    EXPECT_FLOAT_EQ(h.delayRatio, 0.7f);
+    EXPECT_FLOAT_EQ(h.hpRatio, 0.65f);
+}
+
+TEST(Hub, FillsStayWithinTheBarAndEnergyShowsWholePercent) {
+    Hub h;
+    h.SetHp(1.7f);
+    EXPECT_FLOAT_EQ(h.hpRatio, 1.0f);
+    h.SetHp(-0.2f);
+    EXPECT_FLOAT_EQ(h.hpRatio, 0.0f);
+    h.SetKi(99.9f);
+    EXPECT_EQ(h.kiText, "99%");
+    h.SetKi(0);
+    EXPECT_EQ(h.kiText, "0%");
+}
+
+} // namespace
