@@ -1,25 +1,41 @@
-// PROVISIONAL: owned by screens (daily missions panel); replaced when the owner's version lands.
-// The slide-in daily-missions panel of the menu, as the menu sees it.
+// The menu's slide-in daily-missions panel: one row per mission of the day with its progress and
+// claim button, and two video offers: double every reward of the day, or a fresh set of missions
+// once all of them are claimed.
 #pragma once
-#include "platform/Tween.h"
+#include <vector>
+
 #include "platform/UI.h"
+#include "screens/DailyTaskItem.h"
 #include "screens/HandlerTable.h"
 
 class DailyTaskPanel : public sky::Component, public HandlerHost {
 public:
-    float posY = -255, hidePosX = 210, showPosX = -210, showTime = 0.3f;
+    std::vector<DailyTaskItem*> dailyTaskList; // one row per mission, in the table's order
+    sky::Button* BTN_DAILY_TASK_X2 = nullptr;
+    sky::Button* BTN_DAILY_TASK_REFRESH = nullptr;
+    float posY = -255;
+    float hidePosX = 210;
+    float showPosX = -210;
+    float showTime = 0.3f;
+    bool isSetup = false;
 
-    bool CheckDailyTask() {
-        if (auto* rt = GetComponent<sky::RectTransform>()) rt->anchoredPosition = {hidePosX, posY};
-        return false;
-    }
-    void Open() {
-        if (auto* rt = GetComponent<sky::RectTransform>())
-            sky::Tweens::AnchorPos(rt, {showPosX, posY}, showTime);
-    }
-    void Close() {
-        if (auto* rt = GetComponent<sky::RectTransform>())
-            sky::Tweens::AnchorPos(rt, {hidePosX, posY}, showTime);
-    }
-    void BindHandlers(HandlerTable&) override {}
+    // Places the panel closed and refreshes the rows; true when a mission is ready to claim.
+    bool CheckDailyTask();
+    void Open();
+    void Close();
+    void DoubleReward();
+    void RefreshTask();
+    void OnClaim(int taskIndex);
+    void OnDailyMission(); // the panel's own close button
+
+    void SettupDailyTaskList();
+    bool LoadDailyTaskData();
+    void DoublerewardAdResult(bool completed);
+    void taskRewarded(bool completed);
+
+    void BindHandlers(HandlerTable& t) override;
+    void Reflect(sky::Fields& f) override;
+
+private:
+    int RowCount() const;
 };

@@ -1,0 +1,51 @@
+#include "screens/GiftCodeDialog.h"
+
+#include "platform/Assets.h"
+#include "platform/Fields.h"
+#include "progress/GiftCodeManager.h"
+#include "screens/DialogManager.h"
+#include "screens/ScreenFlow.h"
+
+void GiftCodeDialog::Setup(DialogParamsPtr) {
+    ScreenFlow::SetText(DeviceIDText, "User ID: " + GiftCodeManager::I()->GetShortUDID());
+}
+
+std::string GiftCodeDialog::ShownText() const {
+    return DeviceIDText ? DeviceIDText->text : std::string();
+}
+
+std::string GiftCodeDialog::ResultMessage(int returnCode) {
+    auto r = static_cast<GiftCodeManager::eReturnCode>(returnCode);
+    if (r == GiftCodeManager::eReturnCode::None) return "Receive gift success!!";
+    return std::string("Giftcode error: ") + GiftCodeManager::ReturnCodeName(r) + "!!";
+}
+
+void GiftCodeDialog::OnUse() {
+    if (waiting) return;
+    std::string code = GiftCodeField ? GiftCodeField->text : std::string();
+    if (GiftCodeField) GiftCodeField->text.clear();
+    waiting = true;
+    std::shared_ptr<sky::Liveness> alive = liveness();
+    // The answer may come frames later; the game keeps running and the message opens then.
+    GiftCodeManager::I()->SendGiftCode(code, [this, alive](GiftCodeManager::eReturnCode r) {
+        if (alive->alive) waiting = false;
+        DialogManager::ShowMessage(ResultMessage(static_cast<int>(r)));
+    });
+}
+
+void GiftCodeDialog::OnClose() {
+    DialogManager::Hide(this);
+}
+
+void GiftCodeDialog::BindHandlers(HandlerTable& t) {
+    t.Add("OnUse", this, &GiftCodeDialog::OnUse);
+    t.Add("OnClose", this, &GiftCodeDialog::OnClose);
+}
+
+void GiftCodeDialog::Reflect(sky::Fields& f) {
+    BaseDialog::Reflect(f);
+    f("GiftCodeField", GiftCodeField);
+    f("DeviceIDText", DeviceIDText);
+}
+
+SKY_REGISTER_COMPONENT(GiftCodeDialog);

@@ -1,0 +1,13 @@
+// The in-battle pause: stops game time while shown; resume, the help page, or leave the fight
+// for the menu without a reward.
+#pragma once
+#include "screens/View.h"
+
+class PauseView : public View {
+public:
+    bool PreWalkIn() override;
+    void OnResume();
+    void OnHelp();
+    void OnExit();
+    void BindHandlers(HandlerTable& t) override;
+};

@@ -1,0 +1,30 @@
+#include "screens/RatingDialog.h"
+
+#include "foundation/Settings.h"
+#include "platform/Assets.h"
+#include "progress/DataManager.h"
+#include "screens/DialogManager.h"
+#include "screens/ScreenFlow.h"
+#include "services/ConsentPanel.h"
+
+void RatingDialog::OnYes() {
+    ScreenFlow::Sound(MenuSoundIndex::CLICK);
+    DialogManager::Hide(this);
+    DataManager* dm = DataManager::I();
+    dm->saveData.ratingCounter = kNoMorePrompts;
+    dm->AddDiamond(kReward);
+    dm->SaveGameData();
+    OpenGameAddress(Settings::storeUrl);
+}
+
+void RatingDialog::OnNo() {
+    ScreenFlow::Sound(MenuSoundIndex::CLICK);
+    DialogManager::Hide(this);
+}
+
+void RatingDialog::BindHandlers(HandlerTable& t) {
+    t.Add("OnYes", this, &RatingDialog::OnYes);
+    t.Add("OnNo", this, &RatingDialog::OnNo);
+}
+
+SKY_REGISTER_COMPONENT(RatingDialog);

@@ -1,0 +1,90 @@
+#include "screens/SettingView.h"
+
+#include "foundation/Settings.h"
+#include "platform/Assets.h"
+#include "platform/Fields.h"
+#include "progress/DataManager.h"
+#include "screens/DialogManager.h"
+#include "screens/ScreenFlow.h"
+#include "screens/ViewManager.h"
+#include "services/ConsentPanel.h"
+
+using namespace ScreenFlow;
+
+namespace {
+const char* OnOff(bool on) {
+    return on ? "ON" : "OFF";
+}
+} // namespace
+
+void SettingView::Setup(ViewParamsPtr) {
+    DataManager* dm = DataManager::I();
+    SetText(LBL_SOUND, OnOff(dm->isSoundOn()));
+    SetText(LBL_MUSIC, OnOff(dm->isMusicOn()));
+    SetText(LBL_VIBRATE, OnOff(dm->isVibrateOn()));
+    SetActive(BTN_FB, !Settings::communityUrl.empty());
+}
+
+void SettingView::WalkedIn() {
+    FadeOut();
+}
+
+void SettingView::OnSoundChange() {
+    DataManager* dm = DataManager::I();
+    dm->SetSoundOn(!dm->isSoundOn());
+    SetText(LBL_SOUND, OnOff(dm->isSoundOn()));
+    // After the switch, so the click is heard only when sound was just turned on.
+    Sound(MenuSoundIndex::CLICK);
+}
+
+void SettingView::OnMusicChange() {
+    Sound(MenuSoundIndex::CLICK);
+    DataManager* dm = DataManager::I();
+    dm->SetMusicOn(!dm->isMusicOn());
+    SetText(LBL_MUSIC, OnOff(dm->isMusicOn()));
+}
+
+void SettingView::OnVibrateChange() {
+    Sound(MenuSoundIndex::CLICK);
+    DataManager* dm = DataManager::I();
+    dm->SetVibrateOn(!dm->isVibrateOn());
+    SetText(LBL_VIBRATE, OnOff(dm->isVibrateOn()));
+}
+
+void SettingView::OnCredit() {
+    Sound(MenuSoundIndex::CLICK);
+    FadeThen([] { ViewManager::SwitchView(ViewIndex::CreditView); });
+}
+
+void SettingView::OnClose() {
+    Sound(MenuSoundIndex::BACK);
+    FadeThen([] { ViewManager::BackEmptyWithView(ViewIndex::MenuView); });
+}
+
+void SettingView::OnFB() {
+    OpenGameAddress(Settings::communityUrl);
+}
+
+void SettingView::OnGiftCode() {
+    DialogManager::Show(DialogIndex::GiftCodeDialog);
+}
+
+void SettingView::BindHandlers(HandlerTable& t) {
+    t.Add("OnSoundChange", this, &SettingView::OnSoundChange);
+    t.Add("OnMusicChange", this, &SettingView::OnMusicChange);
+    t.Add("OnVibrateChange", this, &SettingView::OnVibrateChange);
+    t.Add("OnCredit", this, &SettingView::OnCredit);
+    t.Add("OnClose", this, &SettingView::OnClose);
+    t.Add("OnFB", this, &SettingView::OnFB);
+    t.Add("OnGiftCode", this, &SettingView::OnGiftCode);
+}
+
+void SettingView::Reflect(sky::Fields& f) {
+    View::Reflect(f);
+    f("LBL_SOUND", LBL_SOUND);
+    f("LBL_MUSIC", LBL_MUSIC);
+    f("LBL_VIBRATE", LBL_VIBRATE);
+    f("BTN_FB", BTN_FB);
+}
+
+SKY_REGISTER_COMPONENT(SettingView);

@@ -1,0 +1,27 @@
+// The settings screen: sound, music and vibration switches (kept in the preference store), the
+// credits, the community page and the gift-code entry.
+#pragma once
+#include "platform/UI.h"
+#include "screens/View.h"
+
+class SettingView : public View {
+public:
+    sky::Text* LBL_SOUND = nullptr;
+    sky::Text* LBL_MUSIC = nullptr;
+    sky::Text* LBL_VIBRATE = nullptr;
+    sky::Node* BTN_FB = nullptr; // hidden while no community page is configured
+
+    void Setup(ViewParamsPtr viewParams) override;
+    void WalkedIn() override;
+
+    void OnSoundChange();
+    void OnMusicChange();
+    void OnVibrateChange();
+    void OnCredit();
+    void OnClose();
+    void OnFB();
+    void OnGiftCode();
+
+    void BindHandlers(HandlerTable& t) override;
+    void Reflect(sky::Fields& f) override;
+};
