@@ -48,6 +48,10 @@ protected:
         sky::Assets::SetRoot(SKYCLASH_DEFAULT_DATA_DIR);
         ConfigDataManager::configAI = std::make_shared<ConfigAI>();
         gm = GameManager::I();
+        // The opponent looks up its AI profile; give it one so the scene logs no missing data.
+        ConfigAIRecord profile;
+        profile.id = gm->GetEnemyAILevel();
+        ConfigDataManager::configAI->records.push_back(profile);
         gm->gameMode = GameMode::ARCADE;
         gm->BoostHp = gm->BoostKi = gm->BoostPower = false;
         listener = sky::Events::AddListener([this](const nlohmann::json& j) { events.push_back(j); });
