@@ -23,10 +23,10 @@ bool ReadString(const sky::Json& doc, const std::string& file, const char* key, 
 } // namespace
 
 void Settings::Reset() {
-    giftUrl = "https://gift.skyclash.example.net/code/";
-    storeUrl = "https://skyclash.example.net/store";
-    privacyUrl = "https://skyclash.example.net/privacy";
-    communityUrl = "https://skyclash.example.net/community";
+    giftUrl = "";
+    storeUrl = "";
+    privacyUrl = "";
+    communityUrl = "";
     adsAvailable = true;
 }
 

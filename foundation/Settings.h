@@ -1,15 +1,15 @@
-// Settings of this installation: the addresses the game opens or calls, and whether the
-// advertising service is offered. Defaults, then <home>/settings.json, then the environment
+// Settings of this installation: the addresses the game opens or calls (all empty until set:
+// nothing is opened or requested then), and whether the advertising service is offered. Defaults, then <home>/settings.json, then the environment
 // (SKYCLASH_GIFT_URL), then the command line (--gift-url).
 #pragma once
 #include <string>
 
 class Settings {
 public:
-    static inline std::string giftUrl = "https://gift.skyclash.example.net/code/"; // + the code
-    static inline std::string storeUrl = "https://skyclash.example.net/store";
-    static inline std::string privacyUrl = "https://skyclash.example.net/privacy";
-    static inline std::string communityUrl = "https://skyclash.example.net/community";
+    static inline std::string giftUrl = ""; // + the code; empty = gift codes are not offered online
+    static inline std::string storeUrl = "";
+    static inline std::string privacyUrl = "";
+    static inline std::string communityUrl = "";
     static inline bool adsAvailable = true;
 
     // Reads <homeDir>/settings.json when it exists. A file that is not JSON or has a field of the

@@ -1,14 +1,14 @@
 #include "opponent/FighterEffectSpam.h"
 
+#include "fighter/BaseCharacter.h"
+
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/Skeleton.h"
+#include "platform/SpriteRenderer.h"
 #include "services/AudioHandle.h"
-#if __has_include("platform/Sprite.h")
-#include "platform/Sprite.h"
-#define SKY_HAS_SPRITE 1
-#endif
 
 namespace {
 constexpr const char* kEffectPoolName = "InGameEffect";
@@ -75,14 +75,26 @@ sky::Vec3 FighterEffectSpam::CalculatorSpawnPosition(sky::Vec3 offset) {
     return _tmpTrans->position();
 }
 
+namespace {
+// The template's alpha shapes the glow (faint shells, bright streaks); the tint only sets the hue.
+sky::Color Hue(sky::Color from, sky::Color hue) {
+    return {hue.r, hue.g, hue.b, from.a};
+}
+// A node named "Core" is the white-hot centre of a glow and keeps its own colour.
+bool KeepsOwnColour(const sky::Component* c) {
+    return c->node()->name() == "Core";
+}
+} // namespace
+
 void FighterEffectSpam::Tint(sky::Node* instance, sky::Color color) {
     if (!instance) return;
-#ifdef SKY_HAS_SPRITE
     for (auto* s : instance->GetComponentsInChildren<sky::SpriteRenderer>(true))
-        s->color = color;
-    for (auto* p : instance->GetComponentsInChildren<sky::ParticleEmitter>(true))
-        p->color = color;
-#endif
+        if (!KeepsOwnColour(s)) s->color = Hue(s->color, color);
+    for (auto* p : instance->GetComponentsInChildren<sky::ParticleEmitter>(true)) {
+        if (KeepsOwnColour(p)) continue;
+        p->colorStart = Hue(p->colorStart, color);
+        p->colorEnd = Hue(p->colorEnd, color);
+    }
     for (auto* s : instance->GetComponentsInChildren<sky::SkeletonAnimation>(true))
         s->tint = color;
 }
@@ -140,6 +152,9 @@ void FighterEffectSpam::ActiveSuperAuraFX() {
         return;
     }
     sky::Node* fx = made.value();
+    // The lasting aura glows in the energy colour of the level just reached.
+    if (auto* c = GetComponent<BaseCharacter>(); c && !c->levelPowerInfo.empty())
+        Tint(fx, c->currentPowerData().kiColor);
     fx->setPosition(CalculatorSpawnPosition(superAuraFx.offset));
     fx->setEulerAngles(_tmpTrans->eulerAngles());
     sky::Vec3 s = fx->localScale();

@@ -43,6 +43,7 @@ void Havoran::StartSkill(BaseCharacter* owner_) {
     drawColor_ = color;
     if (color == sky::Color::white() && owner && !owner->levelPowerInfo.empty())
         drawColor_ = owner->currentPowerData().kiColor;
+    FighterEffectSpam::Tint(node(), drawColor_); // the flare and the splash at the tip
     ResetBeam();
 }
 
@@ -174,11 +175,16 @@ void Havoran::Render(sky::RenderContext& ctx) {
     sky::Vec2 a = ctx.camera.WorldToScreen(startPoint->position());
     sky::Vec2 b = ctx.camera.WorldToScreen(endPoint->position());
     float w = height * ctx.camera.unitsToPixels();
+    // A deeper, alpha-blended rim first: additive light alone washes out to white on a bright sky.
+    sky::Color rim{drawColor_.r * 0.6f, drawColor_.g * 0.6f, drawColor_.b * 0.75f, 0.6f};
+    ctx.r.SetBlend(sky::Blend::Alpha);
+    ctx.r.DrawLine(a, b, w * 1.25f, rim);
+    ctx.r.FillCircle(b, w * 0.75f, rim);
     ctx.r.SetBlend(sky::Blend::Additive);
-    ctx.r.DrawLine(a, b, w * 1.3f, drawColor_.WithAlpha(drawColor_.a * 0.35f));
-    ctx.r.DrawLine(a, b, w * 0.8f, drawColor_);
-    ctx.r.DrawLine(a, b, w * 0.35f, sky::Color::white());
-    ctx.r.FillCircle(b, w * 0.6f, drawColor_);
+    ctx.r.DrawLine(a, b, w * 0.95f, drawColor_.WithAlpha(drawColor_.a * 0.55f));
+    ctx.r.FillCircle(b, w * 0.62f, drawColor_.WithAlpha(drawColor_.a * 0.6f));
+    ctx.r.DrawLine(a, b, w * 0.4f, sky::Color::white());
+    ctx.r.FillCircle(b, w * 0.35f, sky::Color::white());
     ctx.r.SetBlend(sky::Blend::Alpha);
 }
 

@@ -22,6 +22,11 @@ void KiBlast::OnSpawned() {
 void KiBlast::StartSkill(BaseCharacter* owner_) {
     BaseSkill::StartSkill(owner_);
     if (const HitData* h = owner ? owner->GetHitData(HitIndex()) : nullptr) hitData = *h;
+    // A blast glows in its owner's energy colour, trail included.
+    if (owner && !owner->levelPowerInfo.empty()) {
+        color = owner->currentPowerData().kiColor;
+        FighterEffectSpam::Tint(node(), color);
+    }
 }
 
 void KiBlast::ReturnToPool() {
@@ -65,9 +70,12 @@ void KiBlast::Update() {
 void KiBlast::Render(sky::RenderContext& ctx) {
     sky::Vec2 c = ctx.camera.WorldToScreen(node()->position());
     float r = radius * ctx.camera.unitsToPixels();
+    // An alpha-blended rim keeps the ball readable on bright skies; the glow and the core add light.
+    ctx.r.SetBlend(sky::Blend::Alpha);
+    ctx.r.FillCircle(c, r * 1.35f, sky::Color{color.r * 0.6f, color.g * 0.6f, color.b * 0.75f, 0.6f});
     ctx.r.SetBlend(sky::Blend::Additive);
-    ctx.r.FillCircle(c, r * 1.8f, color.WithAlpha(color.a * 0.35f));
-    ctx.r.FillCircle(c, r, color);
+    ctx.r.FillCircle(c, r * 1.9f, color.WithAlpha(color.a * 0.3f));
+    ctx.r.FillCircle(c, r * 1.05f, color.WithAlpha(color.a * 0.7f));
     ctx.r.FillCircle(c, r * 0.5f, sky::Color::white());
     ctx.r.SetBlend(sky::Blend::Alpha);
 }

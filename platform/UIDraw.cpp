@@ -137,15 +137,30 @@ void FillFan(Renderer& r, const UIFrame& f, Vec2 centre, const std::vector<Vec2>
 
 void Outline(Renderer& r, const UIFrame& f, const std::vector<Vec2>& poly, float width, Color c) {
     if (poly.size() < 2 || c.a <= 0 || width <= 0) return;
-    std::vector<Vertex> v;
+    // Drop repeated points (a pill's corners meet): they have no direction.
+    std::vector<Vec2> pts;
+    for (Vec2 p : poly)
+        if (pts.empty() || (p - pts.back()).sqrMagnitude() > 1e-6f) pts.push_back(p);
+    while (pts.size() > 1 && (pts.front() - pts.back()).sqrMagnitude() <= 1e-6f)
+        pts.pop_back();
+    size_t n = pts.size();
+    if (n < 2) return;
     float hw = width * 0.5f;
-    for (size_t i = 0; i < poly.size(); ++i) {
-        Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+    // How far each edge runs past a vertex so neighbouring edges meet in a mitre.
+    auto extension = [&](size_t i) {
+        Vec2 in = (pts[i] - pts[(i + n - 1) % n]).normalized(),
+             out = (pts[(i + 1) % n] - pts[i]).normalized();
+        float cosTurn = Clamp(Vec2::Dot(in, out), -1, 1);
+        float half = std::acos(cosTurn) * 0.5f;
+        return std::min(hw * std::tan(half), hw * 2);
+    };
+    std::vector<Vertex> v;
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 a = pts[i], b = pts[(i + 1) % n];
         Vec2 d = (b - a).normalized();
-        Vec2 n{-d.y * hw, d.x * hw};
-        // Each edge runs half a width past its ends so the corners close.
-        Vec2 a0 = a - d * hw, b0 = b + d * hw;
-        Vec2 q[4] = {a0 + n, b0 + n, b0 - n, a0 - n};
+        Vec2 nrm{-d.y * hw, d.x * hw};
+        Vec2 a0 = a - d * extension(i), b0 = b + d * extension((i + 1) % n);
+        Vec2 q[4] = {a0 + nrm, b0 + nrm, b0 - nrm, a0 - nrm};
         for (int k : {0, 1, 2, 0, 2, 3})
             v.push_back({f.ToScreen(q[k]), c, {0, 0}});
     }

@@ -86,4 +86,9 @@ void AdsManager::Start() {
     }
 }
 
+void AdsManager::OnDestroy() {
+    // The presenter draws under this manager's node; it must not outlive it.
+    sky::Ads::SetPresenter(nullptr);
+}
+
 SKY_REGISTER_COMPONENT(AdsManager);

@@ -38,6 +38,7 @@ public:
     void Reflect(sky::Fields& f) override;
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     std::map<int, std::function<void(bool)>> OnAdsVideoAvaiable;

@@ -22,7 +22,7 @@ ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file
 FIGHTERS = [
     dict(id="kairen", name="KAIREN", price=0, type="VESKE", ai=1,
          hp=1.0, spd=1.0, dmg=1.0, ki=1.0, cost=1.0, tempo=1.0, pitch=1.0,
-         levels=[("", "#2a2330", "#6fc3ff"), (" BLAZE", "#ffd54a", "#ffe066"), (" ZENITH", "#7ff3ff", "#9ef0ff")]),
+         levels=[("", "#3b2418", "#6fc3ff"), (" BLAZE", "#ff8a3d", "#ffb347"), (" ZENITH", "#eef2ff", "#b9c7ff")]),
     dict(id="sora", name="SORA VEX", price=-1, type="VESKE", ai=1,
          hp=0.86, spd=1.22, dmg=0.9, ki=1.0, cost=0.9, tempo=1.15, pitch=1.12,
          levels=[("", "#e2e8f0", "#b8f7ff"), (" STORM", "#a5f3fc", "#67e8f9")]),
@@ -389,8 +389,8 @@ def glow_disc(name, pos, size, color, glow, order):
 
 def ground_layers(top, bottom, edge, detail, rng, order=-20):
     g = GROUND
-    out = [sprite("Ground", "Gradient", (0, g - 400), (W, 800), top, order, color2=bottom),
-           sprite("GroundEdge", "Rect", (0, g - 3), (W, 6), edge, order + 1)]
+    out = bands("Ground", g - 400, 800, top, bottom, order, 12)
+    out.append(sprite("GroundEdge", "Rect", (0, g - 3), (W, 6), edge, order + 1))
     for i in range(26):
         w = rng.uni(30, 140)
         out.append(sprite("Rock%d" % i, "Ellipse", (rng.uni(-W / 2, W / 2), g - rng.uni(40, 330)),
@@ -412,21 +412,31 @@ def stage(asset, display, seed, build):
         "children": children}
 
 
+def bands(name, center_y, height, top, bottom, order, count=18, additive=False):
+    """A vertical blend drawn as flat bands: the stylised look of the skies and haze."""
+    out = []
+    h = height / float(count)
+    y_top = center_y + height / 2.0
+    for i in range(count):
+        u = i / float(count - 1)
+        col = [r2(a + (b - a) * u) for a, b in zip(top, bottom)]
+        out.append(sprite("%s%d" % (name, i), "Rect", (0, y_top - h * (i + 0.5)), (W, h + 1), col, order,
+                          additive=additive))
+    return out
+
+
 def sky_band(top, bottom, order=-100):
-    # two stacked gradients: the zenith to the middle, the middle to the horizon
-    mid = [r2((a + b) / 2) for a, b in zip(top, bottom)]
-    return [sprite("SkyHigh", "Gradient", (0, SKY + 150), (W, 1100), top, order, color2=mid),
-            sprite("SkyLow", "Gradient", (0, GROUND + 300), (W, 1400), mid, order, color2=bottom)]
+    # the zenith down to the horizon, a little below the floor so no gap shows behind the hills
+    return bands("Sky", (SKY + 450 + GROUND - 100) / 2.0, SKY + 450 - (GROUND - 100), top, bottom, order, 28)
 
 
 def dawn(rng):
     out = sky_band([0.22, 0.18, 0.42, 1], [1.0, 0.62, 0.42, 1])
-    out += glow_disc("Sun", (380, GROUND + 330), 230, [1, 0.93, 0.75, 1], [1, 0.7, 0.4], -95)
+    out += glow_disc("Sun", (380, GROUND + 300), 200, [1, 0.93, 0.75, 1], [1, 0.7, 0.4], -95)
     out += clouds("Cloud", rng, 9, GROUND + 500, SKY + 200, [1, 0.78, 0.7, 0.55], -90)
-    out += mountains("FarPeak", rng, 14, GROUND + 40, 300, 560, 380, 640, [0.45, 0.3, 0.5, 1], -80)
-    out += mountains("NearPeak", rng, 14, GROUND - 10, 160, 340, 300, 560, [0.3, 0.2, 0.33, 1], -70)
-    out.append(sprite("Haze", "Gradient", (0, GROUND + 90), (W, 200), [1, 0.7, 0.5, 0], -60,
-                      color2=[1, 0.75, 0.55, 0.35]))
+    out += mountains("FarPeak", rng, 14, GROUND + 20, 170, 330, 380, 640, [0.45, 0.3, 0.5, 1], -80)
+    out += mountains("NearPeak", rng, 14, GROUND - 10, 80, 170, 300, 560, [0.3, 0.2, 0.33, 1], -70)
+    out += bands("Haze", GROUND + 90, 200, [1, 0.7, 0.5, 0], [1, 0.75, 0.55, 0.35], -60, 6)
     out += ground_layers([0.42, 0.5, 0.28, 1], [0.2, 0.24, 0.14, 1], [0.7, 0.8, 0.45, 1],
                          [0.3, 0.36, 0.2, 1], rng)
     return out
@@ -436,9 +446,9 @@ def azure(rng):
     out = sky_band([0.1, 0.35, 0.8, 1], [0.65, 0.85, 1.0, 1])
     out += glow_disc("Sun", (-520, SKY - 60), 150, [1, 1, 0.92, 1], [1, 1, 0.8], -95)
     out += clouds("HighCloud", rng, 10, GROUND + 650, SKY + 250, [1, 1, 1, 0.85], -90)
-    out += mountains("Mesa", rng, 12, GROUND + 20, 220, 420, 420, 700, [0.55, 0.62, 0.78, 1], -80)
+    out += mountains("Mesa", rng, 12, GROUND + 10, 140, 260, 420, 700, [0.55, 0.62, 0.78, 1], -80)
     out += clouds("LowCloud", rng, 6, GROUND + 200, GROUND + 380, [1, 1, 1, 0.6], -65, scale=0.8)
-    out += mountains("Rock", rng, 12, GROUND - 10, 100, 230, 260, 460, [0.66, 0.52, 0.38, 1], -60)
+    out += mountains("Rock", rng, 12, GROUND - 10, 60, 140, 260, 460, [0.66, 0.52, 0.38, 1], -60)
     out += ground_layers([0.86, 0.74, 0.52, 1], [0.6, 0.48, 0.3, 1], [0.96, 0.88, 0.66, 1],
                          [0.7, 0.58, 0.4, 1], rng)
     return out
@@ -446,12 +456,11 @@ def azure(rng):
 
 def crimson(rng):
     out = sky_band([0.18, 0.03, 0.08, 1], [0.95, 0.32, 0.16, 1])
-    out += glow_disc("Sun", (-260, GROUND + 420), 320, [1, 0.45, 0.25, 1], [1, 0.3, 0.1], -95)
+    out += glow_disc("Sun", (-260, GROUND + 330), 260, [1, 0.45, 0.25, 1], [1, 0.3, 0.1], -95)
     out += clouds("Ash", rng, 8, GROUND + 600, SKY + 200, [0.35, 0.08, 0.1, 0.6], -90)
-    out += mountains("Spire", rng, 16, GROUND + 30, 380, 700, 160, 300, [0.32, 0.08, 0.1, 1], -80, jag=True)
-    out += mountains("Ridge", rng, 14, GROUND - 10, 140, 280, 320, 520, [0.16, 0.04, 0.06, 1], -70)
-    out.append(sprite("Embers", "Gradient", (0, GROUND + 120), (W, 260), [1, 0.35, 0.1, 0], -60,
-                      color2=[1, 0.4, 0.15, 0.3], additive=True))
+    out += mountains("Spire", rng, 16, GROUND + 20, 220, 420, 160, 300, [0.32, 0.08, 0.1, 1], -80, jag=True)
+    out += mountains("Ridge", rng, 14, GROUND - 10, 70, 160, 320, 520, [0.16, 0.04, 0.06, 1], -70)
+    out += bands("Embers", GROUND + 120, 260, [1, 0.35, 0.1, 0], [1, 0.4, 0.15, 0.3], -60, 6, additive=True)
     out += ground_layers([0.45, 0.14, 0.1, 1], [0.18, 0.05, 0.05, 1], [0.9, 0.4, 0.2, 1],
                          [0.3, 0.08, 0.06, 1], rng)
     return out
@@ -462,11 +471,10 @@ def starfall(rng):
     out += stars(rng, 90, GROUND + 250, SKY + 400, -97)
     out += glow_disc("Moon", (560, SKY - 120), 170, [0.92, 0.95, 1, 1], [0.6, 0.8, 1], -95)
     for i in range(3):  # aurora ribbons
-        out.append(sprite("Aurora%d" % i, "Gradient", (rng.uni(-900, 900), SKY - 200 - i * 90),
-                          (rng.uni(1200, 1800), 160), [0.2, 1, 0.7, 0], -92,
-                          color2=[0.3, 0.9, 1, 0.25], additive=True))
-    out += mountains("FarHill", rng, 14, GROUND + 30, 200, 380, 420, 700, [0.08, 0.14, 0.28, 1], -80)
-    out += mountains("NearHill", rng, 14, GROUND - 10, 110, 240, 320, 560, [0.04, 0.07, 0.16, 1], -70)
+        out.append(sprite("Aurora%d" % i, "Ellipse", (rng.uni(-900, 900), GROUND + 520 + i * 110),
+                          (rng.uni(1400, 2000), 90), [0.25, 0.95, 0.8, 0.16], -92, additive=True))
+    out += mountains("FarHill", rng, 14, GROUND + 20, 130, 250, 420, 700, [0.08, 0.14, 0.28, 1], -80)
+    out += mountains("NearHill", rng, 14, GROUND - 10, 60, 140, 320, 560, [0.04, 0.07, 0.16, 1], -70)
     out += ground_layers([0.12, 0.2, 0.3, 1], [0.03, 0.05, 0.1, 1], [0.45, 0.75, 0.95, 1],
                          [0.07, 0.12, 0.2, 1], rng)
     return out
@@ -476,8 +484,8 @@ def glacier(rng):
     out = sky_band([0.35, 0.55, 0.8, 1], [0.88, 0.96, 1.0, 1])
     out += glow_disc("Sun", (200, SKY - 20), 130, [1, 1, 1, 1], [0.8, 0.95, 1], -95)
     out += clouds("Mist", rng, 9, GROUND + 500, SKY + 200, [1, 1, 1, 0.7], -90)
-    out += mountains("IcePeak", rng, 14, GROUND + 40, 320, 620, 300, 520, [0.78, 0.88, 0.97, 1], -80, jag=True)
-    out += mountains("IceRidge", rng, 14, GROUND - 10, 140, 260, 320, 520, [0.55, 0.7, 0.86, 1], -70)
+    out += mountains("IcePeak", rng, 14, GROUND + 20, 200, 380, 300, 520, [0.78, 0.88, 0.97, 1], -80, jag=True)
+    out += mountains("IceRidge", rng, 14, GROUND - 10, 70, 150, 320, 520, [0.55, 0.7, 0.86, 1], -70)
     out += ground_layers([0.9, 0.95, 1.0, 1], [0.6, 0.72, 0.85, 1], [1, 1, 1, 1], [0.72, 0.82, 0.92, 1], rng)
     return out
 

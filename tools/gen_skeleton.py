@@ -59,7 +59,7 @@ AURA_IDLE_ALPHA = 0.45  # the aura slots' set-up colour; charging raises it to f
 
 # Per fighter: skin tone, gi, trim (belt, bands, boots), trousers, hair style.
 LOOKS = {
-    "kairen": ("#f1c9a5", "#f28c28", "#1e3a8a", "#f28c28", "spiky"),
+    "kairen": ("#f1c9a5", "#b91c1c", "#f8fafc", "#1f2937", "swept"),
     "sora": ("#f5d7bd", "#0ea5e9", "#f8fafc", "#1f2937", "swept"),
     "grundal": ("#c68a5e", "#57534e", "#b45309", "#44403c", "crest"),
     "lyssa": ("#f7d9c4", "#be185d", "#fde68a", "#831843", "ponytail"),

@@ -130,9 +130,13 @@ std::vector<uint8_t> Downsample(const sky::OffscreenTarget& t, int x0, int y0, i
 void Backdrop(sky::Renderer& r, sky::Color ki) {
     sky::Color top{0.05f, 0.06f, 0.12f, 1}, bottom{ki.r * 0.35f, ki.g * 0.35f, ki.b * 0.4f + 0.08f, 1};
     const float W = sky::Renderer::kWidth, H = sky::Renderer::kHeight;
-    std::vector<sky::Vertex> v = {{{0, 0}, top, {}}, {{W, 0}, top, {}},    {{W, H}, bottom, {}},
-                                  {{0, 0}, top, {}}, {{W, H}, bottom, {}}, {{0, H}, bottom, {}}};
-    r.DrawTriangles(v);
+    const int n = 36; // flat bands: the same stylised blend as the stages' skies
+    for (int i = 0; i < n; ++i) {
+        float u = i / float(n - 1), y0 = H * i / n, y1 = H * (i + 1) / n + 1;
+        sky::Color c = sky::Color::Lerp(top, bottom, u);
+        sky::Vec2 q[4] = {{0, y0}, {W, y0}, {W, y1}, {0, y1}};
+        r.FillQuad(q, c);
+    }
     r.SetBlend(sky::Blend::Additive);
     for (int i = 0; i < 4; ++i)
         r.FillEllipse({W / 2, H / 2}, {300.0f - i * 60, 300.0f - i * 60}, 0, ki.WithAlpha(0.07f));

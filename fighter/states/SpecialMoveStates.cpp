@@ -41,6 +41,7 @@ void NormalMoveStateBase::ExcuseState() {
         if (sky::Node* obj = fx->SpawnEffect(stateData.particleFx.objectTemplate)) {
             obj->setPosition(_parent->CalculatorSpawnPosition(stateData.particleFx.offset));
             obj->setRight(_parent->GetOpDirection());
+            FighterEffectSpam::Tint(obj, _parent->currentPowerData().kiColor);
         }
         isSpawnParticle = true;
     }
@@ -143,6 +144,8 @@ void UltimateMoveStateBase::ShowEffect(const ParticleEffect& e, std::vector<sky:
     if (!obj) return;
     obj->setPosition(_parent->CalculatorSpawnPosition(e.offset));
     obj->setRight(atkDirection);
+    FighterEffectSpam::Tint(obj,
+                            _parent->currentPowerData().kiColor); // the charge glows in the level's colour
     if (!e.isAutoDestroy) keep.push_back(obj);
 }
 

@@ -202,7 +202,8 @@ void SdlInput::Publish() {
     // Game controllers: the strongest stick or d-pad wins per axis, buttons of any pad count.
     float gh = 0, gv = 0;
     bool atk = false, ki = false, tele = false, block = false, charge = false, tab = false;
-    for (auto& [id, pad] : pads_) {
+    for (auto& entry : pads_) {
+        SDL_GameController* pad = entry.second; // a named variable: clang 14 cannot capture a binding
         auto btn = [&](SDL_GameControllerButton b) {
             return SDL_GameControllerGetButton(pad, b) != 0 || padDown_.count(b) != 0;
         };

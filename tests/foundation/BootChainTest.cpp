@@ -2,9 +2,11 @@
 // that stops on a broken table.
 #include "FoundationFixture.h"
 #include "battle/GameManager.h"
+#include "foundation/AExtentionMethod.h"
 #include "foundation/CoverFade.h"
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
+#include "platform/Assets.h"
 
 namespace {
 
@@ -59,6 +61,15 @@ TEST_F(FoundationTest, ABrokenTableStopsTheBootWithAnErrorNamingFileAndKey) {
     EXPECT_EQ(std::count(errors.begin(), errors.end(), line), 1);
 }
 
+TEST_F(FoundationTest, WithEveryTablePresentTheConfigCallbackRunsWithinInit) {
+    StartEngine();
+    bool called = false;
+    ConfigDataManager::I()->Init([&] { called = true; });
+    EXPECT_TRUE(called);
+    ASSERT_NE(ConfigDataManager::configDailyMission, nullptr);
+    EXPECT_EQ(ConfigDataManager::configDailyMission->records.at(0).desciption, "Win 3 versus fights");
+}
+
 TEST(CoverFade, ThePercentageIsTruncated) {
     struct Case {
         float progress;
@@ -83,6 +94,38 @@ TEST_F(FoundationTest, TheMenuCoverShowsEveryPercentageUntilItHasShownOneHundred
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"0%", "10%", "90%", "100%"}));
     EXPECT_FALSE(cover->IsRoutineRunning("LoadScene"));
+}
+
+} // namespace
+
+namespace {
+
+// The game's own cover layout: a start-up failure is shown on an opaque menu cover.
+TEST(GlobalGUILayout, AStartUpFailureIsShownOnTheMenuCover) {
+    sky::EngineConfig cfg;
+    cfg.headless = true;
+    cfg.dataDir = SKYCLASH_DEFAULT_DATA_DIR;
+    sky::Engine engine(cfg, sky::CreateHeadlessBackend());
+    auto gui = sky::Assets::Instantiate("UI/GlobalGUI");
+    ASSERT_TRUE(gui.ok()) << gui.error();
+    GlobalGUI* g = GlobalGUI::I();
+    ASSERT_NE(g->loadMainMenu->progressTx, nullptr);
+    ASSERT_NE(g->loadBattle->progressBar, nullptr);
+    ASSERT_NE(g->loadUIView->canv, nullptr);
+    EXPECT_FALSE(g->loadMainMenu->node()->activeSelf());
+
+    std::string png = (std::filesystem::temp_directory_path() / "skyclash-fatal-cover.png").string();
+    engine.backend()->RequestScreenshot(1, png);
+    g->ShowFatalError(
+        "/data/DataTable/ConfigFighter.json: key \"records[1].unlock_price\": expected an integer");
+    engine.Step(1.0f / 30.0f);
+    EXPECT_TRUE(g->loadMainMenu->node()->activeInHierarchy());
+    EXPECT_FLOAT_EQ(g->loadMainMenu->canv->alpha, 1.0f);
+    sky::Node* error = AExtentionMethod::FindDeepChild(g->loadMainMenu->node(), "Error");
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->activeInHierarchy());
+    EXPECT_NE(error->GetComponent<sky::Text>()->text.find("ConfigFighter.json"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(png));
 }
 
 } // namespace

@@ -48,7 +48,8 @@ TEST(DataManager, ASavedRecordLoadsBackOnTheNextLaunch) {
 
     env.Relaunch("2026-12-22T21:00:00");
     DataManager* again = DataManager::I();
-    ASSERT_NE(again, dm);
+    // A fresh manager (its address may be the old one's, reused by the allocator) knows nothing yet.
+    ASSERT_NE(again->saveData, before);
     again->Init(nullptr);
     EXPECT_FALSE(again->firstLaunch);
     EXPECT_EQ(again->saveData, before);

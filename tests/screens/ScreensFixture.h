@@ -16,6 +16,7 @@
 #include "foundation/ConfigDataManager.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
+#include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Log.h"
@@ -40,7 +41,7 @@ public:
 class ScreensTest : public ::testing::Test {
 protected:
     // useGameData: templates come from the game's data folder; else from a temporary folder.
-    void Start(bool useGameData) {
+    void Start(bool useGameData, bool withRenderer = false) {
         tmp = std::filesystem::temp_directory_path() /
               ("skyscreens_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -56,7 +57,7 @@ protected:
         sky::EngineConfig cfg;
         cfg.dataDir = useGameData ? std::string(SKYCLASH_DEFAULT_DATA_DIR) : (tmp / "data").string();
         cfg.homeDir = tmp.string();
-        engine = std::make_unique<sky::Engine>(cfg);
+        engine = std::make_unique<sky::Engine>(cfg, withRenderer ? sky::CreateHeadlessBackend() : nullptr);
         driver = engine->CreateNode("Driver")->AddComponent<FrameDriver>();
     }
     void TearDown() override {

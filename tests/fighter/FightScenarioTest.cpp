@@ -1,0 +1,367 @@
+// The player's fighter in real headless fights against the opponent (its AI off): the combo chain,
+// blocks, counters and broken hits, energy and transformation, the teleport, blasts, the beam and
+// its struggle, knock-outs and re-armed hit states. Damage is checked against the stat assets.
+#include <cmath>
+#include <set>
+
+#include "fighter/PlayerAtkComboState.h"
+#include "fighter/PlayerHitHardState.h"
+#include "opponent/FighterEffectSpam.h"
+#include "opponent/KiBlast.h"
+#include "opponent/NPCBlockState.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/Pool.h"
+#include "platform/SpriteRenderer.h"
+#include "tests/fighter/FightFixture.h"
+
+namespace {
+
+int DamageTo(const std::vector<nlohmann::json>& hits, const std::string& victim) {
+    int sum = 0;
+    for (const auto& h : hits)
+        if (h.value("victim", "") == victim) sum += h.value("damage", 0);
+    return sum;
+}
+
+} // namespace
+
+TEST_F(FightTest, TemplatesAndEffectsLoadAndEveryEffectDraws) {
+    Build();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(player->node()->name(), "Player_KAIREN");
+    EXPECT_EQ(player->opMask, sky::LayerBit(9));
+    EXPECT_EQ(npc->opMask, sky::LayerBit(8));
+    for (const char* fx :
+         {"BlockSpark", "ChargeAura", "ChargeBall", "CounterKi", "Dust", "Havoran", "HitSpark", "HitSparkBig",
+          "KiBlast", "KiMuzzle", "LandingDust", "Smoke", "SuperAura", "TransformAura", "UltimateAura"}) {
+        auto made = sky::Assets::Instantiate(std::string("Effects/") + fx);
+        ASSERT_TRUE(made.ok()) << fx << ": " << made.error();
+        sky::Node* n = made.value();
+        size_t drawn = n->GetComponentsInChildren<sky::ParticleEmitter>(true).size() +
+                       n->GetComponentsInChildren<sky::SpriteRenderer>(true).size();
+        EXPECT_GT(drawn, 0u) << fx << " draws nothing";
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(FightTest, TintingSetsTheHueAndKeepsTheGlowsOwnAlphaAndWhiteCore) {
+    auto made = sky::Assets::Instantiate("Effects/TransformAura");
+    ASSERT_TRUE(made.ok());
+    sky::Node* n = made.value();
+    const sky::Color hue{1, 0.5f, 0, 1};
+    FighterEffectSpam::Tint(n, hue);
+    FighterEffectSpam::Tint(n, hue); // pooled instances are tinted again on every show
+    auto* pillar = n->Find("Pillar")->GetComponent<sky::SpriteRenderer>();
+    EXPECT_EQ(pillar->color, (sky::Color{1, 0.5f, 0, 0.16f}));
+    auto* core = n->Find("Core")->GetComponent<sky::SpriteRenderer>();
+    EXPECT_EQ(core->color, (sky::Color{1, 1, 1, 0.2f}));
+    auto* storm = n->Find("Storm")->GetComponent<sky::ParticleEmitter>();
+    EXPECT_EQ(storm->colorStart, (sky::Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(storm->colorEnd.a, 0);
+}
+
+TEST_F(FightTest, TheComboChainsOnlyAfterEachChangeTimeAndEndsAtTheEndTime) {
+    Build(600); // far apart: nothing lands
+    const auto& atk = player->currentPowerData().atkData;
+    Press("ATK");
+    ASSERT_EQ(player->stateID(), StateID::AtkComboStateID);
+    // Too early: the press is not remembered.
+    Press("ATK");
+    EXPECT_EQ(player->currentState, player->states.atkCombo[0]);
+    for (int n = 1; n < 4; ++n) {
+        // Frames until the step's run time passes its change time.
+        int frames = int(std::ceil(atk[size_t(n - 1)].changeTime / kDt)) + 1;
+        Step(frames - 2);
+        EXPECT_EQ(player->currentState, player->states.atkCombo[size_t(n - 1)]);
+        Press("ATK");
+        EXPECT_EQ(player->currentState, player->states.atkCombo[size_t(n)]) << "step " << n;
+    }
+    // The last step ends into idle with the stick centred.
+    ASSERT_TRUE(StepUntil([&] { return player->stateID() != StateID::AtkComboStateID; }, 60));
+    EXPECT_EQ(player->stateID(), StateID::IdleStateID);
+    auto classes = StateClasses("player");
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), "PlayerAtkComboState"), 4);
+    EXPECT_TRUE(Events("hit").empty());
+}
+
+TEST_F(FightTest, ALandedComboStepDealsItsRecordAndGainsFiveEnergy) {
+    Build(60);
+    const int hp = npc->HP();
+    const float ki = player->KI();
+    Press("ATK");
+    ASSERT_TRUE(StepUntil([&] { return !Events("hit", "npc").empty(); }, 20)) << "the first blow lands";
+    auto hits = Events("hit", "npc");
+    EXPECT_EQ(hits[0]["index"], "ATK_COMBO_1");
+    EXPECT_EQ(hits[0]["damage"], Hit(player, HitDataIndexName::ATK_COMBO_1).dame);
+    EXPECT_EQ(npc->HP(), hp - Hit(player, HitDataIndexName::ATK_COMBO_1).dame);
+    EXPECT_EQ(npc->stateID(), StateID::HitNormalStateID);
+    ASSERT_TRUE(StepUntil([&] { return player->stateID() != StateID::AtkComboStateID; }, 60));
+    EXPECT_FLOAT_EQ(player->KI(), ki + 5);
+}
+
+TEST_F(FightTest, BlockCounterAndBrokenHitsFollowTheDamageRules) {
+    Build(200);
+    struct Case {
+        const char* what;
+        const char* hold;
+        HitType type;
+        bool canCounter;
+        bool damaged;
+        StateID after;
+    };
+    const Case cases[] = {
+        {"normal on a block", "BLOCK", HitType::Normal, false, false, StateID::BlockStateID},
+        {"hard on a block", "BLOCK", HitType::Hard, false, false, StateID::BlockStateID},
+        {"broken through a block", "BLOCK", HitType::Broken, false, true, StateID::HitNormalStateID},
+        {"hard unguarded", nullptr, HitType::Hard, false, true, StateID::HitHardStateID},
+    };
+    for (const Case& c : cases) {
+        player->SetHP(player->maxHP);
+        player->ChangeState(player->states.idle);
+        if (c.hold) Hold(c.hold);
+        Step(2);
+        HitData h = Hit(npc, HitDataIndexName::ATK_COMBO_1);
+        h.hitType = c.type;
+        h.canCounter = c.canCounter;
+        const int before = player->HP();
+        player->OnGetHit(h, player->node()->position());
+        EXPECT_EQ(player->HP(), c.damaged ? before - h.dame : before) << c.what;
+        EXPECT_EQ(player->stateID(), c.after) << c.what;
+        if (c.hold) Hold(c.hold, false);
+        Step(30);
+    }
+
+    // A counter: charge, then BLOCK goes down; a counterable hit costs nothing and strikes back.
+    player->SetHP(player->maxHP);
+    player->ChangeState(player->states.idle);
+    Step();
+    Hold("CHARGE");
+    Step();
+    Press("BLOCK");
+    Hold("CHARGE", false);
+    ASSERT_EQ(player->stateID(), StateID::CounterStateID);
+    const int npcHp = npc->HP(), hp = player->HP();
+    HitData h = Hit(npc, HitDataIndexName::ATK_COMBO_1);
+    h.canCounter = true;
+    player->OnGetHit(h, player->node()->position());
+    EXPECT_EQ(player->HP(), hp);
+    EXPECT_EQ(npc->HP(), npcHp - Hit(player, HitDataIndexName::COUNTER).dame);
+    EXPECT_EQ(npc->stateID(), StateID::HitHardStateID); // the counter blow is a hard hit in the data
+    EXPECT_EQ(player->stateID(), StateID::CounterStateID);
+}
+
+TEST_F(FightTest, AComboOnABlockingOpponentShowsTheBlockSparkAndDealsNothing) {
+    Build(60);
+    npc->ChangeState(npc->states.block);
+    static_cast<NPCBlockState*>(npc->states.block)->SetBlockTime(100);
+    const int hp = npc->HP();
+    Press("ATK");
+    Step(12);
+    EXPECT_EQ(npc->HP(), hp);
+    EXPECT_EQ(npc->stateID(), StateID::BlockStateID);
+    auto sounds = Events("sound");
+    EXPECT_TRUE(
+        std::any_of(sounds.begin(), sounds.end(), [](const auto& s) { return s["name"] == "HIT_3"; }));
+    auto* pool = sky::SpawnPool::Get("InGameEffect");
+    ASSERT_NE(pool, nullptr);
+    EXPECT_GE(pool->SpawnedCount(), 1);
+}
+
+TEST_F(FightTest, EnergyChargesAfterTheWindUpAndAFullBarTransforms) {
+    Build(400);
+    const CharacterInfo lv0 = player->currentPowerData();
+    EXPECT_FLOAT_EQ(player->KI(), lv0.maxKI * 0.5f);
+    Hold("CHARGE");
+    Step(2);
+    ASSERT_EQ(player->stateID(), StateID::ChargeEnergyStateID);
+    const float start = player->KI();
+    Step(int(lv0.chargeEnergyData.waitTime / kDt) + 1);
+    EXPECT_FLOAT_EQ(player->KI(), start) << "nothing during the wind-up";
+    Step(30);
+    EXPECT_NEAR(player->KI(), start + lv0.chargeEnergyData.recoverySpd * 28 * kDt,
+                lv0.chargeEnergyData.recoverySpd * 3 * kDt);
+    ASSERT_TRUE(StepUntil([&] { return player->KI() >= lv0.maxKI; }, 300));
+    Hold("CHARGE", false);
+    Step(3);
+    EXPECT_EQ(player->stateID(), StateID::IdleStateID);
+
+    // Full energy below the top level: the next charge transforms at once (charging may overshoot
+    // the maximum by a frame's gain, and the transformation takes 50 of what there is).
+    player->SetHP(700);
+    const float full = player->KI();
+    Hold("CHARGE");
+    Step();
+    Hold("CHARGE", false);
+    EXPECT_EQ(player->currentPowerLevel, 1);
+    const CharacterInfo& lv1 = player->currentPowerData();
+    EXPECT_FLOAT_EQ(player->KI(), full - 50);
+    EXPECT_EQ(player->maxHP, lv1.maxHP);
+    EXPECT_EQ(player->HP(), lv1.maxHP + 700 - lv0.maxHP);
+    EXPECT_EQ(player->effectSpam->superAuraCount(), 1);
+    // It lasts the transformation time though CHARGE is released.
+    Step(int(lv1.chargeEnergyData.tranformTime / kDt) - 3);
+    EXPECT_EQ(player->stateID(), StateID::ChargeEnergyStateID);
+    Step(6);
+    EXPECT_EQ(player->stateID(), StateID::IdleStateID);
+    EXPECT_TRUE(player->effectSpam->objectSpawn.empty()) << "the auras were returned";
+    auto sounds = Events("sound");
+    EXPECT_TRUE(
+        std::any_of(sounds.begin(), sounds.end(), [](const auto& s) { return s["name"] == "TRANSFORM"; }));
+}
+
+TEST_F(FightTest, TheTeleportLandsTwentyFromTheOpponentAndCostsEnergyEachChain) {
+    Build(400);
+    const DashStateData& d = player->currentPowerData().dashStateData;
+    Press("TELEPORT");
+    EXPECT_EQ(player->stateID(), StateID::IdleStateID) << "the opponent cannot be dash-attacked";
+    Step();
+    npc->canBeDashAtk = true;
+    const float ki = player->KI();
+    Press("TELEPORT");
+    ASSERT_EQ(player->stateID(), StateID::DashStateID);
+    EXPECT_FLOAT_EQ(player->KI(), ki - d.kiCost);
+    Step(int(d.waitTime / kDt) + 2); // the first frame after the wait has passed
+    sky::Vec3 off = player->node()->position() - npc->node()->position();
+    EXPECT_NEAR(std::hypot(off.x, off.y), 20, 0.01f);
+    // A chain after the change time costs again and is reported as a re-arm.
+    Step(int((d.changeTime - d.waitTime) / kDt) + 1);
+    Press("TELEPORT");
+    EXPECT_FLOAT_EQ(player->KI(), ki - 2 * d.kiCost);
+    auto st = Events("state", "player");
+    EXPECT_TRUE(st.back()["reload"].get<bool>());
+    EXPECT_EQ(st.back()["class"], "PlayerDashState");
+}
+
+TEST_F(FightTest, TwoBlastsMeetAndVanishWithoutDamage) {
+    Build(400);
+    const int php = player->HP(), nhp = npc->HP();
+    Press("KI");
+    ASSERT_EQ(player->stateID(), StateID::NormalMoveStateID);
+    npc->ChangeState(npc->states.normalMove);
+    Step(60);
+    EXPECT_EQ(player->HP(), php);
+    EXPECT_EQ(npc->HP(), nhp);
+    EXPECT_TRUE(Events("hit").empty());
+    // Both blasts were returned to the pool.
+    EXPECT_EQ(sky::FindObjectOfType<KiBlast>(), nullptr);
+}
+
+TEST_F(FightTest, ABlastHitDealsTheNormalMoveRecord) {
+    Build(300);
+    Press("KI");
+    ASSERT_TRUE(StepUntil([&] { return !Events("hit", "npc").empty(); }, 60));
+    auto hit = Events("hit", "npc").front();
+    EXPECT_EQ(hit["index"], "NORMAL_MOVE");
+    EXPECT_EQ(hit["damage"], Hit(player, HitDataIndexName::NORMAL_MOVE).dame);
+}
+
+TEST_F(FightTest, TheBeamHitsFiveTimesThenItsFinalHitAndEnds) {
+    Build(300);
+    Hold("CHARGE");
+    Step();
+    player->SetKI(player->maxKI); // raised once charging: full energy on entry would transform
+    Press("KI");
+    Hold("CHARGE", false);
+    ASSERT_EQ(player->stateID(), StateID::UltimateMoveStateID);
+    ASSERT_TRUE(StepUntil([&] { return player->stateID() != StateID::UltimateMoveStateID; }, 200));
+    EXPECT_EQ(player->stateID(), StateID::IdleStateID);
+    std::vector<std::string> idx;
+    for (const auto& h : Events("hit", "npc"))
+        idx.push_back(h["index"]);
+    std::vector<std::string> want(5, "ULTIMATE_MOVE_1");
+    want.push_back("ULTIMATE_MOVE_0");
+    EXPECT_EQ(idx, want);
+    EXPECT_EQ(DamageTo(Events("hit"), "npc"), 5 * Hit(player, HitDataIndexName::ULTIMATE_MOVE_1).dame +
+                                                  Hit(player, HitDataIndexName::ULTIMATE_MOVE_0).dame);
+}
+
+class BeamStruggle : public FightTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BeamStruggle, TheFasterBeamWinsAndTheLoserTakesItsOwnLoseRecord) {
+    const bool playerPushes = GetParam();
+    Build(300);
+    npc->SetKI(npc->maxKI);
+    Hold("CHARGE");
+    Step();
+    player->SetKI(player->maxKI);
+    Press("KI");
+    Hold("CHARGE", false);
+    npc->ChangeState(npc->states.ultimateMove);
+    ASSERT_EQ(player->stateID(), StateID::UltimateMoveStateID);
+    bool struggled = false;
+    for (int f = 0; f < 600 && Events("hit").empty(); ++f) {
+        if (playerPushes) Hold("SCREEN_TAB", f % 2 == 0);
+        Step();
+        struggled = struggled || player->stateID() == StateID::UltimateMoveStateID;
+    }
+    Hold("SCREEN_TAB", false);
+    ASSERT_FALSE(Events("hit").empty()) << "the struggle ended";
+    auto first = Events("hit").front();
+    EXPECT_EQ(first["index"], "ULTIMATE_MOVE_LOSE");
+    EXPECT_EQ(first["victim"], playerPushes ? "npc" : "player");
+    BaseCharacter* loser = playerPushes ? static_cast<BaseCharacter*>(npc) : player;
+    EXPECT_EQ(first["damage"], Hit(loser, HitDataIndexName::ULTIMATE_MOVE_LOSE).dame);
+    EXPECT_TRUE(struggled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fight, BeamStruggle, ::testing::Values(true, false),
+                         [](const auto& i) { return i.param ? "Won" : "Lost"; });
+
+TEST_F(FightTest, KnockedOutInTheAirTheFighterFallsBackAndLands) {
+    Build(200, 200);
+    ASSERT_TRUE(player->isFacingRight);
+    player->SetHP(1);
+    const float x0 = player->node()->position().x;
+    player->OnGetHit(Hit(npc, HitDataIndexName::ATK_COMBO_1), player->node()->position());
+    EXPECT_TRUE(player->isDead());
+    EXPECT_EQ(Events("ko").size(), 1u);
+    ASSERT_TRUE(StepUntil([&] { return player->isGrounded(); }, 200));
+    EXPECT_LT(player->node()->position().x, x0 - 50);
+    EXPECT_EQ(npc->currentState, npc->states.win);
+    // Later hits on the fallen fighter neither re-arm it nor end the battle again.
+    player->OnGetHit(Hit(npc, HitDataIndexName::ATK_COMBO_4), player->node()->position());
+    Step(5);
+    EXPECT_EQ(player->currentState, player->states.dead);
+    EXPECT_EQ(Events("ko").size(), 1u);
+}
+
+TEST_F(FightTest, KnockedOutOnTheGroundTheFighterStaysPut) {
+    Build(200, mapInfo->ground + 25);
+    Step(2);
+    ASSERT_TRUE(player->isGrounded());
+    player->SetHP(1);
+    const sky::Vec3 at = player->node()->position();
+    player->OnGetHit(Hit(npc, HitDataIndexName::ATK_COMBO_1), at);
+    Step(20);
+    EXPECT_EQ(player->currentState, player->states.dead);
+    EXPECT_NEAR(player->node()->position().x, at.x, 0.01f);
+}
+
+TEST_F(FightTest, ASecondHitReArmsTheHitStateInPlace) {
+    Build(200);
+    struct Case {
+        HitDataIndexName index;
+        StateID state;
+    };
+    for (Case c : {Case{HitDataIndexName::ATK_COMBO_1, StateID::HitNormalStateID},
+                   Case{HitDataIndexName::ATK_COMBO_4, StateID::HitHardStateID}}) {
+        player->SetHP(player->maxHP);
+        player->ChangeState(player->states.idle);
+        Step();
+        events.clear();
+        const HitData& h = Hit(npc, c.index);
+        player->OnGetHit(h, player->node()->position());
+        ASSERT_EQ(player->stateID(), c.state);
+        Step(3);
+        player->OnGetHit(h, player->node()->position());
+        EXPECT_EQ(player->stateID(), c.state);
+        auto st = Events("state", "player");
+        ASSERT_EQ(st.size(), 2u);
+        EXPECT_FALSE(st[0]["reload"].get<bool>());
+        EXPECT_TRUE(st[1]["reload"].get<bool>());
+        // The reel's timer restarted: it lasts a full stun time from the second hit.
+        Step(int(h.stunTime / kDt) - 1);
+        EXPECT_EQ(player->stateID(), c.state);
+        EXPECT_EQ(player->HP(), player->maxHP - 2 * h.dame);
+    }
+}
