@@ -182,4 +182,26 @@ TEST_F(HeadlessRun, HelpListsTheOptions) {
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
 }
 
+TEST_F(HeadlessRun, TheWholeLoopFromTheMenuToAWonFightPaysTheDoubledRewardAndSavesIt) {
+    // Menu, arcade, fighter, stage, boosters, face-off, a scripted win, the rating prompt declined,
+    // the reward claimed and doubled by a watched video; the script quits once the reward is paid.
+    ASSERT_EQ(Run("--headless --seed 7 --frames 9000 " + Home("loop") + " --script " + kFixtures +
+                  "/screens/loop.jsonl --events -"),
+              0)
+        << err;
+    bool won = false, paid = false;
+    for (const auto& e : JsonLines(out)) {
+        if (e["type"] == "battleEnd") won = e["isWin"].get<bool>();
+        if (e["type"] == "currency" && e["currency"] == "VESKE" && e["amount"].get<int>() > 0) paid = true;
+    }
+    EXPECT_TRUE(won);
+    EXPECT_TRUE(paid);
+    auto prefs = nlohmann::json::parse(ReadAll(dir / "loop" / "prefs.json"));
+    auto record = nlohmann::json::parse(prefs["SAVE_GAME_DATA"].get<std::string>());
+    EXPECT_GT(record["vesk"].get<int>(), 0);
+    int counted = 0;
+    for (const auto& [id, task] : record["dailyTask"].items()) counted += task["number"].get<int>();
+    EXPECT_GE(counted, 1) << "the fight counts toward a daily mission";
+}
+
 } // namespace
