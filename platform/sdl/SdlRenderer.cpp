@@ -90,6 +90,8 @@ std::shared_ptr<Texture> TextureCache::Load(const std::string& file) {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, TextureCache& textures) : r_(r), textures_(textures) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(r_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::Error(std::string("text rendering unavailable: ") + TTF_GetError());
 }
@@ -230,6 +232,9 @@ bool SdlRenderer::TryRect(const std::vector<Vertex>& v, SDL_Texture* tex, int te
         SDL_SetTextureAlphaMod(tex, 255);
         return true;
     }
+    // A vertical gradient (the sky of a stage). A GPU interpolates the vertex colours exactly in one
+    // draw, so only the software renderer takes it as rows.
+    if (!uniform && !software_) return false;
     // Opaque colour over alpha blending is a plain fill; the software renderer then skips blending.
     bool opaque = blend_ == Blend::Alpha && corner[0]->color.a >= 1 && corner[2]->color.a >= 1;
     if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -247,18 +252,44 @@ bool SdlRenderer::TryRect(const std::vector<Vertex>& v, SDL_Texture* tex, int te
         SDL_RenderFillRectF(r_, &dst);
         return true;
     }
-    // A vertical gradient (the sky of a stage): bands of two pixels or so.
-    int bands = std::clamp(static_cast<int>(h * scale_ / 2), 1, 512);
-    Color top = corner[0]->color, bottom = corner[2]->color;
-    for (int i = 0; i < bands; ++i) {
-        float t0 = static_cast<float>(i) / static_cast<float>(bands),
-              t1 = static_cast<float>(i + 1) / static_cast<float>(bands);
-        Color c = Color::Lerp(top, bottom, (t0 + t1) * 0.5f);
-        SDL_SetRenderDrawColor(r_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-        SDL_FRect band{x0, y0 + h * t0, w, h * (t1 - t0)};
-        SDL_RenderFillRectF(r_, &band);
-    }
+    FillGradientRows(x0, y0, w, h, corner[0]->color, corner[2]->color);
     return true;
+}
+
+void SdlRenderer::FillGradientRows(float x, float y, float w, float h, Color top, Color bottom) {
+    // The software renderer truncates a float rectangle's position and size to whole device pixels
+    // separately, so rectangles of fractional height leave rows uncovered between them (stripes,
+    // where a translucent gradient lets the background through). So every row is one device pixel,
+    // placed half a pixel inside so the truncation lands on it; rows of the same colour are merged.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r_, &sx, &sy);
+    if (sx <= 0 || sy <= 0) return;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(r_, &outW, &outH) != 0) return;
+    // The pixels whose centres lie inside, as a triangle rasteriser picks them.
+    auto first = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
+    int ix0 = std::max(0, first(x * sx)), ix1 = std::min(outW, first((x + w) * sx));
+    int iy0 = std::max(0, first(y * sy)), iy1 = std::min(outH, first((y + h) * sy));
+    if (ix0 >= ix1 || iy0 >= iy1) return;
+    const float fx = (static_cast<float>(ix0) + 0.5f) / sx, fw = (static_cast<float>(ix1 - ix0) + 0.5f) / sx;
+    auto rowColor = [&](int iy) {
+        float t = ((static_cast<float>(iy) + 0.5f) / sy - y) / h;
+        Color c = Color::Lerp(top, bottom, Clamp01(t));
+        return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    };
+    auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    int start = iy0;
+    SDL_Color run = rowColor(iy0);
+    for (int iy = iy0 + 1; iy <= iy1; ++iy) {
+        SDL_Color c = iy < iy1 ? rowColor(iy) : run;
+        if (iy < iy1 && same(c, run)) continue;
+        SDL_SetRenderDrawColor(r_, run.r, run.g, run.b, run.a);
+        SDL_FRect band{fx, (static_cast<float>(start) + 0.5f) / sy, fw,
+                       (static_cast<float>(iy - start) + 0.5f) / sy};
+        SDL_RenderFillRectF(r_, &band);
+        start = iy;
+        run = c;
+    }
 }
 
 int SdlRenderer::PixelSize(float size) const {

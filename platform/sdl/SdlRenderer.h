@@ -92,12 +92,15 @@ private:
     const Line* RenderLine(const std::string& text, int px, bool bold);
     SDL_Texture* GpuTexture(const SdlTexture& t, bool grayscale);
     bool TryRect(const std::vector<Vertex>& v, SDL_Texture* tex, int texW, int texH);
+    // A top-to-bottom gradient as solid rows of one device pixel (software renderer only).
+    void FillGradientRows(float x, float y, float w, float h, Color top, Color bottom);
     void Evict();
 
     SDL_Renderer* r_;
     TextureCache& textures_;
     Blend blend_ = Blend::Alpha;
-    float scale_ = 1; // device pixels per logical pixel
+    float scale_ = 1;       // device pixels per logical pixel
+    bool software_ = false; // drawing on the CPU (headless, or a window without a GPU)
     bool ttfReady_ = false;
     bool fontWarned_ = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
