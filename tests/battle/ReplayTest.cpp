@@ -97,12 +97,15 @@ TEST(Replay, ARecordedScriptedFightReplaysFrameForFrame) {
     for (size_t i = 0; i < first.size(); ++i)
         ASSERT_EQ(first[i], replayed.hashes[i]) << "the replay parts from the recording at frame " << i + 1;
 
-    // The fight did happen: both fighters moved and took damage somewhere along the way.
+    // Both runs end in the same state, and a fight did happen: somebody lost health.
     auto a = nlohmann::json::parse(std::ifstream(dir.path() + "/a.json"));
     auto b = nlohmann::json::parse(std::ifstream(dir.path() + "/b.json"));
     EXPECT_EQ(a["fighters"], b["fighters"]);
     EXPECT_EQ(a["battle"], b["battle"]);
-    EXPECT_EQ(a["battle"]["phase"], b["battle"]["phase"]);
+    const auto& player = a["battle"]["player"];
+    const auto& npc = a["battle"]["npc"];
+    ASSERT_TRUE(player.is_object() && npc.is_object());
+    EXPECT_TRUE(player["hp"] < player["maxHP"] || npc["hp"] < npc["maxHP"]);
 }
 
 } // namespace
