@@ -190,7 +190,7 @@ Without options the game opens a window. Options:
   --dump FILE             write the final state as one JSON object
   --screenshot FILE.png   render a frame to a PNG file ...
   --at-frame N            ... frame N (default: the last frame of the run)
-  --battle SPEC           straight into a battle after boot:
+  --battle LIST           straight into a battle after boot:
                           player=I,npc=J,map=K,mode=M,difficulty=D[,boost=power+hp+ki]
   --record FILE           write the seed, start time, options and every frame's input
   --replay FILE           run a recording again, identically

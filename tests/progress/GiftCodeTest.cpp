@@ -14,61 +14,14 @@
 
 #include "platform/Http.h"
 #include "progress/GiftCodeManager.h"
+#include "tests/fixtures/GiftServer.h"
 #include "tests/progress/ProgressEnv.h"
 
 namespace {
 
 using RC = GiftCodeManager::eReturnCode;
 
-// The python3 stand-in server, started once for the suite.
-class GiftServer {
-public:
-    GiftServer() {
-        char tmpl[] = "/tmp/skyclash-gift-log-XXXXXX";
-        int fd = mkstemp(tmpl);
-        close(fd);
-        log_ = tmpl;
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            std::string script = std::string(SKYCLASH_TEST_FIXTURES) + "/progress/gift_server.py";
-            execlp("python3", "python3", script.c_str(), log_.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string line;
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(out[0]);
-        port_ = line.empty() ? 0 : std::stoi(line);
-    }
-    ~GiftServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        unlink(log_.c_str());
-    }
-    int port() const { return port_; }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/raw/"; }
-    // Requests received so far.
-    int Requests() const {
-        std::ifstream in(log_);
-        int n = 0;
-        for (std::string l; std::getline(in, l);)
-            ++n;
-        return n;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-    std::string log_;
-};
+using testing_support::GiftServer;
 
 // A port on which nothing listens.
 int ClosedPort() {

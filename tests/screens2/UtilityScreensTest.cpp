@@ -15,6 +15,7 @@
 #include "screens/PauseView.h"
 #include "screens/SettingView.h"
 #include "screens/TutorialView.h"
+#include "tests/fixtures/GiftServer.h"
 #include "tests/screens2/Screens2Fixture.h"
 
 namespace {
@@ -87,43 +88,7 @@ TEST_F(UtilityTest, PauseStopsGameTimeHelpKeepsItStoppedAndResumeRestartsIt) {
     EXPECT_EQ(vm->currentView->viewID, ViewIndex::EmptyView);
 }
 
-// The gift service stand-in of the progress tests, on a port of its own.
-class GiftServer {
-public:
-    GiftServer() {
-        int out[2];
-        if (pipe(out) != 0) return;
-        log_ = "/tmp/skyclash-screens2-gift-" + std::to_string(getpid());
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            std::string script = std::string(SKYCLASH_TEST_FIXTURES) + "/progress/gift_server.py";
-            execlp("python3", "python3", script.c_str(), log_.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string line;
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(out[0]);
-        port_ = line.empty() ? 0 : std::stoi(line);
-    }
-    ~GiftServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        unlink(log_.c_str());
-    }
-    int port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-    std::string log_;
-};
+using testing_support::GiftServer;
 
 TEST_F(UtilityTest, GiftCodesThroughTheDialogReportEachResultAndEmptyTheField) {
     GiftServer server;
