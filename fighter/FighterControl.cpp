@@ -329,4 +329,6 @@ void FighterControl::OnResume() {
     if (audioHandle && !audioHandle->isMute) audioHandle->ResumeSound(SoundIndex::None);
 }
 
-void FighterControl::Reflect(sky::Fields& f) { f("opMask", opMask); }
+void FighterControl::Reflect(sky::Fields& f) {
+    f("opMask", opMask);
+}

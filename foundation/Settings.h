@@ -1,6 +1,6 @@
 // Settings of this installation: the addresses the game opens or calls (all empty until set:
-// nothing is opened or requested then), and whether the advertising service is offered. Defaults, then <home>/settings.json, then the environment
-// (SKYCLASH_GIFT_URL), then the command line (--gift-url).
+// nothing is opened or requested then), and whether the advertising service is offered. Defaults, then
+// <home>/settings.json, then the environment (SKYCLASH_GIFT_URL), then the command line (--gift-url).
 #pragma once
 #include <string>
 

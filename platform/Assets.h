@@ -1,5 +1,5 @@
-// Assets by path under the data folder, cached: "DataTable/ConfigFighter" -> data/DataTable/ConfigFighter.json.
-// Object templates are JSON node trees:
+// Assets by path under the data folder, cached: "DataTable/ConfigFighter" ->
+// data/DataTable/ConfigFighter.json. Object templates are JSON node trees:
 //   {"name": "PLAYER", "tag": "Player", "layer": 8, "active": true,
 //    "position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1],
 //    "components": [{"type": "BoxCollider2D", "size": [60,120]}, ...],
@@ -50,8 +50,8 @@ public:
 };
 
 // Registers a default-constructible component type under its class name. Put it in the .cpp.
-#define SKY_REGISTER_COMPONENT(T)                                                                 \
-    static const bool sky_registered_##T = ::sky::ComponentRegistry::Register(                  \
-        #T, [] { return std::unique_ptr<::sky::Component>(new T()); })
+#define SKY_REGISTER_COMPONENT(T)                                                                            \
+    static const bool sky_registered_##T =                                                                   \
+        ::sky::ComponentRegistry::Register(#T, [] { return std::unique_ptr<::sky::Component>(new T()); })
 
 } // namespace sky

@@ -30,7 +30,7 @@ public:
     void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1);
     bool isPlaying() const;
     void Reflect(Fields& f) override;
-    void Update() override; // pushes volume/mute changes to the backend (pitch applies from the next Play)
+    void Update() override;   // pushes volume/mute changes to the backend (pitch applies from the next Play)
     void OnEnable() override; // playOnAwake sources start here
     void OnDisable() override;
     void OnDestroy() override;

@@ -29,7 +29,12 @@ public:
     // True while the voice holds its sound: playing, or paused and not yet stopped.
     virtual bool IsPlaying(int voice) const = 0;
     // What played, in order (headless keeps it; the SDL backend may keep it too).
-    struct Played { int64_t frame; std::string clip; float volume; bool loop; };
+    struct Played {
+        int64_t frame;
+        std::string clip;
+        float volume;
+        bool loop;
+    };
     virtual const std::vector<Played>& history() const = 0;
 };
 
@@ -40,7 +45,11 @@ public:
     virtual void Pulse() = 0; // a light impact
     virtual void Cancel() = 0;
     // Calls made, in order (headless keeps them for tests; kind = "vibrate", "pulse", "cancel").
-    struct Call { int64_t frame; std::string kind; float seconds; };
+    struct Call {
+        int64_t frame;
+        std::string kind;
+        float seconds;
+    };
     virtual const std::vector<Call>& history() const {
         static const std::vector<Call> none;
         return none;
@@ -56,7 +65,7 @@ public:
     // Whether this frame is drawn (window: always; headless: only when a screenshot is due).
     virtual bool WantsRender(int64_t frame) = 0;
     virtual Renderer* BeginFrame() = 0; // nullptr = nothing to draw on
-    virtual void EndFrame() = 0;         // present, or write the pending screenshot
+    virtual void EndFrame() = 0;        // present, or write the pending screenshot
     // Images by file path (PNG). Headless loads them too, for screenshots.
     virtual std::shared_ptr<Texture> LoadTexture(const std::string& file) = 0;
     virtual AudioBackend& audio() = 0;

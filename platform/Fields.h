@@ -22,10 +22,16 @@ public:
         const Json* v = Take(key);
         if (!v) return *this;
         if constexpr (std::is_same_v<T, Node*>) {
-            DeferNodeRef(key, *v, [&member](Node* n) { member = n; return true; });
+            DeferNodeRef(key, *v, [&member](Node* n) {
+                member = n;
+                return true;
+            });
         } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Component, std::remove_pointer_t<T>>) {
             using C = std::remove_pointer_t<T>;
-            DeferNodeRef(key, *v, [&member](Node* n) { member = n ? n->GetComponent<C>() : nullptr; return !n || member; });
+            DeferNodeRef(key, *v, [&member](Node* n) {
+                member = n ? n->GetComponent<C>() : nullptr;
+                return !n || member;
+            });
         } else if constexpr (std::is_pointer_v<T>) {
             static_assert(!std::is_pointer_v<T>, "bind pointers to Node or Component types only");
         } else {
@@ -41,12 +47,18 @@ public:
     template <class C> Fields& operator()(const char* key, std::vector<C*>& members) {
         const Json* v = Take(key);
         if (!v) return *this;
-        if (!v->is_array()) { Fail(key, "expected an array of paths"); return *this; }
+        if (!v->is_array()) {
+            Fail(key, "expected an array of paths");
+            return *this;
+        }
         members.assign(v->size(), nullptr);
         for (size_t i = 0; i < v->size(); ++i) {
             C** slot = &members[i];
             DeferNodeRef(key, (*v)[i], [slot](Node* n) {
-                if constexpr (std::is_same_v<C, Node>) *slot = n; else *slot = n ? n->GetComponent<C>() : nullptr;
+                if constexpr (std::is_same_v<C, Node>)
+                    *slot = n;
+                else
+                    *slot = n ? n->GetComponent<C>() : nullptr;
                 return !n || *slot;
             });
         }
@@ -69,7 +81,10 @@ private:
     std::string file_, prefix_;
     Node* root_;
     std::vector<std::string> consumed_;
-    struct PendingRef { std::string key, path; std::function<bool(Node*)> assign; };
+    struct PendingRef {
+        std::string key, path;
+        std::function<bool(Node*)> assign;
+    };
     std::vector<PendingRef> refs_;
     std::vector<std::string> errors_;
 };

@@ -24,7 +24,11 @@ void from_json(const Json& j, Color& c);
 template <class T> class Result {
 public:
     Result(T value) : value_(std::move(value)) {}
-    static Result Fail(std::string message) { Result r; r.error_ = std::move(message); return r; }
+    static Result Fail(std::string message) {
+        Result r;
+        r.error_ = std::move(message);
+        return r;
+    }
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
     const T& value() const { return *value_; }

@@ -13,12 +13,24 @@ const char* LogLevelName(LogLevel level); // "info", "warning", "error"
 
 namespace Log {
 void Write(LogLevel level, const std::string& message);
-inline void Info(const std::string& m) { Write(LogLevel::Info, m); }
-inline void Warning(const std::string& m) { Write(LogLevel::Warning, m); }
-inline void Error(const std::string& m) { Write(LogLevel::Error, m); }
-template <class... A> void Infof(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
-template <class... A> void Errorf(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
-template <class... A> void Warningf(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+inline void Info(const std::string& m) {
+    Write(LogLevel::Info, m);
+}
+inline void Warning(const std::string& m) {
+    Write(LogLevel::Warning, m);
+}
+inline void Error(const std::string& m) {
+    Write(LogLevel::Error, m);
+}
+template <class... A> void Infof(fmt::format_string<A...> f, A&&... a) {
+    Info(fmt::format(f, std::forward<A>(a)...));
+}
+template <class... A> void Errorf(fmt::format_string<A...> f, A&&... a) {
+    Error(fmt::format(f, std::forward<A>(a)...));
+}
+template <class... A> void Warningf(fmt::format_string<A...> f, A&&... a) {
+    Warning(fmt::format(f, std::forward<A>(a)...));
+}
 
 using Sink = std::function<void(LogLevel, const std::string&)>;
 int AddSink(Sink sink);

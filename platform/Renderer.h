@@ -32,7 +32,8 @@ public:
     virtual void Clear(Color c) = 0;
     virtual void SetBlend(Blend b) = 0;
     // Triangles (3 vertices each), optionally textured (uv in 0..1); grayscale draws the texture desaturated.
-    virtual void DrawTriangles(const std::vector<Vertex>& verts, const Texture* tex = nullptr, bool grayscale = false) = 0;
+    virtual void DrawTriangles(const std::vector<Vertex>& verts, const Texture* tex = nullptr,
+                               bool grayscale = false) = 0;
     virtual void DrawText(const std::string& utf8, Vec2 pos, float size, Color color, HAlign h = HAlign::Left,
                           VAlign v = VAlign::Top, bool bold = false) = 0;
     // Text turned by angleDeg (counter-clockwise on screen) about pos, which is the aligned point
@@ -63,16 +64,18 @@ public:
 
 // The world camera as the renderer needs it.
 struct CameraView {
-    Vec2 center;          // world point at the screen centre
+    Vec2 center;           // world point at the screen centre
     float orthoSize = 360; // half the visible height in world units
     float unitsToPixels() const { return (Renderer::kHeight * 0.5f) / orthoSize; }
     Vec2 WorldToScreen(Vec3 w) const {
         float s = unitsToPixels();
-        return {Renderer::kWidth * 0.5f + (w.x - center.x) * s, Renderer::kHeight * 0.5f - (w.y - center.y) * s};
+        return {Renderer::kWidth * 0.5f + (w.x - center.x) * s,
+                Renderer::kHeight * 0.5f - (w.y - center.y) * s};
     }
     Vec3 ScreenToWorld(Vec2 p) const {
         float s = unitsToPixels();
-        return {center.x + (p.x - Renderer::kWidth * 0.5f) / s, center.y - (p.y - Renderer::kHeight * 0.5f) / s, 0};
+        return {center.x + (p.x - Renderer::kWidth * 0.5f) / s,
+                center.y - (p.y - Renderer::kHeight * 0.5f) / s, 0};
     }
 };
 

@@ -20,8 +20,8 @@ class Routine;
 // What the running routine is waiting for; read by the scheduler.
 struct RoutineWait {
     enum class Kind { None, Seconds, Realtime, NextFrame, EndOfFrame, Until, Nested } kind = Kind::None;
-    float remaining = 0;          // Seconds / Realtime
-    std::function<bool()> until;  // Until
+    float remaining = 0;            // Seconds / Realtime
+    std::function<bool()> until;    // Until
     std::coroutine_handle<> nested; // Nested: the child routine, run to completion first
 };
 
@@ -30,7 +30,9 @@ public:
     struct promise_type {
         RoutineWait wait;
         std::coroutine_handle<> continuation; // parent waiting on this nested routine
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -42,7 +44,10 @@ public:
     explicit Routine(Handle h) : h_(h) {}
     Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { reset(); h_ = std::exchange(o.h_, {}); }
+        if (this != &o) {
+            reset();
+            h_ = std::exchange(o.h_, {});
+        }
         return *this;
     }
     Routine(const Routine&) = delete;
@@ -73,31 +78,41 @@ struct WaitForSeconds {
     float seconds;
     explicit WaitForSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) noexcept { h.promise().wait = {RoutineWait::Kind::Seconds, seconds, {}, {}}; }
+    void await_suspend(Routine::Handle h) noexcept {
+        h.promise().wait = {RoutineWait::Kind::Seconds, seconds, {}, {}};
+    }
     void await_resume() noexcept {}
 };
 struct WaitForSecondsRealtime {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) noexcept { h.promise().wait = {RoutineWait::Kind::Realtime, seconds, {}, {}}; }
+    void await_suspend(Routine::Handle h) noexcept {
+        h.promise().wait = {RoutineWait::Kind::Realtime, seconds, {}, {}};
+    }
     void await_resume() noexcept {}
 };
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) noexcept { h.promise().wait = {RoutineWait::Kind::NextFrame, 0, {}, {}}; }
+    void await_suspend(Routine::Handle h) noexcept {
+        h.promise().wait = {RoutineWait::Kind::NextFrame, 0, {}, {}};
+    }
     void await_resume() noexcept {}
 };
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) noexcept { h.promise().wait = {RoutineWait::Kind::EndOfFrame, 0, {}, {}}; }
+    void await_suspend(Routine::Handle h) noexcept {
+        h.promise().wait = {RoutineWait::Kind::EndOfFrame, 0, {}, {}};
+    }
     void await_resume() noexcept {}
 };
 struct WaitUntil {
     std::function<bool()> pred;
     explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
     bool await_ready() const { return pred && pred(); }
-    void await_suspend(Routine::Handle h) noexcept { h.promise().wait = {RoutineWait::Kind::Until, 0, pred, {}}; }
+    void await_suspend(Routine::Handle h) noexcept {
+        h.promise().wait = {RoutineWait::Kind::Until, 0, pred, {}};
+    }
     void await_resume() noexcept {}
 };
 

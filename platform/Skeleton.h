@@ -4,17 +4,20 @@
 // {
 //   "bones": [{"name": "root"}, {"name": "torso", "parent": "root", "x": 0, "y": 40, "rotation": 90,
 //              "length": 50, "scaleX": 1, "scaleY": 1}, ...],                  // parents come first
-//   "slots": [{"name": "torso", "bone": "torso", "attachment": "torso", "color": "#ffffff"}, ...], // draw order
-//   "skins": {"default": {"torso": {"torso": {"type": "box", "x": 25, "y": 0, "width": 50, "height": 30,
+//   "slots": [{"name": "torso", "bone": "torso", "attachment": "torso", "color": "#ffffff"}, ...], // draw
+//   order "skins": {"default": {"torso": {"torso": {"type": "box", "x": 25, "y": 0, "width": 50, "height":
+//   30,
 //                                             "rotation": 0, "color": "#3050c0", "radius": 6}}}, ...},
-//   // attachment types: "box" (rounded with radius), "ellipse" (width/height), "polygon" ("points": [x,y,...]),
+//   // attachment types: "box" (rounded with radius), "ellipse" (width/height), "polygon" ("points":
+//   [x,y,...]),
 //   // "capsule" (width/height); each may carry "outline": "#RRGGBB", "additive": true (glow).
 //   // A named skin adds to / replaces the default skin's attachments slot by slot.
 //   "animations": {"idle": {"duration": 1.0,
 //       "bones": {"torso": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 5}],
-//                           "translate": [{"time": 0, "x": 0, "y": 0}], "scale": [{"time": 0, "x": 1, "y": 1}]}},
-//       "slots": {"fx": {"attachment": [{"time": 0, "name": null}], "color": [{"time": 0, "color": "#ffffffff"}]}},
-//       "events": [{"time": 0.3, "name": "Hit"}]}}
+//                           "translate": [{"time": 0, "x": 0, "y": 0}], "scale": [{"time": 0, "x": 1, "y":
+//                           1}]}},
+//       "slots": {"fx": {"attachment": [{"time": 0, "name": null}], "color": [{"time": 0, "color":
+//       "#ffffffff"}]}}, "events": [{"time": 0.3, "name": "Hit"}]}}
 // }
 // Bone timeline values are offsets from the set-up pose (rotate and translate add to it, scale
 // multiplies it); keys interpolate linearly. Slot attachment keys step (the last key at or before the
@@ -39,7 +42,7 @@ struct SkeletonData; // parsed, shared between instances
 struct TrackEntry {
     std::string animation;
     bool loop = false;
-    float time = 0;     // seconds into the animation
+    float time = 0; // seconds into the animation
     float duration = 0;
 };
 struct AnimEvent {
@@ -49,7 +52,7 @@ struct AnimEvent {
 
 // One drawn piece of a pose in world space, for after-images and portraits.
 struct PosePiece {
-    int shape = 0; // 0 box, 1 ellipse, 2 polygon, 3 capsule
+    int shape = 0;            // 0 box, 1 ellipse, 2 polygon, 3 capsule
     std::vector<Vec2> points; // world-space outline (already transformed)
     Color color, outline;
     bool additive = false;

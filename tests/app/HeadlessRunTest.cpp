@@ -200,7 +200,8 @@ TEST_F(HeadlessRun, TheWholeLoopFromTheMenuToAWonFightPaysTheDoubledRewardAndSav
     auto record = nlohmann::json::parse(prefs["SAVE_GAME_DATA"].get<std::string>());
     EXPECT_GT(record["vesk"].get<int>(), 0);
     int counted = 0;
-    for (const auto& [id, task] : record["dailyTask"].items()) counted += task["number"].get<int>();
+    for (const auto& [id, task] : record["dailyTask"].items())
+        counted += task["number"].get<int>();
     EXPECT_GE(counted, 1) << "the fight counts toward a daily mission";
 }
 
