@@ -99,22 +99,15 @@ sky::Routine InGameGUI::FightFX() {
 }
 
 sky::Routine InGameGUI::WinFX() {
-    Announce("KO");
-    if (koImg) koImg->setLocalScale({0.6f, 0.6f, 1});
-    Show(koImg, true);
-    co_await sky::WaitForSeconds(1);
-    Pop(koImg, 1);
-    co_await sky::WaitForSeconds(2);
-    Show(koImg, false);
-    if (winImg) {
-        winImg->setLocalScale({0.6f, 0.6f, 1});
-        Pop(winImg, 1);
-    }
-    Show(winImg, true);
-    Announce("WIN");
+    return OutcomeFX(winImg, "WIN");
 }
 
 sky::Routine InGameGUI::LoseFX() {
+    return OutcomeFX(loseImg, "LOSE");
+}
+
+// The knock-out banner pops, holds, and gives way to the outcome banner (WIN or LOSE).
+sky::Routine InGameGUI::OutcomeFX(sky::Node* banner, const char* name) {
     Announce("KO");
     if (koImg) koImg->setLocalScale({0.6f, 0.6f, 1});
     Show(koImg, true);
@@ -122,12 +115,12 @@ sky::Routine InGameGUI::LoseFX() {
     Pop(koImg, 1);
     co_await sky::WaitForSeconds(2);
     Show(koImg, false);
-    if (loseImg) {
-        loseImg->setLocalScale({0.6f, 0.6f, 1});
-        Pop(loseImg, 1);
+    if (banner) {
+        banner->setLocalScale({0.6f, 0.6f, 1});
+        Pop(banner, 1);
     }
-    Show(loseImg, true);
-    Announce("LOSE");
+    Show(banner, true);
+    Announce(name);
 }
 
 void InGameGUI::ExcuteReadyFX() {

@@ -60,5 +60,6 @@ private:
     sky::Routine ShowNewEnemy();
     void OpenResultView();
     void Announce(const std::string& what);
+    sky::Routine OutcomeFX(sky::Node* banner, const char* name);
     void Pop(sky::Node* n, float to);
 };
