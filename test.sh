@@ -18,15 +18,17 @@ if command -v clang++ >/dev/null && [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ]; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSKYCLASH_FUZZ=ON -DSKYCLASH_TESTS=OFF -DSKYCLASH_BENCH=OFF >/dev/null
   cmake --build build/fuzz -j "$jobs"
+  mkdir -p build/fuzz/logs
   for f in build/fuzz/fuzz_*; do
+    [ -f "$f" ] && [ -x "$f" ] || continue # only the fuzz programs, not files beside them
     name=$(basename "$f")
     corpus=build/fuzz/corpus/$name
     mkdir -p "$corpus"
     seeds=tests/fixtures/fuzz/${name#fuzz_}
     [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
     echo "fuzzing $name for ${SKYCLASH_FUZZ_SECONDS:-20}s"
-    "$f" -max_total_time="${SKYCLASH_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 "$corpus" >build/fuzz/$name.log 2>&1 \
-      || { tail -n 40 build/fuzz/$name.log; exit 1; }
+    "$f" -max_total_time="${SKYCLASH_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 "$corpus" >build/fuzz/logs/$name.log 2>&1 \
+      || { tail -n 40 build/fuzz/logs/$name.log; exit 1; }
   done
 fi
 echo "all tests passed"
