@@ -62,10 +62,10 @@ void GameManager::RandomEnemyAI() {
         sky::Log::Error("[GameManager] RandomEnemyAI: the AI table is not loaded");
         return;
     }
-    auto profiles = ConfigDataManager::configAI->GetAiLevel(static_cast<int>(gameDifficult));
+    auto profiles = ConfigDataManager::configAI->GetAiLevel(static_cast<int>(gameDifficulty));
     if (profiles.empty()) {
         // Nothing to draw from: keep the current profile rather than pick out of an empty list.
-        sky::Log::Errorf("[GameManager] no AI profile for difficulty {}", static_cast<int>(gameDifficult));
+        sky::Log::Errorf("[GameManager] no AI profile for difficulty {}", static_cast<int>(gameDifficulty));
         return;
     }
     enemyAILv = profiles[static_cast<size_t>(sky::Rand().Range(0, static_cast<int>(profiles.size())))].id;
@@ -132,11 +132,11 @@ void GameManager::ClearToMenu() {
 int32_t GameManager::GetVeskeReward() const {
     const ConfigGameModeRecord* record = ConfigDataManager::configGameMode
                                              ? ConfigDataManager::configGameMode->GetRecord(
-                                                   ConfigGameModeRecord::KeyOf(gameMode, gameDifficult))
+                                                   ConfigGameModeRecord::KeyOf(gameMode, gameDifficulty))
                                              : nullptr;
     if (!record) {
         sky::Log::Errorf("[GameManager] no game mode record {}",
-                         ConfigGameModeRecord::KeyOf(gameMode, gameDifficult));
+                         ConfigGameModeRecord::KeyOf(gameMode, gameDifficulty));
         return 0;
     }
     if (gameMode != GameMode::SURVIVAL) return record->reward;
@@ -152,10 +152,10 @@ void GameManager::ApplyBattleRequest(const BattleRequest& req) {
     npc = req.npc;
     map = req.map;
     gameMode = req.mode;
-    gameDifficult = req.difficulty;
+    gameDifficulty = req.difficulty;
     // The mode screen saves the chosen difficulty; the battle reads the saved one for its health factors.
-    if (DataManager::I()->saveData.gameDifficult != static_cast<int32_t>(req.difficulty)) {
-        DataManager::I()->saveData.gameDifficult = static_cast<int32_t>(req.difficulty);
+    if (DataManager::I()->saveData.gameDifficulty != static_cast<int32_t>(req.difficulty)) {
+        DataManager::I()->saveData.gameDifficulty = static_cast<int32_t>(req.difficulty);
         DataManager::I()->SaveGameData();
     }
     bool practice = req.mode == GameMode::TRANING; // no booster in practice
@@ -190,7 +190,7 @@ sky::Json GameManager::ToJson() const {
                      {"isPrefectWin", isPrefectWin},
                      {"totalBonus", totalBonus},
                      {"gameMode", gameMode},
-                     {"gameDifficult", gameDifficult},
+                     {"gameDifficult", gameDifficulty},
                      {"defaultViewIndex", static_cast<int>(defaultViewIndex)},
                      {"BoostPower", BoostPower},
                      {"BoostHp", BoostHp},

@@ -6,12 +6,12 @@
 #include <functional>
 #include <vector>
 
-#include "battle/GameDifficult.h"
-#include "battle/GameMode.h"
 #include "foundation/BootOptions.h"
+#include "foundation/GameDifficulty.h"
+#include "foundation/GameMode.h"
 #include "foundation/SingletonMono.h"
+#include "foundation/ViewIndex.h"
 #include "platform/Json.h"
-#include "screens/ViewIndex.h"
 
 class GameManager : public SingletonMono<GameManager> {
 public:
@@ -23,7 +23,7 @@ public:
     bool isPrefectWin = false;
     int32_t totalBonus = 0;
     GameMode gameMode = GameMode::ARCADE;
-    GameDifficult gameDifficult = GameDifficult::EASY;
+    GameDifficulty gameDifficulty = GameDifficulty::EASY;
     ViewIndex defaultViewIndex = ViewIndex::EmptyView;
     bool BoostPower = false;
     bool BoostHp = false;

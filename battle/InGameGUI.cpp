@@ -2,7 +2,7 @@
 
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
-#include "opponent/CameraFxHandle.h"
+#include "camera/CameraFxHandle.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
@@ -123,16 +123,16 @@ sky::Routine InGameGUI::OutcomeFX(sky::Node* banner, const char* name) {
     Announce(name);
 }
 
-void InGameGUI::ExcuteReadyFX() {
+void InGameGUI::ExecuteReadyFX() {
     StartRoutine("ReadyFX", ReadyFX());
 }
-void InGameGUI::ExcuteFightFX() {
+void InGameGUI::ExecuteFightFX() {
     StartRoutine("FightFX", FightFX());
 }
-void InGameGUI::ExcuteWinFX() {
+void InGameGUI::ExecuteWinFX() {
     StartRoutine("WinFX", WinFX());
 }
-void InGameGUI::ExcuteLoseFX() {
+void InGameGUI::ExecuteLoseFX() {
     StartRoutine("LoseFX", LoseFX());
 }
 

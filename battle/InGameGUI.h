@@ -36,10 +36,10 @@ public:
     sky::Routine FightFX();
     sky::Routine WinFX();
     sky::Routine LoseFX();
-    void ExcuteReadyFX();
-    void ExcuteFightFX();
-    void ExcuteWinFX();
-    void ExcuteLoseFX();
+    void ExecuteReadyFX();
+    void ExecuteFightFX();
+    void ExecuteWinFX();
+    void ExecuteLoseFX();
 
     void OnPause();
     void OnResumeFromPause();

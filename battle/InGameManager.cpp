@@ -3,11 +3,11 @@
 #include "battle/GameManager.h"
 #include "battle/Hub.h"
 #include "battle/InGameGUI.h"
+#include "camera/CameraFxHandle.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/GameConfig.h"
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
-#include "opponent/CameraFxHandle.h"
 #include "platform/Assets.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
@@ -69,14 +69,14 @@ void InGameManager::Update() {
     wasFocused_ = focused;
 }
 
-GameDifficult InGameManager::SavedDifficulty() {
-    int d = DataManager::I()->saveData.gameDifficult;
-    if (d < 0 || d > static_cast<int>(GameDifficult::HELL)) return GameDifficult::EASY;
-    return static_cast<GameDifficult>(d);
+GameDifficulty InGameManager::SavedDifficulty() {
+    int d = DataManager::I()->saveData.gameDifficulty;
+    if (d < 0 || d > static_cast<int>(GameDifficulty::HELL)) return GameDifficulty::EASY;
+    return static_cast<GameDifficulty>(d);
 }
 
 std::vector<CharacterInfo> InGameManager::LevelStatsFor(const std::vector<CharacterInfo>& table,
-                                                        GameDifficult saved, GameDifficult boostedOn) {
+                                                        GameDifficulty saved, GameDifficulty boostedOn) {
     std::vector<CharacterInfo> copy = table;
     if (saved == boostedOn)
         for (CharacterInfo& c : copy)
@@ -104,8 +104,8 @@ void InGameManager::InitBattle() {
     CreatePlayer();
     CreateNPC();
     if (playerP1 && npcP2) {
-        playerP1->_oppenent = npcP2;
-        npcP2->_oppenent = playerP1;
+        playerP1->_opponent = npcP2;
+        npcP2->_opponent = playerP1;
         CameraFxHandle::I()->SetP(playerP1->transform(), npcP2->transform());
     }
     if (InGameGUI* gui = Gui()) {
@@ -115,8 +115,8 @@ void InGameManager::InitBattle() {
     }
 }
 
-BaseCharacter* InGameManager::CreateFighter(int row, const std::string& templatePath, GameDifficult boostedOn,
-                                            Hub* hub, sky::Node* spawn) {
+BaseCharacter* InGameManager::CreateFighter(int row, const std::string& templatePath,
+                                            GameDifficulty boostedOn, Hub* hub, sky::Node* spawn) {
     const ConfigFighter* fighters = ConfigDataManager::configFighter.get();
     if (!fighters || row < 0 || row >= static_cast<int>(fighters->records.size())) {
         sky::Log::Errorf("[InGameManager] no fighter at row {}", row);
@@ -155,13 +155,13 @@ BaseCharacter* InGameManager::CreateFighter(int row, const std::string& template
 
 void InGameManager::CreatePlayer() {
     InGameGUI* gui = Gui();
-    playerP1 = CreateFighter(GameManager::I()->player, "Characters/PLAYER", GameDifficult::EASY,
+    playerP1 = CreateFighter(GameManager::I()->player, "Characters/PLAYER", GameDifficulty::EASY,
                              gui ? gui->p1Hub : nullptr, currentMap ? currentMap->p1SpawmPoint : nullptr);
 }
 
 void InGameManager::CreateNPC() {
     InGameGUI* gui = Gui();
-    npcP2 = CreateFighter(GameManager::I()->npc, "Characters/AI", GameDifficult::HELL,
+    npcP2 = CreateFighter(GameManager::I()->npc, "Characters/AI", GameDifficulty::HELL,
                           gui ? gui->p2Hub : nullptr, currentMap ? currentMap->p2SpawmPoint : nullptr);
 }
 
@@ -178,10 +178,10 @@ sky::Routine InGameManager::StartFight() {
     if (GlobalGUI::IsInstanceValid() && GlobalGUI::I()->loadBattle)
         GlobalGUI::I()->loadBattle->HideLoadBattle();
     co_await sky::WaitForSeconds(1);
-    if (InGameGUI* gui = Gui()) gui->ExcuteReadyFX();
+    if (InGameGUI* gui = Gui()) gui->ExecuteReadyFX();
     PlayBoth("Tranform_2_2");
     co_await sky::WaitForSeconds(1.2f);
-    if (InGameGUI* gui = Gui()) gui->ExcuteFightFX();
+    if (InGameGUI* gui = Gui()) gui->ExecuteFightFX();
     co_await sky::WaitForSeconds(0.8f);
     if (InGameGUI* gui = Gui()) gui->ShowMenuButton(true);
     phase = Phase::Fighting;
@@ -202,9 +202,9 @@ void InGameManager::BattleEnd(bool isWin) {
     sky::Events::Emit("battleEnd", {{"isWin", isWin}});
     if (InGameGUI* gui = Gui()) {
         if (isWin)
-            gui->ExcuteWinFX();
+            gui->ExecuteWinFX();
         else
-            gui->ExcuteLoseFX();
+            gui->ExecuteLoseFX();
     }
 }
 
@@ -223,8 +223,8 @@ sky::Routine InGameManager::SpawmNewNpc() {
     if (!npcP2) co_return; // logged: the run cannot go on without an opponent
     npcP2->transform()->setPosition(at + sky::Vec3{0, kNewEnemyRise, 0});
     if (playerP1) {
-        playerP1->_oppenent = npcP2;
-        npcP2->_oppenent = playerP1;
+        playerP1->_opponent = npcP2;
+        npcP2->_opponent = playerP1;
     }
     GameManager* gm = GameManager::I();
     if (InGameGUI* gui = Gui())

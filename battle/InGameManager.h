@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/GameDifficult.h"
 #include "fighter/BaseCharacter.h"
 #include "foundation/CharacterInfo.h"
+#include "foundation/GameDifficulty.h"
 #include "foundation/MapInfo.h"
 #include "foundation/SingletonMono.h"
 #include "platform/Json.h"
@@ -51,9 +51,9 @@ public:
     // The level stats of a fighter as one side of this battle gets them: its own copy, with
     // maximum health × 1.2 (truncated) when the saved difficulty favours that side.
     static std::vector<CharacterInfo> LevelStatsFor(const std::vector<CharacterInfo>& table,
-                                                    GameDifficult saved, GameDifficult boostedOn);
+                                                    GameDifficulty saved, GameDifficulty boostedOn);
     // The saved difficulty of the progress record.
-    static GameDifficult SavedDifficulty();
+    static GameDifficulty SavedDifficulty();
     static const char* PhaseName(Phase p);
     sky::Json ToJson() const;
 
@@ -63,7 +63,7 @@ public:
     void OnDestroy() override;
 
 private:
-    BaseCharacter* CreateFighter(int row, const std::string& templatePath, GameDifficult boostedOn, Hub* hub,
+    BaseCharacter* CreateFighter(int row, const std::string& templatePath, GameDifficulty boostedOn, Hub* hub,
                                  sky::Node* spawn);
     void PlayBoth(const std::string& anim);
     bool wasFocused_ = true;

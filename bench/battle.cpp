@@ -20,7 +20,7 @@ HeadlessBattle::Options FightOptions(uint64_t seed) {
     o.request.npc = 3;
     o.request.map = 1;
     o.request.mode = GameMode::VERSUS;
-    o.request.difficulty = GameDifficult::HARD;
+    o.request.difficulty = GameDifficulty::HARD;
     o.bot = BotSkill{};
     return o;
 }

@@ -56,8 +56,8 @@ void BM_FightFrame(benchmark::State& state) {
         state.SkipWithError("stat assets do not load");
         return;
     }
-    player->_oppenent = npc;
-    npc->_oppenent = player;
+    player->_opponent = npc;
+    npc->_opponent = player;
     player->StartFight();
     npc->StartFight();
     npc->aiControl->_parent = nullptr; // the benchmark drives the opponent

@@ -119,8 +119,8 @@ void BM_OpponentFrameStep(benchmark::State& state) {
     p->setPosition({-150, 0, 0});
     player->InitFighter({BenchLevel()});
     npc->InitFighter({BenchLevel(), BenchLevel()});
-    player->_oppenent = npc;
-    npc->_oppenent = player;
+    player->_opponent = npc;
+    npc->_opponent = player;
     player->StartFight();
     npc->StartFight();
     sky::Time().deltaTime = 1.0f / 30;

@@ -2,7 +2,7 @@
 #pragma once
 #include <string_view>
 
-#include "fighter/HitData.h"
+#include "foundation/HitData.h"
 
 // False for an animation that deals no melee hit.
 bool HitIndexForAnimation(std::string_view animation, HitDataIndexName& out);

@@ -1,8 +1,8 @@
 #include "fighter/BaseCharacter.h"
 
 #include "battle/Hub.h"
-#include "opponent/FighterAnimator.h"
 #include "services/AudioHandle.h"
+#include "visuals/FighterAnimator.h"
 
 void BaseCharacter::SetHP(int value) {
     _hp = value;

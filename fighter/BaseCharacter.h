@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "fighter/BasicState.h"
-#include "fighter/HitData.h"
 #include "foundation/CharacterInfo.h"
+#include "foundation/HitData.h"
+#include "foundation/SoundIndex.h"
 #include "platform/Object.h"
-#include "services/SoundIndex.h"
 
 class FighterAnimator;
-class FighterEffectSpam;
+class FighterEffectSpawner;
 class GhostEffect;
 class AudioHandle;
 class FighterMoveController2D;
@@ -20,10 +20,10 @@ class Hub;
 
 class BaseCharacter : public sky::Component {
 public:
-    BaseCharacter* _oppenent = nullptr;
+    BaseCharacter* _opponent = nullptr;
     sky::LayerMask opMask = 0;
     FighterAnimator* animator = nullptr;
-    FighterEffectSpam* effectSpam = nullptr;
+    FighterEffectSpawner* effectSpawner = nullptr;
     GhostEffect* ghostEffect = nullptr;
     AudioHandle* audioHandle = nullptr;
     FighterMoveController2D* moveHandler = nullptr;

@@ -1,5 +1,5 @@
 // Base of every fighter state. The controller creates one object per state, keeps it for the
-// fighter's life and drives it: EnterState on a switch, ExcuseState then CheckNextState every frame.
+// fighter's life and drives it: EnterState on a switch, ExecuteState then CheckNextState every frame.
 #pragma once
 #include "fighter/ReloadStateParam.h"
 #include "fighter/StateID.h"
@@ -16,7 +16,7 @@ public:
     virtual void LoadData() {}
     virtual void CheckNextState() {}
     virtual void ReloadState(const ReloadStateParam* reloadData) { (void)reloadData; }
-    virtual void ExcuseState() {}
+    virtual void ExecuteState() {}
     virtual void EnterState() {}
     virtual void ExitState() {}
     virtual bool CanEnterState() { return true; }

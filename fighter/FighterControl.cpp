@@ -1,18 +1,18 @@
 #include "fighter/FighterControl.h"
 
 #include "battle/Hub.h"
-#include "fighter/EnumName.h"
+#include "camera/CameraFxHandle.h"
 #include "fighter/FighterDump.h"
 #include "fighter/FighterMoveController2D.h"
 #include "fighter/states/ReactionStates.h"
-#include "opponent/CameraFxHandle.h"
-#include "opponent/FighterAnimator.h"
-#include "opponent/FighterEffectSpam.h"
-#include "opponent/GhostEffect.h"
+#include "foundation/EnumName.h"
 #include "platform/Events.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "services/AudioHandle.h"
+#include "visuals/FighterAnimator.h"
+#include "visuals/FighterEffectSpawner.h"
+#include "visuals/GhostEffect.h"
 
 FighterControl::FighterControl() = default;
 FighterControl::~FighterControl() = default;
@@ -40,8 +40,8 @@ void FighterControl::BuildParts(const std::vector<CharacterInfo>& levels, const 
     if (!tmpTrans) tmpTrans = bodyTrans->CreateChild("tmpTrans");
     tmpTrans->setLocalPosition({0, 0, 0});
     tmpTrans->setLocalScale({1, 1, 1});
-    effectSpam = GetComponent<FighterEffectSpam>();
-    if (effectSpam) effectSpam->Init();
+    effectSpawner = GetComponent<FighterEffectSpawner>();
+    if (effectSpawner) effectSpawner->Init();
     audioHandle = GetComponent<AudioHandle>();
     if (audioHandle) audioHandle->InitAudio(currentPowerData().soundData);
     ghostEffect = node()->GetComponentInChildren<GhostEffect>(true);
@@ -84,8 +84,8 @@ bool FighterControl::isGrounded() const {
 }
 
 void FighterControl::UpdateFacingEnemy() {
-    if (!_oppenent || !bodyTrans) return;
-    sky::Vec3 me = _trans->position(), op = _oppenent->node()->position();
+    if (!_opponent || !bodyTrans) return;
+    sky::Vec3 me = _trans->position(), op = _opponent->node()->position();
     bool opLeft = op.x <= me.x;
     isFacingRight = !opLeft;
     bodyTrans->setLocalScale({opLeft ? -1.0f : 1.0f, 1, 1});
@@ -98,8 +98,8 @@ void FighterControl::UpdateFacingEnemy() {
 }
 
 void FighterControl::ForceFacingEnemy() {
-    if (!_oppenent || !bodyTrans) return;
-    sky::Vec3 me = _trans->position(), op = _oppenent->node()->position();
+    if (!_opponent || !bodyTrans) return;
+    sky::Vec3 me = _trans->position(), op = _opponent->node()->position();
     bool opLeft = op.x <= me.x;
     bodyTrans->setLocalScale({opLeft ? -1.0f : 1.0f, 1, 1});
     sky::Vec3 dir = opLeft ? (me - op).normalized() : (op - me).normalized();
@@ -111,8 +111,8 @@ void FighterControl::StopFacingEnemy() {
 }
 
 sky::Vec3 FighterControl::GetOpDirection() const {
-    if (!_oppenent) return {};
-    return (_oppenent->node()->position() - _trans->position()).normalized();
+    if (!_opponent) return {};
+    return (_opponent->node()->position() - _trans->position()).normalized();
 }
 
 sky::Vec3 FighterControl::GetAtkDirection() const {
@@ -134,9 +134,9 @@ void FighterControl::LoadStateData() {
                           states.atkCombo[2], states.atkCombo[3], states.dash, states.superMove,
                           states.counter, states.normalMove, states.ultimateMove})
         if (s) s->LoadData();
-    if (effectSpam)
+    if (effectSpawner)
         for (const HitData& h : currentPowerData().hitDataList)
-            if (h.hasHitFx()) effectSpam->RegisterEffect(h.hitFx, 1, 1);
+            if (h.hasHitFx()) effectSpawner->RegisterEffect(h.hitFx, 1, 1);
 }
 
 void FighterControl::PowerUpLevel() {
@@ -169,7 +169,7 @@ void FighterControl::Update() {
 
 void FighterControl::StepFrame() {
     if (!currentState) return;
-    currentState->ExcuseState();
+    currentState->ExecuteState();
     currentState->CheckNextState();
 }
 
@@ -205,7 +205,7 @@ void FighterControl::EmitHit(const HitData& hit, int lost, const char* result) {
 void FighterControl::TakeDamageAndReact(const HitData& hit, HitStateBase* state, StateID id) {
     StateID before = stateID();
     int hpBefore = HP();
-    OnGetDame(hit.dame);
+    OnGetDamage(hit.dame);
     EmitHit(hit, hpBefore - HP(), "taken");
     if (!state) return;
     state->hitData = hit;
@@ -228,16 +228,16 @@ void FighterControl::OnGetNormalHit(const HitData& hit, sky::Vec3 position) {
     if (canCounterAtk && currentState == states.counter && hit.canCounter) {
         const HitData* c = GetHitData(HitDataIndexName::COUNTER);
         EmitHit(hit, 0, "countered");
-        if (c && _oppenent) {
+        if (c && _opponent) {
             HitData counter = *c;
-            _oppenent->OnGetHit(counter, {0, 0, 0});
+            _opponent->OnGetHit(counter, {0, 0, 0});
         } else if (!c) {
             sky::Log::Error("No hit record COUNTER for a counter");
         }
         states.counter->ReloadState(nullptr);
         ReportReload(states.counter);
-        if (c && c->hasHitFx() && effectSpam)
-            if (sky::Node* fx = effectSpam->SpawnEffect(c->hitFx))
+        if (c && c->hasHitFx() && effectSpawner)
+            if (sky::Node* fx = effectSpawner->SpawnEffect(c->hitFx))
                 fx->setPosition(position + GetOpDirection());
         return;
     }
@@ -254,7 +254,7 @@ void FighterControl::OnGetHardHit(const HitData& hit) {
         EmitHit(hit, 0, "countered");
         if (const HitData* c = GetHitData(HitDataIndexName::COUNTER)) {
             HitData counter = *c;
-            if (_oppenent) _oppenent->OnGetHit(counter, {0, 0, 0});
+            if (_opponent) _opponent->OnGetHit(counter, {0, 0, 0});
         } else {
             sky::Log::Error("No hit record COUNTER for a counter");
         }
@@ -269,7 +269,7 @@ void FighterControl::OnGetBrokenHit(const HitData& hit) {
     TakeDamageAndReact(hit, states.hitNormal, StateID::HitNormalStateID);
 }
 
-void FighterControl::OnGetDame(int dame) {
+void FighterControl::OnGetDamage(int dame) {
     if (trainingMode) return;
     dame = ScaleDamage(dame);
     _hp = HP() - dame;
@@ -285,8 +285,8 @@ void FighterControl::EmitKO() {
 }
 
 void FighterControl::hitOpponent(sky::Vec3 position) {
-    if (!_oppenent) return;
-    if (currentState == states.superMove && _oppenent->stateID() == StateID::AtkComboStateID) return;
+    if (!_opponent) return;
+    if (currentState == states.superMove && _opponent->stateID() == StateID::AtkComboStateID) return;
     const HitData* found = GetHitData(currentHitDataIndex);
     if (!found) {
         sky::Log::Errorf("No hit record {} at this power level; the hit is dropped",
@@ -295,19 +295,19 @@ void FighterControl::hitOpponent(sky::Vec3 position) {
     }
     HitData hit = *found; // the victim's reaction may change this fighter's level records
     bool countered =
-        _oppenent->canCounterAtk && _oppenent->stateID() == StateID::CounterStateID && hit.canCounter;
+        _opponent->canCounterAtk && _opponent->stateID() == StateID::CounterStateID && hit.canCounter;
     bool inCombo = currentState && currentState->ID() == StateID::AtkComboStateID;
     if (!countered) {
-        if (_oppenent->stateID() == StateID::BlockStateID && !hit.canBreakBlock) {
+        if (_opponent->stateID() == StateID::BlockStateID && !hit.canBreakBlock) {
             AtkReloadParam p(false, true);
             if (currentState) currentState->ReloadState(&p);
             if (inCombo) {
-                if (effectSpam) effectSpam->SpawnBlockFX(position);
+                if (effectSpawner) effectSpawner->SpawnBlockFX(position);
                 PlaySound(SoundIndex::HIT_3);
             }
         } else {
-            if (hit.hasHitFx() && effectSpam)
-                if (sky::Node* fx = effectSpam->SpawnEffect(hit.hitFx))
+            if (hit.hasHitFx() && effectSpawner)
+                if (sky::Node* fx = effectSpawner->SpawnEffect(hit.hitFx))
                     fx->setPosition(position + GetOpDirection() * 10);
             PlaySound(hit.hitSound);
             if (inCombo) {
@@ -318,7 +318,7 @@ void FighterControl::hitOpponent(sky::Vec3 position) {
     }
     if (currentHitDataIndex == HitDataIndexName::SUPER_ATK_PUSH && currentState)
         currentState->ReloadState(nullptr);
-    _oppenent->OnGetHit(hit, position);
+    _opponent->OnGetHit(hit, position);
 }
 
 void FighterControl::OnPause() {

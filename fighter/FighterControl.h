@@ -61,7 +61,7 @@ public:
     void OnGetHardHit(const HitData& hit);
     void OnGetBrokenHit(const HitData& hit);
     // Damage intake: health lost after the side's scaling; nothing in the training mode.
-    virtual void OnGetDame(int dame);
+    virtual void OnGetDamage(int dame);
 
     // "player" or "npc", for events and the dump.
     virtual const char* SideName() const = 0;

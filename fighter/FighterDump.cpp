@@ -1,7 +1,7 @@
 #include "fighter/FighterDump.h"
 
-#include "fighter/EnumName.h"
 #include "fighter/FighterControl.h"
+#include "foundation/EnumName.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 

@@ -77,12 +77,13 @@ void PlayerControl::StepFrame() {
 }
 
 void PlayerControl::OnStateEntered(StateID id) {
-    if (_oppenent) _oppenent->AlertAI(id);
+    if (_opponent) _opponent->AlertAI(id);
 }
 
 int PlayerControl::ScaleDamage(int dame) const {
     // HELL hurts the player a fifth more; the fraction is dropped.
-    if (DataManager::I()->saveData.gameDifficult == int(GameDifficult::HELL)) return int(float(dame) * 1.2f);
+    if (DataManager::I()->saveData.gameDifficulty == int(GameDifficulty::HELL))
+        return int(float(dame) * 1.2f);
     return dame;
 }
 
@@ -96,7 +97,7 @@ void PlayerControl::OnDead() {
     if (_isDead) return;
     if (auto* mgr = ExistingManager<InGameManager>()) mgr->BattleEnd(false);
     if (auto* gui = ExistingManager<InGameGUI>()) gui->ActEndFight(false);
-    if (_oppenent) _oppenent->OnWin();
+    if (_opponent) _opponent->OnWin();
     ChangeState(deadState);
     BaseCharacter::OnDead();
     EmitKO();

@@ -47,7 +47,7 @@ sky::Result<BattleRequest> BattleRequest::Parse(const std::string& text) {
             if (!m) return badValue("ARCADE, VERSUS, SURVIVAL, TRANING or 0-3");
             req.mode = *m;
         } else if (key == "difficulty") {
-            auto d = ToEnum<GameDifficult>(value, 4);
+            auto d = ToEnum<GameDifficulty>(value, 4);
             if (!d) return badValue("EASY, MEDIUM, HARD, HELL or 0-3");
             req.difficulty = *d;
         } else if (key == "boost") {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "battle/GameDifficult.h"
-#include "battle/GameMode.h"
+#include "foundation/GameDifficulty.h"
+#include "foundation/GameMode.h"
 #include "platform/Json.h"
 
 struct BattleRequest {
@@ -13,7 +13,7 @@ struct BattleRequest {
     int npc = 1;
     int map = 0;
     GameMode mode = GameMode::VERSUS;
-    GameDifficult difficulty = GameDifficult::EASY;
+    GameDifficulty difficulty = GameDifficulty::EASY;
     bool boostPower = false;
     bool boostHp = false;
     bool boostKi = false;

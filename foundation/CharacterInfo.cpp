@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "fighter/EnumName.h"
+#include "foundation/EnumName.h"
 #include "platform/Assets.h"
 
 namespace {

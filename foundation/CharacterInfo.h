@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "fighter/HitData.h"
-#include "fighter/StateData.h"
+#include "foundation/HitData.h"
+#include "foundation/SoundData.h"
+#include "foundation/StateData.h"
 #include "platform/Json.h"
 #include "platform/Math.h"
-#include "services/SoundData.h"
 
 struct CharacterInfo {
     std::string fighterName;

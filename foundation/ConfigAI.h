@@ -8,7 +8,7 @@
 
 struct ConfigAIRecord {
     int32_t id = 0;
-    int32_t diffcult = 0; // the GameDifficult this profile belongs to
+    int32_t diffcult = 0; // the GameDifficulty this profile belongs to
     float melee_range = 0;
     float defend_move_range = 0;
     float strong_atk_range = 0;

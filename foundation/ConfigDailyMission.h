@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/BNDataTable.h"
-#include "progress/CurrencyType.h"
+#include "foundation/CurrencyType.h"
 
 struct ConfigDailyMissionRecord {
     int32_t id = 0;

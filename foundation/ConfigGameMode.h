@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/GameDifficult.h"
-#include "battle/GameMode.h"
 #include "foundation/BNDataTable.h"
+#include "foundation/GameDifficulty.h"
+#include "foundation/GameMode.h"
 
 struct ConfigGameModeRecord {
     int32_t id = 0;
@@ -16,8 +16,8 @@ struct ConfigGameModeRecord {
     std::string rule;
     int32_t difficult = 0;
 
-    GameDifficult GetGameDifficult() const { return static_cast<GameDifficult>(difficult); }
-    static int KeyOf(GameMode mode, GameDifficult difficulty) {
+    GameDifficulty GetGameDifficulty() const { return static_cast<GameDifficulty>(difficult); }
+    static int KeyOf(GameMode mode, GameDifficulty difficulty) {
         return static_cast<int>(mode) + 4 * static_cast<int>(difficulty);
     }
 };

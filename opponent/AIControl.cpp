@@ -379,7 +379,7 @@ void AIControl::AtkComboThinking(int comboIndex, bool isHitOp, bool isHitGuard) 
         currentTask = TaskIndex::None;
 }
 
-void AIControl::DashAtkThinging() {
+void AIControl::DashAtkThinking() {
     if (!_parent || isChangingState) return;
     currentTask = TaskIndex::None;
     if (_parent->AICanEnter(AIState::UltimateMove) && Roll(aiParam.super_skill_rate))
@@ -394,7 +394,7 @@ void AIControl::BlockStateThinking() {
     if (Distance() < aiParam.melee_range && Roll(aiParam.block_counter_rate)) Switch(ChooseMeleeTask());
 }
 
-void AIControl::NormalMoveThinging() {
+void AIControl::NormalMoveThinking() {
     if (!_parent) return;
     // A fixed 60 % chance to keep firing, whatever the profile.
     if (_parent->AICanEnter(AIState::NormalMove) && Draw() % 100 < 60)
@@ -403,7 +403,7 @@ void AIControl::NormalMoveThinging() {
         EndCurrentTask();
 }
 
-void AIControl::StrongAtkThinging() {
+void AIControl::StrongAtkThinking() {
     if (!_parent) return;
     if (_parent->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_strong_rate))
         Go(AIState::Dash);
@@ -411,7 +411,7 @@ void AIControl::StrongAtkThinging() {
         EndCurrentTask();
 }
 
-void AIControl::CounterThinging() {
+void AIControl::CounterThinking() {
     if (!_parent) return;
     if (Distance() < aiParam.melee_range)
         Switch(TaskIndex::WantToAtk);

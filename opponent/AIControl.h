@@ -43,11 +43,11 @@ public:
     void MoveStateThinking();
     void ChargeEnergyStateThinking(bool isMaxKi);
     void AtkComboThinking(int comboIndex, bool isHitOp, bool isHitGuard);
-    void DashAtkThinging();
+    void DashAtkThinking();
     void BlockStateThinking();
-    void NormalMoveThinging();
-    void StrongAtkThinging();
-    void CounterThinging();
+    void NormalMoveThinking();
+    void StrongAtkThinking();
+    void CounterThinking();
     void EndCurrentTask();
     void CompleteTask();
     void ForceStopTask();

@@ -12,7 +12,7 @@ public:
     const char* ClassName() const override { return "NPCBlockState"; }
     // Raises the remaining time; never shortens it.
     void SetBlockTime(float time) { blockTime = std::max(blockTime, time); }
-    void ExcuseState() override { blockTime -= dt(); }
+    void ExecuteState() override { blockTime -= dt(); }
     void ReloadState(const ReloadStateParam* reloadData) override {
         BlockStateBase::ReloadState(reloadData);
         static_cast<NpcControl*>(_parent)->aiControl->BlockStateThinking();

@@ -10,7 +10,7 @@ public:
     void CheckNextState() override {
         AIControl* ai = static_cast<NpcControl*>(_parent)->aiControl;
         if (counterActive) {
-            if (_runStateTime > stateData.counterTime) ai->CounterThinging();
+            if (_runStateTime > stateData.counterTime) ai->CounterThinking();
         } else if (_runStateTime > stateData.endTime) {
             ai->EndCurrentTask();
         }

@@ -14,6 +14,6 @@ public:
         if (_runStateTime > stateData.endTime)
             ai->EndCurrentTask();
         else if (_runStateTime > stateData.changeTime)
-            ai->DashAtkThinging();
+            ai->DashAtkThinking();
     }
 };

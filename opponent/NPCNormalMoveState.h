@@ -15,6 +15,6 @@ public:
     }
     void CheckNextState() override {
         if (_runStateTime > stateData.endTime)
-            static_cast<NpcControl*>(_parent)->aiControl->NormalMoveThinging();
+            static_cast<NpcControl*>(_parent)->aiControl->NormalMoveThinking();
     }
 };

@@ -10,7 +10,7 @@ public:
     void CheckNextState() override {
         AIControl* ai = static_cast<NpcControl*>(_parent)->aiControl;
         if (_isHitOP) {
-            if (_runStateTime > stateData.endAtkTime) ai->StrongAtkThinging();
+            if (_runStateTime > stateData.endAtkTime) ai->StrongAtkThinking();
         } else if (_runStateTime > stateData.endMoveTime) {
             ai->EndCurrentTask();
         }

@@ -93,7 +93,7 @@ void NpcControl::OnDead() {
         // The run goes on: the HUD brings in the next opponent.
         if (auto* gui = ExistingManager<InGameGUI>()) gui->ActShowNewEnemy();
     } else {
-        if (_oppenent) _oppenent->OnWin();
+        if (_opponent) _opponent->OnWin();
         if (auto* mgr = ExistingManager<InGameManager>()) mgr->BattleEnd(true);
         if (auto* gui = ExistingManager<InGameGUI>()) gui->ActEndFight(true);
     }
@@ -132,16 +132,16 @@ void NpcControl::AlertUltimateMove() {
 }
 
 bool NpcControl::AIHasOpponent() const {
-    return _oppenent && !_oppenent->IsDestroyed();
+    return _opponent && !_opponent->IsDestroyed();
 }
 bool NpcControl::AIOpponentDead() const {
-    return AIHasOpponent() && _oppenent->isDead();
+    return AIHasOpponent() && _opponent->isDead();
 }
 bool NpcControl::AIOpponentMaxPowerLevel() const {
-    return AIHasOpponent() && _oppenent->isMaxPowerLevel();
+    return AIHasOpponent() && _opponent->isMaxPowerLevel();
 }
 sky::Vec3 NpcControl::AIOpponentPosition() const {
-    return AIHasOpponent() ? _oppenent->node()->position() : node()->position();
+    return AIHasOpponent() ? _opponent->node()->position() : node()->position();
 }
 
 BasicState* NpcControl::StateFor(AIState s) const {

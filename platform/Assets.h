@@ -50,8 +50,10 @@ public:
 };
 
 // Registers a default-constructible component type under its class name. Put it in the .cpp.
-#define SKY_REGISTER_COMPONENT(T)                                                                            \
+#define SKY_REGISTER_COMPONENT(T) SKY_REGISTER_COMPONENT_AS(T, #T)
+// Registers T under the type name that templates use, where that name differs from the class's.
+#define SKY_REGISTER_COMPONENT_AS(T, NAME)                                                                   \
     static const bool sky_registered_##T =                                                                   \
-        ::sky::ComponentRegistry::Register(#T, [] { return std::unique_ptr<::sky::Component>(new T()); })
+        ::sky::ComponentRegistry::Register(NAME, [] { return std::unique_ptr<::sky::Component>(new T()); })
 
 } // namespace sky

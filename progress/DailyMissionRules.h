@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "progress/CurrencyType.h"
+#include "foundation/CurrencyType.h"
 #include "progress/DataManager.h"
 
 class DailyMissionRules {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/CurrencyType.h"
 #include "foundation/SingletonMono.h"
-#include "progress/CurrencyType.h"
 #include "progress/DailyTaskType.h"
 #include "progress/GameSaveData.h"
 

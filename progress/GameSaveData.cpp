@@ -47,7 +47,7 @@ ordered_json GameSaveData::ToJson() const {
     j["boostHp"] = boostHp;
     j["boostKi"] = boostKi;
     j["dailyTask"] = std::move(tasks);
-    j["gameDifficult"] = gameDifficult;
+    j["gameDifficult"] = gameDifficulty;
     j["lastHeroChoose"] = lastHeroChoose;
     j["lastLogin"] = lastLogin.ToRoundTrip();
     j["lastFreeCasino"] = lastFreeCasino.ToRoundTrip();
@@ -198,7 +198,7 @@ GameSaveData::ReadResult GameSaveData::ReadJson(const json& j) {
             bad("dailyTask");
         }
     }
-    readInt("gameDifficult", gameDifficult);
+    readInt("gameDifficult", gameDifficulty);
     readInt("lastHeroChoose", lastHeroChoose);
     readDate("lastLogin", lastLogin);
     readDate("lastFreeCasino", lastFreeCasino);

@@ -38,7 +38,7 @@ public:
     int32_t boostHp = 0;
     int32_t boostKi = 0;
     DailyTaskMap dailyTask;
-    int32_t gameDifficult = 0; // GameDifficult value
+    int32_t gameDifficulty = 0; // GameDifficulty value
     int32_t lastHeroChoose = 0;
     DateTime lastLogin = DateTime::MinValue(); // local time of the last daily reset
     DateTime lastFreeCasino;                   // local time of the last free casino spin

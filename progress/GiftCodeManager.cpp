@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "foundation/CurrencyType.h"
 #include "foundation/Settings.h"
 #include "platform/Device.h"
 #include "platform/Events.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
-#include "progress/CurrencyType.h"
 #include "progress/DataManager.h"
 #include "progress/SaveGameManager.h"
 

@@ -14,15 +14,15 @@
 using namespace ScreenFlow;
 
 namespace {
-const char* DifficultyName(GameDifficult d) {
+const char* DifficultyName(GameDifficulty d) {
     switch (d) {
-    case GameDifficult::EASY:
+    case GameDifficulty::EASY:
         return "EASY";
-    case GameDifficult::MEDIUM:
+    case GameDifficulty::MEDIUM:
         return "MEDIUM";
-    case GameDifficult::HARD:
+    case GameDifficulty::HARD:
         return "HARD";
-    case GameDifficult::HELL:
+    case GameDifficulty::HELL:
         return "HELL";
     }
     return "EASY";
@@ -31,18 +31,19 @@ const char* DifficultyName(GameDifficult d) {
 
 void SelectModeView::Setup(ViewParamsPtr) {
     SetText(LBL_VESK, std::to_string(DataManager::I()->vesk()));
-    int saved = DataManager::I()->saveData.gameDifficult;
-    currentDifficult = (saved >= 0 && saved <= 3) ? static_cast<GameDifficult>(saved) : GameDifficult::EASY;
+    int saved = DataManager::I()->saveData.gameDifficulty;
+    currentDifficulty =
+        (saved >= 0 && saved <= 3) ? static_cast<GameDifficulty>(saved) : GameDifficulty::EASY;
     ShowMode();
 }
 
 void SelectModeView::ShowMode() {
     auto& table = ConfigDataManager::configGameMode;
     const ConfigGameModeRecord* rec =
-        table ? table->GetRecord(ConfigGameModeRecord::KeyOf(currentGameMode, currentDifficult)) : nullptr;
+        table ? table->GetRecord(ConfigGameModeRecord::KeyOf(currentGameMode, currentDifficulty)) : nullptr;
     SetText(LBL_MODE_NAME, (rec ? rec->name : std::string("?")) + " MODE");
     SetText(LBL_RULE, rec ? rec->rule : std::string());
-    SetText(LBL_DIFFICULT, std::string("DIFFICULTY: ") + DifficultyName(currentDifficult));
+    SetText(LBL_DIFFICULT, std::string("DIFFICULTY: ") + DifficultyName(currentDifficulty));
     SetText(LBL_REWARD, currentGameMode == GameMode::SURVIVAL ? std::string("x???")
                                                               : fmt::format("x {0}", rec ? rec->reward : 0));
     for (size_t i = 0; i < BTN_MODES.size(); ++i) {
@@ -62,10 +63,10 @@ void SelectModeView::OnSelectMode(int mode) {
     ShowMode();
 }
 
-void SelectModeView::OnDifficultChange() {
+void SelectModeView::OnDifficultyChange() {
     Sound(MenuSoundIndex::CHOOSE);
-    currentDifficult = static_cast<GameDifficult>((static_cast<int>(currentDifficult) + 1) % 4);
-    DataManager::I()->saveData.gameDifficult = static_cast<int>(currentDifficult);
+    currentDifficulty = static_cast<GameDifficulty>((static_cast<int>(currentDifficulty) + 1) % 4);
+    DataManager::I()->saveData.gameDifficulty = static_cast<int>(currentDifficulty);
     DataManager::I()->SaveGameData();
     ShowMode();
 }
@@ -74,7 +75,7 @@ void SelectModeView::OnGo() {
     Sound(MenuSoundIndex::CLICK);
     GameManager* gm = GameManager::I();
     gm->gameMode = currentGameMode;
-    gm->gameDifficult = currentDifficult;
+    gm->gameDifficulty = currentDifficulty;
     bool arcadeScreen = currentGameMode == GameMode::ARCADE || currentGameMode == GameMode::SURVIVAL;
     FadeThen([arcadeScreen] {
         ViewManager::SwitchView(arcadeScreen ? ViewIndex::ArcadeView : ViewIndex::VersusView);
@@ -102,7 +103,7 @@ void SelectModeView::WalkedOut() {
 
 void SelectModeView::BindHandlers(HandlerTable& t) {
     t.Add("OnSelectMode", this, &SelectModeView::OnSelectMode);
-    t.Add("OnDifficultChange", this, &SelectModeView::OnDifficultChange);
+    t.Add("OnDifficultChange", this, &SelectModeView::OnDifficultyChange);
     t.Add("OnGo", this, &SelectModeView::OnGo);
     t.Add("OnBack", this, &SelectModeView::OnBack);
 }

@@ -2,8 +2,8 @@
 #pragma once
 #include <vector>
 
-#include "battle/GameDifficult.h"
-#include "battle/GameMode.h"
+#include "foundation/GameDifficulty.h"
+#include "foundation/GameMode.h"
 #include "platform/UI.h"
 #include "screens/View.h"
 
@@ -16,7 +16,7 @@ public:
     sky::Text* LBL_RULE = nullptr;
     std::vector<sky::Button*> BTN_MODES; // indexed by GameMode
     GameMode currentGameMode = GameMode::VERSUS;
-    GameDifficult currentDifficult = GameDifficult::EASY;
+    GameDifficulty currentDifficulty = GameDifficulty::EASY;
 
     static constexpr sky::Color sSelectedColor{0.945098f, 1, 0, 1};
 
@@ -27,7 +27,7 @@ public:
 
     void ShowMode();
     void OnSelectMode(int mode);
-    void OnDifficultChange();
+    void OnDifficultyChange();
     void OnGo();
     void OnBack();
 

@@ -1,9 +1,9 @@
 // One tile of the fighter shop: the fighter's picture, its price (Vesk, diamonds or videos) on the
 // unlock button, or a marker saying it is owned, announced, or given elsewhere.
 #pragma once
+#include "foundation/CurrencyType.h"
 #include "platform/Skeleton.h"
 #include "platform/UI.h"
-#include "progress/CurrencyType.h"
 
 class ShopItem : public sky::Component {
 public:

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "foundation/SingletonMono.h"
+#include "foundation/ViewIndex.h"
 #include "platform/Pool.h"
 #include "screens/View.h"
-#include "screens/ViewIndex.h"
 #include "screens/ViewParams.h"
 
 class ViewManager : public SingletonMono<ViewManager> {

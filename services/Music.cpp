@@ -1,6 +1,6 @@
 #include "services/Music.h"
 
-#include "fighter/EnumName.h"
+#include "foundation/EnumName.h"
 #include "platform/Assets.h"
 #include "platform/Events.h"
 

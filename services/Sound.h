@@ -1,8 +1,8 @@
 // One of a fighter's sounds: its data and the audio source it plays on.
 #pragma once
+#include "foundation/SoundData.h"
 #include "platform/Audio.h"
 #include "platform/Tween.h"
-#include "services/SoundData.h"
 
 class Sound {
 public:

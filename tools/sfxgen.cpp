@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/SoundIndex.h"
 #include "services/MenuSoundIndex.h"
 #include "services/MusicIndex.h"
-#include "services/SoundIndex.h"
 
 namespace {
 

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
             o.request.npc = npc;
             o.request.map = i % 5;
             o.request.mode = GameMode::VERSUS;
-            o.request.difficulty = static_cast<GameDifficult>(d);
+            o.request.difficulty = static_cast<GameDifficulty>(d);
             o.bot = BotSkill{};
             HeadlessBattle run(o);
             bool decided = run.RunToEnd(int64_t{maxSeconds} * 30);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "camera/CameraFxHandle.h"
 #include "fighter/FighterMoveController2D.h"
-#include "opponent/BaseSkill.h"
-#include "opponent/CameraFxHandle.h"
-#include "opponent/FighterEffectSpam.h"
+#include "skills/BaseSkill.h"
+#include "visuals/FighterEffectSpawner.h"
 
 namespace {
 constexpr const char* kComboAnimations[4] = {"Atk_Combo_0", "Atk_Combo_7", "Atk_Combo_2", "Atk_Combo_3"};
@@ -34,7 +34,7 @@ void AtkComboStateBase::ReloadState(const ReloadStateParam* reloadData) {
     }
 }
 
-void AtkComboStateBase::ExcuseState() {
+void AtkComboStateBase::ExecuteState() {
     if (!_isHitOP && !_isHitBlock && _runStateTime < stateData.moveTime) {
         _parent->moveHandler->moveATK(_atkDirection * _atkSpeed * dt());
         if (_atkSpeed <= 0)
@@ -54,7 +54,7 @@ void AtkComboStateBase::ExitState() {
 
 void CounterStateBase::LoadData() {
     stateData = cur().counterStateData;
-    if (FighterEffectSpam* fx = _parent->effectSpam) {
+    if (FighterEffectSpawner* fx = _parent->effectSpawner) {
         for (auto& e : stateData.particleFx)
             fx->RegisterEffect(e.objectTemplate, 1, 1);
         for (auto& p : stateData.projectile)
@@ -82,7 +82,7 @@ void CounterStateBase::ReloadState(const ReloadStateParam*) {
     _parent->ForceFacingEnemy();
 }
 
-void CounterStateBase::ExcuseState() {
+void CounterStateBase::ExecuteState() {
     if (!counterActive) {
         if (_runStateTime < stateData.moveTime) {
             _parent->moveHandler->moveATK(_counterDirection * _counterSpeed * dt());
@@ -106,8 +106,8 @@ void CounterStateBase::ExcuseState() {
 }
 
 void CounterStateBase::LaunchProjectile(const Projectile& p) {
-    if (!_parent->effectSpam) return;
-    sky::Node* obj = _parent->effectSpam->SpawnEffect(p.objectTemplate);
+    if (!_parent->effectSpawner) return;
+    sky::Node* obj = _parent->effectSpawner->SpawnEffect(p.objectTemplate);
     if (!obj) return;
     obj->setPosition(_parent->CalculatorSpawnPosition(p.offset));
     obj->setRight(_parent->GetAtkDirection());
@@ -115,8 +115,8 @@ void CounterStateBase::LaunchProjectile(const Projectile& p) {
 }
 
 void CounterStateBase::ShowEffect(const ParticleEffect& e) {
-    if (!_parent->effectSpam) return;
-    sky::Node* obj = _parent->effectSpam->SpawnEffect(e.objectTemplate);
+    if (!_parent->effectSpawner) return;
+    sky::Node* obj = _parent->effectSpawner->SpawnEffect(e.objectTemplate);
     if (!obj) return;
     obj->setPosition(_parent->CalculatorSpawnPosition(e.offset));
     sky::Vec3 d = _parent->GetAtkDirection();
@@ -142,18 +142,18 @@ void ChargeEnergyStateBase::EnterState() {
         _parent->SetKI(_parent->KI() - 50);
         _parent->PowerUpLevel();
         c = &cur();
-        if (_parent->effectSpam) _parent->effectSpam->ShowAuraTranform(true, c->kiColor);
+        if (_parent->effectSpawner) _parent->effectSpawner->ShowAuraTranform(true, c->kiColor);
         PlayAnim("Tranform_1_1");
         Sound(SoundIndex::TRANSFORM);
-        if (_parent->effectSpam) _parent->effectSpam->ActiveSuperAuraFX();
+        if (_parent->effectSpawner) _parent->effectSpawner->ActiveSuperAuraFX();
         waitTime = c->chargeEnergyData.tranformTime;
         isActiveCharge = false;
     }
 }
 
-void ChargeEnergyStateBase::ExcuseState() {
+void ChargeEnergyStateBase::ExecuteState() {
     const CharacterInfo& c = cur();
-    FighterEffectSpam* fx = _parent->effectSpam;
+    FighterEffectSpawner* fx = _parent->effectSpawner;
     if (isMaxKi) {
         _parent->UpdateFacingEnemy();
         return;
@@ -183,7 +183,7 @@ void ChargeEnergyStateBase::ExcuseState() {
 }
 
 void ChargeEnergyStateBase::ExitState() {
-    if (FighterEffectSpam* fx = _parent->effectSpam) {
+    if (FighterEffectSpawner* fx = _parent->effectSpawner) {
         fx->ShowAuraTranform(false, sky::Color::white());
         fx->ShowAura(false, true, sky::Color::white());
     }

@@ -1,8 +1,8 @@
 // Shared melee combo step, counter stance and energy charge (with the transformation). The side's
 // subclass decides the transitions in CheckNextState.
 #pragma once
-#include "fighter/StateData.h"
 #include "fighter/states/FighterState.h"
+#include "foundation/StateData.h"
 
 class AtkComboStateBase : public FighterState {
 public:
@@ -19,7 +19,7 @@ public:
     void LoadData() override;
     void EnterState() override;
     void ReloadState(const ReloadStateParam* reloadData) override;
-    void ExcuseState() override;
+    void ExecuteState() override;
     void ExitState() override;
 };
 
@@ -37,7 +37,7 @@ public:
     void LoadData() override;
     void EnterState() override;
     void ReloadState(const ReloadStateParam* reloadData) override;
-    void ExcuseState() override;
+    void ExecuteState() override;
     void ExitState() override;
 
 private:
@@ -53,6 +53,6 @@ public:
     bool isMaxKi = false;
 
     void EnterState() override;
-    void ExcuseState() override;
+    void ExecuteState() override;
     void ExitState() override;
 };

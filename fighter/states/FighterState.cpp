@@ -1,8 +1,8 @@
 #include "fighter/states/FighterState.h"
 
-#include "opponent/FighterAnimator.h"
-#include "opponent/GhostEffect.h"
 #include "services/AudioHandle.h"
+#include "visuals/FighterAnimator.h"
+#include "visuals/GhostEffect.h"
 
 void FighterState::PlayAnim(const char* name) {
     if (_parent->animator) _parent->animator->Play(name);

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "fighter/FighterMoveController2D.h"
-#include "opponent/FighterEffectSpam.h"
+#include "visuals/FighterEffectSpawner.h"
 
 void IdleStateBase::EnterState() {
     PlayAnim("idle_3_1");
 }
-void IdleStateBase::ExcuseState() {
+void IdleStateBase::ExecuteState() {
     _parent->UpdateFacingEnemy();
 }
 
@@ -20,7 +20,7 @@ void MoveStateBase::EnterState() {
     _velocity = _parent->moveHandler->velocity;
 }
 
-void MoveStateBase::ExcuseState() {
+void MoveStateBase::ExecuteState() {
     FighterMoveController2D* mover = _parent->moveHandler;
     sky::Vec2 dir = MoveDirection();
     float t = sky::Clamp01(dt() * smoothedMovementFactor);
@@ -33,7 +33,7 @@ void MoveStateBase::ExcuseState() {
     _velocity = mover->velocity;
     _parent->UpdateFacingEnemy();
 
-    FighterEffectSpam* fx = _parent->effectSpam;
+    FighterEffectSpawner* fx = _parent->effectSpawner;
     bool grounded = mover->isGrounded();
     auto forwardDust = [&](bool flip) {
         if (grounded && timeSpamFX < 0) {
@@ -78,7 +78,7 @@ void DashStateBase::LoadData() {
 }
 
 bool DashStateBase::CanEnterState() {
-    return _parent->_oppenent && _parent->_oppenent->canBeDashAtk && _parent->KI() >= stateData.kiCost;
+    return _parent->_opponent && _parent->_opponent->canBeDashAtk && _parent->KI() >= stateData.kiCost;
 }
 
 void DashStateBase::EnterState() {
@@ -95,9 +95,9 @@ void DashStateBase::ChainDash() {
     _parent->ReportReload(this);
 }
 
-void DashStateBase::ExcuseState() {
-    if (!isAtk && _runStateTime > stateData.waitTime && _parent->_oppenent) {
-        sky::Vec3 opPos = _parent->_oppenent->node()->position();
+void DashStateBase::ExecuteState() {
+    if (!isAtk && _runStateTime > stateData.waitTime && _parent->_opponent) {
+        sky::Vec3 opPos = _parent->_opponent->node()->position();
         sky::Vec2 offset = _parent->moveHandler->CalDashPosition(opPos.xy());
         // Placed beside the opponent without clamping; the next clamped move pulls it back in.
         _parent->node()->setPosition({opPos.x + offset.x, opPos.y + offset.y, opPos.z});

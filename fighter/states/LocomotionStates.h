@@ -1,14 +1,14 @@
 // Shared idle, move, dash and block behaviour. The side's subclass decides the transitions
 // (the player's controls, the opponent's AI) in CheckNextState and supplies the move direction.
 #pragma once
-#include "fighter/StateData.h"
 #include "fighter/states/FighterState.h"
+#include "foundation/StateData.h"
 
 class IdleStateBase : public FighterState {
 public:
     explicit IdleStateBase(FighterControl* p) : FighterState(StateID::IdleStateID, p) {}
     void EnterState() override;
-    void ExcuseState() override;
+    void ExecuteState() override;
 };
 
 class MoveStateBase : public FighterState {
@@ -20,7 +20,7 @@ public:
     float timeSpamFX = 0;
     void LoadData() override;
     void EnterState() override;
-    void ExcuseState() override;
+    void ExecuteState() override;
 
 protected:
     // The wanted direction this frame: a unit vector or zero.
@@ -36,7 +36,7 @@ public:
     void LoadData() override;
     bool CanEnterState() override;
     void EnterState() override;
-    void ExcuseState() override;
+    void ExecuteState() override;
 
 protected:
     // A new dash in place: everything EnterState does, including the energy cost.

@@ -31,7 +31,7 @@ void HitNormalStateBase::Arm() {
     _hitSpeed = hitData.pushForce;
 }
 
-void HitNormalStateBase::ExcuseState() {
+void HitNormalStateBase::ExecuteState() {
     if (_runStateTime < hitData.moveTime) {
         _parent->moveHandler->move(hitDirection * _hitSpeed * dt());
         SlowPush();
@@ -59,7 +59,7 @@ void HitHardStateBase::ReloadState(const ReloadStateParam*) {
     _hitSpeed = hitData.pushForce;
 }
 
-void HitHardStateBase::ExcuseState() {
+void HitHardStateBase::ExecuteState() {
     FighterMoveController2D* mover = _parent->moveHandler;
     if (_runStateTime < hitData.moveTime) {
         if (mover->hitWall()) hitDirection.x = -hitDirection.x;
@@ -105,7 +105,7 @@ void DeadStateBase::Landed() {
     MarkLanded();
 }
 
-void DeadStateBase::ExcuseState() {
+void DeadStateBase::ExecuteState() {
     FighterMoveController2D* mover = _parent->moveHandler;
     if (!mover->isGrounded()) {
         _velocity.y -= gravity * dt();
@@ -122,7 +122,7 @@ void WinStateBase::EnterState() {
     PlayAnim(_parent->isGrounded() ? "Tranform_2_2" : "Move_Down");
 }
 
-void WinStateBase::ExcuseState() {
+void WinStateBase::ExecuteState() {
     FighterMoveController2D* mover = _parent->moveHandler;
     if (!mover->isGrounded()) {
         _velocity.y -= gravity * dt();

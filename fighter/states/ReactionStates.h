@@ -1,8 +1,8 @@
 // Shared reactions: reeling from a normal hit, flying from a hard hit, the knock-out fall and the
 // victory pose. None of them reads the controls; the side's subclass adds its outcome bookkeeping.
 #pragma once
-#include "fighter/HitData.h"
 #include "fighter/states/FighterState.h"
+#include "foundation/HitData.h"
 
 class HitStateBase : public FighterState {
 public:
@@ -22,7 +22,7 @@ public:
     explicit HitNormalStateBase(FighterControl* p) : HitStateBase(StateID::HitNormalStateID, p) {}
     void EnterState() override { Arm(); }
     void ReloadState(const ReloadStateParam*) override { Arm(); }
-    void ExcuseState() override;
+    void ExecuteState() override;
 
 private:
     void Arm();
@@ -33,7 +33,7 @@ public:
     explicit HitHardStateBase(FighterControl* p) : HitStateBase(StateID::HitHardStateID, p) {}
     void EnterState() override;
     void ReloadState(const ReloadStateParam*) override;
-    void ExcuseState() override;
+    void ExecuteState() override;
     void ExitState() override;
 };
 
@@ -44,7 +44,7 @@ public:
     float friction = 300;
     sky::Vec2 _velocity{0, 0};
     void EnterState() override;
-    void ExcuseState() override;
+    void ExecuteState() override;
 
 private:
     void Landed();
@@ -56,7 +56,7 @@ public:
     float gravity = 500;
     sky::Vec2 _velocity{0, 0};
     void EnterState() override;
-    void ExcuseState() override;
+    void ExecuteState() override;
 
 protected:
     // Writes the outcome into the match state.

@@ -1,10 +1,10 @@
 #include "fighter/states/SpecialMoveStates.h"
 
+#include "camera/CameraFxHandle.h"
 #include "fighter/FighterMoveController2D.h"
-#include "opponent/BaseSkill.h"
-#include "opponent/CameraFxHandle.h"
-#include "opponent/FighterEffectSpam.h"
 #include "platform/Log.h"
+#include "skills/BaseSkill.h"
+#include "visuals/FighterEffectSpawner.h"
 
 namespace {
 void ShakeShort() {
@@ -14,7 +14,7 @@ void ShakeShort() {
 
 void NormalMoveStateBase::LoadData() {
     stateData = cur().normalMoveData;
-    if (FighterEffectSpam* fx = _parent->effectSpam) {
+    if (FighterEffectSpawner* fx = _parent->effectSpawner) {
         fx->RegisterEffect(stateData.projectile.objectTemplate, 5, 5);
         fx->RegisterEffect(stateData.particleFx.objectTemplate, 3, 3);
     }
@@ -33,15 +33,15 @@ void NormalMoveStateBase::EnterState() {
     _runStateTime = 0;
 }
 
-void NormalMoveStateBase::ExcuseState() {
+void NormalMoveStateBase::ExecuteState() {
     _runStateTime += dt();
-    FighterEffectSpam* fx = _parent->effectSpam;
+    FighterEffectSpawner* fx = _parent->effectSpawner;
     if (!fx) return;
     if (_runStateTime > stateData.particleFx.timeCreate && !isSpawnParticle) {
         if (sky::Node* obj = fx->SpawnEffect(stateData.particleFx.objectTemplate)) {
             obj->setPosition(_parent->CalculatorSpawnPosition(stateData.particleFx.offset));
             obj->setRight(_parent->GetOpDirection());
-            FighterEffectSpam::Tint(obj, _parent->currentPowerData().kiColor);
+            FighterEffectSpawner::Tint(obj, _parent->currentPowerData().kiColor);
         }
         isSpawnParticle = true;
     }
@@ -86,7 +86,7 @@ void SuperMoveStateBase::ReloadState(const ReloadStateParam*) {
     Sound(stateData.atkSound);
 }
 
-void SuperMoveStateBase::ExcuseState() {
+void SuperMoveStateBase::ExecuteState() {
     if (!_isHitOP && _runStateTime < stateData.moveTime) {
         _parent->moveHandler->moveATK(_atkDirection * _pushSpeed * dt());
         if (_pushSpeed <= 0)
@@ -111,7 +111,7 @@ void SuperMoveStateBase::ExitState() {
 
 void UltimateMoveStateBase::LoadData() {
     stateData = cur().ultimateMoveData;
-    if (FighterEffectSpam* fx = _parent->effectSpam) {
+    if (FighterEffectSpawner* fx = _parent->effectSpawner) {
         for (auto& e : stateData.prepareFx)
             fx->RegisterEffect(e.objectTemplate, 1, 1);
         for (auto& e : stateData.auraFx)
@@ -139,19 +139,19 @@ void UltimateMoveStateBase::EnterState() {
 }
 
 void UltimateMoveStateBase::ShowEffect(const ParticleEffect& e, std::vector<sky::Node*>& keep) {
-    if (!_parent->effectSpam) return;
-    sky::Node* obj = _parent->effectSpam->SpawnEffect(e.objectTemplate);
+    if (!_parent->effectSpawner) return;
+    sky::Node* obj = _parent->effectSpawner->SpawnEffect(e.objectTemplate);
     if (!obj) return;
     obj->setPosition(_parent->CalculatorSpawnPosition(e.offset));
     obj->setRight(atkDirection);
-    FighterEffectSpam::Tint(obj,
-                            _parent->currentPowerData().kiColor); // the charge glows in the level's colour
+    FighterEffectSpawner::Tint(obj,
+                               _parent->currentPowerData().kiColor); // the charge glows in the level's colour
     if (!e.isAutoDestroy) keep.push_back(obj);
 }
 
 void UltimateMoveStateBase::LaunchBeam() {
     Sound(SoundIndex::FINAL_SKILL_LAUNCH);
-    FighterEffectSpam* fx = _parent->effectSpam;
+    FighterEffectSpawner* fx = _parent->effectSpawner;
     if (!fx) return;
     if (sky::Node* obj = fx->SpawnEffect(stateData.projectile.objectTemplate)) {
         obj->setPosition(_parent->CalculatorSpawnPosition(stateData.projectile.offset));
@@ -164,9 +164,9 @@ void UltimateMoveStateBase::LaunchBeam() {
     prepareFxSpawn.clear();
 }
 
-void UltimateMoveStateBase::ExcuseState() {
+void UltimateMoveStateBase::ExecuteState() {
     if (_runStateTime < stateData.chargeEnergyTime) {
-        if (!_parent->canBeDashAtk && _parent->_oppenent) _parent->_oppenent->AlertUltimateMove();
+        if (!_parent->canBeDashAtk && _parent->_opponent) _parent->_opponent->AlertUltimateMove();
         _parent->canBeDashAtk = true;
     } else {
         _parent->canBeDashAtk = false;
@@ -220,7 +220,7 @@ void UltimateMoveStateBase::CheckNextState() {
 
 void UltimateMoveStateBase::ExitState() {
     _parent->canBeDashAtk = false;
-    if (FighterEffectSpam* fx = _parent->effectSpam) {
+    if (FighterEffectSpawner* fx = _parent->effectSpawner) {
         fx->DespawnEffects(auraFxSpawn);
         fx->DespawnEffects(prepareFxSpawn);
     }

@@ -4,8 +4,8 @@
 #pragma once
 #include <vector>
 
-#include "fighter/StateData.h"
 #include "fighter/states/FighterState.h"
+#include "foundation/StateData.h"
 
 class BaseSkill;
 
@@ -21,7 +21,7 @@ public:
     void LoadData() override;
     bool CanEnterState() override;
     void EnterState() override;
-    void ExcuseState() override;
+    void ExecuteState() override;
     void CheckNextState() override;
     void ExitState() override;
 };
@@ -38,7 +38,7 @@ public:
     void LoadData() override;
     void EnterState() override;
     void ReloadState(const ReloadStateParam* reloadData) override;
-    void ExcuseState() override;
+    void ExecuteState() override;
     void CheckNextState() override;
     void ExitState() override;
 };
@@ -60,7 +60,7 @@ public:
     void LoadData() override;
     bool CanEnterState() override;
     void EnterState() override;
-    void ExcuseState() override;
+    void ExecuteState() override;
     void ReloadState(const ReloadStateParam* reloadData) override;
     void CheckNextState() override;
     void ExitState() override;

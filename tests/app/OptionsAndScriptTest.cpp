@@ -42,7 +42,7 @@ TEST(Options, AcceptedFormsFillTheOptions) {
     EXPECT_EQ(v.giftUrl, "http://127.0.0.1:9/code/");
     ASSERT_TRUE(v.battle);
     EXPECT_EQ(v.battle->mode, GameMode::SURVIVAL);
-    EXPECT_EQ(v.battle->difficulty, GameDifficult::HELL);
+    EXPECT_EQ(v.battle->difficulty, GameDifficulty::HELL);
     EXPECT_TRUE(v.battle->boostHp && v.battle->boostKi && !v.battle->boostPower);
     EXPECT_EQ(ParseOptions({"--frames", "0"}).value().FrameLimit(), 0);
     EXPECT_FALSE(ParseOptions({}).value().headless);

@@ -88,7 +88,7 @@ protected:
         return -1;
     }
     // Damage far beyond any health, through the fighter's own intake.
-    static void KnockOut(BaseCharacter* c) { static_cast<FighterControl*>(c)->OnGetDame(1000000); }
+    static void KnockOut(BaseCharacter* c) { static_cast<FighterControl*>(c)->OnGetDamage(1000000); }
     InGameManager* battle() { return run->battle(); }
     BaseCharacter* player() { return battle()->playerP1; }
     BaseCharacter* npc() { return battle()->npcP2; }

@@ -62,10 +62,10 @@ TEST(LevelStats, TheFactorTruncatesAndLeavesTheTableAlone) {
     std::vector<CharacterInfo> table(2);
     table[0].maxHP = 100;
     table[1].maxHP = 1234;
-    auto easy = InGameManager::LevelStatsFor(table, GameDifficult::EASY, GameDifficult::EASY);
+    auto easy = InGameManager::LevelStatsFor(table, GameDifficulty::EASY, GameDifficulty::EASY);
     EXPECT_EQ(easy[0].maxHP, 120);
     EXPECT_EQ(easy[1].maxHP, 1480); // 1480.8 truncated
-    auto other = InGameManager::LevelStatsFor(table, GameDifficult::HARD, GameDifficult::EASY);
+    auto other = InGameManager::LevelStatsFor(table, GameDifficulty::HARD, GameDifficulty::EASY);
     EXPECT_EQ(other[0].maxHP, 100);
     EXPECT_EQ(table[0].maxHP, 100);
 }
@@ -76,7 +76,7 @@ TEST_F(BattleTest, ASurvivalRunBringsFiveDifferentOpponentsAndPaysForEachOneBeat
     ASSERT_GE(StepUntil("fightStart"), 0);
     GameManager* gm = GameManager::I();
     int base = ConfigDataManager::configGameMode
-                   ->GetRecord(ConfigGameModeRecord::KeyOf(gm->gameMode, gm->gameDifficult))
+                   ->GetRecord(ConfigGameModeRecord::KeyOf(gm->gameMode, gm->gameDifficulty))
                    ->reward;
     const int expectedReward[] = {0, base / 2, base * 2, base * 4, base * 6};
     std::set<int> met{gm->npc};
@@ -91,7 +91,7 @@ TEST_F(BattleTest, ASurvivalRunBringsFiveDifferentOpponentsAndPaysForEachOneBeat
         EXPECT_NE(npc()->node(), old.get());
         EXPECT_FLOAT_EQ(npc()->node()->position().x, fallen.x);
         EXPECT_FLOAT_EQ(npc()->node()->position().y, fallen.y + InGameManager::kNewEnemyRise);
-        EXPECT_EQ(player()->_oppenent, npc());
+        EXPECT_EQ(player()->_opponent, npc());
         EXPECT_EQ(npc()->stateID(), StateID::NullStateID);
         int64_t placed = run->frame();
         // It starts fighting 3 s after it is placed; the fallen body goes 3 s after that.

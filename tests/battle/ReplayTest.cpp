@@ -6,7 +6,7 @@
 #include "BattleFixture.h"
 #include "app/GameRun.h"
 #include "app/Options.h"
-#include "fighter/EnumName.h"
+#include "foundation/EnumName.h"
 #include "platform/Engine.h"
 
 namespace {

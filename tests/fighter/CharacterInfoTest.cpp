@@ -3,9 +3,9 @@
 
 #include <fstream>
 
-#include "fighter/EnumName.h"
 #include "fighter/StateID.h"
 #include "foundation/CharacterInfo.h"
+#include "foundation/EnumName.h"
 
 namespace {
 nlohmann::json Fixture() {

@@ -87,8 +87,8 @@ protected:
         n.value()->setPosition({gap / 2, y, 0});
         player->InitFighter(LoadLevels(playerLevels));
         npc->InitFighter(LoadLevels(npcLevels));
-        player->_oppenent = npc;
-        npc->_oppenent = player;
+        player->_opponent = npc;
+        npc->_opponent = player;
         player->StartFight();
         npc->StartFight();
         // The opponent thinks through its AI; without a fighter to steer the AI leaves it be.

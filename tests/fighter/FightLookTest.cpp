@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "opponent/CameraFxHandle.h"
-#include "opponent/CameraShake.h"
+#include "camera/CameraFxHandle.h"
+#include "camera/CameraShake.h"
 #include "platform/Backend.h"
 #include "platform/Camera.h"
 #include "platform/headless/Headless.h"

@@ -6,13 +6,13 @@
 
 #include "fighter/PlayerAtkComboState.h"
 #include "fighter/PlayerHitHardState.h"
-#include "opponent/FighterEffectSpam.h"
-#include "opponent/KiBlast.h"
 #include "opponent/NPCBlockState.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Pool.h"
 #include "platform/SpriteRenderer.h"
+#include "skills/KiBlast.h"
 #include "tests/fighter/FightFixture.h"
+#include "visuals/FighterEffectSpawner.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ TEST_F(FightTest, TintingSetsTheHueAndKeepsTheGlowsOwnAlphaAndWhiteCore) {
     ASSERT_TRUE(made.ok());
     sky::Node* n = made.value();
     const sky::Color hue{1, 0.5f, 0, 1};
-    FighterEffectSpam::Tint(n, hue);
-    FighterEffectSpam::Tint(n, hue); // pooled instances are tinted again on every show
+    FighterEffectSpawner::Tint(n, hue);
+    FighterEffectSpawner::Tint(n, hue); // pooled instances are tinted again on every show
     auto* pillar = n->Find("Pillar")->GetComponent<sky::SpriteRenderer>();
     EXPECT_EQ(pillar->color, (sky::Color{1, 0.5f, 0, 0.16f}));
     auto* core = n->Find("Core")->GetComponent<sky::SpriteRenderer>();
@@ -197,13 +197,13 @@ TEST_F(FightTest, EnergyChargesAfterTheWindUpAndAFullBarTransforms) {
     EXPECT_FLOAT_EQ(player->KI(), full - 50);
     EXPECT_EQ(player->maxHP, lv1.maxHP);
     EXPECT_EQ(player->HP(), lv1.maxHP + 700 - lv0.maxHP);
-    EXPECT_EQ(player->effectSpam->superAuraCount(), 1);
+    EXPECT_EQ(player->effectSpawner->superAuraCount(), 1);
     // It lasts the transformation time though CHARGE is released.
     Step(int(lv1.chargeEnergyData.tranformTime / kDt) - 3);
     EXPECT_EQ(player->stateID(), StateID::ChargeEnergyStateID);
     Step(6);
     EXPECT_EQ(player->stateID(), StateID::IdleStateID);
-    EXPECT_TRUE(player->effectSpam->objectSpawn.empty()) << "the auras were returned";
+    EXPECT_TRUE(player->effectSpawner->objectSpawn.empty()) << "the auras were returned";
     auto sounds = Events("sound");
     EXPECT_TRUE(
         std::any_of(sounds.begin(), sounds.end(), [](const auto& s) { return s["name"] == "TRANSFORM"; }));

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "fighter/EnumName.h"
+#include "foundation/EnumName.h"
 #include "tests/fighter/FightFixture.h"
 
 TEST_F(FightTest, AScriptedFightShowsEveryMoveWithTheDamageOfItsRecord) {
@@ -82,12 +82,12 @@ TEST_F(FightTest, AScriptedFightShowsEveryMoveWithTheDamageOfItsRecord) {
         EXPECT_TRUE(matches) << e.dump();
     }
     // The beam came after the transformation: its hits are the level-1 records.
-    int finalDame = -1;
+    int finalDamage = -1;
     for (const HitData& h : levels.at(1).hitDataList)
-        if (h.index == HitDataIndexName::ULTIMATE_MOVE_0 && finalDame < 0) finalDame = h.dame;
+        if (h.index == HitDataIndexName::ULTIMATE_MOVE_0 && finalDamage < 0) finalDamage = h.dame;
     for (const auto& e : Events("hit", "npc"))
         if (e["index"] == "ULTIMATE_MOVE_0") {
-            EXPECT_EQ(e["damage"], finalDame);
+            EXPECT_EQ(e["damage"], finalDamage);
         }
 
     if (const char* path = std::getenv("SKYCLASH_FIGHT_EVENTS")) {

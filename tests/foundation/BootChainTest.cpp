@@ -2,8 +2,8 @@
 // that stops on a broken table.
 #include "FoundationFixture.h"
 #include "battle/GameManager.h"
-#include "foundation/AExtentionMethod.h"
 #include "foundation/CoverFade.h"
+#include "foundation/ExtensionMethods.h"
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
 #include "platform/Assets.h"
@@ -121,7 +121,7 @@ TEST(GlobalGUILayout, AStartUpFailureIsShownOnTheMenuCover) {
     engine.Step(1.0f / 30.0f);
     EXPECT_TRUE(g->loadMainMenu->node()->activeInHierarchy());
     EXPECT_FLOAT_EQ(g->loadMainMenu->canv->alpha, 1.0f);
-    sky::Node* error = AExtentionMethod::FindDeepChild(g->loadMainMenu->node(), "Error");
+    sky::Node* error = ExtensionMethods::FindDeepChild(g->loadMainMenu->node(), "Error");
     ASSERT_NE(error, nullptr);
     EXPECT_TRUE(error->activeInHierarchy());
     EXPECT_NE(error->GetComponent<sky::Text>()->text.find("ConfigFighter.json"), std::string::npos);

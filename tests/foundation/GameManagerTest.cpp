@@ -27,21 +27,21 @@ protected:
 TEST_F(GameManagerTest, SurvivalRewardsGrowWithTheOpponentsBeaten) {
     gm->gameMode = GameMode::SURVIVAL;
     struct Case {
-        GameDifficult difficulty;
+        GameDifficulty difficulty;
         int beaten, reward;
     } cases[] = {
-        {GameDifficult::EASY, 0, 0},     {GameDifficult::EASY, 1, 50},
-        {GameDifficult::EASY, 2, 200},   {GameDifficult::EASY, 3, 400},
-        {GameDifficult::EASY, 4, 600},   {GameDifficult::MEDIUM, 1, 50}, // 101 / 2
-        {GameDifficult::MEDIUM, 4, 606},
+        {GameDifficulty::EASY, 0, 0},     {GameDifficulty::EASY, 1, 50},
+        {GameDifficulty::EASY, 2, 200},   {GameDifficulty::EASY, 3, 400},
+        {GameDifficulty::EASY, 4, 600},   {GameDifficulty::MEDIUM, 1, 50}, // 101 / 2
+        {GameDifficulty::MEDIUM, 4, 606},
     };
     for (const auto& c : cases) {
-        gm->gameDifficult = c.difficulty;
+        gm->gameDifficulty = c.difficulty;
         gm->arcadeLastEnemy.assign(static_cast<size_t>(c.beaten), 0);
         EXPECT_EQ(gm->GetVeskeReward(), c.reward) << static_cast<int>(c.difficulty) << " beaten " << c.beaten;
     }
     gm->gameMode = GameMode::VERSUS;
-    gm->gameDifficult = GameDifficult::HELL;
+    gm->gameDifficulty = GameDifficulty::HELL;
     EXPECT_EQ(gm->GetVeskeReward(), 103); // other modes: the base reward, whatever the run
 }
 
@@ -49,7 +49,7 @@ TEST_F(GameManagerTest, ASurvivalRunMeetsFiveDifferentOpponentsNeverTheComingSoo
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         sky::Rand().Seed(seed);
         gm->gameMode = GameMode::SURVIVAL;
-        gm->gameDifficult = GameDifficult::EASY;
+        gm->gameDifficulty = GameDifficulty::EASY;
         gm->player = 5;
         gm->ClearToMenu();
         gm->OnPlay();
@@ -73,7 +73,7 @@ TEST_F(GameManagerTest, OnPlayDrawsWhatTheModeNeeds) {
     gm->player = 0;
     gm->npc = 3;
     gm->enemyAILv = 999;
-    gm->gameDifficult = GameDifficult::HELL;
+    gm->gameDifficulty = GameDifficulty::HELL;
 
     gm->gameMode = GameMode::TRANING;
     gm->OnPlay();
@@ -105,7 +105,7 @@ TEST_F(GameManagerTest, TheThreeResetsClearTheRunAndPickTheMenusFirstView) {
         gm->totalBonus = 9;
         gm->arcadeLastEnemy = {1, 4};
         gm->gameMode = GameMode::ARCADE;
-        gm->gameDifficult = GameDifficult::EASY;
+        gm->gameDifficulty = GameDifficulty::EASY;
     };
     dirty();
     gm->ResetVernusMatch();
@@ -155,7 +155,7 @@ TEST_F(GameManagerTest, ABattleRequestSetsTheMatchAndDropsBoostersInPractice) {
     gm->ApplyBattleRequest(req.value());
     EXPECT_EQ(std::tie(gm->player, gm->npc, gm->map), std::make_tuple(1, 4, 2));
     EXPECT_EQ(gm->gameMode, GameMode::TRANING);
-    EXPECT_EQ(gm->gameDifficult, GameDifficult::HARD);
+    EXPECT_EQ(gm->gameDifficulty, GameDifficulty::HARD);
     EXPECT_EQ(gm->enemyAILv, 103);
     EXPECT_FALSE(gm->BoostPower || gm->BoostHp || gm->BoostKi);
 

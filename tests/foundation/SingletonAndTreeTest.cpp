@@ -1,7 +1,7 @@
 // The singleton bases, the persistent-object rules and the scene-tree search.
 #include "FoundationFixture.h"
-#include "foundation/AExtentionMethod.h"
 #include "foundation/CachedComponent.h"
+#include "foundation/ExtensionMethods.h"
 #include "foundation/GlobalData.h"
 #include "foundation/PersistentObject.h"
 #include "foundation/SingletonMono.h"
@@ -106,11 +106,11 @@ TEST_F(FoundationTest, FindDeepChildSearchesEachChildsSubtreeBeforeTheNextChild)
     sky::Node* deep = a->CreateChild("A1")->CreateChild("ATK_COLLIDER");
     sky::Node* b = root->CreateChild("B");
     b->CreateChild("ATK_COLLIDER");
-    EXPECT_EQ(AExtentionMethod::FindDeepChild(root, "ATK_COLLIDER"), deep);
-    EXPECT_EQ(AExtentionMethod::FindDeepChild(root, "B"), b);
-    EXPECT_EQ(AExtentionMethod::FindDeepChild(root, "atk_collider"), nullptr);
-    EXPECT_EQ(AExtentionMethod::FindDeepChild(deep, "A"), nullptr);
-    EXPECT_EQ(AExtentionMethod::FindDeepChild(nullptr, "A"), nullptr);
+    EXPECT_EQ(ExtensionMethods::FindDeepChild(root, "ATK_COLLIDER"), deep);
+    EXPECT_EQ(ExtensionMethods::FindDeepChild(root, "B"), b);
+    EXPECT_EQ(ExtensionMethods::FindDeepChild(root, "atk_collider"), nullptr);
+    EXPECT_EQ(ExtensionMethods::FindDeepChild(deep, "A"), nullptr);
+    EXPECT_EQ(ExtensionMethods::FindDeepChild(nullptr, "A"), nullptr);
 }
 
 TEST_F(FoundationTest, CachedComponentKeepsItsOwnTransform) {

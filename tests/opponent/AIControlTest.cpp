@@ -541,15 +541,15 @@ TEST_F(AIControlTest, DashesChainWhileAffordableUntilTheUltimateRollWins) {
     fighter->enterable = {AIState::Dash, AIState::UltimateMove};
     Rolls({99, 99, 99});
     for (int i = 0; i < 3; ++i)
-        ai->DashAtkThinging();
+        ai->DashAtkThinking();
     EXPECT_EQ(fighter->resetDash, 3);
     Rolls({0});
-    ai->DashAtkThinging();
+    ai->DashAtkThinking();
     EXPECT_EQ(ai->currentTask, TaskIndex::WantToUltimateMove);
     EXPECT_EQ(fighter->went, std::vector<AIState>{AIState::Idle});
 
     fighter->enterable.clear(); // energy ran short: the dash runs out by itself
-    ai->DashAtkThinging();
+    ai->DashAtkThinking();
     EXPECT_EQ(fighter->resetDash, 3);
     EXPECT_EQ(ai->currentTask, TaskIndex::None);
 }
@@ -578,7 +578,7 @@ TEST_F(AIControlTest, APendingActionSilencesTheOtherThinking) {
     ai->MoveStateThinking();
     ai->ChargeEnergyStateThinking(true);
     ai->AtkComboThinking(0, true, false);
-    ai->DashAtkThinging();
+    ai->DashAtkThinking();
     EXPECT_TRUE(fighter->went.empty());
     EXPECT_EQ(fighter->resetDash, 0);
 }
@@ -586,26 +586,26 @@ TEST_F(AIControlTest, APendingActionSilencesTheOtherThinking) {
 TEST_F(AIControlTest, FollowUpThinkingOfTheSpecialStates) {
     fighter->enterable = {AIState::NormalMove, AIState::Dash};
     Rolls({59, 60});
-    ai->NormalMoveThinging(); // 60 % to fire again, fixed
+    ai->NormalMoveThinking(); // 60 % to fire again, fixed
     EXPECT_EQ(fighter->resetMove, 1);
-    ai->NormalMoveThinging();
+    ai->NormalMoveThinking();
     EXPECT_EQ(fighter->went, std::vector<AIState>{AIState::Idle});
 
     fighter->went.clear();
     ai->aiParam.dash_atk_strong_rate = 50;
     Rolls({0, 50});
-    ai->StrongAtkThinging();
-    ai->StrongAtkThinging();
+    ai->StrongAtkThinking();
+    ai->StrongAtkThinking();
     EXPECT_EQ(fighter->went, (std::vector<AIState>{AIState::Dash, AIState::Idle}));
 
     fighter->went.clear();
     PlayerAt(50);
-    ai->CounterThinging(); // still in melee range: go for the combo
+    ai->CounterThinking(); // still in melee range: go for the combo
     EXPECT_EQ(ai->currentTask, TaskIndex::WantToAtk);
     ai->aiParam.dash_atk_counter_rate = 50;
     PlayerAt(150);
     Rolls({0});
-    ai->CounterThinging();
+    ai->CounterThinking();
     EXPECT_EQ(fighter->went, (std::vector<AIState>{AIState::Idle, AIState::Dash}));
 }
 

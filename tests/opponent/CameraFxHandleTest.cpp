@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "camera/CameraFxHandle.h"
+#include "camera/CameraShake.h"
 #include "foundation/MapInfo.h"
-#include "opponent/CameraFxHandle.h"
-#include "opponent/CameraShake.h"
 #include "platform/Backend.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"

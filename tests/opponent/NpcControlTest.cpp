@@ -79,8 +79,8 @@ protected:
         p->setPosition({-gap, 0, 0});
         player->InitFighter({Level(1000, 100)});
         npc->InitFighter(npcLevels);
-        player->_oppenent = npc;
-        npc->_oppenent = player;
+        player->_opponent = npc;
+        npc->_opponent = player;
         player->StartFight();
         npc->StartFight();
     }
@@ -115,10 +115,10 @@ TEST_F(NpcControlTest, StartsWithHalfEnergyAndTableHealthWhateverTheBoosters) {
 TEST_F(NpcControlTest, TakesBoostedDamageAndNoneInTraining) {
     gm->BoostPower = true;
     Build({Level(1000, 100)});
-    npc->OnGetDame(25);
+    npc->OnGetDamage(25);
     EXPECT_EQ(npc->HP(), 1000 - 32);
     npc->trainingMode = true;
-    npc->OnGetDame(25);
+    npc->OnGetDamage(25);
     EXPECT_EQ(npc->HP(), 1000 - 32);
 }
 

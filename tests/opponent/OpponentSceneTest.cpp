@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "battle/GameManager.h"
+#include "camera/CameraFxHandle.h"
 #include "fighter/PlayerControl.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/MapInfo.h"
-#include "opponent/CameraFxHandle.h"
 #include "opponent/NpcControl.h"
 #include "platform/Assets.h"
 #include "platform/Backend.h"
@@ -110,8 +110,8 @@ TEST(OpponentScene, FightsOnItsOwnAndStaysInView) {
 
     player->InitFighter({Level(100000)});
     npc->InitFighter({Level(100000), Level(120000)});
-    player->_oppenent = npc;
-    npc->_oppenent = player;
+    player->_opponent = npc;
+    npc->_opponent = player;
     cam->SetP(p, n);
     player->StartFight();
     npc->StartFight();

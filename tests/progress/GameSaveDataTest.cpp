@@ -51,7 +51,7 @@ TEST_F(GameSaveDataTest, WritesTheGoldenRecordExactly) {
     r.boostKi = 1;
     r.dailyTask[5] = {1, true}; // entries stay in the order they were made
     r.dailyTask[1] = {2, false};
-    r.gameDifficult = 2;
+    r.gameDifficulty = 2;
     r.lastHeroChoose = 1;
     r.lastLogin = Local(2026, 12, 22, 20, 45, 30, 1234567);
     r.lastFreeCasino = Local(2026, 12, 22, 9, 0, 0, 5000000);

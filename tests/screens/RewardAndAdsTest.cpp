@@ -70,7 +70,7 @@ TEST_F(ResultTest, OutcomeDecidesTitleLabelsAndButtons) {
         gm->isWin = c.win;
         gm->isPrefectWin = c.perfect;
         gm->gameMode = c.mode;
-        gm->gameDifficult = GameDifficult::EASY;
+        gm->gameDifficulty = GameDifficulty::EASY;
         gm->totalBonus = c.totalBonus;
         gm->arcadeLastEnemy.assign(static_cast<size_t>(c.beaten), 5);
         InGameManager::I()->RebornCounter = c.reborn;

@@ -37,7 +37,7 @@ TEST_F(SelectionTest, ModeScreenShowsTheRecordOfModeAndDifficultyAndWritesTheMat
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(Tap(v->node(), "Difficulty"));
     EXPECT_EQ(v->LBL_DIFFICULT->text, "DIFFICULTY: HELL");
-    EXPECT_EQ(DataManager::I()->saveData.gameDifficult, 3);
+    EXPECT_EQ(DataManager::I()->saveData.gameDifficulty, 3);
     ASSERT_TRUE(Tap(v->node(), "Modes/Mode0"));
     EXPECT_EQ(v->LBL_MODE_NAME->text, "ARCADE MODE");
     EXPECT_EQ(v->LBL_REWARD->text, "x 130"); // record 12 = ARCADE on HELL
@@ -46,7 +46,7 @@ TEST_F(SelectionTest, ModeScreenShowsTheRecordOfModeAndDifficultyAndWritesTheMat
     EXPECT_EQ(v->BTN_MODES[2]->normalTint, sky::Color::white());
     Go([&] { Tap(v->node(), "BtnGo"); });
     EXPECT_EQ(GameManager::I()->gameMode, GameMode::ARCADE);
-    EXPECT_EQ(GameManager::I()->gameDifficult, GameDifficult::HELL);
+    EXPECT_EQ(GameManager::I()->gameDifficulty, GameDifficulty::HELL);
     EXPECT_NE(Current<ArcadeView>(), nullptr);
 }
 

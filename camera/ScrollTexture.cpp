@@ -1,0 +1,15 @@
+#include "camera/ScrollTexture.h"
+
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/Fields.h"
+
+void ScrollTexture::Reflect(sky::Fields& f) {
+    f("scrollSpeed", scrollSpeed);
+}
+
+void ScrollTexture::Update() {
+    textureOffset = {sky::Time().time * scrollSpeed, 0};
+}
+
+SKY_REGISTER_COMPONENT(ScrollTexture);

@@ -1,5 +1,0 @@
-#include "opponent/CounterKi.h"
-
-#include "platform/Assets.h"
-
-SKY_REGISTER_COMPONENT(CounterKi);

@@ -1,8 +1,0 @@
-// The counter blast: an energy blast that delivers the owner's COUNTER_ATK record.
-#pragma once
-#include "opponent/KiBlast.h"
-
-class CounterKi : public KiBlast {
-protected:
-    HitDataIndexName HitIndex() const override { return HitDataIndexName::COUNTER_ATK; }
-};

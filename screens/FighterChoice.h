@@ -1,0 +1,24 @@
+// What the arcade and versus fighter screens share: the saved fighter choice and the step after choosing.
+#pragma once
+
+#include "battle/GameManager.h"
+#include "foundation/ConfigDataManager.h"
+#include "progress/DataManager.h"
+#include "screens/DialogManager.h"
+#include "screens/ScreenFlow.h"
+
+namespace screen_detail {
+using namespace ScreenFlow;
+// The saved choice, kept inside the roster so a shrunk table never points past its end.
+inline int LastHero() {
+    int last = DataManager::I()->saveData.lastHeroChoose;
+    auto& t = ConfigDataManager::configFighter;
+    return (t && last >= 0 && last < t->Count()) ? last : 0;
+}
+inline void StartMatchOrBoosters() {
+    if (GameManager::I()->gameMode == GameMode::TRANING)
+        GameManager::I()->OnPlay();
+    else
+        DialogManager::Show(DialogIndex::BoosterDialog);
+}
+} // namespace screen_detail

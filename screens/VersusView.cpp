@@ -1,0 +1,111 @@
+#include "screens/VersusView.h"
+#include "battle/GameManager.h"
+#include "foundation/ConfigDataManager.h"
+#include "platform/Assets.h"
+#include "platform/Fields.h"
+#include "progress/DataManager.h"
+#include "screens/DialogManager.h"
+#include "screens/FighterChoice.h"
+#include "screens/ScreenFlow.h"
+#include "screens/UI2DManager.h"
+#include "screens/ViewManager.h"
+
+using namespace screen_detail;
+
+void VersusView::Setup(ViewParamsPtr) {
+    ShowVesk();
+    InitFighterList();
+    CheckUnlockData();
+}
+
+bool VersusView::PreWalkIn() {
+    UI2DManager::Show(UI2D::ARCADE);
+    return true;
+}
+
+void VersusView::WalkedIn() {
+    StartMusic(MusicIndex::VERUS);
+    ResetData();
+    FadeOut();
+}
+
+void VersusView::WalkedOut() {
+    StopMusic();
+}
+
+void VersusView::ResetData() {
+    GameManager::I()->map = 0;
+    ShowStage(0);
+    int last = LastHero();
+    p1Choose = false;
+    OnChooseFighter(last == 0 ? 1 : 0); // the default opponent
+    p1Choose = true;
+    OnChooseFighter(last);
+    SetActive(P1DoneBtn, true);
+    SetActive(P2DoneBtn, false);
+    ShowPhase();
+}
+
+void VersusView::OnChooseFighter(int i) {
+    if (p1Choose) {
+        GameManager::I()->player = i;
+        ShowFighter(i, P1Image, P1Portrait);
+        DataManager::I()->saveData.lastHeroChoose = i;
+    } else {
+        GameManager::I()->npc = i;
+        ShowFighter(i, P2Image, P2Portrait);
+    }
+    MoveHighlight(i);
+}
+
+void VersusView::OnP1ChooseDone() {
+    SetActive(P1DoneBtn, false);
+    SetActive(P2DoneBtn, true);
+    p1Choose = false;
+    OnChooseFighter(GameManager::I()->npc);
+    ShowPhase();
+    Sound(MenuSoundIndex::CLICK);
+}
+
+void VersusView::OnP2ChooseDone() {
+    Sound(MenuSoundIndex::CLICK);
+    StartMatchOrBoosters();
+}
+
+void VersusView::OnBack() {
+    Sound(MenuSoundIndex::BACK);
+    if (p1Choose) {
+        FadeThen([] { ViewManager::SwitchView(ViewIndex::SelectModeView); });
+        return;
+    }
+    SetActive(P1DoneBtn, true);
+    SetActive(P2DoneBtn, false);
+    p1Choose = true;
+    OnChooseFighter(GameManager::I()->player);
+    ShowPhase();
+}
+
+void VersusView::ShowPhase() {
+    SetText(LBL_PHASE, p1Choose ? "CHOOSE YOUR FIGHTER" : "CHOOSE YOUR OPPONENT");
+}
+
+void VersusView::BindHandlers(HandlerTable& t) {
+    t.Add("OnChooseFighter", this, &VersusView::OnChooseFighter);
+    t.Add("OnP1ChooseDone", this, &VersusView::OnP1ChooseDone);
+    t.Add("OnP2ChooseDone", this, &VersusView::OnP2ChooseDone);
+    t.Add("OnChangeStage", this, &VersusView::OnChangeStage);
+    t.Add("OnBack", this, &VersusView::OnBack);
+}
+
+void VersusView::Reflect(sky::Fields& f) {
+    FighterSelectView::Reflect(f);
+    f("P1Image", P1Image);
+    f("P2Image", P2Image);
+    f("P1Portrait", P1Portrait);
+    f("P2Portrait", P2Portrait);
+    f("P1DoneBtn", P1DoneBtn);
+    f("P2DoneBtn", P2DoneBtn);
+    f("LBL_PHASE", LBL_PHASE);
+}
+
+SKY_REGISTER_COMPONENT(VersusView);

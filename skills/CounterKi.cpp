@@ -1,0 +1,5 @@
+#include "skills/CounterKi.h"
+
+#include "platform/Assets.h"
+
+SKY_REGISTER_COMPONENT(CounterKi);

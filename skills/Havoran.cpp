@@ -1,0 +1,191 @@
+#include "skills/Havoran.h"
+
+#include <cmath>
+
+#include "fighter/BaseCharacter.h"
+#include "fighter/HitboxArea.h"
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/Fields.h"
+#include "platform/Renderer.h"
+#include "visuals/FighterEffectSpawner.h"
+
+void Havoran::Reflect(sky::Fields& f) {
+    f("height", height)("startPoint", startPoint)("midPoint", midPoint)("endPoint", endPoint);
+    f("moveSpeed", moveSpeed)("startSprWidth", startSprWidth)("midSprWidth", midSprWidth);
+    f("endSprWidth", endSprWidth)("color", color);
+}
+
+void Havoran::OnEnable() {
+    Measure();
+}
+
+void Havoran::Measure() {
+    if (measured_) return;
+    measured_ = true;
+    _mTrans = node();
+    boxCollider = GetComponent<sky::BoxCollider2D>();
+    if (!startPoint) startPoint = node();
+}
+
+void Havoran::StartSkill(BaseCharacter* owner_) {
+    BaseSkill::StartSkill(owner_);
+    if (owner) {
+        if (const HitData* h = owner->GetHitData(HitDataIndexName::ULTIMATE_MOVE_0)) hitData = *h;
+        if (const HitData* h = owner->GetHitData(HitDataIndexName::ULTIMATE_MOVE_1)) hitNormal = *h;
+    }
+    Measure();
+    isEndSkill = isCheckHitKiBeam = canHitOp = lost_ = false;
+    currentSpeed = moveSpeed;
+    oppSpeed = 0;
+    lastHitTime = 0;
+    hitTime = 0;
+    drawColor_ = color;
+    if (color == sky::Color::white() && owner && !owner->levelPowerInfo.empty())
+        drawColor_ = owner->currentPowerData().kiColor;
+    FighterEffectSpawner::Tint(node(), drawColor_); // the flare and the splash at the tip
+    ResetBeam();
+}
+
+void Havoran::PlacePieces(float endDistance) {
+    if (endPoint && startPoint)
+        endPoint->setPosition(startPoint->position() + startPoint->right() * (moveDirection * endDistance));
+    if (boxCollider) {
+        boxCollider->size = {currentDistance, height};
+        boxCollider->offset = {currentDistance / 2, 0};
+    }
+}
+
+void Havoran::ResetBeam() {
+    moveDirection = node()->localScale().x > 0 ? 1.0f : -1.0f;
+    currentDistance = startSprWidth + endSprWidth;
+    PlacePieces(currentDistance);
+    if (midPoint) {
+        sky::Vec3 s = midPoint->localScale();
+        midPoint->setLocalScale({1, s.y, s.z});
+    }
+}
+
+void Havoran::Update() {
+    if (isEndSkill || lost_) return;
+    Grow();
+    if (!lost_) CheckHits();
+}
+
+void Havoran::Grow() {
+    currentDistance += (currentSpeed - oppSpeed) * sky::Time().deltaTime;
+    PlacePieces(currentDistance - 1);
+    float midScale = (currentDistance - startSprWidth - endSprWidth) / midSprWidth;
+    if (midPoint) {
+        sky::Vec3 s = midPoint->localScale();
+        midPoint->setLocalScale({midScale, s.y, s.z});
+    }
+    textureScale.x = midScale;
+    oppSpeed = 0;
+    if (currentDistance < startSprWidth + endSprWidth) {
+        lost_ = true; // pushed back into its owner
+        Report(true, true, true);
+    }
+}
+
+void Havoran::Report(bool end, bool struggle, bool lost) {
+    if (!owner || owner->IsDestroyed() || !owner->currentState) return;
+    // Only the ultimate move listens to its beam; a fighter already knocked out of it ignores it.
+    if (owner->stateID() != StateID::UltimateMoveStateID) return;
+    SuperSkillReloadParam p(end, struggle, lost);
+    owner->currentState->ReloadState(&p);
+}
+
+bool Havoran::IsOwnNode(const sky::Node* n) const {
+    for (const sky::Node* p = n; p; p = p->parent())
+        if (p == node()) return true;
+    return false;
+}
+
+void Havoran::CheckHits() {
+    if (!startPoint || !endPoint) return;
+    sky::Vec2 a = startPoint->position().xy(), b = endPoint->position().xy();
+    sky::Vec2 centre = (a + b) * 0.5f;
+    float len = sky::Vec2::Distance(a, b);
+    float angle = startPoint->eulerAngles().z;
+    auto hits = sky::Physics2D::BoxCastAll(centre, {len, height}, angle, {0, 0}, 0, targetMask);
+    for (const sky::RaycastHit2D& hit : hits) {
+        sky::Node* other = hit.node();
+        if (!other || IsOwnNode(other)) continue;
+        if (other->CompareTag("KI_BLAST")) {
+            if (auto* s = other->GetComponent<BaseSkill>()) s->GetDestroy();
+            continue;
+        }
+        BaseSkill* otherSkill = other->GetComponent<BaseSkill>();
+        if (other->CompareTag("KI_BEAM") && otherSkill) {
+            if (!isCheckHitKiBeam) {
+                isCheckHitKiBeam = true;
+                if (otherSkill->CanHitOppenent() && CanHitOppenent()) {
+                    canHitOp = true;
+                    otherSkill->OppenentPushSpeed(currentSpeed);
+                    Report(false, true, false);
+                    return;
+                }
+            } else if (canHitOp) {
+                otherSkill->OppenentPushSpeed(currentSpeed);
+                return;
+            }
+            continue;
+        }
+        auto* area = other->GetComponent<HitboxArea>();
+        if (!area || !area->parent) continue;
+        sky::Vec3 point{hit.point.x, hit.point.y, 0};
+        FighterEffectSpawner* fx = owner && !owner->IsDestroyed() ? owner->effectSpawner : nullptr;
+        if (hitTime < 5) {
+            float now = sky::Time().time;
+            if (now - lastHitTime > 0.15f) {
+                hitTime += 1;
+                lastHitTime = now;
+                area->parent->OnGetHit(hitNormal, point);
+                if (fx && hitNormal.hasHitFx())
+                    if (sky::Node* n = fx->SpawnEffect(hitNormal.hitFx)) n->setPosition(point);
+            }
+        } else {
+            isEndSkill = true;
+            area->parent->OnGetHit(hitData, point);
+            if (fx && hitData.hasHitFx())
+                if (sky::Node* n = fx->SpawnEffect(hitData.hitFx)) n->setPosition(point);
+            Report(true, false, false);
+            return;
+        }
+    }
+}
+
+bool Havoran::CanHitOppenent() {
+    if (!startPoint) return false;
+    sky::Vec3 dir = startPoint->right() * moveDirection;
+    sky::Vec2 centre = (startPoint->position() + dir * 1000.0f).xy();
+    auto hits = sky::Physics2D::BoxCastAll(centre, {2000, height}, startPoint->eulerAngles().z, {0, 0}, 0,
+                                           targetMask);
+    for (const sky::RaycastHit2D& hit : hits) {
+        sky::Node* other = hit.node();
+        if (!other || IsOwnNode(other) || other->CompareTag("KI_BLAST") || other->CompareTag("KI_BEAM"))
+            continue;
+        if (other->GetComponent<HitboxArea>()) return true;
+    }
+    return false;
+}
+
+void Havoran::Render(sky::RenderContext& ctx) {
+    sky::Vec2 a = ctx.camera.WorldToScreen(startPoint->position());
+    sky::Vec2 b = ctx.camera.WorldToScreen(endPoint->position());
+    float w = height * ctx.camera.unitsToPixels();
+    // A deeper, alpha-blended rim first: additive light alone washes out to white on a bright sky.
+    sky::Color rim{drawColor_.r * 0.6f, drawColor_.g * 0.6f, drawColor_.b * 0.75f, 0.6f};
+    ctx.r.SetBlend(sky::Blend::Alpha);
+    ctx.r.DrawLine(a, b, w * 1.25f, rim);
+    ctx.r.FillCircle(b, w * 0.75f, rim);
+    ctx.r.SetBlend(sky::Blend::Additive);
+    ctx.r.DrawLine(a, b, w * 0.95f, drawColor_.WithAlpha(drawColor_.a * 0.55f));
+    ctx.r.FillCircle(b, w * 0.62f, drawColor_.WithAlpha(drawColor_.a * 0.6f));
+    ctx.r.DrawLine(a, b, w * 0.4f, sky::Color::white());
+    ctx.r.FillCircle(b, w * 0.35f, sky::Color::white());
+    ctx.r.SetBlend(sky::Blend::Alpha);
+}
+
+SKY_REGISTER_COMPONENT(Havoran);

@@ -1,0 +1,36 @@
+// The energy blast of the normal move: flies straight along its right axis, strikes the first
+// collider of its mask (a fighter's body, another blast, a beam) and returns to the pool.
+#pragma once
+#include "foundation/HitData.h"
+#include "skills/BaseSkill.h"
+
+class KiBlast : public BaseSkill {
+public:
+    float moveSpeed = 500;
+    float lifeTime = 5;
+    sky::Node* _mTrans = nullptr;
+    bool isCollider = false;
+    HitData hitData;
+    // Look of the blast when its template carries no sprite: a glowing ball.
+    float radius = 6;
+    sky::Color color{0.5f, 0.8f, 1, 1};
+
+    void StartSkill(BaseCharacter* owner_) override;
+    void GetDestroy() override;
+
+    void Reflect(sky::Fields& f) override;
+    void Start() override { _mTrans = node(); }
+    void OnSpawned() override;
+    void OnDespawned() override;
+    void Update() override;
+    bool IsRenderable() const override { return radius > 0; }
+    int SortingOrder() const override { return 20; }
+    void Render(sky::RenderContext& ctx) override;
+
+protected:
+    // The record the blast delivers, taken from its owner's level.
+    virtual HitDataIndexName HitIndex() const { return HitDataIndexName::NORMAL_MOVE; }
+
+private:
+    void ReturnToPool();
+};

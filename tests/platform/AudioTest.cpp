@@ -1,0 +1,123 @@
+// Audio sources over the headless backend's recording audio, clip lengths from WAV headers, and
+// haptics calls.
+#include "platform/Audio.h"
+#include "platform/Assets.h"
+#include "platform/Haptics.h"
+#include "platform/headless/RecordingAudio.h"
+#include "tests/platform/UiFixture.h"
+
+namespace {
+
+class AudioTest : public uitest::UiTest {
+protected:
+    sky::AudioSource* Source(const std::string& clipPath) {
+        auto* s = engine->CreateNode("Speaker")->AddComponent<sky::AudioSource>();
+        s->clip = sky::Assets::LoadClip(clipPath);
+        return s;
+    }
+};
+
+TEST_F(AudioTest, ClipLengthsComeFromTheWavHeader) {
+    uitest::WriteWav(dir / "Audio" / "Beep.wav", 0.5f);
+    auto clip = sky::Assets::LoadClip("Audio/Beep");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, "Audio/Beep");
+    EXPECT_NEAR(clip->length, 0.5f, 1e-3f);
+
+    struct Bad {
+        const char* name;
+        std::string bytes;
+    };
+    const Bad bad[] = {{"Empty", ""},
+                       {"Text", "hello, not a sound"},
+                       {"NoFormat", std::string("RIFF\x04\0\0\0WAVEdata\0\0\0\0", 20)}};
+    for (const Bad& b : bad) {
+        std::ofstream(dir / "Audio" / (std::string(b.name) + ".wav"), std::ios::binary) << b.bytes;
+        EXPECT_EQ(sky::Assets::LoadClip(std::string("Audio/") + b.name), nullptr) << b.name;
+    }
+    // A cut-off file plays what it holds.
+    uitest::WriteWav(dir / "Audio" / "Cut.wav", 1.0f);
+    std::filesystem::resize_file(dir / "Audio" / "Cut.wav", 44 + 8 + 22050);
+    EXPECT_NEAR(sky::WavSeconds((dir / "Audio" / "Cut.wav").string()).value_or(0), 0.5f, 1e-3f);
+}
+
+TEST_F(AudioTest, ASourcePlaysForTheClipsLengthAndIsRecorded) {
+    uitest::WriteWav(dir / "Audio" / "Hit.wav", 0.5f);
+    sky::AudioSource* s = Source("Audio/Hit");
+    Steps(2);
+    s->volume = 0.8f;
+    s->Play();
+    ASSERT_TRUE(s->isPlaying());
+    const auto& played = engine->backend()->audio().history();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].frame, 2);
+    EXPECT_EQ(played[0].clip, "Audio/Hit");
+    EXPECT_FLOAT_EQ(played[0].volume, 0.8f);
+    Steps(14); // 0.47 s
+    EXPECT_TRUE(s->isPlaying());
+    Steps(2);
+    EXPECT_FALSE(s->isPlaying());
+
+    s->pitch = 2; // twice as fast: half as long
+    s->Play();
+    Steps(8);
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioTest, PauseStopsTheClockAndDisablingStopsTheSound) {
+    uitest::WriteWav(dir / "Audio" / "Loop.wav", 0.2f);
+    sky::AudioSource* s = Source("Audio/Loop");
+    s->Play();
+    s->Pause();
+    EXPECT_FALSE(s->isPlaying());
+    Steps(30);
+    s->UnPause();
+    EXPECT_TRUE(s->isPlaying()) << "a paused voice keeps the rest of its sound";
+    s->Stop();
+    EXPECT_FALSE(s->isPlaying());
+
+    s->loop = true;
+    s->Play();
+    Steps(30);
+    EXPECT_TRUE(s->isPlaying());
+    int voice = s->channel;
+    s->node()->SetActive(false);
+    EXPECT_FALSE(engine->backend()->audio().IsPlaying(voice));
+
+    // playOnAwake starts the source when it is enabled.
+    s->playOnAwake = true;
+    s->node()->SetActive(true);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_TRUE(engine->backend()->audio().history().back().loop);
+}
+
+TEST_F(AudioTest, OneShotsAndMuteAndMissingClips) {
+    uitest::WriteWav(dir / "Audio" / "Click.wav", 0.3f);
+    sky::AudioSource* s = Source("Audio/Missing");
+    EXPECT_EQ(s->clip, nullptr);
+    s->Play(); // nothing to play: no crash, no record
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_TRUE(engine->backend()->audio().history().empty());
+    s->mute = true;
+    s->volume = 0.5f;
+    s->PlayOneShot(sky::Assets::LoadClip("Audio/Click"), 0.5f);
+    ASSERT_EQ(engine->backend()->audio().history().size(), 1u);
+    EXPECT_EQ(engine->backend()->audio().history()[0].volume, 0);
+}
+
+TEST_F(AudioTest, HapticsAreRecorded) {
+    Steps(1);
+    sky::Haptics::Vibrate(0.3f);
+    sky::Haptics::Pulse();
+    sky::Haptics::Cancel();
+    sky::Haptics::Vibrate(0); // nothing to do
+    const auto& calls = engine->backend()->haptics().history();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].kind, "vibrate");
+    EXPECT_FLOAT_EQ(calls[0].seconds, 0.3f);
+    EXPECT_EQ(calls[0].frame, 1);
+    EXPECT_EQ(calls[1].kind, "pulse");
+    EXPECT_EQ(calls[2].kind, "cancel");
+}
+
+} // namespace

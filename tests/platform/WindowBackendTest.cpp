@@ -1,0 +1,68 @@
+// The window backend on SDL's dummy video and audio drivers: it opens, draws frames in software,
+// and its SDL2_mixer voices start, stop and never let a stale voice id touch a reused channel.
+#include <cstdlib>
+
+#include "platform/Assets.h"
+#include "platform/Audio.h"
+#include "tests/platform/UiFixture.h"
+
+namespace {
+
+class WindowBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Never open a real window from a test run.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        sky::Log::SetConsole(false);
+        dir = std::filesystem::temp_directory_path() / ("skyui_window_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        auto backend = sky::CreateSdlBackend(640, 360, false);
+        if (!backend) GTEST_SKIP() << "no SDL video driver";
+        sky::EngineConfig cfg;
+        cfg.dataDir = dir.string();
+        engine = std::make_unique<sky::Engine>(cfg, std::move(backend));
+    }
+    void TearDown() override {
+        engine.reset();
+        std::filesystem::remove_all(dir);
+        sky::Log::SetConsole(true);
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<sky::Engine> engine;
+};
+
+TEST_F(WindowBackendTest, OpensAndDrawsFrames) {
+    EXPECT_FALSE(engine->backend()->headless());
+    EXPECT_TRUE(engine->backend()->WantsRender(1));
+    sky::Node* c = engine->CreateNode("Canvas");
+    c->AddComponent<sky::Canvas>();
+    auto* t = c->CreateChild("Label")->AddComponent<sky::Text>();
+    t->text = "Ready";
+    for (int i = 0; i < 3; ++i)
+        engine->Step(1.0f / 30);
+    EXPECT_FALSE(engine->quitRequested());
+}
+
+TEST_F(WindowBackendTest, MixerVoicesStartStopAndGoStale) {
+    uitest::WriteWav(dir / "Audio" / "Hum.wav", 2.0f);
+    auto clip = sky::Assets::LoadClip("Audio/Hum");
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->length, 2.0f, 0.01f);
+    sky::AudioBackend& a = engine->backend()->audio();
+    int first = a.Play(clip, 0.5f, 1, false);
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(a.IsPlaying(first));
+    a.Stop(first);
+    EXPECT_FALSE(a.IsPlaying(first));
+    int second = a.Play(clip, 1, 1.5f, true); // a resampled copy, likely on the same channel
+    ASSERT_GE(second, 0);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(a.IsPlaying(second));
+    a.Stop(first); // stale: must not stop the new voice
+    EXPECT_TRUE(a.IsPlaying(second));
+    EXPECT_EQ(a.history().size(), 2u);
+    EXPECT_EQ(a.Play(nullptr, 1, 1, false), -1);
+}
+
+} // namespace

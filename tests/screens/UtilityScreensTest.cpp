@@ -1,0 +1,136 @@
+// Settings switches, the tutorial pages, pause and help, and gift codes through the dialog
+// against a local HTTP server.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "battle/InGameManager.h"
+#include "platform/Engine.h"
+#include "platform/Http.h"
+#include "platform/Prefs.h"
+#include "progress/GiftCodeManager.h"
+#include "screens/GiftCodeDialog.h"
+#include "screens/PauseView.h"
+#include "screens/SettingView.h"
+#include "screens/TutorialView.h"
+#include "tests/fixtures/GiftServer.h"
+#include "tests/screens/MenuScreensFixture.h"
+
+namespace {
+
+class UtilityTest : public screenstest::MenuScreensTest {};
+
+TEST_F(UtilityTest, SettingsSwitchesAreStoredAndTheClickIsHeardOnlyWithSoundOn) {
+    auto* v = Show<SettingView>(ViewIndex::SettingView);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->LBL_SOUND->text, "ON");
+    EXPECT_EQ(v->LBL_MUSIC->text, "ON");
+    EXPECT_EQ(v->LBL_VIBRATE->text, "ON");
+    events.clear();
+    ASSERT_TRUE(Tap(v->node(), "Panel/RowSOUND/BtnSound"));
+    EXPECT_EQ(v->LBL_SOUND->text, "OFF");
+    EXPECT_EQ(SoundsNamed("CLICK"), 0);
+    ASSERT_TRUE(Tap(v->node(), "Panel/RowSOUND/BtnSound"));
+    EXPECT_EQ(v->LBL_SOUND->text, "ON");
+    EXPECT_EQ(SoundsNamed("CLICK"), 1);
+    ASSERT_TRUE(Tap(v->node(), "Panel/RowMUSIC/BtnMusic"));
+    ASSERT_TRUE(Tap(v->node(), "Panel/RowVIBRATION/BtnVibrate"));
+    EXPECT_EQ(v->LBL_MUSIC->text, "OFF");
+    EXPECT_EQ(v->LBL_VIBRATE->text, "OFF");
+
+    // Written to the preference file: a fresh store reads the same switches.
+    sky::Prefs::Close();
+    sky::Prefs::Open((tmp / "prefs.json").string());
+    EXPECT_EQ(sky::Prefs::GetInt("SoundOn", -1), 1);
+    EXPECT_EQ(sky::Prefs::GetInt("MusicOn", -1), 0);
+    EXPECT_EQ(sky::Prefs::GetInt("VibrateOn", -1), 0);
+    EXPECT_FALSE(v->BTN_FB->activeSelf()); // no community page is configured
+}
+
+TEST_F(UtilityTest, TutorialPagesWrapAtBothEndsAndTheReachedPageIsKept) {
+    auto* v = Show<TutorialView>(ViewIndex::TutorialView);
+    ASSERT_NE(v, nullptr);
+    int pages = static_cast<int>(v->tutorialStep.size());
+    ASSERT_GE(pages, 9);
+    ASSERT_TRUE(Tap(v->node(), "Nav/BtnPre"));
+    EXPECT_EQ(v->currentStep, pages - 1);
+    EXPECT_TRUE(v->tutorialStep.back()->activeSelf());
+    EXPECT_FALSE(v->tutorialStep.front()->activeSelf());
+    EXPECT_EQ(v->LBL_PAGE->text, std::to_string(pages) + " / " + std::to_string(pages));
+    ASSERT_TRUE(Tap(v->node(), "Nav/BtnNext"));
+    ASSERT_TRUE(Tap(v->node(), "Nav/BtnNext"));
+    EXPECT_EQ(v->currentStep, 1);
+    InFrame([] { ViewManager::SwitchView(ViewIndex::EmptyView); }, 8);
+    v = Show<TutorialView>(ViewIndex::TutorialView);
+    EXPECT_EQ(v->currentStep, 1);
+    EXPECT_TRUE(v->tutorialStep[1]->activeSelf());
+}
+
+TEST_F(UtilityTest, PauseStopsGameTimeHelpKeepsItStoppedAndResumeRestartsIt) {
+    auto* v = Show<PauseView>(ViewIndex::PauseView);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(sky::Time().timeScale, 0);
+    InFrame([&] { Tap(v->node(), "Panel/BtnHelp"); }, 8);
+    ASSERT_EQ(vm->currentView->viewID, ViewIndex::HelpView);
+    EXPECT_EQ(sky::Time().timeScale, 0);
+    InFrame([&] { Tap(vm->currentView->node(), "Panel/BtnClose"); }, 8);
+    ASSERT_EQ(vm->currentView->viewID, ViewIndex::PauseView);
+    EXPECT_EQ(sky::Time().timeScale, 0);
+    InFrame([&] { Tap(vm->currentView->node(), "Panel/BtnResume"); }, 8);
+    EXPECT_EQ(sky::Time().timeScale, 1);
+    EXPECT_EQ(vm->currentView->viewID, ViewIndex::EmptyView);
+
+    Show<PauseView>(ViewIndex::PauseView);
+    InFrame([&] { Tap(vm->currentView->node(), "Panel/BtnExit"); }, 8);
+    EXPECT_EQ(sky::Time().timeScale, 1);
+    EXPECT_EQ(vm->currentView->viewID, ViewIndex::EmptyView);
+}
+
+using testing_support::GiftServer;
+
+TEST_F(UtilityTest, GiftCodesThroughTheDialogReportEachResultAndEmptyTheField) {
+    GiftServer server;
+    ASSERT_GT(server.port(), 0) << "the python3 gift server did not start";
+    GiftCodeManager::SetBaseUrl("http://127.0.0.1:" + std::to_string(server.port()) + "/raw/");
+    GiftCodeManager::sTimeoutSeconds = 3;
+    GiftCodeManager::I()->RegisterSaveData();
+    SaveGameManager::I().Load(true, true);
+    auto* v = Show<SettingView>(ViewIndex::SettingView);
+    ASSERT_TRUE(Tap(v->node(), "Panel/BtnGift"));
+    auto* d = dynamic_cast<GiftCodeDialog*>(DialogManager::CurrentDialog());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->DeviceIDText->text, "User ID: " + GiftCodeManager::I()->GetShortUDID());
+
+    struct Case {
+        const char* code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"GOODCODE", "Receive gift success!!"},
+        {"GOODCODE", "Giftcode error: UsedGiftCode!!"},
+        {"SHORT", "Giftcode error: Invalid_GiftCode!!"},
+        {"NOTFOUND", "Giftcode error: Invalid_GiftCode!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        d->GiftCodeField->text = c.code;
+        ASSERT_TRUE(TapDialog("Content/BtnUse"));
+        EXPECT_EQ(d->GiftCodeField->text, "");
+        for (int i = 0; i < 200 && DialogManager::CurrentDialog() == d; ++i) {
+            Steps(1);
+            usleep(5000);
+        }
+        EXPECT_EQ(TopText(), c.message);
+        DialogManager::Hide(); // the message; the gift dialog stays
+        ASSERT_EQ(DialogManager::CurrentDialog(), d);
+    }
+    EXPECT_EQ(DataManager::I()->diamond(), 50);
+    ASSERT_TRUE(TapDialog("Content/BtnClose"));
+    EXPECT_EQ(DialogManager::CurrentDialog(), nullptr);
+    GiftCodeManager::sTimeoutSeconds = sky::Http::kDefaultTimeoutSeconds;
+    GiftCodeManager::SetBaseUrl("");
+}
+
+} // namespace

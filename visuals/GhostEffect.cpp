@@ -1,0 +1,59 @@
+#include "visuals/GhostEffect.h"
+
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/Fields.h"
+#include "platform/Renderer.h"
+
+void GhostEffect::Reflect(sky::Fields& f) {
+    f("color", color)("interval", interval)("lifeTime", lifeTime)("sortingOrder", sortingOrder);
+}
+
+void GhostEffect::Awake() {
+    sky::Node* root = node();
+    while (root->parent())
+        root = root->parent();
+    skeleton_ = root->GetComponentInChildren<sky::SkeletonAnimation>(true);
+}
+
+void GhostEffect::RunGhostFx(sky::Color c) {
+    color = c;
+    alpha = c.a;
+    isActive = true;
+}
+
+void GhostEffect::StopGhostFx() {
+    isActive = false;
+}
+
+void GhostEffect::LateUpdate() {
+    float dt = sky::Time().deltaTime;
+    for (Ghost& g : trail_)
+        g.age += dt;
+    while (!trail_.empty() && trail_.front().age >= lifeTime)
+        trail_.pop_front();
+    if (!isActive || !skeleton_) return;
+    sinceLast_ += dt;
+    if (sinceLast_ >= interval || trail_.empty()) {
+        sinceLast_ = 0;
+        trail_.push_back({skeleton_->CapturePose(), 0});
+    }
+}
+
+void GhostEffect::Render(sky::RenderContext& ctx) {
+    std::vector<sky::Vec2> pts;
+    for (const Ghost& g : trail_) {
+        float fade = lifeTime > 0 ? 1.0f - g.age / lifeTime : 0.0f;
+        sky::Color c = color.WithAlpha(alpha * fade);
+        if (c.a <= 0) continue;
+        for (const sky::PosePiece& piece : g.pose) {
+            if (piece.points.size() < 3) continue;
+            pts.clear();
+            for (sky::Vec2 p : piece.points)
+                pts.push_back(ctx.camera.WorldToScreen({p.x, p.y, 0}));
+            ctx.r.FillPolygon(pts, c);
+        }
+    }
+}
+
+SKY_REGISTER_COMPONENT(GhostEffect);
