@@ -1,6 +1,6 @@
 #include "fighter/BaseCharacter.h"
 
-#include "battle/Hub.h"
+#include "fighter/FightHost.h"
 #include "services/AudioHandle.h"
 #include "visuals/FighterAnimator.h"
 

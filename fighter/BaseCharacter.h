@@ -16,7 +16,7 @@ class FighterEffectSpawner;
 class GhostEffect;
 class AudioHandle;
 class FighterMoveController2D;
-class Hub;
+class FighterGauge;
 
 class BaseCharacter : public sky::Component {
 public:
@@ -38,7 +38,7 @@ public:
     bool _isDead = false;
     BasicState* currentState = nullptr;
     bool trainingMode = false;
-    Hub* hub = nullptr;
+    FighterGauge* hub = nullptr; // the side's health and energy display, when shown
     int maxHP = 0;
     int _hp = 0;
     float maxKI = 0;

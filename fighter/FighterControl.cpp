@@ -1,6 +1,6 @@
 #include "fighter/FighterControl.h"
 
-#include "battle/Hub.h"
+#include "fighter/FightHost.h"
 #include "camera/CameraFxHandle.h"
 #include "fighter/FighterDump.h"
 #include "fighter/FighterMoveController2D.h"

@@ -1,8 +1,8 @@
 #include "fighter/PlayerControl.h"
 
-#include "battle/GameManager.h"
-#include "battle/InGameGUI.h"
-#include "battle/InGameManager.h"
+#include "fighter/FightHost.h"
+#include "foundation/GameDifficulty.h"
+
 #include "fighter/PlayerAtkComboState.h"
 #include "fighter/PlayerBlockState.h"
 #include "fighter/PlayerChargeEnergyState.h"
@@ -29,9 +29,9 @@ bool PlayerControl::VibrateOn() {
 }
 
 void PlayerControl::InitFighter(const std::vector<CharacterInfo>& levels) {
-    GameManager* gm = GameManager::I();
-    trainingMode = gm->gameMode == GameMode::TRANING;
-    if (auto* gui = ExistingManager<InGameGUI>()) hub = gui->p1Hub;
+    FightHost& host = FightHost::Current();
+    trainingMode = host.Mode() == GameMode::TRANING;
+    hub = host.PlayerGauge();
     BuildParts(levels, "Player_");
     inputCtr = std::make_unique<InputManager>();
 
@@ -55,19 +55,19 @@ void PlayerControl::InitFighter(const std::vector<CharacterInfo>& levels) {
 }
 
 float PlayerControl::HpBoostFactor() const {
-    return GameManager::I()->BoostHp ? 1.5f : 1.0f;
+    return FightHost::Current().BoostHp() ? 1.5f : 1.0f;
 }
 
 void PlayerControl::LoadLevelPower() {
     const CharacterInfo& c = currentPowerData();
-    GameManager* gm = GameManager::I();
+    const FightHost& host = FightHost::Current();
     ChangeAnimationController(c.animatorController);
     maxKI = c.maxKI;
-    SetKI(gm->BoostKi ? maxKI : maxKI * 0.5f);
+    SetKI(host.BoostKi() ? maxKI : maxKI * 0.5f);
     maxHP = int(float(c.maxHP) * HpBoostFactor());
     SetHP(maxHP);
-    if (gm->gameMode == GameMode::SURVIVAL && gm->currentHP >= 1)
-        SetHP(gm->BoostHp ? gm->currentHP * 2 : gm->currentHP);
+    if (int carried = host.CarriedHp(); host.Mode() == GameMode::SURVIVAL && carried >= 1)
+        SetHP(host.BoostHp() ? carried * 2 : carried);
     LoadStateData();
 }
 
@@ -95,8 +95,7 @@ void PlayerControl::HitFeedback() {
 
 void PlayerControl::OnDead() {
     if (_isDead) return;
-    if (auto* mgr = ExistingManager<InGameManager>()) mgr->BattleEnd(false);
-    if (auto* gui = ExistingManager<InGameGUI>()) gui->ActEndFight(false);
+    FightHost::Current().PlayerKnockedOut();
     if (_opponent) _opponent->OnWin();
     ChangeState(deadState);
     BaseCharacter::OnDead();

@@ -1,6 +1,6 @@
 #include "fighter/PlayerUltimateMoveState.h"
 
-#include "battle/InGameGUI.h"
+#include "fighter/FightHost.h"
 #include "fighter/PlayerAtkComboState.h"
 #include "fighter/PlayerBlockState.h"
 #include "fighter/PlayerChargeEnergyState.h"
@@ -14,7 +14,7 @@
 
 namespace {
 void ShowPushButton(bool on) {
-    if (auto* gui = ExistingManager<InGameGUI>(); gui && gui->pushBtn) gui->pushBtn->SetActive(on);
+    FightHost::Current().ShowStrugglePush(on);
 }
 sky::HapticsBackend* Haptics() {
     auto* e = sky::Engine::Current();

@@ -1,6 +1,6 @@
 #include "fighter/PlayerWinState.h"
 
-#include "battle/GameManager.h"
+#include "fighter/FightHost.h"
 #include "fighter/PlayerAtkComboState.h"
 #include "fighter/PlayerBlockState.h"
 #include "fighter/PlayerChargeEnergyState.h"
@@ -13,7 +13,5 @@
 #include "fighter/PlayerUltimateMoveState.h"
 
 void PlayerWinState::RecordOutcome() {
-    GameManager* gm = GameManager::I();
-    gm->isWin = true;
-    gm->currentHP = _parent->HP();
+    FightHost::Current().RecordPlayerWin(_parent->HP());
 }

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "battle/GameManager.h"
-#include "battle/InGameGUI.h"
-#include "battle/InGameManager.h"
+#include "fighter/FightHost.h"
 #include "opponent/NPCAtkComboState.h"
 #include "opponent/NPCBlockState.h"
 #include "opponent/NPCChargeEnergyState.h"
@@ -25,8 +23,8 @@ NpcControl::NpcControl() = default;
 NpcControl::~NpcControl() = default;
 
 void NpcControl::InitFighter(const std::vector<CharacterInfo>& levels) {
-    trainingMode = GameManager::I()->gameMode == GameMode::TRANING;
-    if (auto* gui = ExistingManager<InGameGUI>()) hub = gui->p2Hub;
+    trainingMode = FightHost::Current().Mode() == GameMode::TRANING;
+    hub = FightHost::Current().OpponentGauge();
     // The AI reads its profile before any state exists.
     aiControl = GetComponent<AIControl>();
     if (!aiControl) aiControl = node()->AddComponent<AIControl>();
@@ -77,7 +75,7 @@ int NpcControl::BoostedDamage(int dame, bool boostPower) {
 }
 
 int NpcControl::ScaleDamage(int dame) const {
-    return BoostedDamage(dame, GameManager::I()->BoostPower);
+    return BoostedDamage(dame, FightHost::Current().BoostPower());
 }
 
 void NpcControl::StepFrame() {
@@ -88,14 +86,11 @@ void NpcControl::StepFrame() {
 
 void NpcControl::OnDead() {
     if (_isDead) return;
-    GameManager* gm = GameManager::I();
-    if (gm->gameMode == GameMode::SURVIVAL && !gm->CheckEndSurvivalMode()) {
-        // The run goes on: the HUD brings in the next opponent.
-        if (auto* gui = ExistingManager<InGameGUI>()) gui->ActShowNewEnemy();
-    } else {
+    // In a survival run that goes on, the battle brings in the next opponent.
+    FightHost& host = FightHost::Current();
+    if (!host.NextSurvivalOpponent()) {
         if (_opponent) _opponent->OnWin();
-        if (auto* mgr = ExistingManager<InGameManager>()) mgr->BattleEnd(true);
-        if (auto* gui = ExistingManager<InGameGUI>()) gui->ActEndFight(true);
+        host.PlayerWonBattle();
     }
     ChangeState(states.dead);
     BaseCharacter::OnDead();
