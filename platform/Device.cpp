@@ -1,6 +1,7 @@
 #include "platform/Device.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/random.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "platform/Engine.h"
 #include "platform/Events.h"
@@ -72,6 +74,16 @@ std::string HomeDir() {
     return "./skyclash-home";
 }
 
+static std::set<std::string>& UnreadableIds() {
+    static std::set<std::string> homes;
+    return homes;
+}
+
+bool IdentifierUnreadable() {
+    UniqueIdentifier();
+    return UnreadableIds().count(HomeDir()) > 0;
+}
+
 std::string UniqueIdentifier() {
     // One identifier per home folder: the save store's files are scrambled with it, so it must
     // never change once made.
@@ -81,8 +93,9 @@ std::string UniqueIdentifier() {
 
     std::string path = home + "/device_id";
     std::string text, error;
-    if (Files::FileExists(path)) {
-        if (Files::ReadFile(path, text, &error)) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
+        if (S_ISREG(st.st_mode) && Files::ReadFile(path, text, &error)) {
             std::string id = Trim(text);
             if (IsHexId(id)) return cache[home] = id;
             // Keep the damaged file: the scrambled store files can still be read with its bytes.
@@ -91,7 +104,15 @@ std::string UniqueIdentifier() {
             Log::Errorf("device identifier file {} is damaged; kept as {} and making a new identifier", path,
                         aside);
         } else {
-            Log::Errorf("device identifier: {}", error);
+            // The identifier is there but cannot be read: a new one would make the save store's
+            // files unreadable for good. The store is left as it is until the file can be read.
+            if (error.empty()) error = path + " is not a regular file";
+            if (!UnreadableIds().count(home))
+                Log::Errorf("device identifier cannot be read ({}); it is not replaced, and the save store is "
+                            "neither read nor written this session",
+                            error);
+            UnreadableIds().insert(home);
+            return std::string();
         }
     }
     std::string id = NewIdentifier();

@@ -10,6 +10,9 @@ std::string HomeDir();
 // An identifier made once per home from the operating system's random source and kept in
 // "<home>/device_id": 32 lowercase hexadecimal characters.
 std::string UniqueIdentifier();
+// The identifier file exists but cannot be read (empty UniqueIdentifier): the save store must be
+// neither read nor written, since its files are scrambled with the identifier.
+bool IdentifierUnreadable();
 // Opens an http:// or https:// address in the system browser (xdg-open, started without a
 // shell). Anything else is refused with an error line. Headless runs only report it as an
 // "open_url" event. Returns whether the address was accepted.

@@ -78,4 +78,6 @@ public:
 private:
     void ShowMessage(const std::string& msg);
     void KeepCorruptRecord(const std::string& text, const std::string& why);
+    // Is this damaged value already kept under one of the record's "_CORRUPT_" keys?
+    static bool KeptAside(const std::string& text);
 };

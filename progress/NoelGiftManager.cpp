@@ -4,6 +4,7 @@
 #include "progress/DataManager.h"
 #include "progress/DateTimeHelper.h"
 #include "progress/SaveGameManager.h"
+#include "platform/Json.h"
 
 using nlohmann::ordered_json;
 
@@ -26,7 +27,9 @@ ordered_json NoelGiftManager::GetData() {
 void NoelGiftManager::SetData(const std::string& data) {
     mSaveData = SaveData();
     if (!data.empty()) {
-        ordered_json j = ordered_json::parse(data, nullptr, false);
+        ordered_json j = sky::CheckJsonBounds(data, "", {sky::JsonBound::kSaveStore})
+                 ? ordered_json(ordered_json::value_t::discarded)
+                 : ordered_json::parse(data, nullptr, /*allow_exceptions=*/false);
         if (j.is_object()) {
             if (auto it = j.find("ClaimedDay"); it != j.end() && it->is_string())
                 mSaveData.ClaimedDay = it->get<std::string>();

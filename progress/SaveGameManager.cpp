@@ -7,6 +7,7 @@
 #include "platform/Device.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 
 using nlohmann::ordered_json;
@@ -76,6 +77,7 @@ std::optional<SaveGameManager::Entries> SaveGameManager::DecodeGroup(const std::
         if (error) *error = why;
         return std::nullopt;
     };
+    if (auto bad = sky::CheckJsonBounds(text, "the text", {sky::JsonBound::kSaveStore})) return fail(bad->c_str());
     ordered_json j = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) return fail("not JSON");
     if (!j.is_object()) return fail("not a JSON object");
@@ -139,12 +141,11 @@ void SaveGameManager::SaveGroup(const Group& group, const char* fileName) {
 std::optional<SaveGameManager::Entries> SaveGameManager::ReadGroupFile(const std::string& name) {
     if (!sky::Files::Exists(name)) return std::nullopt;
     std::string bytes, error;
-    if (!sky::Files::Read(name, bytes, &error)) {
-        sky::Log::Errorf("save store: {}", error);
-        return std::nullopt;
+    bool read = sky::ReadBoundedFile(sky::Files::PathOf(name), sky::JsonBound::kSaveStore, bytes, &error);
+    if (read) {
+        SimpleEncrypt(bytes);
+        if (auto entries = DecodeGroup(bytes, &error)) return entries;
     }
-    SimpleEncrypt(bytes);
-    if (auto entries = DecodeGroup(bytes, &error)) return entries;
     // A damaged file, or one scrambled on another device: keep its bytes for recovery and make
     // sure the next save cannot rotate it over the backup.
     std::string path = sky::Files::PathOf(name);
@@ -172,12 +173,32 @@ void SaveGameManager::LoadGroup(const Group& group, const char* fileName) {
     }
 }
 
+// Without a readable device identifier the files cannot be unscrambled, and files written with
+// another key would hide the old ones for good: the store is left exactly as it is.
+static bool StoreUsable() {
+    if (!sky::Device::IdentifierUnreadable()) return true;
+    static bool said = false;
+    if (!said) sky::Log::Error("save store: not read or written this session (the device identifier cannot be read)");
+    said = true;
+    return false;
+}
+
 void SaveGameManager::Save(bool mandatory, bool optional) {
+    if (!StoreUsable()) return;
     if (mandatory) SaveGroup(mMandatory, MANDATORY_SAVE_NAME);
     if (optional) SaveGroup(mOptional, OPTIONAL_SAVE_NAME);
 }
 
 void SaveGameManager::Load(bool mandatory, bool optional) {
+    if (!StoreUsable()) {
+        // The participants start empty; nothing is written over the files.
+        for (Group* g : {&mMandatory, &mOptional}) {
+            Group participants = *g;
+            for (const auto& entry : participants)
+                entry.second->SetData("");
+        }
+        return;
+    }
     if (mandatory) LoadGroup(mMandatory, MANDATORY_SAVE_NAME);
     if (optional) LoadGroup(mOptional, OPTIONAL_SAVE_NAME);
 }

@@ -82,7 +82,7 @@ void AdsManager::Start() {
     auto panel = sky::Assets::Instantiate(consentPanelTemplate, node());
     if (!panel.ok()) {
         // Without the panel nobody can answer: ask nothing and serve no adverts this run.
-        sky::Log::Error("[AdsManager] " + panel.error());
+        // Instantiate has logged the error, naming the file.
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,10 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string Home(const char* name) { return "--home " + (dir / name).string(); }
+    std::string Dir(const char* name) {
+        fs::create_directories(dir / name);
+        return (dir / name).string();
+    }
     std::string File(const char* name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return (dir / name).string();
@@ -105,20 +110,50 @@ TEST_F(HeadlessRun, BadInputEndsWithStatusTwoAndOneLineNamingTheProblem) {
         {"a table field of the wrong type",
          "--data " + kFixtures + "/foundation/bad-data",
          {"ConfigFighter.json", "records[1].unlock_price"}},
-        {"a data folder without tables",
-         "--data " + (dir / "nowhere").string(),
-         {"nowhere/Scenes/BootScene.json"}},
+        {"a missing data folder", "--data " + (dir / "nowhere").string(), {"--data", "nowhere"}},
+        {"a data folder without tables", "--data " + Dir("empty-data"), {"empty-data/Scenes/BootScene.json"}},
         {"a malformed script line",
          "--script " + File("bad.jsonl", "{\"frame\": 1, \"tap\": true}\n{\"frame\": 2}\n"),
          {"bad.jsonl:2", "action"}},
         {"a missing script", "--script " + (dir / "none.jsonl").string(), {"--script", "none.jsonl"}},
         {"an unknown option", "--fly", {"unknown option"}},
         {"a bad start time", "--now yesterday", {"--now"}},
+        {"a date that does not exist", "--now 2026-02-30T10:00:00Z", {"--now", "2026-02-30"}},
+        {"a zone offset beyond 18 hours", "--now 2026-02-03T10:00:00+19:00", {"--now"}},
+        {"a year past the clock's range", "--now 2262-05-01T00:00:00Z", {"--now"}},
+        {"a frame count past the bound", "--frames 9223372036854775807", {"--frames"}},
+        {"seconds past the bound", "--seconds 1e300", {"--seconds"}},
+        {"a fighter row past the table",
+         "--battle player=99,npc=1,map=0,mode=VERSUS,difficulty=EASY",
+         {"--battle", "player=99"}},
+        {"a stage row past the table", "--battle player=0,npc=1,map=7,mode=VERSUS,difficulty=EASY", {"map=7"}},
+        {"a script that is a directory", "--script " + Dir("script-dir"), {"--script", "directory"}},
+        {"a dump into a directory", "--dump " + Dir("dump-dir"), {"--dump", "directory"}},
+        {"a screenshot into a missing folder",
+         "--screenshot " + (dir / "no" / "shot.png").string(),
+         {"--screenshot", "no folder"}},
+        {"events into a directory", "--events " + Dir("events-dir"), {"--events", "directory"}},
+        {"an unknown button", "--script " + File("btn.jsonl", "{\"frame\": 3, \"down\": \"JUMP\"}\n"),
+         {"btn.jsonl:1", "JUMP", "not a button"}},
+        {"a frame past the bound",
+         "--script " + File("big.jsonl", "{\"frame\": 9223372036854775807, \"down\": \"ATK\"}\n"),
+         {"big.jsonl:1", "\"frame\""}},
+        {"seconds past the bound in a script",
+         "--script " + File("t.jsonl", "{\"t\": 1e300, \"down\": \"ATK\"}\n"),
+         {"t.jsonl:1", "\"t\""}},
+        {"a delay past the bound",
+         "--script " + File("d.jsonl", "{\"on\": \"boot\", \"delay\": 9223372036854775807, \"down\": \"ATK\"}\n"),
+         {"d.jsonl:1", "\"delay\""}},
+        {"a hold past the bound",
+         "--script " + File("h.jsonl", "{\"frame\": 2, \"hold\": \"ATK\", \"frames\": 18446744073709551615}\n"),
+         {"h.jsonl:1", "\"frames\""}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run("--headless --frames 30 " + Home("h") + " " + c.args), 2) << c.name;
         for (const auto& m : c.mentions)
             EXPECT_NE(err.find(m), std::string::npos) << c.name << ": " << err;
+        // One line says what is wrong.
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
     }
 }
 
