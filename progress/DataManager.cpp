@@ -76,7 +76,8 @@ void DataManager::KeepCorruptRecord(const std::string& text, const std::string& 
     // The same damaged value is kept once: a record repaired in memory but not yet saved back must
     // not be copied to a new key at every start.
     if (KeptAside(text)) {
-        sky::Log::Errorf("stored progress record is damaged ({}); the old value is already kept aside", why);
+        sky::Log::Errorf("stored progress record in {} is damaged ({}); the old value is already kept aside",
+                         sky::Prefs::Path(), why);
         return;
     }
     DateTime now = DateTimeHelper::GetTimeNow();
@@ -89,7 +90,8 @@ void DataManager::KeepCorruptRecord(const std::string& text, const std::string& 
     bool notText = sky::Prefs::HasKey(kSaveKey) && !sky::Prefs::IsString(kSaveKey);
     if (!(notText && sky::Prefs::CopyValue(kSaveKey, key))) sky::Prefs::SetString(key, text);
     sky::Prefs::Save();
-    sky::Log::Errorf("stored progress record is damaged ({}); the old value is kept under \"{}\"", why, key);
+    sky::Log::Errorf("stored progress record in {} is damaged ({}); the old value is kept under \"{}\"",
+                     sky::Prefs::Path(), why, key);
 }
 
 bool DataManager::KeptAside(const std::string& text) {

@@ -1,6 +1,9 @@
 #include "progress/SaveGameManager.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 
 #include "platform/Clock.h"
@@ -139,7 +142,10 @@ void SaveGameManager::SaveGroup(const Group& group, const char* fileName) {
 }
 
 std::optional<SaveGameManager::Entries> SaveGameManager::ReadGroupFile(const std::string& name) {
-    if (!sky::Files::Exists(name)) return std::nullopt;
+    // Anything at the path counts (a directory, a link that cannot be followed): only a missing
+    // file is no file.
+    struct stat st {};
+    if (::lstat(sky::Files::PathOf(name).c_str(), &st) != 0 && errno == ENOENT) return std::nullopt;
     std::string bytes, error;
     bool read = sky::ReadBoundedFile(sky::Files::PathOf(name), sky::JsonBound::kSaveStore, bytes, &error);
     if (read) {
