@@ -70,17 +70,20 @@ void Load(Store& s) {
         s.values = std::move(parsed.value());
         return;
     }
-    std::string why = parsed.ok() ? s.path + ": not a JSON object" : parsed.error();
+    std::string why = parsed.ok() ? "not a JSON object" : parsed.error();
+    if (why.rfind(s.path + ": ", 0) == 0) why = why.substr(s.path.size() + 2);
     // Never lose a player's file silently: keep the bytes where someone can find them.
     std::string aside = Files::AsideName(s.path, Stamp());
     if (Files::RenameFile(s.path, aside, &error)) {
-        Log::Errorf("preferences: {}; kept as {} and starting with empty preferences", why, aside);
+        Log::Errorf("preferences file {} does not parse ({}); kept as {} and starting with empty preferences", s.path,
+                    why, aside);
     } else {
         // It stays where it is, and nothing is written over it.
         s.unreadable = true;
         s.unreadableSaid = true;
-        Log::Errorf("preferences: {}; it could not be kept aside ({}), so the game runs on without saving", why,
-                    error);
+        Log::Errorf("preferences file {} does not parse ({}) and could not be kept aside ({}); the game runs on "
+                    "without saving",
+                    s.path, why, error);
     }
 }
 
