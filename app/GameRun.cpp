@@ -63,7 +63,8 @@ std::optional<std::string> CheckOutputPath(const char* option, const std::string
     }
     fs::path parent = fs::path(path).parent_path();
     if (parent.empty()) parent = ".";
-    if (!fs::is_directory(parent, ec)) return std::string(option) + ": no folder " + parent.string() + " for " + path;
+    if (!fs::is_directory(parent, ec))
+        return std::string(option) + ": no folder " + parent.string() + " for " + path;
     if (::access(parent.c_str(), W_OK) != 0)
         return std::string(option) + ": cannot write in " + parent.string() + ": " + std::strerror(errno);
     return std::nullopt;
@@ -212,7 +213,8 @@ int RunGame(const AppOptions& given) {
     // An error line naming a file of the data folder is broken game data.
     const std::string dataPrefix = sky::Assets::Root() + "/";
     int dataSink = sky::Log::AddSink([&dataPrefix](sky::LogLevel level, const std::string& msg) {
-        if (level == sky::LogLevel::Error && msg.find(dataPrefix) != std::string::npos) DataErrors::I().Note(msg);
+        if (level == sky::LogLevel::Error && msg.find(dataPrefix) != std::string::npos)
+            DataErrors::I().Note(msg);
     });
     int sceneListener = engine.AddSceneLoadedListener([](sky::Scene& s) {
         sky::Events::Emit("sceneLoaded", {{"index", s.buildIndex}, {"name", s.name}});
@@ -250,8 +252,11 @@ int RunGame(const AppOptions& given) {
         if (script) script->AtFrame(f);
     });
     bool fatalShown = false;
+    std::optional<int64_t> limit = o.FrameLimit();
     int post = engine.AddPostFrameHook([&] {
         int64_t next = sky::Time().frameCount + 1;
+        // A window run with --frames or --seconds ends there too (sanitizer runs, screenshots).
+        if (!o.headless && limit && sky::Time().frameCount >= *limit) engine.RequestQuit();
         if (replay)
             injectFor(next);
         else if (script)
@@ -266,7 +271,6 @@ int RunGame(const AppOptions& given) {
         }
     });
 
-    std::optional<int64_t> limit = o.FrameLimit();
     if (!o.screenshot.empty())
         engine.backend()->RequestScreenshot(
             o.atFrame ? *o.atFrame : (limit ? std::max<int64_t>(1, *limit) : 1), o.screenshot);

@@ -75,8 +75,8 @@ sky::Result<AppOptions> ParseOptions(const std::vector<std::string>& args) {
             auto n = ParseNumber<int64_t>(v);
             int64_t lowest = arg == "--frames" ? 0 : 1;
             if (!n || *n < lowest || *n > kMaxFrames)
-                return R::Fail(arg + ": \"" + v + "\" is not a frame count (" + std::to_string(lowest) + " to " +
-                               std::to_string(kMaxFrames) + ")");
+                return R::Fail(arg + ": \"" + v + "\" is not a frame count (" + std::to_string(lowest) +
+                               " to " + std::to_string(kMaxFrames) + ")");
             (arg == "--frames" ? o.frames : o.atFrame) = *n;
         } else if (arg == "--seconds") {
             if (!take(v)) return missing();

@@ -68,7 +68,8 @@ sky::Result<Recording> Recording::Read(const std::string& path) {
         const sky::Json& v = j.value();
         if (!v.is_object()) return R::Fail(where + ": expected a JSON object");
         if (!header) {
-            if (v.value("type", "") != "header")
+            auto type = v.find("type");
+            if (type == v.end() || *type != "header")
                 return R::Fail(where + ": the first line must be the header");
             try {
                 rec.seed = v.at("seed").get<uint64_t>();
@@ -87,10 +88,12 @@ sky::Result<Recording> Recording::Read(const std::string& path) {
         int64_t n = v["frame"].get<int64_t>();
         if (v["frame"].is_number_unsigned() && v["frame"].get<uint64_t>() > uint64_t(kMaxFrame)) n = -1;
         if (n < 1 || n > kMaxFrame)
-            return R::Fail(where + ": key \"frame\": expected a frame number from 1 to " + std::to_string(kMaxFrame));
+            return R::Fail(where + ": key \"frame\": expected a frame number from 1 to " +
+                           std::to_string(kMaxFrame));
         rec.frames[n] = f.value();
         if (auto st = v.find("state"); st != v.end()) {
-            if (!st->is_number_unsigned()) return R::Fail(where + ": key \"state\": expected a fingerprint number");
+            if (!st->is_number_unsigned())
+                return R::Fail(where + ": key \"state\": expected a fingerprint number");
             rec.states[n] = st->get<uint64_t>();
         }
         rec.lastFrame = std::max(rec.lastFrame, n);

@@ -66,7 +66,8 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         // Every count is bounded, so that frame arithmetic never overflows.
         auto frameCount = [&](const char* key) {
             const auto& v = j[key];
-            return v.is_number_integer() && !(v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(kMaxFrames)) &&
+            return v.is_number_integer() &&
+                   !(v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(kMaxFrames)) &&
                    v.get<int64_t>() >= 1 && v.get<int64_t>() <= kMaxFrames;
         };
         if (j.contains("frame")) {
@@ -84,7 +85,8 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
             l.onType = on.substr(0, colon);
             l.onValue = colon == std::string::npos ? "" : on.substr(colon + 1);
             if (j.contains("delay")) {
-                if (!frameCount("delay")) return bad("\"delay\": expected a number of frames from 1 to " + kMaxText);
+                if (!frameCount("delay"))
+                    return bad("\"delay\": expected a number of frames from 1 to " + kMaxText);
                 l.delay = j["delay"].get<int64_t>();
             }
         }
@@ -96,23 +98,27 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         if (actions != 1)
             return bad("give exactly one action: down, hold, axis, click, key, text, tap, ads or quit");
         if (j.contains("frames")) {
-            if (!frameCount("frames")) return bad("\"frames\": expected a number of frames from 1 to " + kMaxText);
+            if (!frameCount("frames"))
+                return bad("\"frames\": expected a number of frames from 1 to " + kMaxText);
             l.frames = j["frames"].get<int64_t>();
         }
         auto unknownButton = [&](const char* key) {
-            return "\"" + std::string(key) + "\": " + (j[key].is_string() ? j[key].dump() + " is not a button" : "expected a button name") +
+            return "\"" + std::string(key) + "\": " +
+                   (j[key].is_string() ? j[key].dump() + " is not a button" : "expected a button name") +
                    " (ATK, KI, TELEPORT, BLOCK, CHARGE or SCREEN_TAB)";
         };
         auto needString = [&](const char* key) {
             return j[key].is_string() && !j[key].get<std::string>().empty();
         };
         if (j.contains("down")) {
-            if (!needString("down") || !sky::Input::IsButtonName(j["down"])) return bad(unknownButton("down"));
+            if (!needString("down") || !sky::Input::IsButtonName(j["down"]))
+                return bad(unknownButton("down"));
             l.kind = ScriptLine::Kind::Down;
             l.name = j["down"];
             l.frames = 1;
         } else if (j.contains("hold")) {
-            if (!needString("hold") || !sky::Input::IsButtonName(j["hold"])) return bad(unknownButton("hold"));
+            if (!needString("hold") || !sky::Input::IsButtonName(j["hold"]))
+                return bad(unknownButton("hold"));
             l.kind = ScriptLine::Kind::Hold;
             l.name = j["hold"];
         } else if (j.contains("axis")) {

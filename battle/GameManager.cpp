@@ -178,8 +178,8 @@ void GameManager::EnterRequestedBattle() {
     // The rows are checked against the loaded tables: a request past their end is bad input.
     auto rows = [](const auto& table) { return table ? static_cast<int>(table->records.size()) : 0; };
     int fighters = rows(ConfigDataManager::configFighter), maps = rows(ConfigDataManager::configBattleMap);
-    for (auto [key, value, count] : {std::tuple{"player", req.player, fighters}, std::tuple{"npc", req.npc, fighters},
-                                     std::tuple{"map", req.map, maps}})
+    for (auto [key, value, count] : {std::tuple{"player", req.player, fighters},
+                                     std::tuple{"npc", req.npc, fighters}, std::tuple{"map", req.map, maps}})
         if (value < 0 || value >= count) {
             DataErrors::I().Report(fmt::format("--battle: {}={}: the {} table has rows 0 to {}", key, value,
                                                std::string(key) == "map" ? "stage" : "fighter", count - 1));

@@ -44,14 +44,15 @@ bool ConfigDataManager::CheckRequirements() {
     if (!ok) return false;
     // The opponent picks among the profiles of the match's difficulty: none would be no opponent.
     if (configAI->primaryKeyName != "id") {
-        DataErrors::I().Report(FileOf("DataTable/ConfigAI") + ": key \"primaryKeyName\": expected \"id\", got \"" +
+        DataErrors::I().Report(FileOf("DataTable/ConfigAI") +
+                               ": key \"primaryKeyName\": expected \"id\", got \"" +
                                configAI->primaryKeyName + "\"");
         return false;
     }
     for (int d = 0; d < 4; ++d)
         if (configAI->GetAiLevel(d).empty()) {
-            DataErrors::I().Report(FileOf("DataTable/ConfigAI") + ": key \"records\": no AI profile with \"diffcult\" " +
-                                   std::to_string(d));
+            DataErrors::I().Report(FileOf("DataTable/ConfigAI") +
+                                   ": key \"records\": no AI profile with \"diffcult\" " + std::to_string(d));
             return false;
         }
     // One record per (mode, difficulty), found by its id.
@@ -72,7 +73,8 @@ bool ConfigDataManager::CheckRequirements() {
     // Every fighter's stat assets are read now, so a broken one stops the start, not a match.
     for (size_t i = 0; i < configFighter->records.size(); ++i) {
         const auto& rec = configFighter->records[i];
-        std::string where = FileOf("DataTable/ConfigFighter") + ": key \"records[" + std::to_string(i) + "].level_data\"";
+        std::string where =
+            FileOf("DataTable/ConfigFighter") + ": key \"records[" + std::to_string(i) + "].level_data\"";
         if (rec.level_data.empty()) {
             DataErrors::I().Report(where + ": names no stat asset");
             return false;

@@ -1,8 +1,8 @@
 #include "platform/Device.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,9 +108,10 @@ std::string UniqueIdentifier() {
             // files unreadable for good. The store is left as it is until the file can be read.
             if (error.empty()) error = path + " is not a regular file";
             if (!UnreadableIds().count(home))
-                Log::Errorf("device identifier cannot be read ({}); it is not replaced, and the save store is "
-                            "neither read nor written this session",
-                            error);
+                Log::Errorf(
+                    "device identifier cannot be read ({}); it is not replaced, and the save store is "
+                    "neither read nor written this session",
+                    error);
             UnreadableIds().insert(home);
             return std::string();
         }

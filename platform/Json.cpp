@@ -93,8 +93,8 @@ std::optional<std::string> CheckJsonBounds(const std::string& text, const std::s
             inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > limits.maxDepth)
-                return what + ": nested deeper than " + std::to_string(limits.maxDepth) + " levels (at byte " +
-                       std::to_string(i) + ")";
+                return what + ": nested deeper than " + std::to_string(limits.maxDepth) +
+                       " levels (at byte " + std::to_string(i) + ")";
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
         }
@@ -102,7 +102,8 @@ std::optional<std::string> CheckJsonBounds(const std::string& text, const std::s
     return std::nullopt;
 }
 
-template <class J> Result<J> ParseJsonAs(const std::string& text, const std::string& what, const JsonLimits& limits) {
+template <class J>
+Result<J> ParseJsonAs(const std::string& text, const std::string& what, const JsonLimits& limits) {
     if (auto bad = CheckJsonBounds(text, what, limits)) return Result<J>::Fail(*bad);
     try {
         return J::parse(text);
@@ -135,8 +136,8 @@ bool ReadBoundedFile(const std::string& path, size_t maxBytes, std::string& byte
     }
     if (size_t(st.st_size) > maxBytes) {
         ::close(fd);
-        return fail("too large (" + std::to_string(st.st_size) + " bytes; at most " + std::to_string(maxBytes) +
-                    ")");
+        return fail("too large (" + std::to_string(st.st_size) + " bytes; at most " +
+                    std::to_string(maxBytes) + ")");
     }
     std::string out;
     out.reserve(size_t(st.st_size));
@@ -172,8 +173,8 @@ Result<Json> ReadJsonFile(const std::string& path, const JsonLimits& limits) {
 }
 
 template Result<Json> ParseJsonAs<Json>(const std::string&, const std::string&, const JsonLimits&);
-template Result<nlohmann::ordered_json> ParseJsonAs<nlohmann::ordered_json>(const std::string&, const std::string&,
-                                                                            const JsonLimits&);
+template Result<nlohmann::ordered_json>
+ParseJsonAs<nlohmann::ordered_json>(const std::string&, const std::string&, const JsonLimits&);
 template Result<Json> ReadJsonFileAs<Json>(const std::string&, const JsonLimits&);
 template Result<nlohmann::ordered_json> ReadJsonFileAs<nlohmann::ordered_json>(const std::string&,
                                                                                const JsonLimits&);

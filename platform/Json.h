@@ -84,9 +84,8 @@ template <class J = Json> Result<J> ReadJsonFileAs(const std::string& path, cons
 Result<Json> ReadJsonFile(const std::string& path, const JsonLimits& limits = {});
 
 extern template Result<Json> ParseJsonAs<Json>(const std::string&, const std::string&, const JsonLimits&);
-extern template Result<nlohmann::ordered_json> ParseJsonAs<nlohmann::ordered_json>(const std::string&,
-                                                                                   const std::string&,
-                                                                                   const JsonLimits&);
+extern template Result<nlohmann::ordered_json>
+ParseJsonAs<nlohmann::ordered_json>(const std::string&, const std::string&, const JsonLimits&);
 extern template Result<Json> ReadJsonFileAs<Json>(const std::string&, const JsonLimits&);
 extern template Result<nlohmann::ordered_json> ReadJsonFileAs<nlohmann::ordered_json>(const std::string&,
                                                                                       const JsonLimits&);

@@ -57,10 +57,12 @@ void Load(Store& s) {
     s.unreadable = false;
     if (!SomethingAt(s.path)) return;
     std::string text, error;
-    if (!sky::ReadBoundedFile(s.path, JsonBound::kPrefs, text, &error) && error.find("too large") == std::string::npos) {
+    if (!sky::ReadBoundedFile(s.path, JsonBound::kPrefs, text, &error) &&
+        error.find("too large") == std::string::npos) {
         s.unreadable = true;
         if (!s.unreadableSaid)
-            Log::Errorf("preferences: {}; the game runs on without saving and leaves the file as it is", error);
+            Log::Errorf("preferences: {}; the game runs on without saving and leaves the file as it is",
+                        error);
         s.unreadableSaid = true;
         return;
     }
@@ -75,15 +77,16 @@ void Load(Store& s) {
     // Never lose a player's file silently: keep the bytes where someone can find them.
     std::string aside = Files::AsideName(s.path, Stamp());
     if (Files::RenameFile(s.path, aside, &error)) {
-        Log::Errorf("preferences file {} does not parse ({}); kept as {} and starting with empty preferences", s.path,
-                    why, aside);
+        Log::Errorf("preferences file {} does not parse ({}); kept as {} and starting with empty preferences",
+                    s.path, why, aside);
     } else {
         // It stays where it is, and nothing is written over it.
         s.unreadable = true;
         s.unreadableSaid = true;
-        Log::Errorf("preferences file {} does not parse ({}) and could not be kept aside ({}); the game runs on "
-                    "without saving",
-                    s.path, why, error);
+        Log::Errorf(
+            "preferences file {} does not parse ({}) and could not be kept aside ({}); the game runs on "
+            "without saving",
+            s.path, why, error);
     }
 }
 

@@ -49,8 +49,12 @@ SKY_REGISTER_COMPONENT(DataManager);
 
 void DataManager::Init(std::function<void()> _callback) {
     LoadSaveGameData();
-    if (sky::Prefs::Unreadable())
-        ShowMessage("Your saved progress cannot be read. The game runs on without saving and leaves it untouched.");
+    if (sky::Prefs::Unreadable()) {
+        // Said once: in the log now (by the store), and on screen as soon as the menu can show it.
+        pendingNotice =
+            "Your saved progress cannot be read. The game runs on without saving and leaves it untouched.";
+        sky::Events::Emit("dialog", {{"dialog", "MessageDialog"}, {"msg", pendingNotice}});
+    }
     // When the store becomes readable during the run, its record is the player's: take it.
     sky::Prefs::SetReloadedListener([] {
         if (DataManager::IsInstanceValid()) DataManager::I()->LoadSaveGameData();
@@ -98,7 +102,8 @@ bool DataManager::KeptAside(const std::string& text) {
     std::string prefix = std::string(kSaveKey) + "_CORRUPT_";
     for (const std::string& key : sky::Prefs::Keys()) {
         if (key.rfind(prefix, 0) != 0) continue;
-        if (sky::Prefs::IsString(key) ? sky::Prefs::GetString(key) == text : sky::Prefs::GetJsonText(key) == text)
+        if (sky::Prefs::IsString(key) ? sky::Prefs::GetString(key) == text
+                                      : sky::Prefs::GetJsonText(key) == text)
             return true;
     }
     return false;
@@ -269,6 +274,13 @@ bool DataManager::isVibrateOn() const {
 }
 void DataManager::SetVibrateOn(bool on) {
     SetSwitch("VibrateOn", on);
+}
+
+void DataManager::ShowPendingNotice() {
+    if (pendingNotice.empty() || !showMessage) return;
+    std::string msg = std::move(pendingNotice);
+    pendingNotice.clear();
+    showMessage(msg);
 }
 
 void DataManager::ShowMessage(const std::string& msg) {

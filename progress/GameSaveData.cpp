@@ -5,8 +5,8 @@
 #include <charconv>
 #include <limits>
 
-#include "progress/DateTimeHelper.h"
 #include "platform/Json.h"
+#include "progress/DateTimeHelper.h"
 
 using nlohmann::ordered_json;
 using json = nlohmann::ordered_json;

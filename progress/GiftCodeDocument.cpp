@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "progress/GiftCodeManager.h"
 #include "platform/Json.h"
+#include "progress/GiftCodeManager.h"
 
 using nlohmann::ordered_json;
 
@@ -23,8 +23,8 @@ std::optional<GiftCodeManager::GiftCodeReward> GiftCodeManager::ParseReward(cons
     };
     if (body.empty()) return fail("empty answer");
     ordered_json j = sky::CheckJsonBounds(body, "", {sky::JsonBound::kGiftAnswer})
-                 ? ordered_json(ordered_json::value_t::discarded)
-                 : ordered_json::parse(body, nullptr, /*allow_exceptions=*/false);
+                         ? ordered_json(ordered_json::value_t::discarded)
+                         : ordered_json::parse(body, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) return fail("the answer is not JSON");
     if (!j.is_object()) return fail("the answer is not a JSON object");
     GiftCodeReward r;

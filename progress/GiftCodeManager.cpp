@@ -8,10 +8,10 @@
 #include "platform/Device.h"
 #include "platform/Events.h"
 #include "platform/Http.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "progress/DataManager.h"
 #include "progress/SaveGameManager.h"
-#include "platform/Json.h"
 
 using nlohmann::ordered_json;
 using eReturnCode = GiftCodeManager::eReturnCode;
@@ -39,8 +39,8 @@ void GiftCodeManager::SetData(const std::string& data) {
     mSaveData = SaveData();
     if (data.empty()) return;
     ordered_json j = sky::CheckJsonBounds(data, "", {sky::JsonBound::kSaveStore})
-                 ? ordered_json(ordered_json::value_t::discarded)
-                 : ordered_json::parse(data, nullptr, /*allow_exceptions=*/false);
+                         ? ordered_json(ordered_json::value_t::discarded)
+                         : ordered_json::parse(data, nullptr, /*allow_exceptions=*/false);
     auto list = j.is_object() ? j.find("UsedGiftCode") : j.end();
     if (j.is_object() && list == j.end()) return;
     bool ok = j.is_object() && list->is_array();

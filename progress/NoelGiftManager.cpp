@@ -1,10 +1,10 @@
 #include "progress/NoelGiftManager.h"
 
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "progress/DataManager.h"
 #include "progress/DateTimeHelper.h"
 #include "progress/SaveGameManager.h"
-#include "platform/Json.h"
 
 using nlohmann::ordered_json;
 
@@ -28,8 +28,8 @@ void NoelGiftManager::SetData(const std::string& data) {
     mSaveData = SaveData();
     if (!data.empty()) {
         ordered_json j = sky::CheckJsonBounds(data, "", {sky::JsonBound::kSaveStore})
-                 ? ordered_json(ordered_json::value_t::discarded)
-                 : ordered_json::parse(data, nullptr, /*allow_exceptions=*/false);
+                             ? ordered_json(ordered_json::value_t::discarded)
+                             : ordered_json::parse(data, nullptr, /*allow_exceptions=*/false);
         if (j.is_object()) {
             if (auto it = j.find("ClaimedDay"); it != j.end() && it->is_string())
                 mSaveData.ClaimedDay = it->get<std::string>();

@@ -80,7 +80,8 @@ std::optional<SaveGameManager::Entries> SaveGameManager::DecodeGroup(const std::
         if (error) *error = why;
         return std::nullopt;
     };
-    if (auto bad = sky::CheckJsonBounds(text, "the text", {sky::JsonBound::kSaveStore})) return fail(bad->c_str());
+    if (auto bad = sky::CheckJsonBounds(text, "the text", {sky::JsonBound::kSaveStore}))
+        return fail(bad->c_str());
     ordered_json j = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) return fail("not JSON");
     if (!j.is_object()) return fail("not a JSON object");
@@ -184,7 +185,9 @@ void SaveGameManager::LoadGroup(const Group& group, const char* fileName) {
 static bool StoreUsable() {
     if (!sky::Device::IdentifierUnreadable()) return true;
     static bool said = false;
-    if (!said) sky::Log::Error("save store: not read or written this session (the device identifier cannot be read)");
+    if (!said)
+        sky::Log::Error(
+            "save store: not read or written this session (the device identifier cannot be read)");
     said = true;
     return false;
 }

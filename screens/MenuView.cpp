@@ -24,6 +24,7 @@ using namespace ScreenFlow;
 void MenuView::Setup(ViewParamsPtr) {
     // Progress messages (an advert unlocking a fighter) reach the player through the dialog.
     DataManager::I()->showMessage = [](const std::string& msg) { DialogManager::ShowMessage(msg); };
+    DataManager::I()->ShowPendingNotice();
 
     GiftCodeManager::I()->RegisterSaveData();
     NoelGiftManager::I().RegisterSaveData();

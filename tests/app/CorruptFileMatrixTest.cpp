@@ -37,12 +37,22 @@ void WriteAll(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-enum class Damage { Truncated, Empty, Garbage, WrongTypes, TooDeep, TooLarge, BadUtf8, Directory, Unreadable };
-const Damage kAllDamage[] = {Damage::Truncated, Damage::Empty,   Damage::Garbage,   Damage::WrongTypes,
-                             Damage::TooDeep,   Damage::TooLarge, Damage::BadUtf8, Damage::Directory,
-                             Damage::Unreadable};
+enum class Damage {
+    Truncated,
+    Empty,
+    Garbage,
+    WrongTypes,
+    TooDeep,
+    TooLarge,
+    BadUtf8,
+    Directory,
+    Unreadable
+};
+const Damage kAllDamage[] = {Damage::Truncated,  Damage::Empty,     Damage::Garbage,
+                             Damage::WrongTypes, Damage::TooDeep,   Damage::TooLarge,
+                             Damage::BadUtf8,    Damage::Directory, Damage::Unreadable};
 const char* Name(Damage d) {
-    const char* names[] = {"truncated", "empty", "garbage", "wrong types", "nested too deep",
+    const char* names[] = {"truncated", "empty",         "garbage",   "wrong types", "nested too deep",
                            "too large", "invalid UTF-8", "directory", "unreadable"};
     return names[static_cast<int>(d)];
 }
@@ -70,30 +80,95 @@ struct Row {
 const std::string kBattle = "--battle player=0,npc=1,map=0,mode=VERSUS,difficulty=EASY --frames 300";
 
 const Row kRows[] = {
-    {"prefs.json (progress record, switches)", Row::Root::Home, "prefs.json", "",
-     "{\"SAVE_GAME_DATA\": {\"vesk\": 5}, \"SoundOn\": \"yes\"}", Outcome::Starts, {}},
-    {"settings.json (service addresses)", Row::Root::Home, "settings.json", "",
-     "{\"giftUrl\": 5, \"adsAvailable\": \"no\"}", Outcome::Starts, {}},
-    {"device_id (key of the save store)", Row::Root::Home, "device_id", "", "[1, 2, 3]", Outcome::Starts,
+    {"prefs.json (progress record, switches)",
+     Row::Root::Home,
+     "prefs.json",
+     "",
+     "{\"SAVE_GAME_DATA\": {\"vesk\": 5}, \"SoundOn\": \"yes\"}",
+     Outcome::Starts,
+     {}},
+    {"settings.json (service addresses)",
+     Row::Root::Home,
+     "settings.json",
+     "",
+     "{\"giftUrl\": 5, \"adsAvailable\": \"no\"}",
+     Outcome::Starts,
+     {}},
+    {"device_id (key of the save store)",
+     Row::Root::Home,
+     "device_id",
+     "",
+     "[1, 2, 3]",
+     Outcome::Starts,
      {{Damage::Truncated, Outcome::Quiet}}},
-    {"save store file", Row::Root::Home, std::string("data/") + SaveGameManager::MANDATORY_SAVE_NAME, "",
-     "{\"_keys\": 5, \"_values\": \"x\"}", Outcome::Starts, {}, true},
-    {"--script file", Row::Root::Args, "script.jsonl", "--script {file} --frames 60",
-     "{\"frame\": \"soon\", \"down\": \"ATK\"}", Outcome::Exits, {{Damage::Empty, Outcome::Quiet}}, false, true},
-    {"--replay recording", Row::Root::Args, "run.rec", "--replay {file} --frames 60",
-     "{\"type\": \"header\", \"seed\": \"seven\"}", Outcome::Exits, {}, false, true},
-    {"table (DataTable/ConfigFighter.json)", Row::Root::Data, "DataTable/ConfigFighter.json", "--frames 90",
-     "{\"records\": 5}", Outcome::Exits, {}},
-    {"scene (Scenes/MainScene.json)", Row::Root::Data, "Scenes/MainScene.json", "--frames 90",
-     "{\"roots\": {}}", Outcome::Exits, {}},
-    {"layout (UI/MenuView.json)", Row::Root::Data, "UI/MenuView.json", "--frames 120", "[1, 2, 3]",
-     Outcome::Exits, {}},
-    {"stat asset (CharacterInfo/kairen_0.json)", Row::Root::Data, "CharacterInfo/kairen_0.json", "--frames 90",
-     "{\"maxHP\": \"lots\"}", Outcome::Exits, {}},
-    {"fighter template (Characters/PLAYER.json)", Row::Root::Data, "Characters/PLAYER.json", kBattle,
-     "{\"components\": 5}", Outcome::Exits, {}},
-    {"stage template (Map/DawnRidge.json)", Row::Root::Data, "Map/DawnRidge.json", kBattle, "[1, 2, 3]",
-     Outcome::Exits, {}},
+    {"save store file",
+     Row::Root::Home,
+     std::string("data/") + SaveGameManager::MANDATORY_SAVE_NAME,
+     "",
+     "{\"_keys\": 5, \"_values\": \"x\"}",
+     Outcome::Starts,
+     {},
+     true},
+    {"--script file",
+     Row::Root::Args,
+     "script.jsonl",
+     "--script {file} --frames 60",
+     "{\"frame\": \"soon\", \"down\": \"ATK\"}",
+     Outcome::Exits,
+     {{Damage::Empty, Outcome::Quiet}},
+     false,
+     true},
+    {"--replay recording",
+     Row::Root::Args,
+     "run.rec",
+     "--replay {file} --frames 60",
+     "{\"type\": \"header\", \"seed\": \"seven\"}",
+     Outcome::Exits,
+     {},
+     false,
+     true},
+    {"table (DataTable/ConfigFighter.json)",
+     Row::Root::Data,
+     "DataTable/ConfigFighter.json",
+     "--frames 90",
+     "{\"records\": 5}",
+     Outcome::Exits,
+     {}},
+    {"scene (Scenes/MainScene.json)",
+     Row::Root::Data,
+     "Scenes/MainScene.json",
+     "--frames 90",
+     "{\"roots\": {}}",
+     Outcome::Exits,
+     {}},
+    {"layout (UI/MenuView.json)",
+     Row::Root::Data,
+     "UI/MenuView.json",
+     "--frames 120",
+     "[1, 2, 3]",
+     Outcome::Exits,
+     {}},
+    {"stat asset (CharacterInfo/kairen_0.json)",
+     Row::Root::Data,
+     "CharacterInfo/kairen_0.json",
+     "--frames 90",
+     "{\"maxHP\": \"lots\"}",
+     Outcome::Exits,
+     {}},
+    {"fighter template (Characters/PLAYER.json)",
+     Row::Root::Data,
+     "Characters/PLAYER.json",
+     kBattle,
+     "{\"components\": 5}",
+     Outcome::Exits,
+     {}},
+    {"stage template (Map/DawnRidge.json)",
+     Row::Root::Data,
+     "Map/DawnRidge.json",
+     kBattle,
+     "[1, 2, 3]",
+     Outcome::Exits,
+     {}},
 };
 
 class CorruptFile : public ::testing::TestWithParam<size_t> {
@@ -117,7 +192,8 @@ protected:
     // Does some file under `root` hold these bytes (or, for a record kept aside inside the
     // preference file, this text)?
     static bool Kept(const fs::path& root, const std::string& bytes, const std::string& fragment) {
-        for (const auto& e : fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied)) {
+        for (const auto& e :
+             fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied)) {
             if (!e.is_regular_file()) continue;
             std::string text = ReadAll(e.path());
             if (text == bytes || (!fragment.empty() && text.find(fragment) != std::string::npos)) return true;
@@ -139,8 +215,10 @@ TEST_P(CorruptFile, TheGameStartsOrStopsNamingTheFileAndTheOldBytesStayOnDisk) {
     }
     // A home as a player has it: a record, a key, a store file.
     ASSERT_EQ(Run("--frames 90 --home " + primed.string()), 0) << err;
-    WriteAll(primed / "settings.json", "{\"giftUrl\": \"http://127.0.0.1:9/gift\", \"adsAvailable\": true}\n");
-    std::string script = "{\"frame\": 5, \"down\": \"ATK\"}\n{\"frame\": 9, \"hold\": \"BLOCK\", \"frames\": 3}\n";
+    WriteAll(primed / "settings.json",
+             "{\"giftUrl\": \"http://127.0.0.1:9/gift\", \"adsAvailable\": true}\n");
+    std::string script =
+        "{\"frame\": 5, \"down\": \"ATK\"}\n{\"frame\": 9, \"hold\": \"BLOCK\", \"frames\": 3}\n";
     if (row.root == Row::Root::Args) {
         WriteAll(dir / "script.jsonl", script);
         ASSERT_EQ(Run("--frames 40 --script " + (dir / "script.jsonl").string() + " --record " +
@@ -166,19 +244,31 @@ TEST_P(CorruptFile, TheGameStartsOrStopsNamingTheFileAndTheOldBytesStayOnDisk) {
 
         std::string bytes, fragment;
         switch (d) {
-        case Damage::Truncated: bytes = good.substr(0, good.size() / 2); break;
-        case Damage::Empty: break;
-        case Damage::Garbage: bytes = std::string("\x01\x7fnot json at all {{{ \x02", 22); break;
-        case Damage::WrongTypes: bytes = row.wrongType + "\n"; break;
-        case Damage::TooDeep: bytes = Deep() + "\n"; break;
-        case Damage::TooLarge: bytes = "{\"pad\": \"" + std::string(9u << 20, 'x') + "\"}\n"; break;
+        case Damage::Truncated:
+            bytes = good.substr(0, good.size() / 2);
+            break;
+        case Damage::Empty:
+            break;
+        case Damage::Garbage:
+            bytes = std::string("\x01\x7fnot json at all {{{ \x02", 22);
+            break;
+        case Damage::WrongTypes:
+            bytes = row.wrongType + "\n";
+            break;
+        case Damage::TooDeep:
+            bytes = Deep() + "\n";
+            break;
+        case Damage::TooLarge:
+            bytes = "{\"pad\": \"" + std::string(9u << 20, 'x') + "\"}\n";
+            break;
         case Damage::BadUtf8: {
             bytes = good;
             size_t q = bytes.find('"');
             bytes.insert(q == std::string::npos ? 0 : q + 1, "\xc3\x28\xff");
             break;
         }
-        default: break;
+        default:
+            break;
         }
         if (row.scrambled && (d == Damage::WrongTypes || d == Damage::TooDeep || d == Damage::TooLarge))
             SaveGameManager::SimpleEncrypt(bytes, key);
@@ -246,7 +336,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFileTheGameReads, CorruptFile, ::testing::Range<si
                          [](const auto& info) {
                              std::string s = kRows[info.param].name;
                              s = s.substr(0, s.find(' '));
-                             std::replace_if(s.begin(), s.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             std::replace_if(
+                                 s.begin(), s.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return std::to_string(info.param) + "_" + s;
                          });
 
