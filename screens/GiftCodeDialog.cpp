@@ -27,8 +27,10 @@ void GiftCodeDialog::OnUse() {
     waiting = true;
     std::shared_ptr<sky::Liveness> alive = liveness();
     // The answer may come frames later; the game keeps running and the message opens then.
+    // An answer for a dialog that has gone with its screen is not shown over whatever came next.
     GiftCodeManager::I()->SendGiftCode(code, [this, alive](GiftCodeManager::eReturnCode r) {
-        if (alive->alive) waiting = false;
+        if (!alive->alive) return;
+        waiting = false;
         DialogManager::ShowMessage(ResultMessage(static_cast<int>(r)));
     });
 }
