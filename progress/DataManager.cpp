@@ -12,7 +12,7 @@
 
 namespace {
 
-void EmitCurrency(CurrencyType type, int delta, int total) {
+void EmitCurrency(CurrencyType type, int64_t delta, int total) {
     sky::Events::Emit("currency", {{"currency", CurrencyName(type)}, {"amount", delta}, {"total", total}});
 }
 
@@ -145,7 +145,7 @@ void DataManager::AddVesk(int amount) {
 }
 void DataManager::SpendVesk(int amount) {
     saveData.vesk = SaturatingAdd(saveData.vesk, -int64_t(amount));
-    EmitCurrency(CurrencyType::VESKE, -amount, saveData.vesk);
+    EmitCurrency(CurrencyType::VESKE, -int64_t(amount), saveData.vesk);
     SaveGameData();
 }
 void DataManager::AddDiamond(int amount) {
@@ -155,17 +155,17 @@ void DataManager::AddDiamond(int amount) {
 }
 void DataManager::SpendDiamond(int amount) {
     saveData.diamond = SaturatingAdd(saveData.diamond, -int64_t(amount));
-    EmitCurrency(CurrencyType::DIAMOND, -amount, saveData.diamond);
+    EmitCurrency(CurrencyType::DIAMOND, -int64_t(amount), saveData.diamond);
     SaveGameData();
 }
 
 void DataManager::UnlockNewCharacter(CurrencyType type, int price, const std::string& name) {
     if (type == CurrencyType::VESKE) {
         saveData.vesk = SaturatingAdd(saveData.vesk, -int64_t(price));
-        EmitCurrency(type, -price, saveData.vesk);
+        EmitCurrency(type, -int64_t(price), saveData.vesk);
     } else if (type == CurrencyType::DIAMOND) {
         saveData.diamond = SaturatingAdd(saveData.diamond, -int64_t(price));
-        EmitCurrency(type, -price, saveData.diamond);
+        EmitCurrency(type, -int64_t(price), saveData.diamond);
     }
     saveData.unlockCharacter.push_back(name);
     sky::Events::Emit("unlock", {{"name", name}});
