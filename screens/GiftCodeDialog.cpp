@@ -2,12 +2,15 @@
 
 #include "platform/Assets.h"
 #include "platform/Fields.h"
+#include "platform/UI.h"
 #include "progress/GiftCodeManager.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
 
 void GiftCodeDialog::Setup(DialogParamsPtr) {
     ScreenFlow::SetText(DeviceIDText, "User ID: " + GiftCodeManager::I()->GetShortUDID());
+    // The code can be typed at once, without a tap on the field first.
+    if (GiftCodeField) sky::UI::Focus(GiftCodeField);
 }
 
 std::string GiftCodeDialog::ShownText() const {
