@@ -1,15 +1,6 @@
 #include "fighter/PlayerUltimateMoveState.h"
 
 #include "fighter/FightHost.h"
-#include "fighter/PlayerAtkComboState.h"
-#include "fighter/PlayerBlockState.h"
-#include "fighter/PlayerChargeEnergyState.h"
-#include "fighter/PlayerCounterState.h"
-#include "fighter/PlayerDashState.h"
-#include "fighter/PlayerIdleState.h"
-#include "fighter/PlayerMoveState.h"
-#include "fighter/PlayerNormalMoveState.h"
-#include "fighter/PlayerSuperMoveState.h"
 #include "platform/Backend.h"
 
 namespace {
