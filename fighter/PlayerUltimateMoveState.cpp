@@ -10,15 +10,11 @@
 #include "fighter/PlayerMoveState.h"
 #include "fighter/PlayerNormalMoveState.h"
 #include "fighter/PlayerSuperMoveState.h"
-#include "platform/Backend.h"
+#include "platform/Haptics.h"
 
 namespace {
 void ShowPushButton(bool on) {
     if (auto* gui = ExistingManager<InGameGUI>(); gui && gui->pushBtn) gui->pushBtn->SetActive(on);
-}
-sky::HapticsBackend* Haptics() {
-    auto* e = sky::Engine::Current();
-    return e && e->backend() ? &e->backend()->haptics() : nullptr;
 }
 } // namespace
 
@@ -27,12 +23,11 @@ void PlayerUltimateMoveState::StruggleStep() {
 }
 
 void PlayerUltimateMoveState::OnEnterExtras() {
-    if (PlayerControl::VibrateOn())
-        if (auto* h = Haptics()) h->Vibrate(10000 / 1000.0f);
+    if (PlayerControl::VibrateOn()) sky::Haptics::Vibrate(10000 / 1000.0f);
 }
 
 void PlayerUltimateMoveState::OnExitExtras() {
-    if (auto* h = Haptics()) h->Cancel();
+    sky::Haptics::Cancel();
 }
 
 void PlayerUltimateMoveState::OnStruggleBegun() {
