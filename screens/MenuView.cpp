@@ -5,7 +5,7 @@
 #include "foundation/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
-#include "platform/Backend.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Input.h"
@@ -226,8 +226,7 @@ void MenuView::Reflect(sky::Fields& f) {
 }
 
 void MenuIcon::Start() {
-    sky::Vec2 screen{1280, 720};
-    if (auto* e = sky::Engine::Current(); e && e->backend()) screen = e->backend()->screenSize();
+    sky::Vec2 screen = sky::Display::Size();
     if (screen.y <= 0) return;
     sky::Vec3 p = node()->localPosition();
     p.x = (screen.x / screen.y) * 125;

@@ -32,7 +32,6 @@ class ContentData : public ::testing::Test {
 protected:
     void SetUp() override {
         sky::EngineConfig cfg;
-        cfg.headless = true;
         cfg.dataDir = kData;
         cfg.homeDir = (std::filesystem::temp_directory_path() / "skyclash-content-test").string();
         engine = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend());
