@@ -21,14 +21,17 @@ std::string GiftCodeDialog::ResultMessage(int returnCode) {
 }
 
 void GiftCodeDialog::OnUse() {
-    if (waiting) return;
+    if (waiting || !StartOnce("redeem")) return; // one request at a time
     std::string code = GiftCodeField ? GiftCodeField->text : std::string();
     if (GiftCodeField) GiftCodeField->text.clear();
     waiting = true;
     std::shared_ptr<sky::Liveness> alive = liveness();
     // The answer may come frames later; the game keeps running and the message opens then.
     GiftCodeManager::I()->SendGiftCode(code, [this, alive](GiftCodeManager::eReturnCode r) {
-        if (alive->alive) waiting = false;
+        if (alive->alive) {
+            waiting = false;
+            FinishOnce("redeem");
+        }
         DialogManager::ShowMessage(ResultMessage(static_cast<int>(r)));
     });
 }

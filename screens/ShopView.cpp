@@ -200,6 +200,8 @@ void ShopView::UnlocFighter(int fighterIndex) {
     const ConfigFighterRecord* rec = Record(fighterIndex);
     if (!rec) return;
     DataManager* dm = DataManager::I();
+    // A second confirmation of the same purchase (two dialogs, a repeated tap) buys nothing more.
+    if (dm->IsUnlockCharacter(rec->name)) return;
     int price = Price(*rec);
     if ((rec->price_type == CurrencyType::VESKE && dm->vesk() < price) ||
         (rec->price_type == CurrencyType::DIAMOND && dm->diamond() < price)) {
@@ -219,11 +221,16 @@ void ShopView::UnlocFighter(int fighterIndex) {
 void ShopView::WatchFor(int fighterIndex) {
     // Unlocking by videos makes no cap or readiness check: a video the service cannot serve
     // simply never calls back and nothing changes.
+    // One video per fighter at a time: each watched video counts once.
+    std::string action = "video" + std::to_string(fighterIndex);
+    if (!StartOnce(action)) return;
     std::shared_ptr<sky::Liveness> alive = liveness();
-    sky::Ads::ShowRewardedVideo([this, alive, fighterIndex](bool completed) {
+    sky::Ads::ShowRewardedVideo([this, alive, fighterIndex, action](bool completed) {
         if (!alive->alive) return;
+        FinishOnce(action);
         FighterAdsWatched(fighterIndex, completed);
     });
+    if (!sky::Ads::IsShowing()) FinishOnce(action);
 }
 
 void ShopView::FighterAdsWatched(int fighterIndex, bool completed) {

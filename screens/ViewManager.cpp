@@ -107,6 +107,9 @@ void ViewManager::_SwitchView(ViewIndex viewID, ViewParamsPtr viewParams, Action
 }
 
 void ViewManager::StartWalkOut() {
+    // A view on its way out takes no more taps: a second tap on the button that switched (or
+    // paid) would act again while the old view is still on screen.
+    SetTakesInput(currentView->node(), false);
     // The first step runs in the frame of the switch, like every sequence's first step.
     currentView->PreWalkOut();
     StartRoutine("ExecuteWalkOut", ExecuteWalkOut(currentView->WalkOut()));
@@ -174,6 +177,10 @@ void ViewManager::LoadNextView() {
     }
     nextView = view;
     MoveViewToStandByViewsArea(view);
+    // A pooled instance comes back with the state of its last visit: it takes taps again and no
+    // action of that visit is still running.
+    SetTakesInput(n, true);
+    view->FinishAllOnce();
     view->Setup(paramSwitchView);
     if (nextView == view) StartWalkIn();
 }
