@@ -216,4 +216,8 @@ void RewardView::Reflect(sky::Fields& f) {
     f("BTN_REBORN_DIAMOND", BTN_REBORN_DIAMOND);
 }
 
+void RewardView::OnBalanceChanged() {
+    SetText(LBL_VESKE, std::to_string(DataManager::I()->vesk()));
+}
+
 SKY_REGISTER_COMPONENT(RewardView);

@@ -4,6 +4,7 @@
 #include "platform/Events.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "progress/DataManager.h"
 #include "screens/ScreenAssets.h"
 
 void ViewManager::SwitchView(ViewIndex viewID) {
@@ -57,6 +58,17 @@ void ViewManager::Awake() {
     // The table is ready from creation on, so a switch asked by the scene-loaded hook before the
     // start-up sequence has run already finds its view.
     BuildViewTable();
+    // Whatever pays or spends (a mission claim, a dialog, an advert's reward), the view on screen
+    // shows the new balance.
+    balanceListener_ = DataManager::AddBalanceListener([this] {
+        if (currentView) currentView->OnBalanceChanged();
+        if (nextView) nextView->OnBalanceChanged();
+    });
+}
+
+void ViewManager::OnDestroy() {
+    DataManager::RemoveBalanceListener(balanceListener_);
+    SingletonMono<ViewManager>::OnDestroy();
 }
 
 void ViewManager::Start() {

@@ -176,3 +176,29 @@ TEST_F(PayOnceTest, EveryPayingButtonTappedOnThreeFramesActsOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// The menu's counters follow a payment made while it is open, and the open missions panel leaves
+// them in view.
+TEST_F(PayOnceTest, MenuCountersFollowAMissionClaimAndStayUncoveredByThePanel) {
+    Show(ViewIndex::MenuView);
+    auto* menu = dynamic_cast<MenuView*>(ViewManager::I()->currentView);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->LBL_VESKE->text, "1000");
+    DataManager::I()->UpdateDailyMission(1, 3);
+    menu->OBJ_DAILY_TASK_PANEL->LoadDailyTaskData();
+    TapOnce("OnDailyMission", 30);
+    for (sky::Text* counter : {menu->LBL_VESKE, menu->LBL_DIAMOND}) {
+        sky::Rect c = sky::FrameOf(counter->node()).CanvasBounds();
+        sky::Rect p = sky::FrameOf(menu->OBJ_DAILY_TASK_PANEL->node()).CanvasBounds();
+        bool overlap = c.x < p.x + p.w && p.x < c.x + c.w && c.y < p.y + p.h && p.y < c.y + c.h;
+        EXPECT_FALSE(overlap) << counter->node()->name();
+    }
+    TapOnce("BtnClaim", 1);
+    EXPECT_EQ(menu->LBL_VESKE->text, "1020");
+    InFrame([] { DataManager::I()->AddDiamond(7); }); // from anywhere: a dialog, an advert
+    EXPECT_EQ(menu->LBL_DIAMOND->text, "107");
+}
+
+} // namespace
