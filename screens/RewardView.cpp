@@ -158,7 +158,7 @@ void RewardView::OnRebornDiamond() {
         InGameManager::I()->Reborn();
     } else {
         FinishOnce("revive");
-        DialogManager::ShowMessage("Don't have enought diamond!!");
+        DialogManager::ShowMessage("You don't have enough diamonds!!");
     }
 }
 
