@@ -174,14 +174,16 @@ void MenuView::ShowOfferWall() {
         DialogManager::ShowMessage(kAdsNotAvailable);
         return;
     }
-    // The free diamonds are paid however the video ends.
-    sky::Ads::ShowRewardedVideo([this](bool) {
-        DialogManager::ShowMessage(
-            fmt::format("You get {0} diamond from free diamond!!", kFreeDiamondReward));
+    // One video at a time: the diamonds are paid once per video, however it ends.
+    if (!StartOnce("freeDiamonds")) return;
+    std::shared_ptr<sky::Liveness> alive = liveness();
+    sky::Ads::ShowRewardedVideo([this, alive](bool) {
+        if (alive->alive) FinishOnce("freeDiamonds");
+        DialogManager::ShowMessage(fmt::format("You get {0} diamonds for free!!", kFreeDiamondReward));
         DataManager::I()->AddDiamond(kFreeDiamondReward);
         DataManager::I()->SaveGameData();
-        if (!IsDestroyed()) ShowBalances();
     });
+    if (!sky::Ads::IsShowing()) FinishOnce("freeDiamonds");
 }
 
 void MenuView::OnAdsAchievement() {
