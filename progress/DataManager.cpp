@@ -13,8 +13,17 @@
 
 namespace {
 
+std::map<int, std::function<void()>>& BalanceListeners() {
+    static std::map<int, std::function<void()>> listeners;
+    return listeners;
+}
+
 void EmitCurrency(CurrencyType type, int64_t delta, int total) {
     sky::Events::Emit("currency", {{"currency", CurrencyName(type)}, {"amount", delta}, {"total", total}});
+    // A listener may remove itself (or another) while being told.
+    auto listeners = BalanceListeners();
+    for (auto& [id, fn] : listeners)
+        if (BalanceListeners().count(id) && fn) fn();
 }
 
 // A balance or count plus a change, held within 32 bits: a huge reward tops the balance out
@@ -45,6 +54,16 @@ std::vector<FighterUnlockRule> LoadedFighters() {
 } // namespace
 
 std::function<std::vector<FighterUnlockRule>()> DataManager::fighterTable = LoadedFighters;
+
+int DataManager::AddBalanceListener(std::function<void()> listener) {
+    static int next = 0;
+    BalanceListeners()[++next] = std::move(listener);
+    return next;
+}
+
+void DataManager::RemoveBalanceListener(int id) {
+    BalanceListeners().erase(id);
+}
 
 DataManager::DataManager() {
     showMessage = [](const std::string& msg) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     void Init(std::function<void()> _callback);
     void LoadSaveGameData();
     void SaveGameData();
+
+    // Called after every change of a balance (Vesk or diamonds), whoever made it: screens that
+    // show a balance follow it without re-reading on entry only. Returns an id for removal.
+    static int AddBalanceListener(std::function<void()> listener);
+    static void RemoveBalanceListener(int id);
 
     int vesk() const { return saveData.vesk; }
     int diamond() const { return saveData.diamond; }

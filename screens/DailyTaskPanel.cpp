@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "foundation/ConfigDataManager.h"
+#include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "platform/Tween.h"
@@ -34,6 +35,7 @@ int DailyTaskPanel::RowCount() const {
 }
 
 bool DailyTaskPanel::CheckDailyTask() {
+    FinishAllOnce(); // a new menu visit: no video of the last one is still paying
     if (auto* rt = GetComponent<sky::RectTransform>()) rt->anchoredPosition = {hidePosX, posY};
     if (!isSetup) {
         isSetup = true;
@@ -98,10 +100,14 @@ void DailyTaskPanel::Close() {
 }
 
 void DailyTaskPanel::DoubleReward() {
+    if (!StartOnce("double")) return; // a video is already paying for it
     std::shared_ptr<sky::Liveness> alive = liveness();
-    AdsManager::OfferRewardedVideo(true, [this, alive](bool completed) {
-        if (alive->alive) DoublerewardAdResult(completed);
+    bool playing = AdsManager::OfferRewardedVideo(true, [this, alive](bool completed) {
+        if (!alive->alive) return;
+        FinishOnce("double");
+        DoublerewardAdResult(completed);
     });
+    if (!playing || !sky::Ads::IsShowing()) FinishOnce("double");
 }
 
 void DailyTaskPanel::DoublerewardAdResult(bool completed) {
@@ -111,10 +117,14 @@ void DailyTaskPanel::DoublerewardAdResult(bool completed) {
 }
 
 void DailyTaskPanel::RefreshTask() {
+    if (!StartOnce("refresh")) return;
     std::shared_ptr<sky::Liveness> alive = liveness();
-    AdsManager::OfferRewardedVideo(true, [this, alive](bool completed) {
-        if (alive->alive) taskRewarded(completed);
+    bool playing = AdsManager::OfferRewardedVideo(true, [this, alive](bool completed) {
+        if (!alive->alive) return;
+        FinishOnce("refresh");
+        taskRewarded(completed);
     });
+    if (!playing || !sky::Ads::IsShowing()) FinishOnce("refresh");
 }
 
 void DailyTaskPanel::taskRewarded(bool completed) {

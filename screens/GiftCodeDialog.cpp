@@ -24,7 +24,7 @@ std::string GiftCodeDialog::ResultMessage(int returnCode) {
 }
 
 void GiftCodeDialog::OnUse() {
-    if (waiting) return;
+    if (waiting || !StartOnce("redeem")) return; // one request at a time
     std::string code = GiftCodeField ? GiftCodeField->text : std::string();
     if (GiftCodeField) GiftCodeField->text.clear();
     waiting = true;
@@ -34,6 +34,7 @@ void GiftCodeDialog::OnUse() {
     GiftCodeManager::I()->SendGiftCode(code, [this, alive](GiftCodeManager::eReturnCode r) {
         if (!alive->alive) return;
         waiting = false;
+        FinishOnce("redeem");
         DialogManager::ShowMessage(ResultMessage(static_cast<int>(r)));
     });
 }

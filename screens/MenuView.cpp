@@ -5,7 +5,7 @@
 #include "foundation/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
-#include "platform/Backend.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Input.h"
@@ -174,14 +174,16 @@ void MenuView::ShowOfferWall() {
         DialogManager::ShowMessage(kAdsNotAvailable);
         return;
     }
-    // The free diamonds are paid however the video ends.
-    sky::Ads::ShowRewardedVideo([this](bool) {
-        DialogManager::ShowMessage(
-            fmt::format("You get {0} diamond from free diamond!!", kFreeDiamondReward));
+    // One video at a time: the diamonds are paid once per video, however it ends.
+    if (!StartOnce("freeDiamonds")) return;
+    std::shared_ptr<sky::Liveness> alive = liveness();
+    sky::Ads::ShowRewardedVideo([this, alive](bool) {
+        if (alive->alive) FinishOnce("freeDiamonds");
+        DialogManager::ShowMessage(fmt::format("You get {0} diamonds for free!!", kFreeDiamondReward));
         DataManager::I()->AddDiamond(kFreeDiamondReward);
         DataManager::I()->SaveGameData();
-        if (!IsDestroyed()) ShowBalances();
     });
+    if (!sky::Ads::IsShowing()) FinishOnce("freeDiamonds");
 }
 
 void MenuView::OnAdsAchievement() {
@@ -218,8 +220,7 @@ void MenuView::Reflect(sky::Fields& f) {
 }
 
 void MenuIcon::Start() {
-    sky::Vec2 screen{1280, 720};
-    if (auto* e = sky::Engine::Current(); e && e->backend()) screen = e->backend()->screenSize();
+    sky::Vec2 screen = sky::Display::Size();
     if (screen.y <= 0) return;
     sky::Vec3 p = node()->localPosition();
     p.x = (screen.x / screen.y) * 125;

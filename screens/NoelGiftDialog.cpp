@@ -56,6 +56,7 @@ sky::Routine NoelGiftDialog::CRCooldown() {
 }
 
 void NoelGiftDialog::OnClaim() {
+    if (!StartOnce("claim")) return;
     Sound(MenuSoundIndex::CLICK);
     DataManager::I()->UnlockNewCharacter(CurrencyType::ADS, 0, NoelGiftManager::sNoelGiftFighter);
     if (ViewManager::IsInstanceValid()) ViewManager::RefreshView();

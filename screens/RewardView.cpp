@@ -111,7 +111,13 @@ void RewardView::OnClaim() {
     p->defaultOption = "Claim";
     p->OnBackButton = [this, total] { PayAndLeave(total); };
     p->OnOptionButton = [this] {
-        sky::Ads::ShowRewardedVideo([this](bool completed) { ClaimReward(completed); });
+        // One video for the doubled reward at a time; a video closed early lets the player try again.
+        if (!StartOnce("double")) return;
+        sky::Ads::ShowRewardedVideo([this](bool completed) {
+            FinishOnce("double");
+            ClaimReward(completed);
+        });
+        if (!sky::Ads::IsShowing()) FinishOnce("double");
     };
     DialogManager::Show(DialogIndex::MessageWithOptionDialog, p);
 }
@@ -131,17 +137,23 @@ void RewardView::OnMainMenu() {
 }
 
 void RewardView::OnRebornDiamond() {
+    // One revive per defeat, whichever button pays for it; the latch is let go when the screen
+    // comes up again after the next fight.
+    if (leaving_ || !StartOnce("revive")) return;
     if (DataManager::I()->diamond() >= kRebornPrice) {
         DataManager::I()->SpendDiamond(kRebornPrice);
         ViewManager::SwitchView(ViewIndex::EmptyView);
         InGameManager::I()->Reborn();
     } else {
-        DialogManager::ShowMessage("Don't have enought diamond!!");
+        FinishOnce("revive");
+        DialogManager::ShowMessage("You don't have enough diamonds!!");
     }
 }
 
 void RewardView::OnReborn() {
+    if (leaving_ || IsRunning("revive")) return;
     if (BelowCap() && sky::Ads::IsRewardedVideoReady()) {
+        StartOnce("revive");
         ViewManager::SwitchView(ViewIndex::EmptyView);
         if (sky::Ads::IsRewardedVideoReady())
             sky::Ads::ShowRewardedVideo([this](bool completed) { RebornAds(completed); });
@@ -190,6 +202,10 @@ void RewardView::Reflect(sky::Fields& f) {
     f("BTN_MAIN_MENU", BTN_MAIN_MENU);
     f("BTN_REBORN", BTN_REBORN);
     f("BTN_REBORN_DIAMOND", BTN_REBORN_DIAMOND);
+}
+
+void RewardView::OnBalanceChanged() {
+    SetText(LBL_VESKE, std::to_string(DataManager::I()->vesk()));
 }
 
 SKY_REGISTER_COMPONENT(RewardView);

@@ -1,4 +1,4 @@
-#include "platform/headless/RecordingAudio.h"
+#include "platform/RecordingAudio.h"
 
 #include <climits>
 #include <cstdint>
