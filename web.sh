@@ -119,6 +119,6 @@ cmake --build build/web-build -j "$jobs" --target web_site
 
 echo "web.sh: the site is in build/web/ ($(du -sh build/web | cut -f1))"
 case "$mode" in
---test) exec python3 tests/web/browser_test.py --site build/web --shots build/web-shots ;;
+--test) exec /usr/bin/python3 tests/web/browser_test.py --site build/web --shots build/web-shots ;;
 --serve) exec python3 -m http.server --bind 127.0.0.1 --directory build/web 8000 ;;
 esac

@@ -48,7 +48,7 @@ public:
 
 class WebBackend : public Backend, RenderTarget, InputSource {
 public:
-    WebBackend(SDL_Window* w, SDL_Renderer* r) : window_(w), sdl_(r), input_(w) {
+    WebBackend(SDL_Window* w, SDL_Renderer* r) : window_(w), sdl_(r) {
         renderer_ = std::make_unique<SdlRenderer>(sdl_, textures_);
         audio_ = MixerAudio::Open();
         if (!audio_) audio_ = std::make_unique<RecordingAudio>();
