@@ -67,8 +67,8 @@ void CheckSceneFiles() {
     }
 }
 
-sky::Json FinalDump(sky::Engine& engine) {
-    sky::Json d = sky::Events::Dump();
+nlohmann::ordered_json FinalDump(sky::Engine& engine) {
+    nlohmann::ordered_json d = sky::Events::Dump();
     d["time"] = sky::Time().time;
     d["frame"] = sky::Time().frameCount;
     if (sky::Scene* s = engine.activeScene())

@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "platform/Ads.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -8,9 +10,6 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
-
-// The advertising service's script hook (platform/Ads.h).
-void AdsScriptControl(const nlohmann::json& action);
 
 namespace {
 

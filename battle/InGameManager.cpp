@@ -17,6 +17,7 @@
 #include "platform/Pool.h"
 #include "progress/DataManager.h"
 #include "services/AudioManager.h"
+#include "services/AutoPlayAudio.h"
 
 SKY_REGISTER_COMPONENT(InGameManager);
 
@@ -46,10 +47,12 @@ void InGameManager::Awake() {
     poolNode->setLocalScale({1, 1, 1});
     poolNode->AddComponent<sky::SpawnPool>()->poolName = GameConfig::EFFECT_POOL_NAME;
     isMute = !DataManager::I()->isSoundOn();
+    AutoPlayAudio::muted = isMute;
     sky::Events::SetDumpSection("battle", [this] { return ToJson(); });
 }
 
 void InGameManager::OnDestroy() {
+    if (SingletonMono<InGameManager>::IsInstanceValid() && I() == this) AutoPlayAudio::muted = false;
     sky::Events::SetDumpSection("battle", nullptr);
 }
 

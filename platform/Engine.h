@@ -20,8 +20,10 @@ struct TimeState {
     float deltaTime = 0; // scaled by timeScale
     float unscaledDeltaTime = 0;
     float timeScale = 1;
-    float time = 0; // scaled seconds since start
-    float unscaledTime = 0;
+    // Seconds since start, in double precision: a float would lose a share of every step once
+    // runs last hours (a headless run of 1.8 M frames drifted by over 20 minutes).
+    double time = 0; // scaled
+    double unscaledTime = 0;
     int64_t frameCount = 0;
     int targetFrameRate = 30;
 };

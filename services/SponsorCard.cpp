@@ -66,8 +66,9 @@ sky::Routine SponsorCard::Countdown() {
     while (elapsed < total) {
         if (LBL_COUNTDOWN) {
             int left = static_cast<int>(std::ceil(total - elapsed));
-            LBL_COUNTDOWN->text = kind_ == sky::Ads::Kind::Rewarded ? "Reward in " + std::to_string(left)
-                                                                    : "Closes in " + std::to_string(left);
+            LBL_COUNTDOWN->text = kind_ == sky::Ads::Kind::Rewarded
+                                      ? "Reward in " + std::to_string(left)
+                                      : "You can close in " + std::to_string(left);
         }
         float step = 1;
         if (unattended && skip && elapsed + step > skipAfterSeconds) step = skipAfterSeconds - elapsed;
