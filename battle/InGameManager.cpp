@@ -3,7 +3,11 @@
 #include "battle/GameManager.h"
 #include "battle/Hub.h"
 #include "battle/InGameGUI.h"
+#include "battle/practice/FightReadouts.h"
+#include "battle/practice/HitboxOverlay.h"
+#include "battle/practice/PracticeRoom.h"
 #include "camera/CameraFxHandle.h"
+#include "foundation/AccessOptions.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/GameConfig.h"
 #include "foundation/GlobalGUI.h"
@@ -45,6 +49,7 @@ void InGameManager::Awake() {
     poolNode->setLocalScale({1, 1, 1});
     poolNode->AddComponent<sky::SpawnPool>()->poolName = GameConfig::EFFECT_POOL_NAME;
     isMute = !DataManager::I()->isSoundOn();
+    AccessOptions::Reload(); // this run's home may hold other settings than the last battle's
     sky::Events::SetDumpSection("battle", [this] { return ToJson(); });
 }
 
@@ -108,10 +113,23 @@ void InGameManager::InitBattle() {
         npcP2->_opponent = playerP1;
         CameraFxHandle::I()->SetP(playerP1->transform(), npcP2->transform());
     }
+    AddPracticeTools(gm->gameMode == GameMode::TRANING);
     if (InGameGUI* gui = Gui()) {
         bool survival = gm->gameMode == GameMode::SURVIVAL;
         gui->SetSurvivalRound(survival ? static_cast<int>(gm->arcadeLastEnemy.size()) + 1 : 0,
                               kSurvivalOpponents);
+    }
+}
+
+void InGameManager::AddPracticeTools(bool training) {
+    // Hit boxes and read-outs are debug settings of every mode; the training room has them all.
+    const AccessOptions& access = AccessOptions::Current();
+    auto* boxes = node()->AddComponent<HitboxOverlay>();
+    boxes->shown = access.hitboxes;
+    if (training) {
+        node()->AddComponent<PracticeRoom>();
+    } else if (access.readouts) {
+        node()->AddComponent<FightReadouts>()->SetShown(true, true);
     }
 }
 

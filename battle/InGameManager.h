@@ -66,5 +66,7 @@ private:
     BaseCharacter* CreateFighter(int row, const std::string& templatePath, GameDifficulty boostedOn, Hub* hub,
                                  sky::Node* spawn);
     void PlayBoth(const std::string& anim);
+    // The hit-box drawing of every battle, and the training room (or the read-outs) where wanted.
+    void AddPracticeTools(bool training);
     bool wasFocused_ = true;
 };

@@ -22,4 +22,10 @@ void InputManager::UpdateInput() {
     blockHold = sky::Input::GetButton("BLOCK");
     charge = sky::Input::GetButton("CHARGE");
     screenTab = sky::Input::GetButtonDown("SCREEN_TAB");
+    screenHold = sky::Input::GetButton("SCREEN_TAB");
+    if (muted) {
+        bool keep = muted;
+        *this = InputManager{};
+        muted = keep;
+    }
 }

@@ -12,6 +12,9 @@ public:
     bool ki = false;
     bool teleport = false;
     bool screenTab = false;
+    bool screenHold = false; // the push button (or its key) held
+    // Set while the training room lends the controls to the dummy: the fighter reads nothing.
+    bool muted = false;
 
     void UpdateInput();
 };

@@ -10,6 +10,7 @@
 #include "fighter/PlayerMoveState.h"
 #include "fighter/PlayerNormalMoveState.h"
 #include "fighter/PlayerSuperMoveState.h"
+#include "foundation/AccessOptions.h"
 #include "platform/Backend.h"
 
 namespace {
@@ -23,7 +24,20 @@ sky::HapticsBackend* Haptics() {
 } // namespace
 
 void PlayerUltimateMoveState::StruggleStep() {
-    if (input().screenTab) PushBeam();
+    if (input().screenTab) {
+        PushBeam();
+        holdFrames_ = 0;
+        return;
+    }
+    // Holding instead of tapping: a push every few frames, the pace of a quick tapper.
+    if (!AccessOptions::Current().holdToPush || !input().screenHold) {
+        holdFrames_ = 0;
+        return;
+    }
+    if (++holdFrames_ >= AccessOptions::kHoldPushInterval) {
+        PushBeam();
+        holdFrames_ = 0;
+    }
 }
 
 void PlayerUltimateMoveState::OnEnterExtras() {

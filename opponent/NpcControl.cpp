@@ -81,6 +81,7 @@ int NpcControl::ScaleDamage(int dame) const {
 }
 
 void NpcControl::StepFrame() {
+    if (pilot && currentState && !_isDead) pilot->Steer(*this);
     FighterControl::StepFrame();
     // An alert raised by the player's last state change is seen by exactly one opponent step.
     if (aiControl) aiControl->ResetAlertData();
@@ -184,22 +185,27 @@ bool NpcControl::AICanEnter(AIState s) {
 }
 
 void NpcControl::AIGo(AIState s) {
+    if (pilot && s != AIState::Idle && s != AIState::Win) return;
     ChangeState(StateFor(s));
 }
 
 void NpcControl::AISetBlockTime(float seconds) {
+    if (pilot) return;
     if (blockState) blockState->SetBlockTime(seconds);
 }
 
 void NpcControl::AISetMoveDirection(sky::Vec2 dir) {
+    if (pilot) return;
     if (moveState) moveState->moveDirection = dir;
 }
 
 void NpcControl::AIResetDash() {
+    if (pilot) return;
     if (dashState) dashState->ResetDash();
 }
 
 void NpcControl::AIResetMove() {
+    if (pilot) return;
     if (normalMoveState) normalMoveState->ResetMove();
 }
 
