@@ -185,7 +185,10 @@ bool NpcControl::AICanEnter(AIState s) {
 }
 
 void NpcControl::AIGo(AIState s) {
-    if (pilot && s != AIState::Idle && s != AIState::Win) return;
+    // A piloted dummy takes from the AI only the end of a hit reaction and a win: every other
+    // order, including the AI's random choice to break off a move, would make it unrepeatable.
+    const bool hurt = currentState && (currentState == states.hitNormal || currentState == states.hitHard);
+    if (pilot && !(s == AIState::Win || (s == AIState::Idle && hurt))) return;
     ChangeState(StateFor(s));
 }
 

@@ -71,7 +71,27 @@ void DummyDirector::Block(NpcControl& npc, float seconds) {
     npc.blockState->blockTime = std::max(npc.blockState->blockTime, seconds);
 }
 
+// The ends of the moves the director starts, where the AI would otherwise have ended them.
+void DummyDirector::EndFinishedMoves(NpcControl& npc) {
+    BasicState* cur = npc.currentState;
+    bool done = false;
+    if (cur == npc.blockState)
+        done = npc.blockState->blockTime < 0;
+    else if (cur == npc.counterState)
+        done = npc.counterState->_runStateTime > (npc.counterState->counterActive
+                                                      ? npc.counterState->stateData.counterTime
+                                                      : npc.counterState->stateData.endTime);
+    else if (cur == npc.dashState)
+        done = npc.dashState->_runStateTime > npc.dashState->stateData.endTime;
+    else if (cur == npc.normalMoveState)
+        done = npc.normalMoveState->_runStateTime > npc.normalMoveState->stateData.endTime;
+    else if (cur == npc.chargeEnergyState)
+        done = npc.chargeEnergyState->isMaxKi;
+    if (done) npc.ChangeState(npc.states.idle);
+}
+
 void DummyDirector::Steer(NpcControl& npc) {
+    EndFinishedMoves(npc);
     if (recording_) {
         Drive(npc, prev_, live);
         prev_ = live;

@@ -53,6 +53,7 @@ public:
 
 private:
     void Block(NpcControl& npc, float seconds);
+    void EndFinishedMoves(NpcControl& npc);
     bool Free(const NpcControl& npc) const;
     bool OpponentAttacking(const NpcControl& npc) const;
 

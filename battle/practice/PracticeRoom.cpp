@@ -13,6 +13,7 @@
 #include "camera/CameraFxHandle.h"
 #include "fighter/FighterMoveController2D.h"
 #include "fighter/PlayerControl.h"
+#include "fighter/states/LocomotionStates.h"
 #include "foundation/AccessOptions.h"
 #include "foundation/ConfigDataManager.h"
 #include "opponent/NpcControl.h"
@@ -157,6 +158,8 @@ void PracticeRoom::ResetPositions() {
         c->node()->setPosition(spawn->position());
         if (c->moveHandler) c->moveHandler->velocity = {0, 0};
         auto* f = dynamic_cast<FighterControl*>(c);
+        // A move state may keep its own velocity from its last stay; a reset starts from rest.
+        if (auto* move = f ? dynamic_cast<MoveStateBase*>(f->states.move) : nullptr) move->_velocity = {0, 0};
         if (f && !c->isDead() && c->currentState && c->stateID() != StateID::NullStateID)
             f->ChangeState(f->states.idle);
     };
@@ -194,6 +197,11 @@ void PracticeRoom::ToggleRecording() {
 void PracticeRoom::ToggleFreeze() {
     frozen_ = !frozen_;
     stepNext_ = false;
+    if (frozen_) {
+        // At once: the fighters have already stepped this frame, the next frame is held.
+        sky::Time().timeScale = 0;
+        ownsClock_ = true;
+    }
     Emit({{"action", "freeze"}, {"frozen", frozen_}});
     if (panel_) panel_->Refresh();
 }
