@@ -1,17 +1,16 @@
 #include "app/Script.h"
 
+#include "platform/Ads.h"
+
 #include <cmath>
 #include <sstream>
 
-#include "battle/practice/PracticeRoom.h"
+#include "training/PracticeRoom.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
-
-// The advertising service's script hook (platform/Ads.h).
-void AdsScriptControl(const nlohmann::json& action);
 
 namespace {
 

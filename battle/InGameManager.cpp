@@ -3,9 +3,6 @@
 #include "battle/GameManager.h"
 #include "battle/Hub.h"
 #include "battle/InGameGUI.h"
-#include "battle/practice/FightReadouts.h"
-#include "battle/practice/HitboxOverlay.h"
-#include "battle/practice/PracticeRoom.h"
 #include "camera/CameraFxHandle.h"
 #include "foundation/AccessOptions.h"
 #include "foundation/ConfigDataManager.h"
@@ -20,6 +17,7 @@
 #include "platform/Pool.h"
 #include "progress/DataManager.h"
 #include "services/AudioManager.h"
+#include "services/AutoPlayAudio.h"
 
 SKY_REGISTER_COMPONENT(InGameManager);
 
@@ -49,11 +47,13 @@ void InGameManager::Awake() {
     poolNode->setLocalScale({1, 1, 1});
     poolNode->AddComponent<sky::SpawnPool>()->poolName = GameConfig::EFFECT_POOL_NAME;
     isMute = !DataManager::I()->isSoundOn();
+    AutoPlayAudio::muted = isMute;
     AccessOptions::Reload(); // this run's home may hold other settings than the last battle's
     sky::Events::SetDumpSection("battle", [this] { return ToJson(); });
 }
 
 void InGameManager::OnDestroy() {
+    if (SingletonMono<InGameManager>::IsInstanceValid() && I() == this) AutoPlayAudio::muted = false;
     sky::Events::SetDumpSection("battle", nullptr);
 }
 
@@ -113,23 +113,12 @@ void InGameManager::InitBattle() {
         npcP2->_opponent = playerP1;
         CameraFxHandle::I()->SetP(playerP1->transform(), npcP2->transform());
     }
-    AddPracticeTools(gm->gameMode == GameMode::TRANING);
+    // The training room, and the debug drawings of every mode, come from the layer above.
+    if (OnBattleBuilt()) OnBattleBuilt()(*this, gm->gameMode == GameMode::TRANING);
     if (InGameGUI* gui = Gui()) {
         bool survival = gm->gameMode == GameMode::SURVIVAL;
         gui->SetSurvivalRound(survival ? static_cast<int>(gm->arcadeLastEnemy.size()) + 1 : 0,
                               kSurvivalOpponents);
-    }
-}
-
-void InGameManager::AddPracticeTools(bool training) {
-    // Hit boxes and read-outs are debug settings of every mode; the training room has them all.
-    const AccessOptions& access = AccessOptions::Current();
-    auto* boxes = node()->AddComponent<HitboxOverlay>();
-    boxes->shown = access.hitboxes;
-    if (training) {
-        node()->AddComponent<PracticeRoom>();
-    } else if (access.readouts) {
-        node()->AddComponent<FightReadouts>()->SetShown(true, true);
     }
 }
 

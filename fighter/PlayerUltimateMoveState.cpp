@@ -1,21 +1,12 @@
 #include "fighter/PlayerUltimateMoveState.h"
 
-#include "battle/InGameGUI.h"
-#include "fighter/PlayerAtkComboState.h"
-#include "fighter/PlayerBlockState.h"
-#include "fighter/PlayerChargeEnergyState.h"
-#include "fighter/PlayerCounterState.h"
-#include "fighter/PlayerDashState.h"
-#include "fighter/PlayerIdleState.h"
-#include "fighter/PlayerMoveState.h"
-#include "fighter/PlayerNormalMoveState.h"
-#include "fighter/PlayerSuperMoveState.h"
+#include "fighter/FightHost.h"
 #include "foundation/AccessOptions.h"
 #include "platform/Backend.h"
 
 namespace {
 void ShowPushButton(bool on) {
-    if (auto* gui = ExistingManager<InGameGUI>(); gui && gui->pushBtn) gui->pushBtn->SetActive(on);
+    FightHost::Current().ShowStrugglePush(on);
 }
 sky::HapticsBackend* Haptics() {
     auto* e = sky::Engine::Current();

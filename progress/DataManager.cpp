@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/BootSteps.h"
 #include "foundation/ConfigDataManager.h"
 #include "platform/Assets.h"
 #include "platform/Events.h"
@@ -45,6 +46,10 @@ DataManager::DataManager() {
 
 // Lives on the boot scene's persistent managers node, so the record outlives every scene change.
 SKY_REGISTER_COMPONENT(DataManager);
+
+// The boot sets the progress up right after the tables.
+static const bool bootStepAdded =
+    BootSteps::Add(10, "DataLoaded", [](BootSteps::Done done) { DataManager::I()->Init(std::move(done)); });
 
 void DataManager::Init(std::function<void()> _callback) {
     LoadSaveGameData();

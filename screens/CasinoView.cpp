@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "foundation/ConfigDataManager.h"
+#include "foundation/FighterPortrait.h"
 #include "foundation/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
@@ -14,7 +15,6 @@
 #include "progress/DataManager.h"
 #include "progress/DateTimeHelper.h"
 #include "screens/DialogManager.h"
-#include "screens/FighterPortrait.h"
 #include "screens/ScreenFlow.h"
 #include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"

@@ -4,9 +4,9 @@
 #pragma once
 #include <vector>
 
+#include "foundation/HandlerTable.h"
 #include "platform/UI.h"
 #include "screens/DailyTaskItem.h"
-#include "screens/HandlerTable.h"
 
 class DailyTaskPanel : public sky::Component, public HandlerHost {
 public:

@@ -1,4 +1,6 @@
 #include "screens/DialogManager.h"
+#include "screens/ScreenFlow.h"
+#include "services/AdsManager.h"
 
 #include <algorithm>
 
@@ -30,6 +32,11 @@ BaseDialog* DialogManager::CurrentDialog() {
 void DialogManager::ShowMessage(const std::string& msg) {
     Show(DialogIndex::MessageDialog, std::make_shared<MessageDialogParams>(msg));
 }
+
+// The advertising side tells the player through a message dialog when no video is ready.
+static const bool adsNoticeInstalled =
+    (AdsManager::SetNotAvailableNotice([] { DialogManager::ShowMessage(ScreenFlow::kAdsNotAvailable); }),
+     true);
 
 void DialogManager::Awake() {
     SingletonMono<DialogManager>::Awake();

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FighterPortrait.h"
 #include "platform/Skeleton.h"
 #include "platform/UI.h"
 #include "screens/CharacterItem.h"
-#include "screens/FighterPortrait.h"
 #include "screens/View.h"
 
 class FighterSelectView : public View {

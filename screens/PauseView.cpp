@@ -2,7 +2,7 @@
 
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
-#include "battle/practice/PracticeRoom.h"
+#include "training/PracticeRoom.h"
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
 #include "platform/Assets.h"

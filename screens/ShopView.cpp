@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "foundation/ConfigDataManager.h"
+#include "foundation/FighterPortrait.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
@@ -12,7 +13,6 @@
 #include "platform/Log.h"
 #include "progress/DataManager.h"
 #include "screens/DialogManager.h"
-#include "screens/FighterPortrait.h"
 #include "screens/ScreenFlow.h"
 #include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"

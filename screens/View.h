@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/HandlerTable.h"
 #include "foundation/ViewIndex.h"
 #include "platform/Object.h"
-#include "screens/HandlerTable.h"
 #include "screens/ViewParams.h"
 
 class View : public sky::Component, public HandlerHost {

@@ -1,10 +1,18 @@
 #include "screens/ViewManager.h"
 
+#include "foundation/ViewRouter.h"
+
 #include "platform/Assets.h"
 #include "platform/Events.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "screens/ScreenAssets.h"
+
+// The layers below the screens switch views through the router.
+static const bool routerInstalled = (ViewRouter::Install([](ViewIndex view, Action action) {
+                                         ViewManager::SwitchView(view, std::move(action));
+                                     }),
+                                     true);
 
 void ViewManager::SwitchView(ViewIndex viewID) {
     I()->_SwitchView(viewID, nullptr, nullptr);

@@ -1,4 +1,4 @@
-#include "screens/HandlerTable.h"
+#include "foundation/HandlerTable.h"
 
 #include <charconv>
 

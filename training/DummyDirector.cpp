@@ -1,4 +1,4 @@
-#include "battle/practice/DummyDirector.h"
+#include "training/DummyDirector.h"
 
 #include <cmath>
 
@@ -12,6 +12,35 @@
 #include "opponent/NPCNormalMoveState.h"
 #include "opponent/NpcControl.h"
 #include "platform/Input.h"
+
+namespace {
+// The opponent's own state classes, reached through its state table.
+NPCBlockState* BlockOf(NpcControl& n) {
+    return static_cast<NPCBlockState*>(n.states.block);
+}
+NPCMoveState* MoveOf(NpcControl& n) {
+    return static_cast<NPCMoveState*>(n.states.move);
+}
+NPCCounterState* CounterOf(NpcControl& n) {
+    return static_cast<NPCCounterState*>(n.states.counter);
+}
+NPCDashState* DashOf(NpcControl& n) {
+    return static_cast<NPCDashState*>(n.states.dash);
+}
+NPCNormalMoveState* BlastOf(NpcControl& n) {
+    return static_cast<NPCNormalMoveState*>(n.states.normalMove);
+}
+NPCChargeEnergyState* ChargeOf(NpcControl& n) {
+    return static_cast<NPCChargeEnergyState*>(n.states.chargeEnergy);
+}
+// The opponent's melee chain: the combo states it has, in order.
+std::vector<NPCAtkComboState*> ComboOf(NpcControl& n) {
+    std::vector<NPCAtkComboState*> out;
+    for (BasicState* s : n.states.atkCombo)
+        if (s) out.push_back(static_cast<NPCAtkComboState*>(s));
+    return out;
+}
+} // namespace
 
 ControlFrame ControlFrame::Sample() {
     ControlFrame f;
@@ -63,30 +92,30 @@ bool DummyDirector::OpponentAttacking(const NpcControl& npc) const {
 }
 
 void DummyDirector::Block(NpcControl& npc, float seconds) {
-    if (!npc.blockState) return;
-    if (npc.currentState != npc.blockState) {
+    if (!BlockOf(npc)) return;
+    if (npc.currentState != BlockOf(npc)) {
         if (!Free(npc)) return;
-        npc.ChangeState(npc.blockState);
+        npc.ChangeState(BlockOf(npc));
     }
-    npc.blockState->blockTime = std::max(npc.blockState->blockTime, seconds);
+    BlockOf(npc)->blockTime = std::max(BlockOf(npc)->blockTime, seconds);
 }
 
 // The ends of the moves the director starts, where the AI would otherwise have ended them.
 void DummyDirector::EndFinishedMoves(NpcControl& npc) {
     BasicState* cur = npc.currentState;
     bool done = false;
-    if (cur == npc.blockState)
-        done = npc.blockState->blockTime < 0;
-    else if (cur == npc.counterState)
-        done = npc.counterState->_runStateTime > (npc.counterState->counterActive
-                                                      ? npc.counterState->stateData.counterTime
-                                                      : npc.counterState->stateData.endTime);
-    else if (cur == npc.dashState)
-        done = npc.dashState->_runStateTime > npc.dashState->stateData.endTime;
-    else if (cur == npc.normalMoveState)
-        done = npc.normalMoveState->_runStateTime > npc.normalMoveState->stateData.endTime;
-    else if (cur == npc.chargeEnergyState)
-        done = npc.chargeEnergyState->isMaxKi;
+    if (cur == BlockOf(npc))
+        done = BlockOf(npc)->blockTime < 0;
+    else if (cur == CounterOf(npc))
+        done = CounterOf(npc)->_runStateTime > (CounterOf(npc)->counterActive
+                                                    ? CounterOf(npc)->stateData.counterTime
+                                                    : CounterOf(npc)->stateData.endTime);
+    else if (cur == DashOf(npc))
+        done = DashOf(npc)->_runStateTime > DashOf(npc)->stateData.endTime;
+    else if (cur == BlastOf(npc))
+        done = BlastOf(npc)->_runStateTime > BlastOf(npc)->stateData.endTime;
+    else if (cur == ChargeOf(npc))
+        done = ChargeOf(npc)->isMaxKi;
     if (done) npc.ChangeState(npc.states.idle);
 }
 
@@ -115,32 +144,32 @@ void DummyDirector::Steer(NpcControl& npc) {
             quiet_ = OpponentAttacking(npc) ? 0 : quiet_ + 1;
             if (quiet_ > kGuardQuietFrames) {
                 guardUp_ = false;
-                if (npc.currentState == npc.blockState) npc.ChangeState(npc.states.idle);
+                if (npc.currentState == BlockOf(npc)) npc.ChangeState(npc.states.idle);
             } else {
                 Block(npc, 0.2f);
             }
         }
         break;
     case DummyMode::Counter:
-        if (Free(npc) && OpponentAttacking(npc) && npc.counterState && npc.counterState->CanEnterState())
-            npc.ChangeState(npc.counterState);
+        if (Free(npc) && OpponentAttacking(npc) && CounterOf(npc) && CounterOf(npc)->CanEnterState())
+            npc.ChangeState(CounterOf(npc));
         break;
     case DummyMode::Jump:
         if (away_ > 0) {
-            if (npc.currentState != npc.moveState) {
+            if (npc.currentState != MoveOf(npc)) {
                 away_ = 0;
             } else if (--away_ == 0) {
-                npc.moveState->moveDirection = {0, 0};
+                MoveOf(npc)->moveDirection = {0, 0};
                 npc.ChangeState(npc.states.idle);
             }
-        } else if (Free(npc) && OpponentAttacking(npc) && npc._opponent && npc.moveState) {
+        } else if (Free(npc) && OpponentAttacking(npc) && npc._opponent && MoveOf(npc)) {
             sky::Vec3 me = npc.node()->position(), op = npc._opponent->node()->position();
             if (sky::Vec3::Distance(me, op) < kAwayRange) {
                 float side = me.x >= op.x ? 1.0f : -1.0f;
                 sky::Vec2 dir{side, 0.8f};
                 float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-                npc.ChangeState(npc.moveState);
-                npc.moveState->moveDirection = {dir.x / len, dir.y / len};
+                npc.ChangeState(MoveOf(npc));
+                MoveOf(npc)->moveDirection = {dir.x / len, dir.y / len};
                 away_ = kAwayFrames;
             }
         }
@@ -162,43 +191,42 @@ void DummyDirector::Drive(NpcControl& npc, const ControlFrame& prev, const Contr
     auto down = [&](ControlFrame::Bit b) { return now.Has(b) && !prev.Has(b); };
     BasicState* cur = npc.currentState;
     // A combo step chains into the next once its change time has passed, if attack was pressed.
-    for (size_t k = 0; k < npc.atkComboState.size(); ++k) {
-        NPCAtkComboState* step = npc.atkComboState[k];
+    const std::vector<NPCAtkComboState*> chain = ComboOf(npc);
+    for (size_t k = 0; k < chain.size(); ++k) {
+        NPCAtkComboState* step = chain[k];
         if (cur != step) continue;
         if (down(ControlFrame::ATK)) comboQueued_ = true;
-        if (comboQueued_ && k + 1 < npc.atkComboState.size() &&
-            step->_runStateTime > step->stateData.changeTime) {
+        if (comboQueued_ && k + 1 < chain.size() && step->_runStateTime > step->stateData.changeTime) {
             comboQueued_ = false;
-            npc.ChangeState(npc.atkComboState[k + 1]);
+            npc.ChangeState(chain[k + 1]);
         }
         return;
     }
-    if (cur == npc.blockState) {
+    if (cur == BlockOf(npc)) {
         if (now.Has(ControlFrame::BLOCK))
-            npc.blockState->blockTime = std::max(npc.blockState->blockTime, 0.1f);
+            BlockOf(npc)->blockTime = std::max(BlockOf(npc)->blockTime, 0.1f);
         else
             npc.ChangeState(npc.states.idle);
         return;
     }
-    if (cur == npc.chargeEnergyState) {
+    if (cur == ChargeOf(npc)) {
         if (!now.Has(ControlFrame::CHARGE)) npc.ChangeState(npc.states.idle);
         return;
     }
     if (!Free(npc)) return; // hit, dashing, firing: the move runs its course
     comboQueued_ = false;
     if (now.Has(ControlFrame::BLOCK)) return Block(npc, 0.1f);
-    if (now.Has(ControlFrame::CHARGE) && npc.chargeEnergyState->CanEnterState())
-        return npc.ChangeState(npc.chargeEnergyState);
-    if (down(ControlFrame::ATK)) return npc.ChangeState(npc.atkComboState[0]);
-    if (down(ControlFrame::KI) && npc.normalMoveState->CanEnterState())
-        return npc.ChangeState(npc.normalMoveState);
-    if (down(ControlFrame::TELEPORT) && npc.dashState->CanEnterState()) return npc.ChangeState(npc.dashState);
+    if (now.Has(ControlFrame::CHARGE) && ChargeOf(npc)->CanEnterState())
+        return npc.ChangeState(ChargeOf(npc));
+    if (down(ControlFrame::ATK) && !chain.empty()) return npc.ChangeState(chain[0]);
+    if (down(ControlFrame::KI) && BlastOf(npc)->CanEnterState()) return npc.ChangeState(BlastOf(npc));
+    if (down(ControlFrame::TELEPORT) && DashOf(npc)->CanEnterState()) return npc.ChangeState(DashOf(npc));
     float len = std::sqrt(now.x * now.x + now.y * now.y);
     if (len > 1e-5f) {
-        if (cur != npc.moveState) npc.ChangeState(npc.moveState);
-        npc.moveState->moveDirection = {now.x / len, now.y / len};
-    } else if (cur == npc.moveState) {
-        npc.moveState->moveDirection = {0, 0};
+        if (cur != MoveOf(npc)) npc.ChangeState(MoveOf(npc));
+        MoveOf(npc)->moveDirection = {now.x / len, now.y / len};
+    } else if (cur == MoveOf(npc)) {
+        MoveOf(npc)->moveDirection = {0, 0};
         npc.ChangeState(npc.states.idle);
     }
 }

@@ -1,4 +1,4 @@
-#include "battle/practice/FightReadouts.h"
+#include "training/FightReadouts.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "battle/practice/PracticePanel.h"
+#include "training/PracticePanel.h"
 
-#include "battle/practice/PracticeRoom.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/UI.h"
+#include "training/PracticeRoom.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // health.
 #include <cmath>
 
-#include "battle/practice/FightReadouts.h"
-#include "battle/practice/HitboxOverlay.h"
-#include "battle/practice/PracticeRoom.h"
 #include "foundation/EnumName.h"
 #include "opponent/NpcControl.h"
 #include "platform/Input.h"
 #include "tests/battle/BattleFixture.h"
+#include "training/FightReadouts.h"
+#include "training/HitboxOverlay.h"
+#include "training/PracticeRoom.h"
 
 namespace {
 

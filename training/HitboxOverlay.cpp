@@ -1,11 +1,11 @@
-#include "battle/practice/HitboxOverlay.h"
+#include "training/HitboxOverlay.h"
 
 #include "fighter/CheckAtkCollider.h"
-#include "fighter/HitboxArea.h"
 #include "platform/Assets.h"
 #include "platform/Physics.h"
 #include "platform/Renderer.h"
 #include "skills/BaseSkill.h"
+#include "skills/HitboxArea.h"
 
 SKY_REGISTER_COMPONENT(HitboxOverlay);
 

@@ -1,4 +1,4 @@
-#include "battle/practice/PracticeRoom.h"
+#include "training/PracticeRoom.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,9 +7,6 @@
 #include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
-#include "battle/practice/FightReadouts.h"
-#include "battle/practice/HitboxOverlay.h"
-#include "battle/practice/PracticePanel.h"
 #include "camera/CameraFxHandle.h"
 #include "fighter/FighterMoveController2D.h"
 #include "fighter/PlayerControl.h"
@@ -22,6 +19,9 @@
 #include "platform/Events.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
+#include "training/FightReadouts.h"
+#include "training/HitboxOverlay.h"
+#include "training/PracticePanel.h"
 
 SKY_REGISTER_COMPONENT(PracticeRoom);
 
@@ -41,6 +41,20 @@ uint64_t Bits(float f) {
 }
 
 } // namespace
+
+// Every battle gets the hit-box drawing; a training battle the room, other modes the read-outs
+// when the settings ask for them.
+const bool kInstalled = [] {
+    InGameManager::OnBattleBuilt() = [](InGameManager& mgr, bool training) {
+        const AccessOptions& access = AccessOptions::Current();
+        mgr.node()->AddComponent<HitboxOverlay>()->shown = access.hitboxes;
+        if (training)
+            mgr.node()->AddComponent<PracticeRoom>();
+        else if (access.readouts)
+            mgr.node()->AddComponent<FightReadouts>()->SetShown(true, true);
+    };
+    return true;
+}();
 
 PracticeRoom::PracticeRoom() = default;
 PracticeRoom::~PracticeRoom() = default;

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "battle/practice/DummyDirector.h"
 #include "foundation/PracticeOptions.h"
 #include "platform/Json.h"
 #include "platform/Object.h"
+#include "training/DummyDirector.h"
 
 class BaseCharacter;
 class FightReadouts;
