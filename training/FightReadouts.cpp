@@ -16,6 +16,14 @@ bool IsHurtState(const std::string& state) {
     return state == "HitNormalStateID" || state == "HitHardStateID";
 }
 
+// "NPCHitNormalState" reads "HitNormal" on the panel.
+std::string ShortStateName(const std::string& cls) {
+    std::string s = cls;
+    if (s.rfind("NPC", 0) == 0) s = s.substr(3);
+    if (s.size() > 5 && s.compare(s.size() - 5, 5, "State") == 0) s.resize(s.size() - 5);
+    return s.empty() ? "-" : s;
+}
+
 } // namespace
 
 void ComboTracker::OnEvent(const sky::Json& e) {
@@ -150,7 +158,8 @@ void FightReadouts::Render(sky::RenderContext& ctx) {
         r.DrawText("Last hit: " + last, {box.x + 12, box.y + 32}, 15, text);
         r.DrawText("  " + (combos.lastKind.empty() ? std::string("-") : combos.lastKind),
                    {box.x + 12, box.y + 54}, 15, {0.7f, 0.8f, 1, 1});
-        r.DrawText("Combo: " + std::to_string(c.hits) + " hits, " + std::to_string(c.damage) + " damage",
+        r.DrawText("Combo: " + std::to_string(c.hits) + (c.hits == 1 ? " hit, " : " hits, ") +
+                       std::to_string(c.damage) + " damage",
                    {box.x + 12, box.y + 80}, 15, text);
         r.DrawText("Dummy: " + (dummyState.empty() ? std::string("-") : dummyState),
                    {box.x + 12, box.y + 106}, 15, text);
