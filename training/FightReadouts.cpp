@@ -161,8 +161,7 @@ void FightReadouts::Render(sky::RenderContext& ctx) {
         r.DrawText("Combo: " + std::to_string(c.hits) + (c.hits == 1 ? " hit, " : " hits, ") +
                        std::to_string(c.damage) + " damage",
                    {box.x + 12, box.y + 80}, 15, text);
-        r.DrawText("Dummy: " + (dummyState.empty() ? std::string("-") : dummyState),
-                   {box.x + 12, box.y + 106}, 15, text);
+        r.DrawText("Dummy: " + ShortStateName(dummyState), {box.x + 12, box.y + 106}, 15, text);
         if (combos.current[1].hits)
             r.DrawText("COMBO", {box.x + box.w - 12, box.y + 8}, 16, {1, 0.4f, 0.3f, 1}, sky::HAlign::Right,
                        sky::VAlign::Top, true);
