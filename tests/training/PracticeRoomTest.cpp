@@ -5,7 +5,9 @@
 
 #include "foundation/EnumName.h"
 #include "opponent/NpcControl.h"
+#include "platform/Ads.h"
 #include "platform/Input.h"
+#include "platform/UI.h"
 #include "tests/battle/BattleFixture.h"
 #include "training/FightReadouts.h"
 #include "training/HitboxOverlay.h"
@@ -22,6 +24,7 @@ protected:
     // A training battle with these practice options, stepped until both fighters are released.
     void Start(const std::string& practice) {
         Boot("player=0,npc=1,map=0,mode=TRANING" + (practice.empty() ? "" : "," + practice));
+        AdsScriptControl({{"consent", false}}); // the first-run notice is answered, not left over the fight
         StepToBattle();
         ASSERT_GE(StepUntil("fightStart"), 0);
         room = PracticeRoom::Current();
@@ -315,6 +318,44 @@ TEST_F(PracticeRoomTest, OptionsAreSavedAndABadValueIsRefused) {
     EXPECT_NE(PracticeRoom::RunScript("dance"), "");
     EXPECT_EQ(PracticeRoom::RunScript({{"dummy", "block"}}), "");
     EXPECT_EQ(room->options.dummy, DummyMode::Block);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PracticeRoomTest, ThePanelOpensFromThePauseViewHoldsTheFightAndChangesOptions) {
+    Start("practice=stand");
+    sky::Input::PressBack(); // the pause view
+    StepFrames(30);
+    sky::Button* practice = sky::UI::FindButton("OnPractice");
+    ASSERT_NE(practice, nullptr) << "the pause view offers the panel in training";
+    practice->Click();
+    StepFrames(3);
+    ASSERT_TRUE(room->panelOpen());
+    EXPECT_EQ(sky::Time().timeScale, 0) << "the fight is held while the panel is open";
+    uint64_t held = PracticeRoom::FightHash();
+    sky::Input::SetButton("test", "CHARGE", true); // the panel does not use it; a running fight would charge
+    StepFrames(10);
+    EXPECT_EQ(PracticeRoom::FightHash(), held);
+    sky::Input::Reset();
+    // A row steps its option; the stick and ATK do the same from a pad.
+    sky::Button* dummy = sky::UI::FindButton("PracticeDummy");
+    ASSERT_NE(dummy, nullptr);
+    dummy->Click();
+    EXPECT_EQ(room->options.dummy, DummyMode::Block);
+    sky::Input::SetButton("test", "ATK", true); // the highlighted row is the dummy's
+    run->Step();
+    sky::Input::SetButton("test", "ATK", false);
+    EXPECT_EQ(room->options.dummy, DummyMode::BlockAfterFirst);
+    // The panel's button closes it and the fight runs again.
+    sky::Input::SetButton("test", PracticeRoom::kPanelButton, true);
+    run->Step();
+    sky::Input::SetButton("test", PracticeRoom::kPanelButton, false);
+    StepFrames(2);
+    EXPECT_FALSE(room->panelOpen());
+    EXPECT_EQ(sky::Time().timeScale, 1);
+    EXPECT_EQ(PracticeOptions::Load().dummy, DummyMode::BlockAfterFirst) << "saved at once";
 }
 
 } // namespace
