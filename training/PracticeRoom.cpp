@@ -287,6 +287,9 @@ void PracticeRoom::Update() {
         if (panel_) panel_->Navigate();
         return;
     }
+    // Presses made while the fight is held by the frame step count in the next step.
+    if (frozen_ && sky::Time().timeScale <= 0 && !director.recording())
+        if (auto* p = dynamic_cast<PlayerControl*>(Player()); p && p->inputCtr) p->inputCtr->Latch();
     if (sky::Input::GetButtonDown(kFreezeButton)) ToggleFreeze();
     if (sky::Input::GetButtonDown(kStepButton)) StepFrame();
     if (sky::Input::GetButtonDown(kResetButton)) ResetPositions();

@@ -359,3 +359,22 @@ TEST_F(PracticeRoomTest, ThePanelOpensFromThePauseViewHoldsTheFightAndChangesOpt
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PracticeRoomTest, APressBetweenTwoFrameStepsActsInTheNextStep) {
+    Start("practice=stand");
+    room->ToggleFreeze();
+    StepFrames(3);
+    ASSERT_EQ(player()->stateID(), StateID::IdleStateID);
+    sky::Input::SetButton("test", "ATK", true); // pressed while held
+    run->Step();
+    sky::Input::SetButton("test", "ATK", false);
+    StepFrames(3);
+    EXPECT_EQ(player()->stateID(), StateID::IdleStateID) << "the held fight does not move";
+    room->StepFrame();
+    StepFrames(2);
+    EXPECT_EQ(player()->stateID(), StateID::AtkComboStateID);
+}
+
+} // namespace
