@@ -232,8 +232,11 @@ void PracticeRoom::OpenPanel() {
     if (panelOpen_ || !panel_) return;
     panelOpen_ = true;
     panel_->Show(true);
-    if (auto* gui = InGameGUI::IsInstanceValid() ? InGameGUI::I() : nullptr; gui && gui->menuBtn)
+    // The pause button goes while the panel is up (the back key closes the panel, not the fight).
+    if (auto* gui = InGameGUI::IsInstanceValid() ? InGameGUI::I() : nullptr; gui && gui->menuBtn) {
+        menuWasShown_ = gui->menuBtn->activeSelf();
         gui->menuBtn->SetActive(false);
+    }
     Emit({{"panel", true}});
 }
 
@@ -242,7 +245,7 @@ void PracticeRoom::ClosePanel() {
     panelOpen_ = false;
     if (panel_) panel_->Show(false);
     if (auto* gui = InGameGUI::IsInstanceValid() ? InGameGUI::I() : nullptr; gui && gui->menuBtn)
-        gui->menuBtn->SetActive(true);
+        gui->menuBtn->SetActive(menuWasShown_);
     Emit({{"panel", false}});
 }
 

@@ -79,6 +79,7 @@ private:
     bool frozen_ = false;
     bool stepNext_ = false;
     bool panelOpen_ = false;
+    bool menuWasShown_ = false;
     bool ownsClock_ = false;
     bool wasRecording_ = false;
     int64_t tick_ = 0;
