@@ -92,6 +92,8 @@ void DialogManager::ShowImpl(DialogIndex dialogID, DialogParamsPtr params) {
     n->setLocalScale({1, 1, 1});
     n->setLocalPosition({0, 0, 0});
     dialog->dialogID = dialogID;
+    SetTakesInput(n, true);
+    dialog->FinishAllOnce();
     dialog->Setup(params);
     dialogStack.push_back(dialog);
     currentDialog = dialog;
@@ -112,6 +114,7 @@ void DialogManager::HideImpl(BaseDialog* dialog, Action callback) {
         sky::Log::Error("Hide dialog: " + ToString(dialog->dialogID));
         return;
     }
+    SetTakesInput(dialog->node(), false);
     dialog->WalkOut();
     dialogStack.erase(std::remove(dialogStack.begin(), dialogStack.end(), dialog), dialogStack.end());
     sky::SpawnPool* pool = Pool();

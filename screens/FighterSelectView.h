@@ -12,6 +12,7 @@
 
 class FighterSelectView : public View {
 public:
+    void OnBalanceChanged() override;
     sky::Text* LBL_VESKE = nullptr;
     sky::Node* fighterListContent = nullptr;
     std::string characterItem = "UI/CharacterItem"; // the tile template

@@ -21,6 +21,9 @@ public:
     virtual bool PreWalkOut() { return true; }
     virtual void WalkedIn() {}
     virtual void WalkedOut() {}
+    // A balance (Vesk, diamonds) changed while the view is the current one: labels showing one
+    // redraw it.
+    virtual void OnBalanceChanged() {}
     virtual float WalkIn() { return 0; }
     virtual float WalkOut() { return 0; }
 

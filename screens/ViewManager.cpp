@@ -6,6 +6,7 @@
 #include "platform/Events.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "progress/DataManager.h"
 #include "screens/ScreenAssets.h"
 
 // The layers below the screens switch views through the router.
@@ -65,6 +66,17 @@ void ViewManager::Awake() {
     // The table is ready from creation on, so a switch asked by the scene-loaded hook before the
     // start-up sequence has run already finds its view.
     BuildViewTable();
+    // Whatever pays or spends (a mission claim, a dialog, an advert's reward), the view on screen
+    // shows the new balance.
+    balanceListener_ = DataManager::AddBalanceListener([this] {
+        if (currentView) currentView->OnBalanceChanged();
+        if (nextView) nextView->OnBalanceChanged();
+    });
+}
+
+void ViewManager::OnDestroy() {
+    DataManager::RemoveBalanceListener(balanceListener_);
+    SingletonMono<ViewManager>::OnDestroy();
 }
 
 void ViewManager::Start() {
@@ -116,6 +128,9 @@ void ViewManager::_SwitchView(ViewIndex viewID, ViewParamsPtr viewParams, Action
 }
 
 void ViewManager::StartWalkOut() {
+    // A view on its way out takes no more taps: a second tap on the button that switched (or
+    // paid) would act again while the old view is still on screen.
+    SetTakesInput(currentView->node(), false);
     // The first step runs in the frame of the switch, like every sequence's first step.
     currentView->PreWalkOut();
     StartRoutine("ExecuteWalkOut", ExecuteWalkOut(currentView->WalkOut()));
@@ -183,6 +198,10 @@ void ViewManager::LoadNextView() {
     }
     nextView = view;
     MoveViewToStandByViewsArea(view);
+    // A pooled instance comes back with the state of its last visit: it takes taps again and no
+    // action of that visit is still running.
+    SetTakesInput(n, true);
+    view->FinishAllOnce();
     view->Setup(paramSwitchView);
     if (nextView == view) StartWalkIn();
 }
