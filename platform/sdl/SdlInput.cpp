@@ -193,10 +193,17 @@ void SdlInput::Publish() {
     Input::SetButton("keyboard", "BLOCK", key(SDL_SCANCODE_U));
     Input::SetButton("keyboard", "CHARGE", key(SDL_SCANCODE_I));
     Input::SetButton("keyboard", "SCREEN_TAB", key(SDL_SCANCODE_SPACE));
+    // The training room: its panel, freeze, one frame, reset positions, record the dummy.
+    Input::SetButton("keyboard", "PRACTICE", key(SDL_SCANCODE_F1));
+    Input::SetButton("keyboard", "FREEZE", key(SDL_SCANCODE_F));
+    Input::SetButton("keyboard", "STEP", key(SDL_SCANCODE_PERIOD));
+    Input::SetButton("keyboard", "RESET", key(SDL_SCANCODE_R));
+    Input::SetButton("keyboard", "RECORD", key(SDL_SCANCODE_T));
 
     // Game controllers: the strongest stick or d-pad wins per axis, buttons of any pad count.
     float gh = 0, gv = 0;
     bool atk = false, ki = false, tele = false, block = false, charge = false, tab = false;
+    bool practice = false, reset = false;
     for (auto& entry : pads_) {
         SDL_GameController* pad = entry.second; // a named variable: clang 14 cannot capture a binding
         auto btn = [&](SDL_GameControllerButton b) {
@@ -216,6 +223,8 @@ void SdlInput::Publish() {
         block |= btn(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
         charge |= btn(SDL_CONTROLLER_BUTTON_Y);
         tab |= btn(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+        practice |= btn(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
+        reset |= btn(SDL_CONTROLLER_BUTTON_LEFTSTICK);
     }
     Input::SetAxis("gamepad", "Horizontal", gh);
     Input::SetAxis("gamepad", "Vertical", gv);
@@ -225,6 +234,8 @@ void SdlInput::Publish() {
     Input::SetButton("gamepad", "BLOCK", block);
     Input::SetButton("gamepad", "CHARGE", charge);
     Input::SetButton("gamepad", "SCREEN_TAB", tab);
+    Input::SetButton("gamepad", "PRACTICE", practice);
+    Input::SetButton("gamepad", "RESET", reset);
     keysDown_.clear();
     padDown_.clear();
 }
