@@ -36,6 +36,12 @@ public:
     void SetKi(float ki_) override;
     void SetMaxHp(float maxHp) { (void)maxHp; }
 
+    // The high-contrast look (patterned bars) when the player's settings ask for it.
+    void ApplyContrast();
+
     void Reflect(sky::Fields& f) override;
     void Update() override;
+
+private:
+    bool contrastApplied_ = false;
 };

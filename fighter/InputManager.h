@@ -12,6 +12,16 @@ public:
     bool ki = false;
     bool teleport = false;
     bool screenTab = false;
+    bool screenHold = false; // the push button (or its key) held
+    // Set while the training room lends the controls to the dummy: the fighter reads nothing.
+    bool muted = false;
 
     void UpdateInput();
+    // On a frame the fight is held (the training room's frame step), keeps the presses of that
+    // frame for the next frame the fighter runs, so a press between two steps is not lost.
+    void Latch();
+
+private:
+    bool latchedAttack_ = false, latchedKi_ = false, latchedTeleport_ = false, latchedBlock_ = false,
+         latchedTab_ = false;
 };

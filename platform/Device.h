@@ -13,9 +13,10 @@ std::string UniqueIdentifier();
 // The identifier file exists but cannot be read (empty UniqueIdentifier): the save store must be
 // neither read nor written, since its files are scrambled with the identifier.
 bool IdentifierUnreadable();
-// Opens an http:// or https:// address in the system browser (xdg-open, started without a
-// shell). Anything else is refused with an error line. Headless runs only report it as an
-// "open_url" event. Returns whether the address was accepted.
+// Opens an http:// or https:// address outside the game: the system browser on a desktop
+// (xdg-open, started without a shell), a new tab in a browser. Anything else is refused with an
+// error line. Headless runs, and engines without a backend, only report it as an "open_url"
+// event. Returns whether the address was accepted.
 bool OpenURL(const std::string& url);
 
 } // namespace sky::Device
