@@ -224,8 +224,8 @@ void SaveGameManager::Load(bool mandatory, bool optional) {
         // The participants start empty; nothing is written over the files.
         for (Group* g : {&mMandatory, &mOptional}) {
             Group participants = *g;
-            for (const auto& entry : participants)
-                entry.second->SetData("");
+            for (const auto& slot : participants)
+                if (slot.participant) slot.participant->SetData("");
         }
         return;
     }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -244,6 +245,118 @@ TEST_F(HeadlessRun, TheWholeLoopFromTheMenuToAWonFightPaysTheDoubledRewardAndSav
     for (const auto& [id, task] : record["dailyTask"].items())
         counted += task["number"].get<int>();
     EXPECT_GE(counted, 1) << "the fight counts toward a daily mission";
+}
+
+} // namespace
+
+namespace {
+
+// settings.json is read before the run, yet its trouble reaches the event stream, with its cause.
+TEST_F(HeadlessRun, SettingsErrorsReachTheEventStreamWithTheirRealCause) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* cause;
+    } cases[] = {
+        {"a directory", [](const fs::path& p) { fs::create_directories(p); }, "it is a directory"},
+        {"a link to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+         "Too many levels of symbolic links"},
+        {"not JSON", [](const fs::path& p) { std::ofstream(p) << "{giftUrl"; }, "malformed JSON"},
+        {"a wrong type", [](const fs::path& p) { std::ofstream(p) << "{\"giftUrl\": 5}"; }, "\"giftUrl\""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        fs::path home = dir / ("s" + std::to_string(n++));
+        fs::create_directories(home);
+        c.make(home / "settings.json");
+        ASSERT_EQ(Run("--headless --frames 5 --events - --home " + home.string()), 0) << c.name << err;
+        bool found = false;
+        for (const auto& e : JsonLines(out))
+            if (e["type"] == "log" &&
+                e["msg"].get<std::string>().find("settings.json") != std::string::npos &&
+                e["msg"].get<std::string>().find(c.cause) != std::string::npos)
+                found = true;
+        EXPECT_TRUE(found) << c.name << ": " << out;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What a save killed between its write and its rename leaves is removed at the next start; a
+// file that merely looks alike is not touched.
+TEST_F(HeadlessRun, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextStart) {
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    fs::path home = dir / "h";
+    fs::create_directories(home / "data");
+    const std::string tmp = ".tmp-" + std::to_string(gone);
+    std::ofstream(home / ("prefs.json" + tmp)) << "{\"half\": ";
+    std::ofstream(home / "data" / ("mwovjtpamcjaytifnhyqlbprths" + tmp)) << "half";
+    std::ofstream(home / "notes.tmp-draft") << "mine";
+    ASSERT_EQ(Run("--headless --frames 5 --home " + home.string()), 0) << err;
+    EXPECT_FALSE(fs::exists(home / ("prefs.json" + tmp)));
+    EXPECT_FALSE(fs::exists(home / "data" / ("mwovjtpamcjaytifnhyqlbprths" + tmp)));
+    EXPECT_TRUE(fs::exists(home / "notes.tmp-draft"));
+}
+
+} // namespace
+
+namespace {
+
+// What the game needs of its tables is checked when they load, naming the file and the key,
+// rather than failing in the first match that needs it.
+TEST_F(HeadlessRun, TableRequirementsAreCheckedAtLoad) {
+    struct Case {
+        const char* name;
+        const char* table;
+        std::function<void(nlohmann::json&)> edit;
+        std::vector<std::string> mentions;
+    } cases[] = {
+        {"no AI profile for a difficulty",
+         "ConfigAI",
+         [](nlohmann::json& t) {
+             auto& r = t["records"];
+             r.erase(std::remove_if(r.begin(), r.end(), [](const auto& x) { return x["diffcult"] == 2; }),
+                     r.end());
+         },
+         {"ConfigAI.json", "\"diffcult\" 2"}},
+        {"no mode record for HELL arcade",
+         "ConfigGameMode",
+         [](nlohmann::json& t) {
+             auto& r = t["records"];
+             r.erase(std::remove_if(r.begin(), r.end(), [](const auto& x) { return x["id"] == 12; }),
+                     r.end());
+         },
+         {"ConfigGameMode.json", "\"id\" 12"}},
+        {"a key naming no field",
+         "ConfigBattleMap",
+         [](nlohmann::json& t) { t["primaryKeyName"] = "nope"; },
+         {"ConfigBattleMap.json", "primaryKeyName", "nope"}},
+        {"a stat asset that does not exist",
+         "ConfigFighter",
+         [](nlohmann::json& t) { t["records"][1]["level_data"] = "Bex_0,Nobody_1"; },
+         {"ConfigFighter.json", "records[1].level_data", "Nobody_1"}},
+        {"no stat asset at all",
+         "ConfigFighter",
+         [](nlohmann::json& t) { t["records"][0]["level_data"] = ""; },
+         {"ConfigFighter.json", "records[0].level_data"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        fs::path data = dir / ("data" + std::to_string(n++));
+        fs::copy(kFixtures + "/foundation/data", data, fs::copy_options::recursive);
+        fs::path file = data / "DataTable" / (std::string(c.table) + ".json");
+        auto table = nlohmann::json::parse(ReadAll(file));
+        c.edit(table);
+        std::ofstream(file, std::ios::trunc) << table.dump(1);
+        EXPECT_EQ(Run("--headless --frames 30 " + Home("h") + " --data " + data.string()), 2) << c.name;
+        for (const auto& m : c.mentions)
+            EXPECT_NE(err.find(m), std::string::npos) << c.name << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+    }
 }
 
 } // namespace
