@@ -267,8 +267,11 @@ int RunGame(const AppOptions& given) {
         if (DataErrors::I().Any()) {
             if (o.headless) {
                 engine.RequestQuit();
-            } else if (!fatalShown && GlobalGUI::IsInstanceValid()) {
+            } else if (GlobalGUI::IsInstanceValid()) {
+                // Every frame: a screen change under way (a battle entering, a menu appearing) would
+                // otherwise take the cover away again. The game behind it stops.
                 GlobalGUI::I()->ShowFatalError(DataErrors::I().First());
+                if (!fatalShown) sky::Time().timeScale = 0;
                 fatalShown = true;
             }
         }
