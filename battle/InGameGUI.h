@@ -59,6 +59,8 @@ private:
     sky::Routine ActNPCWin();
     sky::Routine ShowNewEnemy();
     void OpenResultView();
+    // Tells the camera which part of the screen the HUD leaves free for the fighters.
+    void UpdateCameraSafeArea();
     void Announce(const std::string& what);
     sky::Routine OutcomeFX(sky::Node* banner, const char* name);
     void Pop(sky::Node* n, float to);

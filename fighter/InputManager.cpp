@@ -21,5 +21,9 @@ void InputManager::UpdateInput() {
     blockPress = sky::Input::GetButtonDown("BLOCK");
     blockHold = sky::Input::GetButton("BLOCK");
     charge = sky::Input::GetButton("CHARGE");
-    screenTab = sky::Input::GetButtonDown("SCREEN_TAB");
+    screenTab = StrugglePush();
+}
+
+bool InputManager::StrugglePush() {
+    return sky::Input::GetButtonDown("SCREEN_TAB") || sky::Input::GetScreenTap();
 }

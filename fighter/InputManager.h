@@ -11,7 +11,12 @@ public:
     bool blockHold = false;
     bool ki = false;
     bool teleport = false;
-    bool screenTab = false;
+    bool screenTab = false; // a push of the beam struggle this frame, see StrugglePush
 
     void UpdateInput();
+
+private:
+    // One push of the beam struggle: the PUSH! button (or Space, or the pad's shoulder, which feed
+    // SCREEN_TAB) going down, or a tap or click anywhere on the screen that hit no button.
+    static bool StrugglePush();
 };

@@ -109,7 +109,7 @@ ConfigAIRecord AIControl::DefaultProfile() {
     return r;
 }
 
-void AIControl::InitData() {
+void AIControl::InitData(bool practice) {
     _mTrans = node();
     _parent = nullptr;
     for (sky::Node* n = node(); n && !_parent; n = n->parent())
@@ -119,7 +119,10 @@ void AIControl::InitData() {
                 break;
             }
     currentTask = TaskIndex::None;
-    LoadProfile(GameManager::I()->GetEnemyAILevel());
+    if (practice)
+        aiParam = DefaultProfile();
+    else
+        LoadProfile(GameManager::I()->GetEnemyAILevel());
 }
 
 void AIControl::LoadProfile(int id) {

@@ -34,7 +34,9 @@ public:
     // middling rates, so a broken table still gives an opponent that fights.
     static ConfigAIRecord DefaultProfile();
 
-    void InitData();
+    // Finds the fighter and reads the match's AI profile; a practice opponent has none to read and
+    // takes the default profile without asking for one.
+    void InitData(bool practice = false);
     // Finds the profile with this id in the AI table; the default profile (logged once per id)
     // when none exists.
     void LoadProfile(int id);

@@ -163,7 +163,7 @@ def level_asset(f, lv):
                            "isAutoDestroy": False}],
             "auraFx": [{"objectTemplate": FX["ultAura"], "timeCreate": 0.0, "offset": [0, 0, 0],
                         "isAutoDestroy": False}],
-            "endTime": 3.0, "chargeEnergyTime": 1.2, "pushSpeed": r2(38 * (1 + 0.1 * lv)),
+            "endTime": 3.7, "chargeEnergyTime": 1.2, "pushSpeed": r2(38 * (1 + 0.1 * lv)),
             "kiCost": r2(min(maxKI, 60 * c))},
         "superMoveData": {"pushSound": "TELEPORT", "atkSound": "ATK_3", "moveTime": tt(0.45),
                           "endMoveTime": tt(0.7), "endAtkTime": tt(0.6), "spdMax": r2(1150 * s), "friction": 3},
