@@ -28,7 +28,7 @@ void PlayerUltimateMoveState::StruggleStep() {
 
 void PlayerUltimateMoveState::OnEnterExtras() {
     if (PlayerControl::VibrateOn())
-        if (auto* h = Haptics()) h->Vibrate(10000 / 1000.0f);
+        if (auto* h = Haptics()) h->Vibrate(kRumbleSeconds, kRumbleAmplitude);
 }
 
 void PlayerUltimateMoveState::OnExitExtras() {

@@ -267,6 +267,13 @@ TEST_P(BeamReach, TheBeamHitsFiveTimesThenItsFinalHitAndEnds) {
     Press("KI");
     Hold("CHARGE", false);
     ASSERT_EQ(player->stateID(), StateID::UltimateMoveStateID);
+    // The move rumbles faintly, not at full strength.
+    if (PlayerControl::VibrateOn()) {
+        const auto& calls = sky::Engine::Current()->backend()->haptics().history();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().kind, "vibrate");
+        EXPECT_EQ(calls.back().amplitude, 20);
+    }
     ASSERT_TRUE(StepUntil([&] { return player->stateID() != StateID::UltimateMoveStateID; }, 200));
     EXPECT_EQ(player->stateID(), StateID::IdleStateID);
     std::vector<std::string> idx;
