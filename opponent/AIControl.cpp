@@ -199,6 +199,23 @@ void AIControl::OnDisable() {
     pendingRoutine.clear();
 }
 
+float AIControl::StunChainCap() const {
+    // The harder profiles block and counter often enough on their own.
+    switch (aiParam.diffcult) {
+    case 0:
+        return kStunChainCapEasy;
+    case 1:
+        return kStunChainCapMedium;
+    default:
+        return 0;
+    }
+}
+
+void AIControl::BreakFree() {
+    currentTask = TaskIndex::None;
+    Block(kBreakFreeGuard);
+}
+
 void AIControl::EndCurrentTask() {
     currentTask = TaskIndex::None;
     Go(AIState::Idle);
