@@ -155,7 +155,7 @@ void DrawEdgeMarker(sky::Renderer& r, sky::Vec2 from, sky::Vec2 towards, sky::Co
 
 } // namespace
 
-void CameraFxHandle::Render(sky::RenderContext& ctx) {
+std::vector<CameraFxHandle::EdgeMarker> CameraFxHandle::EdgeMarkers(const sky::CameraView& view) const {
     // Screen rectangle (y down) inside which the markers stand: the safe area, inset a little.
     const framing::ScreenRect a = safeArea.area;
     const float W = sky::Renderer::kWidth, H = sky::Renderer::kHeight;
@@ -163,21 +163,28 @@ void CameraFxHandle::Render(sky::RenderContext& ctx) {
     const float x0 = a.x0 * W + inset, x1 = a.x1 * W - inset;
     const float y0 = (1 - a.y1) * H + inset, y1 = (1 - a.y0) * H - inset;
     const sky::Vec2 mid{(x0 + x1) / 2, (y0 + y1) / 2};
-    const float hpx = bodyHalf.x * ctx.camera.unitsToPixels(), vpx = bodyHalf.y * ctx.camera.unitsToPixels();
+    const float hpx = bodyHalf.x * view.unitsToPixels(), vpx = bodyHalf.y * view.unitsToPixels();
+    std::vector<EdgeMarker> out;
     auto mark = [&](sky::Node* n, sky::Color color) {
         if (!n || !n->activeInHierarchy()) return;
-        const sky::Vec2 p = ctx.camera.WorldToScreen(n->position());
+        const sky::Vec2 p = view.WorldToScreen(n->position());
         // Only a fighter whose body is wholly off the screen needs pointing at.
         if (p.x + hpx >= 0 && p.x - hpx <= W && p.y + vpx >= 0 && p.y - vpx <= H) return;
-        // Where the line from the middle of the safe area towards the fighter leaves the marker box.
+        // Where the line from the middle of the free screen towards the fighter leaves the marker box.
         const sky::Vec2 d = p - mid;
         float t = 1;
         if (std::fabs(d.x) > 1e-3f) t = std::min(t, ((d.x > 0 ? x1 : x0) - mid.x) / d.x);
         if (std::fabs(d.y) > 1e-3f) t = std::min(t, ((d.y > 0 ? y1 : y0) - mid.y) / d.y);
-        DrawEdgeMarker(ctx.r, mid + d * t, p, color);
+        out.push_back({mid + d * t, p, color});
     };
     mark(playerP1.get(), p1Color);
     mark(npcP2.get(), p2Color);
+    return out;
+}
+
+void CameraFxHandle::Render(sky::RenderContext& ctx) {
+    for (const EdgeMarker& m : EdgeMarkers(ctx.camera))
+        DrawEdgeMarker(ctx.r, m.at, m.towards, m.color);
 }
 
 SKY_REGISTER_COMPONENT(CameraFxHandle);

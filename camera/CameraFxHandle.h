@@ -9,6 +9,7 @@
 #include "foundation/SingletonMono.h"
 #include "platform/Camera.h"
 #include "platform/Object.h"
+#include "platform/Renderer.h"
 
 class CameraFxHandle : public SingletonMono<CameraFxHandle> {
 public:
@@ -36,7 +37,7 @@ public:
     void ShakeShort();
 
     // Half extents of a fighter's drawn body around its position (hair and feet included).
-    sky::Vec2 bodyHalf{34, 64};
+    sky::Vec2 bodyHalf{32, 48};
     // Edge-marker colours of the two sides, as on their HUD panels.
     sky::Color p1Color{0.3f, 0.7f, 1.0f, 1};
     sky::Color p2Color{1.0f, 0.35f, 0.3f, 1};
@@ -60,6 +61,14 @@ public:
     static float ViewAspect();
     // What the camera shows now, world units (left, bottom, right, top).
     framing::WorldRect CurrentView() const;
+
+    // A marker at the edge of the free screen pointing at a fighter whose body is wholly out of view.
+    struct EdgeMarker {
+        sky::Vec2 at;      // screen point (y down) where the marker stands
+        sky::Vec2 towards; // screen point of the fighter
+        sky::Color color;
+    };
+    std::vector<EdgeMarker> EdgeMarkers(const sky::CameraView& view) const;
 
     bool IsRenderable() const override { return isInitDone; }
     int SortingOrder() const override { return 1000; }

@@ -14,8 +14,8 @@
 class AIControl : public sky::Component {
 public:
     static constexpr float kStunChainCapEasy = 0.8f;   // seconds of stuns in a row before an EASY
-    static constexpr float kStunChainCapMedium = 1.6f; // ... or a MEDIUM opponent breaks free
-    static constexpr float kBreakFreeGuard = 0.6f; // seconds of guard once free
+    static constexpr float kStunChainCapMedium = 0.0f; // ... or a MEDIUM opponent breaks free
+    static constexpr float kBreakFreeGuard = 0.6f;     // seconds of guard once free
     AIFighter* _parent = nullptr;
     sky::Node* _mTrans = nullptr;
     ConfigAIRecord aiParam = DefaultProfile();

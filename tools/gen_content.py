@@ -217,19 +217,19 @@ AI_BASE = [
          counter_strong_atk_rate=18, counter_counter_rate=15, counter_block_rate=15, block_counter_rate=25,
          melee_rate=45, atk_combo_rate=60, atk_strong_rate=25, counter_tate=15, stop_atk_rate=35,
          dash_counter_rate=10, dash_atk_combo_rate=20, dash_atk_strong_rate=20, dash_atk_counter_rate=15,
-         normal_skill_rate=20, super_skill_rate=8, charge_rate=30, transorm_rate=12, action_delay=0.16),
+         normal_skill_rate=20, super_skill_rate=5, charge_rate=30, transorm_rate=12, action_delay=0.16),
     # HARD
     dict(melee_range=75, defend_move_range=140, strong_atk_range=150, defend_rate=50, counter_atk_rate=40,
          counter_strong_atk_rate=35, counter_counter_rate=30, counter_block_rate=30, block_counter_rate=45,
          melee_rate=60, atk_combo_rate=55, atk_strong_rate=25, counter_tate=30, stop_atk_rate=20,
          dash_counter_rate=30, dash_atk_combo_rate=40, dash_atk_strong_rate=40, dash_atk_counter_rate=35,
-         normal_skill_rate=28, super_skill_rate=11, charge_rate=25, transorm_rate=25, action_delay=0.13),
+         normal_skill_rate=28, super_skill_rate=12, charge_rate=25, transorm_rate=25, action_delay=0.13),
     # HELL
-    dict(melee_range=78, defend_move_range=160, strong_atk_range=170, defend_rate=72, counter_atk_rate=62,
-         counter_strong_atk_rate=55, counter_counter_rate=50, counter_block_rate=45, block_counter_rate=65,
-         melee_rate=75, atk_combo_rate=50, atk_strong_rate=28, counter_tate=50, stop_atk_rate=8,
+    dict(melee_range=78, defend_move_range=160, strong_atk_range=170, defend_rate=66, counter_atk_rate=54,
+         counter_strong_atk_rate=55, counter_counter_rate=50, counter_block_rate=45, block_counter_rate=58,
+         melee_rate=70, atk_combo_rate=50, atk_strong_rate=28, counter_tate=50, stop_atk_rate=8,
          dash_counter_rate=55, dash_atk_combo_rate=65, dash_atk_strong_rate=60, dash_atk_counter_rate=55,
-         normal_skill_rate=35, super_skill_rate=18, charge_rate=20, transorm_rate=45, action_delay=0.08),
+         normal_skill_rate=35, super_skill_rate=14, charge_rate=20, transorm_rate=45, action_delay=0.1),
 ]
 
 

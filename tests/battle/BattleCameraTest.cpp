@@ -75,6 +75,20 @@ TEST_F(BattleCamera, BothFightersStayWholeInTheFreeScreenWhereverTheyStand) {
         EXPECT_TRUE(Whole(npc()));
         Shot(c.shot);
     }
+    // The knock-out close-up frames one fighter; the other, out of view, gets an edge marker in its
+    // side's colour at the edge towards it.
+    Cam()->ShowP1();
+    HoldAt({-800, 0}, {700, 300});
+    EXPECT_TRUE(Whole(player()));
+    const auto markers = Cam()->EdgeMarkers(Cam()->mainCamera->view());
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(markers[0].color, Cam()->p2Color);
+    EXPECT_GT(markers[0].at.x, 1280 * 0.9f);       // at the right edge
+    EXPECT_GT(markers[0].towards.x, 1280);         // pointing at the fighter beyond it
+    EXPECT_GT(markers[0].at.y, 720 * (1 - 0.82f)); // below the panels
+    Shot("camera_edge_marker.png");
+    Cam()->ResetShow();
+
     // The final dump carries the view a script can check.
     const nlohmann::json view = sky::Events::Dump()["battle"]["camera"]["view"];
     ASSERT_EQ(view.size(), 4u);

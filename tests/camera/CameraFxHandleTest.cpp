@@ -15,7 +15,7 @@
 namespace {
 
 constexpr float kAspect = 1280.0f / 720.0f;
-const sky::Vec2 kBody{34, 64};
+const sky::Vec2 kBody{32, 48};
 // The battle stage and the battle HUD's free screen: panels above 82 %, the stick block in the lower
 // left, the button block in the lower right.
 const framing::Stage kStage{-1150, 1150, 820, -420};
@@ -100,10 +100,12 @@ TEST(CameraFraming, ZoomsOutNoFurtherThanNeededAndNeverPastTheWholeStage) {
         const framing::View v = FrameBodies({-gap / 2, 0}, {gap / 2, 0}, 175, hud);
         EXPECT_GT(v.size, last) << gap; // continuous: a wider gap, a wider view
         last = v.size;
-        // One percent less would not do.
-        EXPECT_FALSE(framing::Fits({{-gap / 2, 0}, kBody}, {v.centre, v.size / 1.02f}, kAspect, hud) &&
-                     framing::Fits({{gap / 2, 0}, kBody}, {v.centre, v.size / 1.02f}, kAspect, hud))
-            << gap;
+        // Above the wide size, two percent less would not do.
+        if (v.size > 175) {
+            EXPECT_FALSE(framing::Fits({{-gap / 2, 0}, kBody}, {v.centre, v.size / 1.02f}, kAspect, hud) &&
+                         framing::Fits({{gap / 2, 0}, kBody}, {v.centre, v.size / 1.02f}, kAspect, hud))
+                << gap;
+        }
     }
     EXPECT_LE(last, framing::MaxSize(kStage, kAspect, hud));
 }
