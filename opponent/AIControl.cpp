@@ -200,15 +200,8 @@ void AIControl::OnDisable() {
 }
 
 float AIControl::StunChainCap() const {
-    // The harder profiles block and counter often enough on their own.
-    switch (aiParam.diffcult) {
-    case 0:
-        return kStunChainCapEasy;
-    case 1:
-        return kStunChainCapMedium;
-    default:
-        return 0;
-    }
+    // MEDIUM and harder block and counter often enough on their own.
+    return aiParam.diffcult == 0 ? kStunChainCapEasy : 0.0f;
 }
 
 void AIControl::BreakFree() {

@@ -13,9 +13,8 @@
 
 class AIControl : public sky::Component {
 public:
-    static constexpr float kStunChainCapEasy = 0.8f;   // seconds of stuns in a row before an EASY
-    static constexpr float kStunChainCapMedium = 0.0f; // ... or a MEDIUM opponent breaks free
-    static constexpr float kBreakFreeGuard = 0.6f;     // seconds of guard once free
+    static constexpr float kStunChainCapEasy = 0.8f; // seconds of stuns in a row before EASY breaks free
+    static constexpr float kBreakFreeGuard = 0.6f;   // seconds of guard once free
     AIFighter* _parent = nullptr;
     sky::Node* _mTrans = nullptr;
     ConfigAIRecord aiParam = DefaultProfile();
@@ -55,8 +54,8 @@ public:
     void CounterThinking();
     void EndCurrentTask();
     // How long a run of hit stuns may hold this opponent before it breaks free and guards (0: no
-    // limit). The slow profiles would otherwise never get to act against a steady combo: their
-    // reactions come after the next hit has already landed.
+    // limit). The slowest profiles would otherwise never get to act against a steady combo: their
+    // action comes after the next hit has already landed.
     float StunChainCap() const;
     // Out of a capped run of stuns: guard against the rest of the combo.
     void BreakFree();

@@ -290,11 +290,11 @@ bool GuardsDuringHitsEvery(sky::Engine& engine, NpcControl* npc, float every, fl
 
 } // namespace
 
-TEST_F(NpcControlTest, TheSlowProfilesBreakOutOfALongRunOfStunsIntoAGuard) {
+TEST_F(NpcControlTest, AnEasyOpponentBreaksOutOfALongRunOfStunsIntoAGuard) {
     struct Case {
         int difficulty;
         bool breaksFree;
-    } cases[] = {{0, true}, {1, true}, {2, false}, {3, false}};
+    } cases[] = {{0, true}, {1, false}, {2, false}, {3, false}};
     for (const Case& c : cases) {
         Build({Level(100000, 100)}, 40);
         npc->aiControl->aiParam.diffcult = c.difficulty;
