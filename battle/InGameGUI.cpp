@@ -3,6 +3,7 @@
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
 #include "camera/CameraFxHandle.h"
+#include "foundation/ViewRouter.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
@@ -10,7 +11,6 @@
 #include "platform/Input.h"
 #include "platform/Renderer.h"
 #include "platform/Tween.h"
-#include "screens/ViewManager.h"
 
 SKY_REGISTER_COMPONENT(InGameGUI);
 
@@ -186,7 +186,7 @@ void InGameGUI::UpdateCameraSafeArea() {
 void InGameGUI::OnPause() {
     if (paused) return;
     if (sky::Assets::Exists("UI/" + RegisteredViewName(ViewIndex::PauseView))) {
-        ViewManager::SwitchView(ViewIndex::PauseView);
+        ViewRouter::SwitchView(ViewIndex::PauseView);
         return;
     }
     // No pause screen in this build: the overlay's own panel stops the game.
@@ -248,7 +248,7 @@ sky::Routine InGameGUI::ActNPCWin() {
 void InGameGUI::OpenResultView() {
     Announce("RESULT");
     if (sky::Assets::Exists("UI/" + RegisteredViewName(ViewIndex::RewardView)))
-        ViewManager::SwitchView(ViewIndex::RewardView);
+        ViewRouter::SwitchView(ViewIndex::RewardView);
 }
 
 void InGameGUI::ActShowNewEnemy() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/AccessOptions.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
@@ -65,11 +66,13 @@ void CameraFxHandle::ResetShow() {
 }
 
 void CameraFxHandle::ShakeNormal() {
+    if (AccessOptions::Current().noShake) return;
     if (!shake) shake = GetComponentInChildren<CameraShake>(true);
     if (shake) shake->Shake();
 }
 
 void CameraFxHandle::ShakeShort() {
+    if (AccessOptions::Current().noShake) return;
     if (!shake) shake = GetComponentInChildren<CameraShake>(true);
     if (shake) shake->ShakeShort();
 }

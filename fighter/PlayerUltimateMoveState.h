@@ -20,6 +20,7 @@ protected:
     void OnStruggleLost() override;
 
 private:
+    int holdFrames_ = 0; // frames the push button has been held since the last push
     PlayerControl* player() const { return static_cast<PlayerControl*>(_parent); }
     const InputManager& input() const { return *player()->inputCtr; }
 };

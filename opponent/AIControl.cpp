@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "battle/GameManager.h"
+#include "fighter/FightHost.h"
 #include "foundation/ConfigDataManager.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
@@ -122,7 +122,7 @@ void AIControl::InitData(bool practice) {
     if (practice)
         aiParam = DefaultProfile();
     else
-        LoadProfile(GameManager::I()->GetEnemyAILevel());
+        LoadProfile(FightHost::Current().EnemyAILevel());
 }
 
 void AIControl::LoadProfile(int id) {

@@ -11,8 +11,9 @@
 #include "fighter/states/SpecialMoveStates.h"
 #include "opponent/NpcControl.h"
 #include "platform/Ads.h"
+#include "platform/Backend.h"
 #include "platform/Input.h"
-#include "platform/headless/Headless.h"
+#include "platform/render/Offscreen.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "fighter/PlayerAtkComboState.h"
 #include "fighter/PlayerHitHardState.h"
+#include "foundation/AccessOptions.h"
 #include "opponent/NPCBlockState.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Pool.h"
@@ -388,3 +389,38 @@ TEST_F(FightTest, ASecondHitReArmsTheHitStateInPlace) {
         EXPECT_EQ(player->HP(), player->maxHP - 2 * h.dame);
     }
 }
+
+// Holding the push button (with the setting on) pushes at a quick tapper's pace, so a held button
+// outpushes the opponent's usual rate; without the setting a held button is one push only.
+class HoldToPush : public FightTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        AccessOptions::Current().holdToPush = false;
+        FightTest::TearDown();
+    }
+};
+
+TEST_P(HoldToPush, AHeldButtonWinsTheStruggleOnlyWithTheSetting) {
+    const bool setting = GetParam();
+    AccessOptions::Current().holdToPush = setting;
+    Build(300);
+    npc->SetKI(npc->maxKI);
+    Hold("CHARGE");
+    Step();
+    player->SetKI(player->maxKI);
+    Press("KI");
+    Hold("CHARGE", false);
+    npc->ChangeState(npc->states.ultimateMove);
+    ASSERT_EQ(player->stateID(), StateID::UltimateMoveStateID);
+    Hold("SCREEN_TAB"); // held down for the whole struggle, never released
+    for (int f = 0; f < 600 && Events("hit").empty(); ++f)
+        Step();
+    Hold("SCREEN_TAB", false);
+    ASSERT_FALSE(Events("hit").empty()) << "the struggle ended";
+    auto first = Events("hit").front();
+    EXPECT_EQ(first["index"], "ULTIMATE_MOVE_LOSE");
+    EXPECT_EQ(first["victim"], setting ? "npc" : "player");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fight, HoldToPush, ::testing::Values(true, false),
+                         [](const auto& i) { return i.param ? "SettingOn" : "SettingOff"; });
