@@ -54,7 +54,10 @@ protected:
 };
 
 TEST_F(BattleCamera, BothFightersStayWholeInTheFreeScreenWhereverTheyStand) {
-    Start("mode=TRANING,map=1");
+    // A fight, not practice (whose side panels the camera does not know of), with an opponent that
+    // stays where it is put.
+    Start("mode=VERSUS,map=1");
+    static_cast<NpcControl*>(npc())->trainingMode = true;
     const MapInfo* m = battle()->currentMap;
     ASSERT_NE(m, nullptr);
     const float g = m->ground + 62, top = m->sky - 64;
