@@ -51,7 +51,7 @@ private:
 // The window is both the render target and the input source.
 class SdlBackend : public Backend, RenderTarget, InputSource {
 public:
-    SdlBackend(SDL_Window* w, SDL_Renderer* r) : window_(w), sdl_(r), input_(w), haptics_(input_) {
+    SdlBackend(SDL_Window* w, SDL_Renderer* r) : window_(w), sdl_(r), haptics_(input_) {
         renderer_ = std::make_unique<SdlRenderer>(sdl_, textures_);
         audio_ = MixerAudio::Open();
         if (!audio_) audio_ = std::make_unique<RecordingAudio>();

@@ -45,14 +45,9 @@ void SdlInput::CloseControllers() {
 }
 
 Vec2 SdlInput::FingerToCanvas(float nx, float ny) const {
-    // Finger positions are 0..1 of the window; undo the 16:9 letterbox.
-    int w = 1, h = 1;
-    SDL_GetWindowSize(window_, &w, &h);
-    float s = std::min(static_cast<float>(w) / Renderer::kWidth, static_cast<float>(h) / Renderer::kHeight);
-    if (s <= 0) s = 1;
-    float ox = (static_cast<float>(w) - Renderer::kWidth * s) * 0.5f;
-    float oy = (static_cast<float>(h) - Renderer::kHeight * s) * 0.5f;
-    return LogicalToCanvas((nx * static_cast<float>(w) - ox) / s, (ny * static_cast<float>(h) - oy) / s);
+    // With a logical size set, SDL's renderer has already mapped finger positions to 0..1 of the
+    // letterboxed 1280x720 picture (not of the window), so the bars need no undoing here.
+    return LogicalToCanvas(nx * Renderer::kWidth, ny * Renderer::kHeight);
 }
 
 int SdlInput::PointerFor(SDL_FingerID f, bool create) {
