@@ -1,5 +1,7 @@
 #include "battle/Hub.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "battle/BarPattern.h"
@@ -48,8 +50,10 @@ void Hub::SetHp(float hp_) {
     if (IMG_DELAYHP) IMG_DELAYHP->fillAmount = delayRatio;
 }
 
-void Hub::SetKi(float ki_) {
-    kiText = fmt::format("{}%", static_cast<int>(ki_));
+void Hub::SetKi(float ki_, float maxKi) {
+    const float ratio = maxKi > 0 && std::isfinite(ki_) ? std::clamp(ki_ / maxKi, 0.0f, 1.0f) : 0.0f;
+    // Whole percent, rounded down, with a hair of slack so 29 of 100 does not read 28.
+    kiText = fmt::format("{}%", static_cast<int>(ratio * 100 + 1e-3f));
     if (TXT_KI) TXT_KI->text = kiText;
 }
 

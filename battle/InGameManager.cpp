@@ -309,7 +309,13 @@ sky::Json InGameManager::ToJson() const {
                {"lastShown", gui->lastShown},
                {"paused", gui->paused}};
     }
+    sky::Json camera = nullptr;
+    if (CameraFxHandle::IsInstanceValid()) {
+        const framing::WorldRect v = CameraFxHandle::I()->CurrentView();
+        camera = {{"view", {v.left, v.bottom, v.right, v.top}}};
+    }
     return {{"phase", PhaseName(phase)},
+            {"camera", camera},
             {"RebornCounter", RebornCounter},
             {"sMaxReborn", sMaxReborn},
             {"isMute", isMute},

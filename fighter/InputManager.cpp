@@ -21,8 +21,8 @@ void InputManager::UpdateInput() {
     blockPress = sky::Input::GetButtonDown("BLOCK");
     blockHold = sky::Input::GetButton("BLOCK");
     charge = sky::Input::GetButton("CHARGE");
-    screenTab = sky::Input::GetButtonDown("SCREEN_TAB");
-    screenHold = sky::Input::GetButton("SCREEN_TAB");
+    screenTab = StrugglePush();
+    screenHold = sky::Input::GetButton("SCREEN_TAB") || sky::Input::GetButton("SCREEN_HOLD");
     attack = attack || latchedAttack_;
     ki = ki || latchedKi_;
     teleport = teleport || latchedTeleport_;
@@ -41,5 +41,9 @@ void InputManager::Latch() {
     latchedKi_ = latchedKi_ || sky::Input::GetButtonDown("KI");
     latchedTeleport_ = latchedTeleport_ || sky::Input::GetButtonDown("TELEPORT");
     latchedBlock_ = latchedBlock_ || sky::Input::GetButtonDown("BLOCK");
-    latchedTab_ = latchedTab_ || sky::Input::GetButtonDown("SCREEN_TAB");
+    latchedTab_ = latchedTab_ || StrugglePush();
+}
+
+bool InputManager::StrugglePush() {
+    return sky::Input::GetButtonDown("SCREEN_TAB") || sky::Input::GetScreenTap();
 }

@@ -28,7 +28,7 @@ void PlayerUltimateMoveState::StruggleStep() {
 }
 
 void PlayerUltimateMoveState::OnEnterExtras() {
-    if (PlayerControl::VibrateOn()) sky::Haptics::Vibrate(10000 / 1000.0f);
+    if (PlayerControl::VibrateOn()) sky::Haptics::Vibrate(kRumbleSeconds, kRumbleAmplitude);
 }
 
 void PlayerUltimateMoveState::OnExitExtras() {

@@ -28,7 +28,7 @@ void NpcControl::InitFighter(const std::vector<CharacterInfo>& levels) {
     // The AI reads its profile before any state exists.
     aiControl = GetComponent<AIControl>();
     if (!aiControl) aiControl = node()->AddComponent<AIControl>();
-    aiControl->InitData();
+    aiControl->InitData(trainingMode);
     BuildParts(levels, "NPC_");
 
     states.idle = MakeState<NPCIdleState>(this);

@@ -2,12 +2,12 @@
 
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
-#include "training/PracticeRoom.h"
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "screens/ViewManager.h"
+#include "training/PracticeRoom.h"
 
 bool PauseView::PreWalkIn() {
     InGameManager::I()->OnPause();
