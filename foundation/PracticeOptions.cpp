@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/Json.h"
 #include "platform/Prefs.h"
 
 namespace {
@@ -107,7 +108,9 @@ void PracticeOptions::FromJson(const sky::Json& j) {
 
 PracticeOptions PracticeOptions::Load() {
     PracticeOptions o;
-    sky::Json j = sky::Json::parse(sky::Prefs::GetString(kPrefKey, "{}"), nullptr, false);
+    // Stored text is outside input too: bounded like every other document.
+    auto parsed = sky::ParseJson(sky::Prefs::GetString(kPrefKey, "{}"), kPrefKey, {sky::JsonBound::kPrefs});
+    sky::Json j = parsed.ok() ? parsed.value() : sky::Json(sky::Json::value_t::discarded);
     o.FromJson(j);
     return o;
 }

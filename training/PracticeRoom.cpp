@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Input.h"
+#include "platform/Json.h"
 #include "platform/Prefs.h"
 #include "training/FightReadouts.h"
 #include "training/HitboxOverlay.h"
@@ -390,7 +391,10 @@ void PracticeRoom::SaveRecording() const {
 }
 
 void PracticeRoom::LoadRecording() {
-    sky::Json j = sky::Json::parse(sky::Prefs::GetString(kRecordingKey, "[]"), nullptr, false);
+    // Stored text is outside input too: bounded like every other document.
+    auto parsed =
+        sky::ParseJson(sky::Prefs::GetString(kRecordingKey, "[]"), kRecordingKey, {sky::JsonBound::kPrefs});
+    sky::Json j = parsed.ok() ? parsed.value() : sky::Json(sky::Json::value_t::discarded);
     std::vector<ControlFrame> frames;
     if (j.is_array())
         for (const sky::Json& f : j) {
