@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/EventWriter.h"
+#include "app/Options.h"
 #include "app/Recording.h"
 #include "app/Script.h"
 #include "foundation/BootOptions.h"
@@ -16,14 +17,18 @@
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
 #include "foundation/SceneList.h"
+#include "foundation/PlayerOptions.h"
 #include "foundation/Settings.h"
 #include "platform/Assets.h"
 #include "platform/Backend.h"
+#include "platform/Bindings.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -65,6 +70,18 @@ void CheckSceneFiles() {
                                    ": key \"roots\": expected an array");
         }
     }
+}
+
+// An installed game keeps its data in <prefix>/share/skyclash beside <prefix>/bin; otherwise
+// the folder the game was built with.
+std::string DefaultDataDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto installed = exe.parent_path().parent_path() / "share" / "skyclash";
+        if (std::filesystem::exists(installed / "DataTable", ec)) return installed.string();
+    }
+    return SKYCLASH_DEFAULT_DATA_DIR;
 }
 
 sky::Json FinalDump(sky::Engine& engine) {
@@ -126,8 +143,17 @@ int RunGame(const AppOptions& given) {
         return 2;
     }
 
+    // Settings and key bindings live in the configuration folder; with --home everything of the
+    // run stays in that one folder. A settings.json left in the data home by an older version
+    // still counts when the configuration folder has none.
+    std::string config = o.home.empty() ? DefaultConfigDir() : home;
+    std::filesystem::create_directories(config, ec);
     Settings::Reset();
-    Settings::LoadFromHome(home);
+    if (std::filesystem::exists(config + "/settings.json") || !std::filesystem::exists(home + "/settings.json"))
+        Settings::LoadFromHome(config);
+    else
+        Settings::LoadFromHome(home);
+    sky::Bindings::Load(config + "/bindings.json");
     if (const char* env = std::getenv("SKYCLASH_GIFT_URL"); env && *env) Settings::giftUrl = env;
     if (o.giftUrl) Settings::giftUrl = *o.giftUrl;
 
@@ -151,20 +177,42 @@ int RunGame(const AppOptions& given) {
         }
     }
 
-    std::unique_ptr<sky::Backend> backend =
-        o.headless ? sky::CreateHeadlessBackend() : sky::CreateSdlBackend(1280, 720, o.fullscreen);
-    if (!backend) {
-        PrintError("cannot open a window (no display or no video driver); --headless runs without one");
-        return 1;
+    // The window's remembered size and fullscreen switch, read before there is an engine.
+    sky::Prefs::Open(home + "/prefs.json");
+    int width = PlayerOptions::WindowWidth(), height = PlayerOptions::WindowHeight();
+    bool fullscreen = o.fullscreen || PlayerOptions::Fullscreen();
+    sky::Prefs::Close();
+
+    std::string dataDir = o.data.empty() ? DefaultDataDir() : o.data;
+    std::unique_ptr<sky::Backend> backend;
+    if (o.headless) {
+        backend = sky::CreateHeadlessBackend();
+    } else {
+        sky::WindowRequest w;
+        w.width = width;
+        w.height = height;
+        w.fullscreen = fullscreen;
+        for (std::string icon : {dataDir + "/../icons/hicolor/256x256/apps/skyclash.png",
+                                 std::string(SKYCLASH_BUILD_ICON)})
+            if (w.iconPath.empty() && std::filesystem::exists(icon)) w.iconPath = icon;
+        w.controllerDb = config + "/gamecontrollerdb.txt";
+        std::string why;
+        backend = sky::CreateSdlBackend(w, why);
+        if (!backend) {
+            std::fprintf(stderr, "cannot open a window: %s; use --headless for automation\n", why.c_str());
+            return 1;
+        }
     }
 
     sky::EngineConfig cfg;
     cfg.headless = o.headless;
     cfg.seed = seed;
-    cfg.dataDir = o.data.empty() ? std::string(SKYCLASH_DEFAULT_DATA_DIR) : o.data;
+    cfg.dataDir = dataDir;
     cfg.homeDir = home;
     cfg.nowIso = o.now;
-    cfg.fullscreen = o.fullscreen;
+    cfg.fullscreen = fullscreen;
+    cfg.windowWidth = width;
+    cfg.windowHeight = height;
     sky::Engine engine(cfg, std::move(backend));
     sky::Rand().Seed(seed);
     sky::Assets::SetRoot(cfg.dataDir);
@@ -243,7 +291,19 @@ int RunGame(const AppOptions& given) {
         }
         if (DataErrors::I().Any()) rc = 2;
     } else {
+        // --frames / --seconds end a window run too (a smoke test under a virtual display).
+        int stop = limit ? engine.AddPostFrameHook([&] {
+            if (sky::Time().frameCount >= *limit) engine.RequestQuit();
+        })
+                         : -1;
         engine.RunWindowLoop();
+        if (stop >= 0) engine.RemoveHook(stop);
+        // The window's size is kept for the next run (not while full screen: that is the screen's).
+        if (!sky::Window::Fullscreen()) {
+            sky::Vec2 size = sky::Window::Size();
+            if (size.x > 0 && size.y > 0)
+                PlayerOptions::SetWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        }
     }
 
     if (!o.dump.empty()) {

@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
+#include "platform/Window.h"
 
 // The advertising service's script hook (platform/Ads.h).
 void AdsScriptControl(const nlohmann::json& action);
@@ -16,7 +17,24 @@ namespace {
 
 constexpr const char* kSource = "script";
 
-const char* const kActions[] = {"down", "hold", "axis", "click", "key", "text", "tap", "ads", "quit"};
+const char* const kActions[] = {"down", "hold", "axis", "click", "key", "text", "tap", "ads", "quit", "focus"};
+
+// Keys a script can press: the back key, the menu keys (as the virtual buttons the keyboard and
+// pads feed), a pad's Start and B, and any key a fight action can be bound to (seen by the
+// controls screen when it waits for a key).
+std::string VirtualButtonOfKey(const std::string& key) {
+    if (key == "Up") return "UI_UP";
+    if (key == "Down") return "UI_DOWN";
+    if (key == "Left") return "UI_LEFT";
+    if (key == "Right") return "UI_RIGHT";
+    if (key == "Enter" || key == "Return") return "UI_OK";
+    if (key == "Start") return "PAUSE";
+    if (key == "PadB") return "UI_BACK";
+    return {};
+}
+bool IsBackKey(const std::string& key) {
+    return key == "Escape" || key == "Back" || key == "Backspace";
+}
 
 std::string FieldText(const sky::Json& v) {
     if (v.is_string()) return v.get<std::string>();
@@ -85,7 +103,7 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         for (const char* a : kActions)
             actions += j.contains(a);
         if (actions != 1)
-            return bad("give exactly one action: down, hold, axis, click, key, text, tap, ads or quit");
+            return bad("give exactly one action: down, hold, axis, click, key, text, tap, ads, quit or focus");
         if (j.contains("frames")) {
             if (!j["frames"].is_number_integer() || j["frames"].get<int64_t>() < 1)
                 return bad("\"frames\": expected a number of frames from 1");
@@ -117,8 +135,8 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         } else if (j.contains("key")) {
             if (!needString("key")) return bad("\"key\": expected a key name");
             l.name = j["key"];
-            if (l.name != "Escape" && l.name != "Back")
-                return bad("\"key\": only \"Escape\" (the back key) is known");
+            if (!IsBackKey(l.name) && VirtualButtonOfKey(l.name).empty() && l.name.size() > 12)
+                return bad("\"key\": unknown key \"" + l.name + "\"");
             l.kind = ScriptLine::Kind::Key;
         } else if (j.contains("text")) {
             if (!j["text"].is_string()) return bad("\"text\": expected a string");
@@ -131,6 +149,10 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
             if (!j["ads"].is_object()) return bad("\"ads\": expected an object");
             l.kind = ScriptLine::Kind::Ads;
             l.ads = j["ads"];
+        } else if (j.contains("focus")) {
+            if (!j["focus"].is_boolean()) return bad("\"focus\": expected true or false");
+            l.kind = ScriptLine::Kind::Focus;
+            l.x = j["focus"].get<bool>() ? 1.0f : 0.0f;
         } else {
             if (j["quit"] != true) return bad("\"quit\": expected true");
             l.kind = ScriptLine::Kind::Quit;
@@ -180,7 +202,16 @@ void ScriptPlayer::BeforeFrame(int64_t frame) {
             axisUntil_ = frame + l.frames - 1;
             axisActive_ = true;
         } else if (l.kind == ScriptLine::Kind::Key) {
-            sky::Input::PressBack();
+            if (IsBackKey(l.name)) {
+                sky::Input::PressBack();
+            } else if (std::string b = VirtualButtonOfKey(l.name); !b.empty()) {
+                int64_t& slot = buttonsUntil_[b];
+                slot = std::max(slot, frame + l.frames - 1);
+            } else {
+                sky::Input::NotePressed(l.name, false);
+            }
+        } else if (l.kind == ScriptLine::Kind::Focus) {
+            sky::Window::SimulateFocus(l.x != 0);
         } else if (l.kind == ScriptLine::Kind::Tap) {
             sky::Input::Tap();
         }

@@ -1,5 +1,9 @@
 #include "battle/InGameGUI.h"
 
+#include "foundation/PlayerOptions.h"
+#include "platform/Bindings.h"
+#include "platform/Window.h"
+
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
 #include "camera/CameraFxHandle.h"
@@ -46,6 +50,9 @@ void InGameGUI::Awake() {
     for (sky::Node* n : {fightImg, koImg, winImg, loseImg, menuBtn, pushBtn, pausePanel, newEnemyImg})
         Show(n, false);
     ListenTo(menuBtn, [this] { OnPause(); });
+    // The fight's own buttons are for the pointer: keys and pads fight with them instead.
+    for (sky::Node* n : {menuBtn, pushBtn})
+        if (auto* b = n ? n->GetComponent<sky::Button>() : nullptr) b->navigable = false;
     if (pausePanel) {
         ListenTo(pausePanel->Find("Resume"), [this] { OnResumeFromPause(); });
         ListenTo(pausePanel->Find("Menu"), [this] { OnExitToMenu(); });
@@ -53,13 +60,47 @@ void InGameGUI::Awake() {
 }
 
 void InGameGUI::Update() {
-    // The back key (Escape, a gamepad's start) pauses a running fight and resumes a paused one.
-    if (sky::Input::GetBackKeyDown()) {
-        if (paused)
-            OnResumeFromPause();
-        else if (menuBtn && menuBtn->activeSelf())
-            OnPause();
+    // The back key and a pad's Start pause a running fight; so does the window losing focus or
+    // being minimised (the player looked away). The overlay's own pause panel resumes on back.
+    // While the pause screen is up the fight stands still and the screen handles the keys.
+    bool focused = sky::Window::Focused();
+    bool lostFocus = wasFocused_ && !focused;
+    wasFocused_ = focused;
+    bool back = sky::Input::GetBackKeyDown();
+    bool ask = back || sky::Input::GetButtonDown("PAUSE") || lostFocus;
+    if (paused) {
+        if (back) OnResumeFromPause();
+        return;
     }
+    if (ask && menuBtn && menuBtn->activeSelf() && sky::Time().timeScale > 0) {
+        OnPause();
+        sky::Input::ConsumeBack();
+    }
+    ApplyControlsOptions();
+}
+
+void InGameGUI::ApplyControlsOptions() {
+    if (!controls) return;
+    // Settings are read twice a second, not every frame; the device in use is followed at once.
+    if (sky::Time().frameCount % 15 == 1 || !controlsGroup_) {
+        controlsMode_ = static_cast<int>(PlayerOptions::Controls());
+        controlsAlpha_ = static_cast<float>(PlayerOptions::ControlsOpacity()) / 100.0f;
+        float scale = static_cast<float>(PlayerOptions::ControlsSize()) / 100.0f;
+        for (sky::Node* ch : controls->children())
+            ch->setLocalScale({scale, scale, 1});
+    }
+    if (!controlsGroup_) {
+        controlsGroup_ = controls->GetComponent<sky::CanvasGroup>();
+        if (!controlsGroup_) controlsGroup_ = controls->AddComponent<sky::CanvasGroup>();
+    }
+    // Automatic: hidden while the keyboard or a pad is in use, back on the first touch or click.
+    auto mode = static_cast<PlayerOptions::TouchControls>(controlsMode_);
+    bool show = mode == PlayerOptions::TouchControls::Shown ||
+                (mode == PlayerOptions::TouchControls::Automatic &&
+                 sky::Bindings::LastDevice() == sky::InputDevice::Pointer);
+    controlsGroup_->alpha = show ? controlsAlpha_ : 0.0f;
+    controlsGroup_->blocksRaycasts = show;
+    controlsGroup_->interactable = show;
 }
 
 void InGameGUI::Announce(const std::string& what) {

@@ -73,11 +73,21 @@ public:
     virtual Vec2 screenSize() const = 0; // window pixels
     virtual double RealSeconds() const = 0;
     virtual bool focused() const = 0;
+    // Window backends only; headless keeps nothing.
+    virtual bool fullscreen() const { return false; }
+    virtual void SetFullscreen(bool on) { (void)on; }
     // Headless: render frame `frame` to a PNG file. The SDL backend may support it too.
     virtual void RequestScreenshot(int64_t frame, std::string pngPath) = 0;
 };
 
-std::unique_ptr<Backend> CreateSdlBackend(int width, int height, bool fullscreen);
+struct WindowRequest {
+    int width = 1280, height = 720; // clamped to the usable screen area
+    bool fullscreen = false;
+    std::string iconPath;     // PNG; none when empty or missing
+    std::string controllerDb; // extra pad mappings (SDL's gamecontrollerdb.txt format), if present
+};
+// Opens the window. nullptr, with the reason in `error`, when no window can be opened (no display).
+std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::string& error);
 std::unique_ptr<Backend> CreateHeadlessBackend();
 // Draws the active scenes (world under the camera, then canvases) onto r; the engine calls it.
 void RenderScene(Engine& engine, Renderer& r);

@@ -28,7 +28,7 @@ public:
     bool PreWalkIn() override;
     void WalkedIn() override;
     void WalkedOut() override;
-    void Update() override;
+    bool OnBackKey() override;
 
     void OnStartGame();
     void OnShop();

@@ -1,5 +1,9 @@
 #include "screens/ViewManager.h"
 
+#include "platform/Input.h"
+#include "screens/BackKey.h"
+#include "screens/DialogManager.h"
+
 #include "platform/Assets.h"
 #include "platform/Events.h"
 #include "platform/Fields.h"
@@ -57,6 +61,19 @@ void ViewManager::Awake() {
     // The table is ready from creation on, so a switch asked by the scene-loaded hook before the
     // start-up sequence has run already finds its view.
     BuildViewTable();
+}
+
+void ViewManager::Update() {
+    if (!BackKey::Pressed()) return;
+    bool used = false;
+    if (DialogManager::IsInstanceValid() && DialogManager::CurrentDialog())
+        used = DialogManager::CurrentDialog()->OnBackKey();
+    else if (currentView && !nextView && !currentView->IsDestroyed())
+        used = currentView->OnBackKey();
+    if (used) {
+        sky::Input::ConsumeBack();
+        sky::Input::ConsumeButton("UI_BACK");
+    }
 }
 
 void ViewManager::Start() {

@@ -51,6 +51,8 @@ public:
     void Reflect(sky::Fields& f) override;
     void Awake() override;
     void Start() override;
+    // Routes the back key: to the top dialog when one is open, else to the view on screen.
+    void Update() override;
 
 private:
     sky::Routine Init();
