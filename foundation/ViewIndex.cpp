@@ -34,6 +34,10 @@ std::string ToString(ViewIndex v) {
         return "TutorialView";
     case ViewIndex::CasinoView:
         return "CasinoView";
+    case ViewIndex::AudioVideoView:
+        return "AudioVideoView";
+    case ViewIndex::ControlsView:
+        return "ControlsView";
     }
     return std::to_string(static_cast<int32_t>(v));
 }

@@ -210,6 +210,8 @@ namespace UI {
 // is drawn as a bright frame while the keyboard or a pad is in use; the mouse or a touch hides it.
 void Navigate();
 Component* FocusedWidget(); // a Button or a Slider, nullptr when none
+// While paused (a screen waiting for a key to bind) the keys move and press nothing.
+void PauseNavigation(bool paused);
 bool FocusVisible();
 void SetFocusedWidget(Component* widget); // shows the focus on it (tests, screens)
 // The widgets Navigate() may focus now, in drawing order (tests).

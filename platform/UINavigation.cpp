@@ -20,6 +20,7 @@ struct FocusState {
     bool visible = true;
     int64_t assignedFrame = -1000;
     std::string heldDir;
+    bool paused = false;
     int heldFrames = 0;
 };
 FocusState& F() {
@@ -29,7 +30,7 @@ FocusState& F() {
 
 // Frames after the focus lands on a new screen during which "press" is ignored: a player still
 // mashing ATK as a fight ends does not press the result screen's first button by accident.
-constexpr int kSettleFrames = 8;
+constexpr int kSettleFrames = 5;
 // A held direction repeats after this many frames, then every kRepeatEvery frames.
 constexpr int kRepeatAfter = 12, kRepeatEvery = 4;
 
@@ -173,10 +174,11 @@ void DrawFocus(Renderer& r, Node* n, const UIFrame& f, float alpha) {
     float pad = 6;
     Rect outer{L.x - pad, L.y - pad, L.w + 2 * pad, L.h + 2 * pad};
     float radius = std::min(18.0f, std::min(outer.w, outer.h) * 0.5f);
-    // A pulsing gold frame with a dark edge, readable on light and dark buttons alike.
-    float pulse = 0.75f + 0.25f * std::sin(Time().unscaledTime * 6.0f);
-    Outline(r, f, RoundRectPoly(outer, radius, sc), 7, Color(0, 0, 0, 0.55f * alpha));
-    Outline(r, f, RoundRectPoly(outer, radius, sc), 4, Color(1.0f, 0.84f, 0.2f, pulse * alpha));
+    // A bright cyan frame on a dark edge, readable on the yellow, blue and red buttons alike; it
+    // breathes a little so the eye finds it.
+    float pulse = 0.8f + 0.2f * std::sin(Time().unscaledTime * 6.0f);
+    Outline(r, f, RoundRectPoly(outer, radius, sc), 10, Color(0.02f, 0.03f, 0.08f, 0.8f * alpha));
+    Outline(r, f, RoundRectPoly(outer, radius, sc), 5, Color(0.35f, 0.95f, 1.0f, pulse * alpha));
 }
 
 } // namespace uidetail
@@ -211,8 +213,13 @@ void SetFocusedWidget(Component* widget) {
     F().visible = true;
 }
 
+void PauseNavigation(bool paused) {
+    F().paused = paused;
+}
+
 void Navigate() {
     FocusState& f = F();
+    if (f.paused) return;
     bool up = DirectionDown("UI_UP"), down = DirectionDown("UI_DOWN"), left = DirectionDown("UI_LEFT"),
          right = DirectionDown("UI_RIGHT");
     bool ok = Input::GetButtonDown("UI_OK");

@@ -21,6 +21,8 @@ public:
     void OnClose();
     void OnFB();
     void OnGiftCode();
+    void OnAudioVideo(); // volumes, fullscreen, on-screen controls
+    void OnControls();   // key and pad remapping
 
     void BindHandlers(HandlerTable& t) override;
     void Reflect(sky::Fields& f) override;

@@ -93,7 +93,7 @@ sky::Routine ViewManager::Init() {
 
 void ViewManager::BuildViewTable() {
     viewDictionary.clear();
-    for (int v = 0; v <= 15; ++v) {
+    for (int v = 0; v <= static_cast<int>(ViewIndex::ControlsView); ++v) {
         std::string name = RegisteredViewName(static_cast<ViewIndex>(v));
         if (!name.empty()) viewDictionary[static_cast<ViewIndex>(v)] = name;
     }
