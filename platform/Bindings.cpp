@@ -247,7 +247,10 @@ std::string Bindings::Format(const std::string& text, InputDevice device) {
             size_t close = text.find('}', i + 1);
             if (close != std::string::npos) {
                 std::string name = text.substr(i + 1, close - i - 1);
-                std::string p = Prompt(name, device);
+                // "{PAD_ATK}" and "{KEY_ATK}" name one device whatever is in use.
+                std::string p = name.rfind("PAD_", 0) == 0   ? Prompt(name.substr(4), InputDevice::Gamepad)
+                                : name.rfind("KEY_", 0) == 0 ? Prompt(name.substr(4), InputDevice::Keyboard)
+                                                             : Prompt(name, device);
                 if (!p.empty()) {
                     out += p;
                     i = close + 1;

@@ -46,7 +46,8 @@ public:
     static std::string PadLabel(const std::string& button);
     // The prompt for an action on the given device; "MOVE" is the four movement keys or the stick.
     static std::string Prompt(const std::string& action, InputDevice device);
-    // Replaces every "{ACTION}" in a text by Prompt(ACTION, device); other text stays as written.
+    // Replaces every "{ACTION}" in a text by Prompt(ACTION, device), "{PAD_ACTION}" and
+    // "{KEY_ACTION}" by the prompt of that device; other text stays as written.
     static std::string Format(const std::string& text, InputDevice device);
 
     // The device the player used last (keyboard, a pad, or the mouse / touch). The backends report
