@@ -28,3 +28,16 @@ install(FILES ${CMAKE_SOURCE_DIR}/dist/io.github.skyclash.Skyclash.metainfo.xml
 install(FILES ${CMAKE_SOURCE_DIR}/dist/skyclash.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/docs/controls.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+if(SKYCLASH_TESTS)
+  # The install tree's file list, and the installed game starting from its prefix.
+  add_test(NAME install_tree
+           COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_BINARY_DIR}/install-check
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckInstall.cmake)
+  # Without a display the window build says so on one line and exits 1 instead of hanging.
+  add_test(NAME no_display_exit
+           COMMAND sh -c "out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \"$0\" --frames 30 --home \"$1\" 2>&1); \
+                          rc=$?; echo \"$out\"; [ $rc -eq 1 ] && [ \"$(echo \"$out\" | wc -l)\" -eq 1 ] && \
+                          echo \"$out\" | grep -q '^cannot open a window: .*; use --headless for automation$'"
+                   $<TARGET_FILE:skyclash> ${CMAKE_BINARY_DIR}/no-display-home)
+endif()
