@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/Bindings.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Input.h"
@@ -135,8 +136,9 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         } else if (j.contains("key")) {
             if (!needString("key")) return bad("\"key\": expected a key name");
             l.name = j["key"];
-            if (!IsBackKey(l.name) && VirtualButtonOfKey(l.name).empty() && l.name.size() > 12)
-                return bad("\"key\": unknown key \"" + l.name + "\"");
+            if (!IsBackKey(l.name) && VirtualButtonOfKey(l.name).empty() && !sky::Bindings::IsBindableKey(l.name))
+                return bad("\"key\": unknown key \"" + l.name + "\" (Escape, Up, Down, Left, Right, Enter, "
+                           "Start, PadB, or a key a fight action can take)");
             l.kind = ScriptLine::Kind::Key;
         } else if (j.contains("text")) {
             if (!j["text"].is_string()) return bad("\"text\": expected a string");

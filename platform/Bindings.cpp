@@ -137,6 +137,10 @@ Result<bool> Bindings::SetPad(const std::string& action, const std::string& butt
     return Assign(T().pads, action, button, BindablePads(), "pad button");
 }
 
+bool Bindings::IsBindableKey(const std::string& key) {
+    return BindableKeys().count(key) != 0;
+}
+
 void Bindings::ResetToDefaults() {
     Table fresh = MakeDefaults();
     T().keys = fresh.keys;

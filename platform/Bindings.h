@@ -33,6 +33,7 @@ public:
     static Result<bool> SetKey(const std::string& action, const std::string& key);
     static Result<bool> SetPad(const std::string& action, const std::string& button);
     static void ResetToDefaults();
+    static bool IsBindableKey(const std::string& key);
 
     // The file in the configuration folder. Load keeps the defaults for anything missing, unknown
     // or conflicting (one warning line names the file and the key); Save writes the whole table.

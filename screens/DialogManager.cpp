@@ -106,6 +106,7 @@ void DialogManager::HideImpl(BaseDialog* dialog, Action callback) {
         return;
     }
     dialog->WalkOut();
+    if (sky::Events::Enabled()) sky::Events::Emit("dialogClosed", {{"dialog", ToString(dialog->dialogID)}});
     dialogStack.erase(std::remove(dialogStack.begin(), dialogStack.end(), dialog), dialogStack.end());
     sky::SpawnPool* pool = Pool();
     if (pool && pool->IsSpawned(dialog->node())) pool->Despawn(dialog->node());
