@@ -15,9 +15,9 @@
 #include "foundation/BootOptions.h"
 #include "foundation/DataErrors.h"
 #include "foundation/GlobalGUI.h"
+#include "foundation/PlayerOptions.h"
 #include "foundation/SceneIndex.h"
 #include "foundation/SceneList.h"
-#include "foundation/PlayerOptions.h"
 #include "foundation/Settings.h"
 #include "platform/Assets.h"
 #include "platform/Backend.h"
@@ -88,6 +88,7 @@ sky::Json FinalDump(sky::Engine& engine) {
     sky::Json d = sky::Events::Dump();
     d["time"] = sky::Time().time;
     d["frame"] = sky::Time().frameCount;
+    d["dataDir"] = engine.config().dataDir;
     if (sky::Scene* s = engine.activeScene())
         d["scene"] = {{"index", s->buildIndex}, {"name", s->name}};
     else
@@ -149,7 +150,8 @@ int RunGame(const AppOptions& given) {
     std::string config = o.home.empty() ? DefaultConfigDir() : home;
     std::filesystem::create_directories(config, ec);
     Settings::Reset();
-    if (std::filesystem::exists(config + "/settings.json") || !std::filesystem::exists(home + "/settings.json"))
+    if (std::filesystem::exists(config + "/settings.json") ||
+        !std::filesystem::exists(home + "/settings.json"))
         Settings::LoadFromHome(config);
     else
         Settings::LoadFromHome(home);
@@ -192,8 +194,8 @@ int RunGame(const AppOptions& given) {
         w.width = width;
         w.height = height;
         w.fullscreen = fullscreen;
-        for (std::string icon : {dataDir + "/../icons/hicolor/256x256/apps/skyclash.png",
-                                 std::string(SKYCLASH_BUILD_ICON)})
+        for (std::string icon :
+             {dataDir + "/../icons/hicolor/256x256/apps/skyclash.png", std::string(SKYCLASH_BUILD_ICON)})
             if (w.iconPath.empty() && std::filesystem::exists(icon)) w.iconPath = icon;
         w.controllerDb = config + "/gamecontrollerdb.txt";
         std::string why;
@@ -214,6 +216,7 @@ int RunGame(const AppOptions& given) {
     cfg.windowWidth = width;
     cfg.windowHeight = height;
     sky::Engine engine(cfg, std::move(backend));
+    PlayerOptions::ApplyVolumes();
     sky::Rand().Seed(seed);
     sky::Assets::SetRoot(cfg.dataDir);
     engine.SetBuildScenes(SceneList::Paths());
@@ -298,7 +301,9 @@ int RunGame(const AppOptions& given) {
                          : -1;
         engine.RunWindowLoop();
         if (stop >= 0) engine.RemoveHook(stop);
-        // The window's size is kept for the next run (not while full screen: that is the screen's).
+        // The window's size is kept for the next run (not while full screen: that is the screen's),
+        // and so is fullscreen as F11 or the settings left it (unless --fullscreen asked for it).
+        if (!o.fullscreen) PlayerOptions::SetFullscreen(sky::Window::Fullscreen());
         if (!sky::Window::Fullscreen()) {
             sky::Vec2 size = sky::Window::Size();
             if (size.x > 0 && size.y > 0)

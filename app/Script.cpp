@@ -18,7 +18,8 @@ namespace {
 
 constexpr const char* kSource = "script";
 
-const char* const kActions[] = {"down", "hold", "axis", "click", "key", "text", "tap", "ads", "quit", "focus"};
+const char* const kActions[] = {"down", "hold", "axis", "click", "key",
+                                "text", "tap",  "ads",  "quit",  "focus"};
 
 // Keys a script can press: the back key, the menu keys (as the virtual buttons the keyboard and
 // pads feed), a pad's Start and B, and any key a fight action can be bound to (seen by the
@@ -104,7 +105,8 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         for (const char* a : kActions)
             actions += j.contains(a);
         if (actions != 1)
-            return bad("give exactly one action: down, hold, axis, click, key, text, tap, ads, quit or focus");
+            return bad(
+                "give exactly one action: down, hold, axis, click, key, text, tap, ads, quit or focus");
         if (j.contains("frames")) {
             if (!j["frames"].is_number_integer() || j["frames"].get<int64_t>() < 1)
                 return bad("\"frames\": expected a number of frames from 1");
@@ -136,8 +138,10 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         } else if (j.contains("key")) {
             if (!needString("key")) return bad("\"key\": expected a key name");
             l.name = j["key"];
-            if (!IsBackKey(l.name) && VirtualButtonOfKey(l.name).empty() && !sky::Bindings::IsBindableKey(l.name))
-                return bad("\"key\": unknown key \"" + l.name + "\" (Escape, Up, Down, Left, Right, Enter, "
+            if (!IsBackKey(l.name) && VirtualButtonOfKey(l.name).empty() &&
+                !sky::Bindings::IsBindableKey(l.name))
+                return bad("\"key\": unknown key \"" + l.name +
+                           "\" (Escape, Up, Down, Left, Right, Enter, "
                            "Start, PadB, or a key a fight action can take)");
             l.kind = ScriptLine::Kind::Key;
         } else if (j.contains("text")) {

@@ -8,14 +8,14 @@ class PlayerOptions {
 public:
     enum class TouchControls { Automatic = 0, Shown = 1, Hidden = 2 };
 
-    static int SoundVolume(); // 0..100, default 100
-    static int MusicVolume(); // 0..100, default 100
-    static bool Fullscreen(); // default off
-    static int WindowWidth(); // 320..7680, default 1280
-    static int WindowHeight(); // 180..4320, default 720
+    static int SoundVolume();        // 0..100, default 100
+    static int MusicVolume();        // 0..100, default 100
+    static bool Fullscreen();        // default off
+    static int WindowWidth();        // 320..7680, default 1280
+    static int WindowHeight();       // 180..4320, default 720
     static TouchControls Controls(); // default automatic
-    static int ControlsSize();    // percent, 50..150, default 100
-    static int ControlsOpacity(); // percent, 20..100, default 80
+    static int ControlsSize();       // percent, 50..150, default 100
+    static int ControlsOpacity();    // percent, 20..100, default 80
 
     static void SetSoundVolume(int v);
     static void SetMusicVolume(int v);

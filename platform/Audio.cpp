@@ -26,7 +26,8 @@ void AudioSource::Reflect(Fields& f) {
         clip = Assets::LoadClip(path);
         if (!clip) Log::Warning("[AudioSource] missing sound \"" + path + "\"");
     }
-    f("volume", volume)("pitch", pitch)("loop", loop)("playOnAwake", playOnAwake)("mute", mute)("group", group);
+    f("volume", volume)("pitch", pitch)("loop", loop)("playOnAwake", playOnAwake)("mute", mute)("group",
+                                                                                                group);
 }
 
 namespace {

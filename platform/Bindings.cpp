@@ -18,10 +18,11 @@ struct Defaults {
     const char* pad; // nullptr: no pad button (movement)
 };
 constexpr Defaults kDefaults[] = {
-    {"UP", "W", nullptr},         {"DOWN", "S", nullptr},         {"LEFT", "A", nullptr},
-    {"RIGHT", "D", nullptr},      {"ATK", "J", "a"},              {"KI", "K", "x"},
-    {"TELEPORT", "L", "b"},       {"BLOCK", "U", "rightshoulder"}, {"CHARGE", "I", "y"},
-    {"SCREEN_TAB", "Space", "leftshoulder"},
+    {"UP", "W", nullptr},   {"DOWN", "S", nullptr},
+    {"LEFT", "A", nullptr}, {"RIGHT", "D", nullptr},
+    {"ATK", "J", "a"},      {"KI", "K", "x"},
+    {"TELEPORT", "L", "b"}, {"BLOCK", "U", "rightshoulder"},
+    {"CHARGE", "I", "y"},   {"SCREEN_TAB", "Space", "leftshoulder"},
 };
 
 struct Table {
@@ -56,19 +57,20 @@ const std::set<std::string>& BindableKeys() {
             k.insert(std::string(1, c));
             k.insert(std::string("Keypad ") + c);
         }
-        for (const char* s : {"Space", "Tab", "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl", "Left Alt",
-                              "Right Alt", ";", "'", ",", ".", "/", "\\", "[", "]", "-", "=", "`", "Home", "End",
-                              "PageUp", "PageDown", "Insert", "Delete", "Keypad +", "Keypad -", "Keypad *",
-                              "Keypad /", "Keypad ."})
+        for (const char* s : {"Space",    "Tab",       "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl",
+                              "Left Alt", "Right Alt", ";",          "'",           ",",         ".",
+                              "/",        "\\",        "[",          "]",           "-",         "=",
+                              "`",        "Home",      "End",        "PageUp",      "PageDown",  "Insert",
+                              "Delete",   "Keypad +",  "Keypad -",   "Keypad *",    "Keypad /",  "Keypad ."})
             k.insert(s);
         return k;
     }();
     return keys;
 }
 const std::set<std::string>& BindablePads() {
-    static const std::set<std::string> pads = {"a",         "b",          "x",           "y",
-                                               "leftshoulder", "rightshoulder", "lefttrigger", "righttrigger",
-                                               "leftstick", "rightstick"};
+    static const std::set<std::string> pads = {
+        "a",         "b",         "x", "y", "leftshoulder", "rightshoulder", "lefttrigger", "righttrigger",
+        "leftstick", "rightstick"};
     return pads;
 }
 
@@ -192,8 +194,8 @@ void Bindings::Load(const std::string& path) {
             }
             auto r = pad ? SetPad(it.key(), it.value()) : SetKey(it.key(), it.value());
             if (!r.ok())
-                Log::Warning("key bindings " + path + ": key \"" + section + "." + it.key() + "\": " + r.error() +
-                             "; keeping the default");
+                Log::Warning("key bindings " + path + ": key \"" + section + "." + it.key() +
+                             "\": " + r.error() + "; keeping the default");
         }
     };
     apply("keyboard", false);
@@ -219,10 +221,16 @@ std::string Bindings::KeyLabel(const std::string& key) {
 }
 
 std::string Bindings::PadLabel(const std::string& b) {
-    static const std::map<std::string, std::string> names = {
-        {"a", "A"},          {"b", "B"},          {"x", "X"},          {"y", "Y"},
-        {"leftshoulder", "LB"}, {"rightshoulder", "RB"}, {"lefttrigger", "LT"}, {"righttrigger", "RT"},
-        {"leftstick", "L3"}, {"rightstick", "R3"}};
+    static const std::map<std::string, std::string> names = {{"a", "A"},
+                                                             {"b", "B"},
+                                                             {"x", "X"},
+                                                             {"y", "Y"},
+                                                             {"leftshoulder", "LB"},
+                                                             {"rightshoulder", "RB"},
+                                                             {"lefttrigger", "LT"},
+                                                             {"righttrigger", "RT"},
+                                                             {"leftstick", "L3"},
+                                                             {"rightstick", "R3"}};
     auto it = names.find(b);
     return it == names.end() ? b : it->second;
 }
@@ -298,8 +306,8 @@ void BindingText::Refresh() {
     shown_ = Bindings::Revision();
     auto* t = node() ? node()->GetComponent<Text>() : nullptr;
     if (!t) return;
-    InputDevice d = device == "gamepad"    ? InputDevice::Gamepad
-                    : device == "keyboard" ? InputDevice::Keyboard
+    InputDevice d = device == "gamepad"                              ? InputDevice::Gamepad
+                    : device == "keyboard"                           ? InputDevice::Keyboard
                     : Bindings::LastDevice() == InputDevice::Gamepad ? InputDevice::Gamepad
                                                                      : InputDevice::Keyboard;
     t->text = Bindings::Format(format, d);

@@ -72,7 +72,8 @@ std::vector<Candidate> Collect() {
             }
             if (!w) return;
             Rect r = f.CanvasBounds();
-            if (r.w <= 1 || r.h <= 1 || r.x >= screen.w || r.y >= screen.h || r.x + r.w <= 0 || r.y + r.h <= 0)
+            if (r.w <= 1 || r.h <= 1 || r.x >= screen.w || r.y >= screen.h || r.x + r.w <= 0 ||
+                r.y + r.h <= 0)
                 return; // parked off-screen (a view being set up) or empty
             Vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
             if (c.x < 0 || c.y < 0 || c.x > screen.w || c.y > screen.h) return;
@@ -110,9 +111,11 @@ Component* Pick(const std::vector<Candidate>& all, const Candidate& from, Vec2 d
         // Sideways overlap of the two rectangles (measured across the direction).
         float lo0, hi0, lo1, hi1;
         if (dir.x != 0) {
-            lo0 = from.bounds.y, hi0 = from.bounds.y + from.bounds.h, lo1 = c.bounds.y, hi1 = c.bounds.y + c.bounds.h;
+            lo0 = from.bounds.y, hi0 = from.bounds.y + from.bounds.h, lo1 = c.bounds.y,
+            hi1 = c.bounds.y + c.bounds.h;
         } else {
-            lo0 = from.bounds.x, hi0 = from.bounds.x + from.bounds.w, lo1 = c.bounds.x, hi1 = c.bounds.x + c.bounds.w;
+            lo0 = from.bounds.x, hi0 = from.bounds.x + from.bounds.w, lo1 = c.bounds.x,
+            hi1 = c.bounds.x + c.bounds.w;
         }
         if (std::min(hi0, hi1) > std::max(lo0, lo1)) side = 0;
         float score = along + 2 * side;
@@ -266,7 +269,8 @@ void Navigate() {
 // ---- slider ----
 
 void Slider::Reflect(Fields& fl) {
-    fl("value", value)("minValue", minValue)("maxValue", maxValue)("step", step)("interactable", interactable);
+    fl("value", value)("minValue", minValue)("maxValue", maxValue)("step", step)("interactable",
+                                                                                 interactable);
     fl("fill", fill)("track", track);
 }
 
@@ -318,7 +322,8 @@ void Slider::DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) {
     Rect bar{L.x + knob * 0.5f, L.y + L.h * 0.35f, L.w - knob, L.h * 0.3f};
     FillConvex(r, frame, RoundRectPoly(bar, bar.h * 0.5f, sc), track.WithAlpha(track.a * alpha));
     Rect filled{bar.x, bar.y, knob * 0.5f + t * span, bar.h};
-    if (filled.w > 1) FillConvex(r, frame, RoundRectPoly(filled, bar.h * 0.5f, sc), fill.WithAlpha(fill.a * alpha));
+    if (filled.w > 1)
+        FillConvex(r, frame, RoundRectPoly(filled, bar.h * 0.5f, sc), fill.WithAlpha(fill.a * alpha));
     Vec2 c{L.x + knob + t * span, L.y + L.h * 0.5f};
     Rect k{c.x - knob * 0.8f, c.y - knob * 0.8f, knob * 1.6f, knob * 1.6f};
     Color kc = interactable ? Color(0.95f, 0.97f, 1, alpha) : Color(0.5f, 0.5f, 0.55f, alpha);

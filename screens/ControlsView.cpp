@@ -11,8 +11,8 @@
 using namespace ScreenFlow;
 
 namespace {
-const char* const kNames[] = {"FLY UP", "FLY DOWN", "FLY LEFT", "FLY RIGHT", "ATTACK",
-                              "ENERGY BLAST", "TELEPORT", "BLOCK", "CHARGE", "SCREEN TAP"};
+const char* const kNames[] = {"FLY UP",       "FLY DOWN", "FLY LEFT", "FLY RIGHT", "ATTACK",
+                              "ENERGY BLAST", "TELEPORT", "BLOCK",    "CHARGE",    "SCREEN TAP"};
 
 sky::Text* Caption(sky::Node* root, int row, const char* btn) {
     sky::Node* r = FindChildDeep(root, "Row" + std::to_string(row));

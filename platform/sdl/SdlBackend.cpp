@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "platform/Backend.h"
 #include "platform/Engine.h"
@@ -75,10 +75,12 @@ public:
             if (e.type == SDL_QUIT) {
                 engine.RequestQuit();
             } else if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
                     focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0 ||
                                e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     focused_ = false;
                     input_.ReleasePointers();
                 }
@@ -114,7 +116,9 @@ public:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
     bool focused() const override { return focused_; }
-    bool fullscreen() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+    bool fullscreen() const override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
     void SetFullscreen(bool on) override {
         if (on == fullscreen()) return;
         if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
@@ -193,6 +197,8 @@ std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::str
         if (SDL_Surface* icon = IMG_Load(iconPath.c_str())) {
             SDL_SetWindowIcon(w, icon);
             SDL_FreeSurface(icon);
+        } else {
+            Log::Warning("cannot read the window icon " + iconPath + ": " + IMG_GetError());
         }
     }
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

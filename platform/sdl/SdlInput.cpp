@@ -178,17 +178,19 @@ bool SdlInput::Handle(const SDL_Event& e) {
         // Back goes back everywhere; Start only pauses a fight (the "PAUSE" button); B closes
         // menus and dialogs ("UI_BACK") but is a fight action too, so it is not the back key.
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) Input::PressBack();
-        const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        const char* name =
+            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
         if (name) Input::NotePressed(name, true);
         return true;
     }
     case SDL_CONTROLLERAXISMOTION:
         // A trigger pulled past half way counts as a press of it (for binding).
-        if ((e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) &&
+        if ((e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+             e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) &&
             e.caxis.value > 16000) {
             Bindings::SetLastDevice(InputDevice::Gamepad);
-            Input::NotePressed(e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "lefttrigger" : "righttrigger",
-                               true);
+            Input::NotePressed(
+                e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "lefttrigger" : "righttrigger", true);
         } else if (std::abs(e.caxis.value) > 20000) {
             Bindings::SetLastDevice(InputDevice::Gamepad);
         }
@@ -250,8 +252,9 @@ void SdlInput::Publish() {
             std::string name = Bindings::Pad(action);
             bool on = false;
             if (name == "lefttrigger" || name == "righttrigger")
-                on = SDL_GameControllerGetAxis(pad, name == "lefttrigger" ? SDL_CONTROLLER_AXIS_TRIGGERLEFT
-                                                                           : SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
+                on = SDL_GameControllerGetAxis(pad, name == "lefttrigger"
+                                                        ? SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                                        : SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
             else if (SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
                      b != SDL_CONTROLLER_BUTTON_INVALID)
                 on = btn(b);

@@ -26,7 +26,8 @@ class DesktopFlow : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("skyclash-desktop-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("skyclash-desktop-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -76,10 +77,20 @@ std::string Join(const std::vector<std::string>& v) {
 
 TEST_F(DesktopFlow, KeysAloneGoFromTheMenuToAFightAndBack) {
     auto seen = Run("keyboard_to_fight.jsonl", 520);
-    std::vector<std::string> want = {
-        "scene 0", "scene 2", "view MenuView", "view SelectModeView", "view VersusView",
-        "dialog BoosterDialog", "closed BoosterDialog", "view PrepareFightView", "scene 3",
-        "view EmptyView", "view PauseView", "view EmptyView", "scene 2", "view SelectModeView"};
+    std::vector<std::string> want = {"scene 0",
+                                     "scene 2",
+                                     "view MenuView",
+                                     "view SelectModeView",
+                                     "view VersusView",
+                                     "dialog BoosterDialog",
+                                     "closed BoosterDialog",
+                                     "view PrepareFightView",
+                                     "scene 3",
+                                     "view EmptyView",
+                                     "view PauseView",
+                                     "view EmptyView",
+                                     "scene 2",
+                                     "view SelectModeView"};
     EXPECT_EQ(Join(seen), Join(want));
     // The stage button was pressed once on the way: the second stage.
     EXPECT_EQ(dump["match"]["map"], 1);
@@ -88,26 +99,54 @@ TEST_F(DesktopFlow, KeysAloneGoFromTheMenuToAFightAndBack) {
 
 TEST_F(DesktopFlow, BackClosesEveryDialogAndLeavesEveryView) {
     auto seen = Run("back_everywhere.jsonl", 2080);
-    std::vector<std::string> want = {
-        "scene 0", "scene 2", "view MenuView",
-        "dialog ExitGameDialog", "closed ExitGameDialog", // back on the menu offers to quit
-        "view SettingView", "view MenuView",
-        "view SettingView", "view AudioVideoView", "view SettingView",
-        "view ControlsView", "view SettingView",
-        "view CreditView", "view SettingView",
-        "dialog GiftCodeDialog", "closed GiftCodeDialog", "view MenuView",
-        "view ShopView", "view MenuView",
-        "view CasinoView", "view MenuView",
-        "view TutorialView", "view MenuView",
-        "dialog DailyLoginDialog", "closed DailyLoginDialog",
-        "view SelectModeView", "view MenuView",
-        "view SelectModeView", "view VersusView", "view SelectModeView",
-        "view VersusView", "dialog BoosterDialog", "closed BoosterDialog",
-        "dialog BoosterDialog", "closed BoosterDialog", "view PrepareFightView", "scene 3", "view EmptyView",
-        "view PauseView", "view HelpView", "view PauseView", "view EmptyView", // back pauses, leaves help, resumes
-        "view PauseView", "view EmptyView",                                    // Start pauses, pad B resumes
-        "view PauseView", "view EmptyView",                                    // focus lost pauses
-        "scene 2", "view SelectModeView"};
+    std::vector<std::string> want = {"scene 0",
+                                     "scene 2",
+                                     "view MenuView",
+                                     "dialog ExitGameDialog",
+                                     "closed ExitGameDialog", // back on the menu offers to quit
+                                     "view SettingView",
+                                     "view MenuView",
+                                     "view SettingView",
+                                     "view AudioVideoView",
+                                     "view SettingView",
+                                     "view ControlsView",
+                                     "view SettingView",
+                                     "view CreditView",
+                                     "view SettingView",
+                                     "dialog GiftCodeDialog",
+                                     "closed GiftCodeDialog",
+                                     "view MenuView",
+                                     "view ShopView",
+                                     "view MenuView",
+                                     "view CasinoView",
+                                     "view MenuView",
+                                     "view TutorialView",
+                                     "view MenuView",
+                                     "dialog DailyLoginDialog",
+                                     "closed DailyLoginDialog",
+                                     "view SelectModeView",
+                                     "view MenuView",
+                                     "view SelectModeView",
+                                     "view VersusView",
+                                     "view SelectModeView",
+                                     "view VersusView",
+                                     "dialog BoosterDialog",
+                                     "closed BoosterDialog",
+                                     "dialog BoosterDialog",
+                                     "closed BoosterDialog",
+                                     "view PrepareFightView",
+                                     "scene 3",
+                                     "view EmptyView",
+                                     "view PauseView",
+                                     "view HelpView",
+                                     "view PauseView",
+                                     "view EmptyView", // back pauses, leaves help, resumes
+                                     "view PauseView",
+                                     "view EmptyView", // Start pauses, pad B resumes
+                                     "view PauseView",
+                                     "view EmptyView", // focus lost pauses
+                                     "scene 2",
+                                     "view SelectModeView"};
     EXPECT_EQ(Join(seen), Join(want));
     EXPECT_EQ(errors.find("no visible button"), std::string::npos) << errors;
 }

@@ -49,7 +49,8 @@ TEST_F(BindingsTest, ARemapIsSavedAndReadBack) {
     EXPECT_EQ(sky::Bindings::Pad("KI"), "righttrigger");
     EXPECT_EQ(sky::Bindings::Prompt("ATK", sky::InputDevice::Keyboard), "H");
     EXPECT_EQ(sky::Bindings::Prompt("KI", sky::InputDevice::Gamepad), "RT");
-    EXPECT_EQ(sky::Bindings::Format("ATK ({ATK}), pad {PAD_ATK}", sky::InputDevice::Keyboard), "ATK (H), pad A");
+    EXPECT_EQ(sky::Bindings::Format("ATK ({ATK}), pad {PAD_ATK}", sky::InputDevice::Keyboard),
+              "ATK (H), pad A");
 }
 
 TEST_F(BindingsTest, ConflictsAndReservedKeysAreRefusedAndChangeNothing) {
@@ -58,15 +59,15 @@ TEST_F(BindingsTest, ConflictsAndReservedKeysAreRefusedAndChangeNothing) {
         const char* key;
         bool pad;
     } refused[] = {
-        {"ATK", "K", false},       // KI has it
-        {"ATK", "Escape", false},  // the back key
-        {"UP", "Up", false},       // the menus' arrows
-        {"ATK", "Return", false},  // Enter presses menu buttons
-        {"ATK", "F11", false},     // fullscreen
-        {"NOPE", "H", false},      // no such action
-        {"KI", "a", true},         // ATK has it
-        {"KI", "start", true},     // Start pauses
-        {"UP", "x", true},         // movement stays on the stick
+        {"ATK", "K", false},      // KI has it
+        {"ATK", "Escape", false}, // the back key
+        {"UP", "Up", false},      // the menus' arrows
+        {"ATK", "Return", false}, // Enter presses menu buttons
+        {"ATK", "F11", false},    // fullscreen
+        {"NOPE", "H", false},     // no such action
+        {"KI", "a", true},        // ATK has it
+        {"KI", "start", true},    // Start pauses
+        {"UP", "x", true},        // movement stays on the stick
     };
     for (const Case& c : refused) {
         std::string before = sky::Bindings::ToJson().dump();

@@ -28,7 +28,9 @@ protected:
         }
         buttons["START"]->primary = true;
     }
-    sky::Component* Next(const std::string& from, sky::Vec2 dir) { return sky::UI::NextInDirection(buttons[from], dir); }
+    sky::Component* Next(const std::string& from, sky::Vec2 dir) {
+        return sky::UI::NextInDirection(buttons[from], dir);
+    }
     void Press(const char* virtualButton) {
         sky::Input::SetButton("test", virtualButton, true);
         Steps(1);
@@ -48,12 +50,11 @@ TEST_F(NavigationTest, EachDirectionLeadsToTheButtonTheLayoutSuggests) {
         sky::Vec2 dir;
         const char* to; // nullptr: nothing that way, the focus stays
     } cases[] = {
-        {"START", down, "A"},  // the wide button reaches the grid's nearer column
-        {"A", up, "START"},    {"B", up, "START"}, // any widget under a wide one reaches it
-        {"A", right, "B"},     {"B", right, "SIDE"}, {"SIDE", left, "B"},
-        {"A", down, "C"},      {"C", up, "A"},       {"C", right, "D"},
-        {"D", up, "B"},        {"C", down, "BACK"},  {"BACK", up, "C"},
-        {"START", up, nullptr}, {"BACK", left, nullptr}, {"SIDE", right, nullptr},
+        {"START", down, "A"},                     // the wide button reaches the grid's nearer column
+        {"A", up, "START"},   {"B", up, "START"}, // any widget under a wide one reaches it
+        {"A", right, "B"},    {"B", right, "SIDE"},   {"SIDE", left, "B"},     {"A", down, "C"},
+        {"C", up, "A"},       {"C", right, "D"},      {"D", up, "B"},          {"C", down, "BACK"},
+        {"BACK", up, "C"},    {"START", up, nullptr}, {"BACK", left, nullptr}, {"SIDE", right, nullptr},
     };
     for (const Case& c : cases) {
         sky::Component* got = Next(c.from, c.dir);
