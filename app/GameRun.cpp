@@ -23,12 +23,12 @@
 #include "platform/Backend.h"
 #include "platform/Bindings.h"
 #include "platform/Clock.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ std::string DefaultDataDir() {
     return SKYCLASH_DEFAULT_DATA_DIR;
 }
 
-sky::Json FinalDump(sky::Engine& engine) {
-    sky::Json d = sky::Events::Dump();
+nlohmann::ordered_json FinalDump(sky::Engine& engine) {
+    nlohmann::ordered_json d = sky::Events::Dump();
     d["time"] = sky::Time().time;
     d["frame"] = sky::Time().frameCount;
     d["dataDir"] = engine.config().dataDir;
@@ -159,7 +159,34 @@ int RunGame(const AppOptions& given) {
     if (const char* env = std::getenv("SKYCLASH_GIFT_URL"); env && *env) Settings::giftUrl = env;
     if (o.giftUrl) Settings::giftUrl = *o.giftUrl;
 
-    if (!sky::Clock::Init(o.now, o.headless)) {
+    sky::EngineConfig cfg;
+#ifdef __EMSCRIPTEN__
+    cfg.backend = sky::BackendKind::Web;
+#else
+    cfg.backend = o.headless ? sky::BackendKind::Headless : sky::BackendKind::Window;
+#endif
+    cfg.dataDir = o.data.empty() ? DefaultDataDir() : o.data;
+    cfg.homeDir = home;
+    cfg.nowIso = o.now;
+    // The window's remembered size and fullscreen switch, read before there is an engine.
+    sky::Prefs::Open(home + "/prefs.json");
+    cfg.windowWidth = PlayerOptions::WindowWidth();
+    cfg.windowHeight = PlayerOptions::WindowHeight();
+    cfg.fullscreen = o.fullscreen || PlayerOptions::Fullscreen();
+    sky::Prefs::Close();
+    for (std::string icon :
+         {cfg.dataDir + "/../icons/hicolor/256x256/apps/skyclash.png", std::string(SKYCLASH_BUILD_ICON)})
+        if (cfg.iconPath.empty() && std::filesystem::exists(icon)) cfg.iconPath = icon;
+    cfg.controllerDb = config + "/gamecontrollerdb.txt";
+
+    std::string why;
+    std::unique_ptr<sky::Backend> backend = sky::CreateBackend(cfg, &why);
+    if (!backend) {
+        std::fprintf(stderr, "cannot open a window: %s; use --headless for automation\n",
+                     why.empty() ? "no video driver" : why.c_str());
+        return 1;
+    }
+    if (!sky::Clock::Init(o.now, backend->clock().followsGameTime())) {
         PrintError("--now: \"" + o.now + "\" is not an ISO-8601 time (e.g. 2026-12-22T20:45:30Z)");
         return 2;
     }
@@ -179,42 +206,7 @@ int RunGame(const AppOptions& given) {
         }
     }
 
-    // The window's remembered size and fullscreen switch, read before there is an engine.
-    sky::Prefs::Open(home + "/prefs.json");
-    int width = PlayerOptions::WindowWidth(), height = PlayerOptions::WindowHeight();
-    bool fullscreen = o.fullscreen || PlayerOptions::Fullscreen();
-    sky::Prefs::Close();
-
-    std::string dataDir = o.data.empty() ? DefaultDataDir() : o.data;
-    std::unique_ptr<sky::Backend> backend;
-    if (o.headless) {
-        backend = sky::CreateHeadlessBackend();
-    } else {
-        sky::WindowRequest w;
-        w.width = width;
-        w.height = height;
-        w.fullscreen = fullscreen;
-        for (std::string icon :
-             {dataDir + "/../icons/hicolor/256x256/apps/skyclash.png", std::string(SKYCLASH_BUILD_ICON)})
-            if (w.iconPath.empty() && std::filesystem::exists(icon)) w.iconPath = icon;
-        w.controllerDb = config + "/gamecontrollerdb.txt";
-        std::string why;
-        backend = sky::CreateSdlBackend(w, why);
-        if (!backend) {
-            std::fprintf(stderr, "cannot open a window: %s; use --headless for automation\n", why.c_str());
-            return 1;
-        }
-    }
-
-    sky::EngineConfig cfg;
-    cfg.headless = o.headless;
     cfg.seed = seed;
-    cfg.dataDir = dataDir;
-    cfg.homeDir = home;
-    cfg.nowIso = o.now;
-    cfg.fullscreen = fullscreen;
-    cfg.windowWidth = width;
-    cfg.windowHeight = height;
     sky::Engine engine(cfg, std::move(backend));
     PlayerOptions::ApplyVolumes();
     sky::Rand().Seed(seed);
@@ -303,9 +295,9 @@ int RunGame(const AppOptions& given) {
         if (stop >= 0) engine.RemoveHook(stop);
         // The window's size is kept for the next run (not while full screen: that is the screen's),
         // and so is fullscreen as F11 or the settings left it (unless --fullscreen asked for it).
-        if (!o.fullscreen) PlayerOptions::SetFullscreen(sky::Window::Fullscreen());
-        if (!sky::Window::Fullscreen()) {
-            sky::Vec2 size = sky::Window::Size();
+        if (!o.fullscreen) PlayerOptions::SetFullscreen(sky::Display::Fullscreen());
+        if (!sky::Display::Fullscreen()) {
+            sky::Vec2 size = sky::Display::Size();
             if (size.x > 0 && size.y > 0)
                 PlayerOptions::SetWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
         }

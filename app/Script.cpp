@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "platform/Ads.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -9,10 +11,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
-#include "platform/Window.h"
-
-// The advertising service's script hook (platform/Ads.h).
-void AdsScriptControl(const nlohmann::json& action);
+#include "platform/Display.h"
 
 namespace {
 
@@ -217,7 +216,7 @@ void ScriptPlayer::BeforeFrame(int64_t frame) {
                 sky::Input::NotePressed(l.name, false);
             }
         } else if (l.kind == ScriptLine::Kind::Focus) {
-            sky::Window::SimulateFocus(l.x != 0);
+            sky::Display::SimulateFocus(l.x != 0);
         } else if (l.kind == ScriptLine::Kind::Tap) {
             sky::Input::Tap();
         }

@@ -2,18 +2,18 @@
 
 #include "foundation/PlayerOptions.h"
 #include "platform/Bindings.h"
-#include "platform/Window.h"
+#include "platform/Display.h"
 
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
 #include "camera/CameraFxHandle.h"
+#include "foundation/ViewRouter.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Fields.h"
 #include "platform/Input.h"
 #include "platform/Tween.h"
-#include "screens/ViewManager.h"
 
 SKY_REGISTER_COMPONENT(InGameGUI);
 
@@ -63,7 +63,7 @@ void InGameGUI::Update() {
     // The back key and a pad's Start pause a running fight; so does the window losing focus or
     // being minimised (the player looked away). The overlay's own pause panel resumes on back.
     // While the pause screen is up the fight stands still and the screen handles the keys.
-    bool focused = sky::Window::Focused();
+    bool focused = sky::Display::Focused();
     bool lostFocus = wasFocused_ && !focused;
     wasFocused_ = focused;
     bool back = sky::Input::GetBackKeyDown();
@@ -186,7 +186,7 @@ void InGameGUI::ShowMenuButton(bool on) {
 void InGameGUI::OnPause() {
     if (paused) return;
     if (sky::Assets::Exists("UI/" + RegisteredViewName(ViewIndex::PauseView))) {
-        ViewManager::SwitchView(ViewIndex::PauseView);
+        ViewRouter::SwitchView(ViewIndex::PauseView);
         return;
     }
     // No pause screen in this build: the overlay's own panel stops the game.
@@ -248,7 +248,7 @@ sky::Routine InGameGUI::ActNPCWin() {
 void InGameGUI::OpenResultView() {
     Announce("RESULT");
     if (sky::Assets::Exists("UI/" + RegisteredViewName(ViewIndex::RewardView)))
-        ViewManager::SwitchView(ViewIndex::RewardView);
+        ViewRouter::SwitchView(ViewIndex::RewardView);
 }
 
 void InGameGUI::ActShowNewEnemy() {

@@ -9,13 +9,15 @@
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
 #include "platform/Assets.h"
-#include "platform/Backend.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
+#include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
 #include "progress/DataManager.h"
 #include "services/AudioManager.h"
+#include "services/AutoPlayAudio.h"
 
 SKY_REGISTER_COMPONENT(InGameManager);
 
@@ -45,10 +47,12 @@ void InGameManager::Awake() {
     poolNode->setLocalScale({1, 1, 1});
     poolNode->AddComponent<sky::SpawnPool>()->poolName = GameConfig::EFFECT_POOL_NAME;
     isMute = !DataManager::I()->isSoundOn();
+    AutoPlayAudio::muted = isMute;
     sky::Events::SetDumpSection("battle", [this] { return ToJson(); });
 }
 
 void InGameManager::OnDestroy() {
+    if (SingletonMono<InGameManager>::IsInstanceValid() && I() == this) AutoPlayAudio::muted = false;
     sky::Events::SetDumpSection("battle", nullptr);
 }
 
@@ -62,10 +66,8 @@ void InGameManager::Start() {
 
 void InGameManager::Update() {
     // A window that loses focus stops any rumble in progress; the player is no longer holding it.
-    auto* e = sky::Engine::Current();
-    if (!e || !e->backend()) return;
-    bool focused = e->backend()->focused();
-    if (wasFocused_ && !focused) e->backend()->haptics().Cancel();
+    bool focused = sky::Display::Focused();
+    if (wasFocused_ && !focused) sky::Haptics::Cancel();
     wasFocused_ = focused;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/HitData.h"
 #include "foundation/SoundIndex.h"
 #include "platform/Object.h"
+#include "skills/SkillUser.h"
 
 class FighterAnimator;
 class FighterEffectSpawner;
@@ -18,7 +19,7 @@ class AudioHandle;
 class FighterMoveController2D;
 class FighterGauge;
 
-class BaseCharacter : public sky::Component {
+class BaseCharacter : public sky::Component, public SkillUser {
 public:
     BaseCharacter* _opponent = nullptr;
     sky::LayerMask opMask = 0;
@@ -64,7 +65,7 @@ public:
     virtual void StartFight() {}
     virtual void PlayAnimation(const std::string& animName);
     virtual void PlaySound(SoundIndex sound);
-    virtual void OnGetHit(const HitData& hit, sky::Vec3 position) { (void)hit, (void)position; }
+    void OnGetHit(const HitData& hit, sky::Vec3 position) override { (void)hit, (void)position; }
     virtual void hitOpponent(sky::Vec3 position) { (void)position; }
     virtual void OnDead();
     virtual void OnWin() {}
@@ -73,7 +74,13 @@ public:
     virtual void AlertAI(StateID stateID) { (void)stateID; }
     virtual void AlertUltimateMove() {}
 
-    void SetHitDataIndex(HitDataIndexName index) { currentHitDataIndex = index; }
-    // First record of the current level with this index; nullptr when none.
-    const HitData* GetHitData(HitDataIndexName index) const;
+    void SetHitDataIndex(HitDataIndexName index) override { currentHitDataIndex = index; }
+    const HitData* GetHitData(HitDataIndexName index) const override;
+
+    // What the fighter's skills and visuals ask of it.
+    std::optional<sky::Color> KiColor() const override;
+    sky::LayerMask OpponentMask() const override { return opMask; }
+    FighterEffectSpawner* Effects() const override { return effectSpawner; }
+    void OnUltimateBeamReport(bool end, bool struggle, bool lost) override;
+    bool IsGone() const override { return IsDestroyed(); }
 };

@@ -1,7 +1,7 @@
 #include "fighter/FighterControl.h"
 
-#include "fighter/FightHost.h"
 #include "camera/CameraFxHandle.h"
+#include "fighter/FightHost.h"
 #include "fighter/FighterDump.h"
 #include "fighter/FighterMoveController2D.h"
 #include "fighter/states/ReactionStates.h"
@@ -219,49 +219,36 @@ void FighterControl::TakeDamageAndReact(const HitData& hit, HitStateBase* state,
     }
 }
 
-void FighterControl::OnGetNormalHit(const HitData& hit, sky::Vec3 position) {
+bool FighterControl::TurnAwayHit(const HitData& hit, const sky::Vec3* sparkAt) {
     if (currentState && currentState == states.block) {
         currentState->ReloadState(nullptr);
         EmitHit(hit, 0, "blocked");
-        return;
+        return true;
     }
-    if (canCounterAtk && currentState == states.counter && hit.canCounter) {
-        const HitData* c = GetHitData(HitDataIndexName::COUNTER);
-        EmitHit(hit, 0, "countered");
-        if (c && _opponent) {
-            HitData counter = *c;
-            _opponent->OnGetHit(counter, {0, 0, 0});
-        } else if (!c) {
-            sky::Log::Error("No hit record COUNTER for a counter");
-        }
-        states.counter->ReloadState(nullptr);
-        ReportReload(states.counter);
-        if (c && c->hasHitFx() && effectSpawner)
-            if (sky::Node* fx = effectSpawner->SpawnEffect(c->hitFx))
-                fx->setPosition(position + GetOpDirection());
-        return;
+    if (!canCounterAtk || currentState != states.counter || !hit.canCounter) return false;
+    EmitHit(hit, 0, "countered");
+    const HitData* c = GetHitData(HitDataIndexName::COUNTER);
+    if (c && _opponent) {
+        HitData counter = *c; // the opponent's reaction may change this fighter's records
+        _opponent->OnGetHit(counter, {0, 0, 0});
+    } else if (!c) {
+        sky::Log::Error("No hit record COUNTER for a counter");
     }
+    states.counter->ReloadState(nullptr);
+    ReportReload(states.counter);
+    if (sparkAt && c && c->hasHitFx() && effectSpawner)
+        if (sky::Node* fx = effectSpawner->SpawnEffect(c->hitFx))
+            fx->setPosition(*sparkAt + GetOpDirection());
+    return true;
+}
+
+void FighterControl::OnGetNormalHit(const HitData& hit, sky::Vec3 position) {
+    if (TurnAwayHit(hit, &position)) return;
     TakeDamageAndReact(hit, states.hitNormal, StateID::HitNormalStateID);
 }
 
 void FighterControl::OnGetHardHit(const HitData& hit) {
-    if (currentState && currentState == states.block) {
-        currentState->ReloadState(nullptr);
-        EmitHit(hit, 0, "blocked");
-        return;
-    }
-    if (canCounterAtk && currentState == states.counter && hit.canCounter) {
-        EmitHit(hit, 0, "countered");
-        if (const HitData* c = GetHitData(HitDataIndexName::COUNTER)) {
-            HitData counter = *c;
-            if (_opponent) _opponent->OnGetHit(counter, {0, 0, 0});
-        } else {
-            sky::Log::Error("No hit record COUNTER for a counter");
-        }
-        states.counter->ReloadState(nullptr);
-        ReportReload(states.counter);
-        return;
-    }
+    if (TurnAwayHit(hit, nullptr)) return;
     TakeDamageAndReact(hit, states.hitHard, StateID::HitHardStateID);
 }
 

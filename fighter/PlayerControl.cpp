@@ -18,7 +18,7 @@
 #include "fighter/PlayerUltimateMoveState.h"
 #include "fighter/PlayerWinState.h"
 #include "platform/Assets.h"
-#include "platform/Backend.h"
+#include "platform/Haptics.h"
 #include "progress/DataManager.h"
 
 PlayerControl::PlayerControl() = default;
@@ -35,21 +35,21 @@ void PlayerControl::InitFighter(const std::vector<CharacterInfo>& levels) {
     BuildParts(levels, "Player_");
     inputCtr = std::make_unique<InputManager>();
 
-    states.idle = idleState = MakeState<PlayerIdleState>(this);
-    states.move = moveState = MakeState<PlayerMoveState>(this);
+    states.idle = MakeState<PlayerIdleState>(this);
+    states.move = MakeState<PlayerMoveState>(this);
     for (int i = 0; i < 4; ++i)
-        states.atkCombo[size_t(i)] = atkComboState[size_t(i)] = MakeState<PlayerAtkComboState>(this, i);
-    states.dash = dashState = MakeState<PlayerDashState>(this);
-    states.block = blockState = MakeState<PlayerBlockState>(this);
-    states.counter = counterState = MakeState<PlayerCounterState>(this);
-    states.chargeEnergy = chargeEnergyState = MakeState<PlayerChargeEnergyState>(this);
-    states.normalMove = normalMoveState = MakeState<PlayerNormalMoveState>(this);
-    states.ultimateMove = ultimateMoveState = MakeState<PlayerUltimateMoveState>(this);
-    states.superMove = superMoveState = MakeState<PlayerSuperMoveState>(this);
-    states.hitNormal = hitNormalState = MakeState<PlayerHitNormalState>(this);
-    states.hitHard = hitHardState = MakeState<PlayerHitHardState>(this);
-    states.dead = deadState = MakeState<PlayerDeadState>(this);
-    states.win = winState = MakeState<PlayerWinState>(this);
+        states.atkCombo[size_t(i)] = MakeState<PlayerAtkComboState>(this, i);
+    states.dash = MakeState<PlayerDashState>(this);
+    states.block = MakeState<PlayerBlockState>(this);
+    states.counter = MakeState<PlayerCounterState>(this);
+    states.chargeEnergy = MakeState<PlayerChargeEnergyState>(this);
+    states.normalMove = MakeState<PlayerNormalMoveState>(this);
+    states.ultimateMove = MakeState<PlayerUltimateMoveState>(this);
+    states.superMove = MakeState<PlayerSuperMoveState>(this);
+    states.hitNormal = MakeState<PlayerHitNormalState>(this);
+    states.hitHard = MakeState<PlayerHitHardState>(this);
+    states.dead = MakeState<PlayerDeadState>(this);
+    states.win = MakeState<PlayerWinState>(this);
     LoadLevelPower();
     EnterNullState();
 }
@@ -89,22 +89,21 @@ int PlayerControl::ScaleDamage(int dame) const {
 
 void PlayerControl::HitFeedback() {
     FighterControl::HitFeedback();
-    if (VibrateOn())
-        if (auto* e = sky::Engine::Current(); e && e->backend()) e->backend()->haptics().Pulse();
+    if (VibrateOn()) sky::Haptics::Pulse();
 }
 
 void PlayerControl::OnDead() {
     if (_isDead) return;
     FightHost::Current().PlayerKnockedOut();
     if (_opponent) _opponent->OnWin();
-    ChangeState(deadState);
+    ChangeState(states.dead);
     BaseCharacter::OnDead();
     EmitKO();
 }
 
 void PlayerControl::OnWin() {
     if (_isDead) return;
-    ChangeState(winState);
+    ChangeState(states.win);
 }
 
 SKY_REGISTER_COMPONENT(PlayerControl);

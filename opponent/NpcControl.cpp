@@ -31,21 +31,21 @@ void NpcControl::InitFighter(const std::vector<CharacterInfo>& levels) {
     aiControl->InitData();
     BuildParts(levels, "NPC_");
 
-    states.idle = idleState = MakeState<NPCIdleState>(this);
-    states.move = moveState = MakeState<NPCMoveState>(this);
+    states.idle = MakeState<NPCIdleState>(this);
+    states.move = MakeState<NPCMoveState>(this);
     for (size_t i = 0; i < 4; ++i)
-        states.atkCombo[i] = atkComboState[i] = MakeState<NPCAtkComboState>(this, int(i));
-    states.dash = dashState = MakeState<NPCDashState>(this);
-    states.block = blockState = MakeState<NPCBlockState>(this);
-    states.counter = counterState = MakeState<NPCCounterState>(this);
-    states.chargeEnergy = chargeEnergyState = MakeState<NPCChargeEnergyState>(this);
-    states.normalMove = normalMoveState = MakeState<NPCNormalMoveState>(this);
-    states.ultimateMove = ultimateMoveState = MakeState<NPCUltimateMoveState>(this);
-    states.superMove = superMoveState = MakeState<NPCSuperMoveState>(this);
-    states.hitNormal = hitNormalState = MakeState<NPCHitNormalState>(this);
-    states.hitHard = hitHardState = MakeState<NPCHitHardState>(this);
-    states.dead = deadState = MakeState<NPCDeadState>(this);
-    states.win = winState = MakeState<NPCWinState>(this);
+        states.atkCombo[i] = MakeState<NPCAtkComboState>(this, int(i));
+    states.dash = MakeState<NPCDashState>(this);
+    states.block = MakeState<NPCBlockState>(this);
+    states.counter = MakeState<NPCCounterState>(this);
+    states.chargeEnergy = MakeState<NPCChargeEnergyState>(this);
+    states.normalMove = MakeState<NPCNormalMoveState>(this);
+    states.ultimateMove = MakeState<NPCUltimateMoveState>(this);
+    states.superMove = MakeState<NPCSuperMoveState>(this);
+    states.hitNormal = MakeState<NPCHitNormalState>(this);
+    states.hitHard = MakeState<NPCHitHardState>(this);
+    states.dead = MakeState<NPCDeadState>(this);
+    states.win = MakeState<NPCWinState>(this);
     LoadLevelPower();
     EnterNullState();
 }
@@ -183,19 +183,19 @@ void NpcControl::AIGo(AIState s) {
 }
 
 void NpcControl::AISetBlockTime(float seconds) {
-    if (blockState) blockState->SetBlockTime(seconds);
+    if (auto* block = static_cast<NPCBlockState*>(states.block)) block->SetBlockTime(seconds);
 }
 
 void NpcControl::AISetMoveDirection(sky::Vec2 dir) {
-    if (moveState) moveState->moveDirection = dir;
+    if (auto* move = static_cast<NPCMoveState*>(states.move)) move->moveDirection = dir;
 }
 
 void NpcControl::AIResetDash() {
-    if (dashState) dashState->ResetDash();
+    if (auto* dash = static_cast<NPCDashState*>(states.dash)) dash->ResetDash();
 }
 
 void NpcControl::AIResetMove() {
-    if (normalMoveState) normalMoveState->ResetMove();
+    if (auto* blast = static_cast<NPCNormalMoveState*>(states.normalMove)) blast->ResetMove();
 }
 
 SKY_REGISTER_COMPONENT(NpcControl);

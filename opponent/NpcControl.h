@@ -9,37 +9,9 @@
 #include "opponent/AIControl.h"
 #include "opponent/AIFighter.h"
 
-class NPCIdleState;
-class NPCMoveState;
-class NPCAtkComboState;
-class NPCDashState;
-class NPCBlockState;
-class NPCCounterState;
-class NPCChargeEnergyState;
-class NPCNormalMoveState;
-class NPCUltimateMoveState;
-class NPCSuperMoveState;
-class NPCHitNormalState;
-class NPCHitHardState;
-class NPCDeadState;
-class NPCWinState;
 
 class NpcControl : public FighterControl, public AIFighter {
 public:
-    NPCIdleState* idleState = nullptr;
-    NPCMoveState* moveState = nullptr;
-    std::array<NPCAtkComboState*, 4> atkComboState{};
-    NPCDashState* dashState = nullptr;
-    NPCBlockState* blockState = nullptr;
-    NPCCounterState* counterState = nullptr;
-    NPCChargeEnergyState* chargeEnergyState = nullptr;
-    NPCNormalMoveState* normalMoveState = nullptr;
-    NPCUltimateMoveState* ultimateMoveState = nullptr;
-    NPCSuperMoveState* superMoveState = nullptr;
-    NPCHitNormalState* hitNormalState = nullptr;
-    NPCHitHardState* hitHardState = nullptr;
-    NPCDeadState* deadState = nullptr;
-    NPCWinState* winState = nullptr;
     AIControl* aiControl = nullptr;
     int def = 0;
 

@@ -8,7 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
-#include "platform/Window.h"
+#include "platform/Display.h"
 
 namespace sky {
 
@@ -43,7 +43,7 @@ float AudioSource::GroupVolume(const std::string& g) {
     return g == "music" ? g_musicVolume : g_soundVolume;
 }
 float AudioSource::Gain() const {
-    if (group == "music") return g_musicVolume * (Window::Focused() ? 1.0f : kDuck);
+    if (group == "music") return g_musicVolume * (Display::Focused() ? 1.0f : kDuck);
     return g_soundVolume;
 }
 

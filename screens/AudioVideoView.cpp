@@ -4,7 +4,7 @@
 
 #include "foundation/PlayerOptions.h"
 #include "platform/Assets.h"
-#include "platform/Window.h"
+#include "platform/Display.h"
 #include "screens/BaseDialog.h"
 #include "screens/ScreenFlow.h"
 #include "screens/ViewManager.h"
@@ -63,14 +63,14 @@ void AudioVideoView::Show() {
     put(music_, PlayerOptions::MusicVolume(), "");
     put(size_, PlayerOptions::ControlsSize(), "%");
     put(opacity_, PlayerOptions::ControlsOpacity(), "%");
-    SetText(fullscreen_, sky::Window::Fullscreen() ? "ON" : "OFF");
+    SetText(fullscreen_, sky::Display::Fullscreen() ? "ON" : "OFF");
     SetText(controls_, PlayerOptions::ControlsName(PlayerOptions::Controls()));
 }
 
 void AudioVideoView::OnFullscreen() {
     Sound(MenuSoundIndex::CLICK);
-    bool on = !sky::Window::Fullscreen();
-    sky::Window::SetFullscreen(on);
+    bool on = !sky::Display::Fullscreen();
+    sky::Display::SetFullscreen(on);
     PlayerOptions::SetFullscreen(on);
     Show();
 }

@@ -29,6 +29,7 @@ public:
     void WalkedIn() override;
     void WalkedOut() override;
     bool OnBackKey() override;
+    void OnBalanceChanged() override { ShowBalances(); }
 
     void OnStartGame();
     void OnShop();

@@ -1,5 +1,6 @@
 #include "screens/ViewManager.h"
 
+#include "foundation/ViewRouter.h"
 #include "platform/Input.h"
 #include "screens/BackKey.h"
 #include "screens/DialogManager.h"
@@ -8,7 +9,14 @@
 #include "platform/Events.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "progress/DataManager.h"
 #include "screens/ScreenAssets.h"
+
+// The layers below the screens switch views through the router.
+static const bool routerInstalled = (ViewRouter::Install([](ViewIndex view, Action action) {
+                                         ViewManager::SwitchView(view, std::move(action));
+                                     }),
+                                     true);
 
 void ViewManager::SwitchView(ViewIndex viewID) {
     I()->_SwitchView(viewID, nullptr, nullptr);
@@ -61,6 +69,17 @@ void ViewManager::Awake() {
     // The table is ready from creation on, so a switch asked by the scene-loaded hook before the
     // start-up sequence has run already finds its view.
     BuildViewTable();
+    // Whatever pays or spends (a mission claim, a dialog, an advert's reward), the view on screen
+    // shows the new balance.
+    balanceListener_ = DataManager::AddBalanceListener([this] {
+        if (currentView) currentView->OnBalanceChanged();
+        if (nextView) nextView->OnBalanceChanged();
+    });
+}
+
+void ViewManager::OnDestroy() {
+    DataManager::RemoveBalanceListener(balanceListener_);
+    SingletonMono<ViewManager>::OnDestroy();
 }
 
 void ViewManager::Update() {
@@ -124,6 +143,9 @@ void ViewManager::_SwitchView(ViewIndex viewID, ViewParamsPtr viewParams, Action
 }
 
 void ViewManager::StartWalkOut() {
+    // A view on its way out takes no more taps: a second tap on the button that switched (or
+    // paid) would act again while the old view is still on screen.
+    SetTakesInput(currentView->node(), false);
     // The first step runs in the frame of the switch, like every sequence's first step.
     currentView->PreWalkOut();
     StartRoutine("ExecuteWalkOut", ExecuteWalkOut(currentView->WalkOut()));
@@ -191,6 +213,10 @@ void ViewManager::LoadNextView() {
     }
     nextView = view;
     MoveViewToStandByViewsArea(view);
+    // A pooled instance comes back with the state of its last visit: it takes taps again and no
+    // action of that visit is still running.
+    SetTakesInput(n, true);
+    view->FinishAllOnce();
     view->Setup(paramSwitchView);
     if (nextView == view) StartWalkIn();
 }

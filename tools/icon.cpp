@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Log.h"
-#include "platform/headless/Headless.h"
+#include "platform/render/Offscreen.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -3,15 +3,17 @@
 
 Each top folder of the source is a layer; a file may include headers of its own layer and of the
 layers below it. Prints the include graph between folders (with counts) and every include that
-points upwards; exits 1 when there is one. Run it from anywhere: tools/layers.py [--graph]
+points upwards; exits 1 when there is one. Run it from anywhere: tools/layers.py [--graph]; the build runs it on every build.
 """
 import os
 import re
 import sys
 
-# Bottom to top. A layer may include only itself and what stands before it.
-LAYERS = ["platform", "foundation", "progress", "services", "camera", "visuals", "skills", "fighter",
-          "opponent", "battle", "training", "screens", "app"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+# Bottom to top, from the list the build uses. A layer may include only itself and what stands
+# before it.
+LAYERS = [line.strip() for line in open(os.path.join(HERE, "layers.txt"))
+          if line.strip() and not line.startswith("#")]
 # Programs around the game that may include any layer.
 OUTSIDE = {"tests", "bench", "fuzz", "tools"}
 # Backends: only the platform layer's own backends may include SDL, curl and Box2D.
@@ -20,7 +22,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z_]+)/[^"]+"', re.M)
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    root = os.path.dirname(HERE)
     rank = {name: i for i, name in enumerate(LAYERS)}
     edges, upward, system = {}, [], []
     for layer in LAYERS:

@@ -1,6 +1,6 @@
 #include "visuals/FighterEffectSpawner.h"
 
-#include "fighter/BaseCharacter.h"
+#include "visuals/FighterBody.h"
 
 #include "platform/Assets.h"
 #include "platform/Fields.h"
@@ -153,8 +153,8 @@ void FighterEffectSpawner::ActiveSuperAuraFX() {
     }
     sky::Node* fx = made.value();
     // The lasting aura glows in the energy colour of the level just reached.
-    if (auto* c = GetComponent<BaseCharacter>(); c && !c->levelPowerInfo.empty())
-        Tint(fx, c->currentPowerData().kiColor);
+    if (auto* body = GetComponent<FighterBody>())
+        if (auto ki = body->KiColor()) Tint(fx, *ki);
     fx->setPosition(CalculatorSpawnPosition(superAuraFx.offset));
     fx->setEulerAngles(_tmpTrans->eulerAngles());
     sky::Vec3 s = fx->localScale();

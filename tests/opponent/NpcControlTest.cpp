@@ -214,10 +214,10 @@ TEST_F(NpcControlTest, AHitCancelsTheDelayedAttackSoNoneComesOutOfTheReaction) {
 
 TEST_F(NpcControlTest, BlockTimeIsOnlyRaisedAndTheBlockEndsWhenItRunsOut) {
     Build({Level(1000, 100)});
-    npc->blockState->blockTime = 0;
+    static_cast<NPCBlockState*>(npc->states.block)->blockTime = 0;
     npc->AISetBlockTime(1.5f);
     npc->AISetBlockTime(0.4f);
-    EXPECT_FLOAT_EQ(npc->blockState->blockTime, 1.5f);
+    EXPECT_FLOAT_EQ(static_cast<NPCBlockState*>(npc->states.block)->blockTime, 1.5f);
     npc->AIGo(AIState::Block);
     npc->aiControl->randomSource = [] { return 9999; }; // no roll succeeds
     for (int i = 0; i < 44; ++i)
@@ -232,11 +232,11 @@ TEST_F(NpcControlTest, FiringAgainInPlaceAlternatesHandsAndPaysEachTime) {
     Build({Level(1000, 100)});
     npc->SetKI(40);
     npc->AIGo(AIState::NormalMove);
-    EXPECT_FALSE(npc->normalMoveState->isLeftHand);
+    EXPECT_FALSE(static_cast<NPCNormalMoveState*>(npc->states.normalMove)->isLeftHand);
     npc->AIResetMove();
-    EXPECT_TRUE(npc->normalMoveState->isLeftHand);
+    EXPECT_TRUE(static_cast<NPCNormalMoveState*>(npc->states.normalMove)->isLeftHand);
     npc->AIResetMove();
-    EXPECT_FALSE(npc->normalMoveState->isLeftHand);
+    EXPECT_FALSE(static_cast<NPCNormalMoveState*>(npc->states.normalMove)->isLeftHand);
     EXPECT_FLOAT_EQ(npc->KI(), 10);
     EXPECT_EQ(npc->stateID(), StateID::NormalMoveStateID);
 }

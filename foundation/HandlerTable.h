@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,23 @@ class HandlerHost {
 public:
     virtual ~HandlerHost() = default;
     virtual void BindHandlers(HandlerTable& table) = 0;
+
+    // Actions that pay, spend, claim or start something run once per tap. StartOnce(action) is
+    // false while an earlier run of the same action has not finished (FinishOnce), so a second tap
+    // a frame later, or while the video that pays is still playing, does nothing. Views and dialogs
+    // let go of every latch when they are shown again.
+    bool StartOnce(const std::string& action) { return running_.insert(action).second; }
+    void FinishOnce(const std::string& action) { running_.erase(action); }
+    bool IsRunning(const std::string& action) const { return running_.count(action) != 0; }
+    void FinishAllOnce() { running_.clear(); }
+
+private:
+    std::set<std::string> running_;
 };
+
+// Whether the buttons under `root` take taps (through a CanvasGroup on `root`). Views stop taking
+// input from the moment they start walking out, dialogs from the moment they are hidden.
+void SetTakesInput(sky::Node* root, bool on);
 
 // Wires every button under `root` (the root included) whose layout names a handler. Returns the
 // errors, each naming `file`; buttons with an empty handler are left to code.

@@ -1,4 +1,4 @@
-#include "screens/HandlerTable.h"
+#include "foundation/HandlerTable.h"
 
 #include <charconv>
 
@@ -25,6 +25,16 @@ void Collect(sky::Node* n, std::vector<sky::Button*>& out) {
 }
 
 } // namespace
+
+void SetTakesInput(sky::Node* root, bool on) {
+    if (!root) return;
+    auto* group = root->GetComponent<sky::CanvasGroup>();
+    if (!group) {
+        if (on) return; // nothing blocks it
+        group = root->AddComponent<sky::CanvasGroup>();
+    }
+    group->interactable = on;
+}
 
 std::vector<std::string> BindLayoutHandlers(sky::Node* root, const std::string& file) {
     std::vector<std::string> errors;

@@ -1,4 +1,4 @@
-#include "screens/FighterPortrait.h"
+#include "foundation/FighterPortrait.h"
 
 #include <cctype>
 #include <cmath>

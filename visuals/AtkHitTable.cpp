@@ -1,4 +1,4 @@
-#include "fighter/AtkHitTable.h"
+#include "visuals/AtkHitTable.h"
 
 #include <utility>
 
