@@ -7,8 +7,11 @@ bin=${1:-build/dev/skyclash}
 out=${2:-/tmp/skyclash-xvfb}
 mkdir -p "$out"
 home=$(mktemp -d)
-export DISPLAY=:57
-Xvfb $DISPLAY -screen 0 1280x720x24 >/dev/null 2>&1 &
+# A display nobody else uses on this machine.
+n=$((200 + RANDOM % 700))
+while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+export DISPLAY=:$n
+Xvfb $DISPLAY -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 sleep 1
@@ -16,7 +19,7 @@ SDL_AUDIODRIVER=dummy "$bin" --home "$home" --events "$out/events.jsonl" --secon
 game=$!
 win=""
 for _ in $(seq 1 100); do
-  win=$(xdotool search --name Skyclash 2>/dev/null | head -n 1 || true)
+  win=$(xdotool search --pid $game --name Skyclash 2>/dev/null | head -n 1 || true)
   [ -n "$win" ] && break
   sleep 0.2
 done
