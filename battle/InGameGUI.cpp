@@ -1,19 +1,19 @@
 #include "battle/InGameGUI.h"
 
-#include "foundation/PlayerOptions.h"
-#include "platform/Bindings.h"
-#include "platform/Display.h"
-
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
 #include "camera/CameraFxHandle.h"
+#include "foundation/PlayerOptions.h"
 #include "foundation/ViewRouter.h"
 #include "platform/Assets.h"
+#include "platform/Bindings.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Fields.h"
 #include "platform/Input.h"
 #include "platform/Tween.h"
+#include "services/ConsentPanel.h"
 
 SKY_REGISTER_COMPONENT(InGameGUI);
 
@@ -66,8 +66,10 @@ void InGameGUI::Update() {
     bool focused = sky::Display::Focused();
     bool lostFocus = wasFocused_ && !focused;
     wasFocused_ = focused;
-    bool back = sky::Input::GetBackKeyDown();
-    bool ask = back || sky::Input::GetButtonDown("PAUSE") || lostFocus;
+    // The consent question takes the keys while it is up; only a lost focus pauses under it.
+    bool asking = sky::FindObjectOfType<ConsentPanel>() != nullptr;
+    bool back = sky::Input::GetBackKeyDown() && !asking;
+    bool ask = back || (sky::Input::GetButtonDown("PAUSE") && !asking) || lostFocus;
     if (paused) {
         if (back) OnResumeFromPause();
         return;

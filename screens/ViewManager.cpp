@@ -1,16 +1,17 @@
 #include "screens/ViewManager.h"
 
 #include "foundation/ViewRouter.h"
-#include "platform/Input.h"
-#include "screens/BackKey.h"
-#include "screens/DialogManager.h"
-
 #include "platform/Assets.h"
 #include "platform/Events.h"
 #include "platform/Fields.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "progress/DataManager.h"
+#include "screens/BackKey.h"
+#include "screens/DialogManager.h"
 #include "screens/ScreenAssets.h"
+#include "services/ConsentPanel.h"
+#include "services/SponsorCard.h"
 
 // The layers below the screens switch views through the router.
 static const bool routerInstalled = (ViewRouter::Install([](ViewIndex view, Action action) {
@@ -85,7 +86,14 @@ void ViewManager::OnDestroy() {
 void ViewManager::Update() {
     if (!BackKey::Pressed()) return;
     bool used = false;
-    if (DialogManager::IsInstanceValid() && DialogManager::CurrentDialog())
+    // An advert card or the consent question on top takes the key first: the card closes when it
+    // may, the question waits for its answer; nothing behind them moves.
+    if (auto* card = sky::FindObjectOfType<SponsorCard>()) {
+        BackKey::PressBackButton(card->node());
+        used = true;
+    } else if (sky::FindObjectOfType<ConsentPanel>()) {
+        used = true;
+    } else if (DialogManager::IsInstanceValid() && DialogManager::CurrentDialog())
         used = DialogManager::CurrentDialog()->OnBackKey();
     else if (currentView && !nextView && !currentView->IsDestroyed())
         used = currentView->OnBackKey();
