@@ -8,13 +8,7 @@ out=${2:-/tmp/skyclash-xvfb}
 mkdir -p "$out"
 home=$(mktemp -d)
 # A display nobody else uses on this machine.
-n=$((200 + RANDOM % 700))
-while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-export DISPLAY=:$n
-Xvfb $DISPLAY -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-sleep 1
+source "$(dirname "$0")/xvfb.sh"
 SDL_AUDIODRIVER=dummy "$bin" --home "$home" --events "$out/events.jsonl" --seconds 60 2>"$out/stderr.txt" &
 game=$!
 win=""
