@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/Bindings.h"
+#include "training/PracticeRoom.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Input.h"
@@ -17,8 +18,8 @@ namespace {
 
 constexpr const char* kSource = "script";
 
-const char* const kActions[] = {"down", "hold", "axis", "click", "key",
-                                "text", "tap",  "ads",  "quit",  "focus"};
+const char* const kActions[] = {"down", "hold", "axis", "click",    "key",  "text",
+                                "tap",  "ads",  "practice", "quit", "focus"};
 
 // Keys a script can press: the back key, the menu keys (as the virtual buttons the keyboard and
 // pads feed), a pad's Start and B, and any key a fight action can be bound to (seen by the
@@ -105,7 +106,7 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
             actions += j.contains(a);
         if (actions != 1)
             return bad(
-                "give exactly one action: down, hold, axis, click, key, text, tap, ads, quit or focus");
+                "give exactly one action: down, hold, axis, click, key, text, tap, ads, practice, quit or focus");
         if (j.contains("frames")) {
             if (!j["frames"].is_number_integer() || j["frames"].get<int64_t>() < 1)
                 return bad("\"frames\": expected a number of frames from 1");
@@ -150,6 +151,11 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         } else if (j.contains("tap")) {
             if (j["tap"] != true) return bad("\"tap\": expected true");
             l.kind = ScriptLine::Kind::Tap;
+        } else if (j.contains("practice")) {
+            if (!j["practice"].is_object() && !j["practice"].is_string())
+                return bad("\"practice\": expected an action name or an object of options");
+            l.kind = ScriptLine::Kind::Practice;
+            l.practice = j["practice"];
         } else if (j.contains("ads")) {
             if (!j["ads"].is_object()) return bad("\"ads\": expected an object");
             l.kind = ScriptLine::Kind::Ads;
@@ -251,6 +257,10 @@ void ScriptPlayer::AtFrame(int64_t frame) {
             break;
         case ScriptLine::Kind::Ads:
             AdsScriptControl(l.ads);
+            break;
+        case ScriptLine::Kind::Practice:
+            if (std::string err = PracticeRoom::RunScript(l.practice); !err.empty())
+                sky::Log::Errorf("script line {}: practice: {}", l.lineNo, err);
             break;
         case ScriptLine::Kind::Quit:
             quit_ = true;

@@ -12,6 +12,7 @@
 #include "platform/Events.h"
 #include "platform/Fields.h"
 #include "platform/Input.h"
+#include "platform/Renderer.h"
 #include "platform/Tween.h"
 #include "services/ConsentPanel.h"
 
@@ -53,6 +54,7 @@ void InGameGUI::Awake() {
     // The fight's own buttons are for the pointer: keys and pads fight with them instead.
     for (sky::Node* n : {menuBtn, pushBtn})
         if (auto* b = n ? n->GetComponent<sky::Button>() : nullptr) b->navigable = false;
+    UpdateCameraSafeArea();
     if (pausePanel) {
         ListenTo(pausePanel->Find("Resume"), [this] { OnResumeFromPause(); });
         ListenTo(pausePanel->Find("Menu"), [this] { OnExitToMenu(); });
@@ -60,6 +62,9 @@ void InGameGUI::Awake() {
 }
 
 void InGameGUI::Update() {
+    // The controls and panels may be shown or hidden by any routine of the battle: the camera learns
+    // the free screen every frame.
+    UpdateCameraSafeArea();
     // The back key and a pad's Start pause a running fight; so does the window losing focus or
     // being minimised (the player looked away). The overlay's own pause panel resumes on back.
     // While the pause screen is up the fight stands still and the screen handles the keys.
@@ -167,6 +172,7 @@ sky::Routine InGameGUI::OutcomeFX(sky::Node* banner, const char* name) {
 }
 
 void InGameGUI::ExecuteReadyFX() {
+    UpdateCameraSafeArea();
     StartRoutine("ReadyFX", ReadyFX());
 }
 void InGameGUI::ExecuteFightFX() {
@@ -183,6 +189,43 @@ void InGameGUI::ShowMenuButton(bool on) {
     Show(menuBtn, on);
     // The controls come back with the pause button (a revive) and go with it (a decided fight).
     Show(controls, on);
+    controlsExpected_ = on;
+    UpdateCameraSafeArea();
+}
+
+void InGameGUI::UpdateCameraSafeArea() {
+    CameraFxHandle* cam = Camera();
+    if (!cam) return;
+    const float W = sky::Renderer::kWidth, H = sky::Renderer::kHeight;
+    constexpr float kGap = 8; // canvas units kept between a body and a panel or a control
+    framing::SafeArea area;
+    area.area = {0.01f, 0, 0.99f, 1};
+    // The fighter panels and the pause button along the top edge.
+    for (sky::Node* n : {p1Hub ? p1Hub->node() : nullptr, p2Hub ? p2Hub->node() : nullptr, menuBtn})
+        if (auto* rt = n ? n->GetComponent<sky::RectTransform>() : nullptr)
+            area.area.y1 = std::min(area.area.y1, (rt->WorldRect().y - kGap) / H);
+    // The stick on one side and the buttons on the other, each side as one block reaching into its
+    // corner, while they are shown or about to be (the start sequence shows them when it ends).
+    // Controls the player set hidden (or that hide themselves while keys are used) leave the room.
+    bool controlsVisible = !controlsGroup_ || controlsGroup_->alpha > 0;
+    if (controls && controlsExpected_ && controlsVisible) {
+        framing::ScreenRect left{1, 1, 0, 0}, right{1, 1, 0, 0};
+        for (sky::Node* c : controls->children()) {
+            auto* rt = c->GetComponent<sky::RectTransform>();
+            if (!rt) continue;
+            const sky::Rect r = rt->WorldRect();
+            framing::ScreenRect& side = r.center().x < W / 2 ? left : right;
+            side.x0 = std::min(side.x0, (r.x - kGap) / W);
+            side.y0 = std::min(side.y0, (r.y - kGap) / H);
+            side.x1 = std::max(side.x1, (r.x + r.w + kGap) / W);
+            side.y1 = std::max(side.y1, (r.y + r.h + kGap) / H);
+        }
+        left.x0 = 0;
+        right.x1 = 1;
+        for (const framing::ScreenRect& side : {left, right})
+            if (side.x1 > side.x0) area.blocked.push_back(side);
+    }
+    cam->SetSafeArea(area);
 }
 
 void InGameGUI::OnPause() {

@@ -34,6 +34,8 @@ std::string ToString(ViewIndex v) {
         return "TutorialView";
     case ViewIndex::CasinoView:
         return "CasinoView";
+    case ViewIndex::AccessibilityView:
+        return "AccessibilityView";
     case ViewIndex::AudioVideoView:
         return "AudioVideoView";
     case ViewIndex::ControlsView:

@@ -23,9 +23,10 @@ enum class ViewIndex : int32_t {
     RewardView = 12,
     TutorialView = 14,
     CasinoView = 15,
+    AccessibilityView = 20,
     // Desktop settings, reached from the settings screen.
-    AudioVideoView = 20,
-    ControlsView = 21,
+    AudioVideoView = 21,
+    ControlsView = 22,
 };
 
 // Layouts name views by their enumeration names ("MenuView").
@@ -45,6 +46,7 @@ NLOHMANN_JSON_SERIALIZE_ENUM(ViewIndex, {{ViewIndex::None, "None"},
                                          {ViewIndex::RewardView, "RewardView"},
                                          {ViewIndex::TutorialView, "TutorialView"},
                                          {ViewIndex::CasinoView, "CasinoView"},
+                                         {ViewIndex::AccessibilityView, "AccessibilityView"},
                                          {ViewIndex::AudioVideoView, "AudioVideoView"},
                                          {ViewIndex::ControlsView, "ControlsView"}})
 

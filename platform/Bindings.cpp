@@ -47,18 +47,18 @@ Table& T() {
 
 // Keys a player may bind: letters, digits, the space bar, modifiers and the punctuation of a
 // US layout, the keypad and the editing block. The menus keep the arrows, Enter, Escape,
-// Backspace and F11, so those are never taken.
+// Backspace and F11, and the training room F1, F, R, T and the full stop, so those are never taken.
 const std::set<std::string>& BindableKeys() {
     static const std::set<std::string> keys = [] {
         std::set<std::string> k;
         for (char c = 'A'; c <= 'Z'; ++c)
-            k.insert(std::string(1, c));
+            if (c != 'F' && c != 'R' && c != 'T') k.insert(std::string(1, c));
         for (char c = '0'; c <= '9'; ++c) {
             k.insert(std::string(1, c));
             k.insert(std::string("Keypad ") + c);
         }
         for (const char* s : {"Space",    "Tab",       "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl",
-                              "Left Alt", "Right Alt", ";",          "'",           ",",         ".",
+                              "Left Alt", "Right Alt", ";",          "'",           ",",
                               "/",        "\\",        "[",          "]",           "-",         "=",
                               "`",        "Home",      "End",        "PageUp",      "PageDown",  "Insert",
                               "Delete",   "Keypad +",  "Keypad -",   "Keypad *",    "Keypad /",  "Keypad ."})
@@ -68,9 +68,9 @@ const std::set<std::string>& BindableKeys() {
     return keys;
 }
 const std::set<std::string>& BindablePads() {
-    static const std::set<std::string> pads = {
-        "a",         "b",         "x", "y", "leftshoulder", "rightshoulder", "lefttrigger", "righttrigger",
-        "leftstick", "rightstick"};
+    // The stick clicks belong to the training room.
+    static const std::set<std::string> pads = {"a",           "b",           "x",           "y",
+                                               "leftshoulder", "rightshoulder", "lefttrigger", "righttrigger"};
     return pads;
 }
 

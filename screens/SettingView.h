@@ -21,6 +21,7 @@ public:
     void OnClose();
     void OnFB();
     void OnGiftCode();
+    void OnAccessibility(); // the options for every player, in a view of their own
     void OnAudioVideo(); // volumes, fullscreen, on-screen controls
     void OnControls();   // key and pad remapping
 

@@ -47,14 +47,9 @@ void SdlInput::CloseControllers() {
 }
 
 Vec2 SdlInput::FingerToCanvas(float nx, float ny) const {
-    // Finger positions are 0..1 of the window; undo the 16:9 letterbox.
-    int w = 1, h = 1;
-    SDL_GetWindowSize(window_, &w, &h);
-    float s = std::min(static_cast<float>(w) / Renderer::kWidth, static_cast<float>(h) / Renderer::kHeight);
-    if (s <= 0) s = 1;
-    float ox = (static_cast<float>(w) - Renderer::kWidth * s) * 0.5f;
-    float oy = (static_cast<float>(h) - Renderer::kHeight * s) * 0.5f;
-    return LogicalToCanvas((nx * static_cast<float>(w) - ox) / s, (ny * static_cast<float>(h) - oy) / s);
+    // With a logical size set, SDL's renderer has already mapped finger positions to 0..1 of the
+    // letterboxed 1280x720 picture (not of the window), so the bars need no undoing here.
+    return LogicalToCanvas(nx * Renderer::kWidth, ny * Renderer::kHeight);
 }
 
 int SdlInput::PointerFor(SDL_FingerID f, bool create) {
@@ -230,11 +225,18 @@ void SdlInput::Publish() {
     Input::SetButton("keyboard", "UI_RIGHT", kRight);
     Input::SetButton("keyboard", "UI_OK",
                      key(SDL_SCANCODE_RETURN) || key(SDL_SCANCODE_KP_ENTER) || bound("ATK"));
+    // The training room: its panel, freeze, one frame, reset positions, record the dummy. These
+    // keys are not offered for binding.
+    Input::SetButton("keyboard", "PRACTICE", key(SDL_SCANCODE_F1));
+    Input::SetButton("keyboard", "FREEZE", key(SDL_SCANCODE_F));
+    Input::SetButton("keyboard", "STEP", key(SDL_SCANCODE_PERIOD));
+    Input::SetButton("keyboard", "RESET", key(SDL_SCANCODE_R));
+    Input::SetButton("keyboard", "RECORD", key(SDL_SCANCODE_T));
 
     // Game controllers: the strongest stick or d-pad wins per axis, buttons of any pad count.
     float gh = 0, gv = 0;
     std::map<std::string, bool> held;
-    bool uiOk = false, uiBack = false, pause = false;
+    bool uiOk = false, uiBack = false, pause = false, practice = false, reset = false;
     for (auto& entry : pads_) {
         SDL_GameController* pad = entry.second; // a named variable: clang 14 cannot capture a binding
         auto btn = [&](SDL_GameControllerButton b) {
@@ -263,6 +265,8 @@ void SdlInput::Publish() {
         uiOk |= btn(SDL_CONTROLLER_BUTTON_A);
         uiBack |= btn(SDL_CONTROLLER_BUTTON_B);
         pause |= btn(SDL_CONTROLLER_BUTTON_START);
+        practice |= btn(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
+        reset |= btn(SDL_CONTROLLER_BUTTON_LEFTSTICK);
     }
     Input::SetAxis("gamepad", "Horizontal", gh);
     Input::SetAxis("gamepad", "Vertical", gv);
@@ -275,6 +279,8 @@ void SdlInput::Publish() {
     Input::SetButton("gamepad", "UI_OK", uiOk);
     Input::SetButton("gamepad", "UI_BACK", uiBack);
     Input::SetButton("gamepad", "PAUSE", pause);
+    Input::SetButton("gamepad", "PRACTICE", practice);
+    Input::SetButton("gamepad", "RESET", reset);
     keysDown_.clear();
     padDown_.clear();
 }

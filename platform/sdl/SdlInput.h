@@ -17,7 +17,7 @@ class Engine;
 
 class SdlInput {
 public:
-    explicit SdlInput(SDL_Window* w) : window_(w) {}
+    SdlInput() = default;
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
@@ -38,7 +38,6 @@ private:
     int PointerFor(SDL_FingerID f, bool create);
     void Down(int pointer, Vec2 canvas);
 
-    SDL_Window* window_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::map<SDL_FingerID, int> fingers_;
     std::map<int, Vec2> pointersDown_; // pointer -> last canvas position
