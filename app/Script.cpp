@@ -6,20 +6,20 @@
 #include <sstream>
 
 #include "platform/Bindings.h"
-#include "training/PracticeRoom.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
-#include "platform/Display.h"
+#include "training/PracticeRoom.h"
 
 namespace {
 
 constexpr const char* kSource = "script";
 
-const char* const kActions[] = {"down", "hold", "axis", "click",    "key",  "text",
-                                "tap",  "ads",  "practice", "quit", "focus"};
+const char* const kActions[] = {"down", "hold", "axis",     "click", "key",  "text",
+                                "tap",  "ads",  "practice", "quit",  "focus"};
 
 // Keys a script can press: the back key, the menu keys (as the virtual buttons the keyboard and
 // pads feed), a pad's Start and B, and any key a fight action can be bound to (seen by the
@@ -105,8 +105,8 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         for (const char* a : kActions)
             actions += j.contains(a);
         if (actions != 1)
-            return bad(
-                "give exactly one action: down, hold, axis, click, key, text, tap, ads, practice, quit or focus");
+            return bad("give exactly one action: down, hold, axis, click, key, text, tap, ads, practice, "
+                       "quit or focus");
         if (j.contains("frames")) {
             if (!j["frames"].is_number_integer() || j["frames"].get<int64_t>() < 1)
                 return bad("\"frames\": expected a number of frames from 1");

@@ -5,10 +5,10 @@
 
 #include "platform/Assets.h"
 #include "platform/Backend.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
-#include "platform/Display.h"
 
 namespace sky {
 

@@ -58,10 +58,10 @@ const std::set<std::string>& BindableKeys() {
             k.insert(std::string("Keypad ") + c);
         }
         for (const char* s : {"Space",    "Tab",       "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl",
-                              "Left Alt", "Right Alt", ";",          "'",           ",",
-                              "/",        "\\",        "[",          "]",           "-",         "=",
-                              "`",        "Home",      "End",        "PageUp",      "PageDown",  "Insert",
-                              "Delete",   "Keypad +",  "Keypad -",   "Keypad *",    "Keypad /",  "Keypad ."})
+                              "Left Alt", "Right Alt", ";",          "'",           ",",         "/",
+                              "\\",       "[",         "]",          "-",           "=",         "`",
+                              "Home",     "End",       "PageUp",     "PageDown",    "Insert",    "Delete",
+                              "Keypad +", "Keypad -",  "Keypad *",   "Keypad /",    "Keypad ."})
             k.insert(s);
         return k;
     }();
@@ -69,8 +69,8 @@ const std::set<std::string>& BindableKeys() {
 }
 const std::set<std::string>& BindablePads() {
     // The stick clicks belong to the training room.
-    static const std::set<std::string> pads = {"a",           "b",           "x",           "y",
-                                               "leftshoulder", "rightshoulder", "lefttrigger", "righttrigger"};
+    static const std::set<std::string> pads = {
+        "a", "b", "x", "y", "leftshoulder", "rightshoulder", "lefttrigger", "righttrigger"};
     return pads;
 }
 
