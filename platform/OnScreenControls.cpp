@@ -128,9 +128,9 @@ void OnScreenButton::DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha
     r.DrawTextRotated(caption, frame.ToScreen(at), size * sc, Color(1, 1, 1, alpha), frame.RotationDeg(),
                       HAlign::Center, VAlign::Middle, true);
     if (!hint.empty())
-        r.DrawTextRotated(hint, frame.ToScreen({c.x, c.y - rad * 0.38f}), std::max(9.0f, size * 0.6f) * sc,
-                          Color(1, 0.85f, 0.35f, 0.9f * alpha), frame.RotationDeg(), HAlign::Center,
-                          VAlign::Middle, true);
+        r.DrawTextRotated(hint, frame.ToScreen({c.x, c.y - rad * 0.38f}),
+                          std::clamp(rad * 0.3f, 12.0f, 24.0f) * sc, Color(1, 0.85f, 0.35f, 0.9f * alpha),
+                          frame.RotationDeg(), HAlign::Center, VAlign::Middle, true);
 }
 
 SKY_REGISTER_COMPONENT(OnScreenStick);
