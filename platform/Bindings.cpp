@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "platform/Assets.h"
 #include "platform/Fields.h"
@@ -172,13 +173,21 @@ void Bindings::Load(const std::string& path) {
         Log::Warning("key bindings: " + error + "; using the default keys");
         return;
     }
+    LoadText(text, path);
+}
+
+void Bindings::LoadText(const std::string& text, const std::string& path) {
+    ResetToDefaults();
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Warning("key bindings " + path + " do not parse; using the default keys");
         return;
     }
-    // Apply each section against the defaults: an entry that is bad or clashes keeps its default,
-    // and the rest of the file still counts.
+    // Each section as a whole over the defaults, so a table with two actions swapped (saved by the
+    // controls screen) reads back as it was: every good entry of the file is taken first; an entry
+    // that is bad keeps its default; where the file gives one name to two actions, the first (in
+    // the controls screen's order) keeps it and the other its default; where a file entry takes
+    // the default of an action the file leaves alone, the entry gives way.
     auto apply = [&](const char* section, bool pad) {
         if (!j.contains(section)) return;
         const Json& s = j[section];
@@ -186,17 +195,56 @@ void Bindings::Load(const std::string& path) {
             Log::Warning("key bindings " + path + ": key \"" + section + "\": expected an object");
             return;
         }
+        auto& table = pad ? T().pads : T().keys;
+        const auto& allowed = pad ? BindablePads() : BindableKeys();
+        auto warn = [&](const std::string& action, const std::string& why) {
+            Log::Warning("key bindings " + path + ": key \"" + section + "." + action + "\": " + why +
+                         "; keeping the default");
+        };
+        std::map<std::string, std::string> wanted; // action -> name from the file
         for (auto it = s.begin(); it != s.end(); ++it) {
-            if (!it.value().is_string()) {
-                Log::Warning("key bindings " + path + ": key \"" + section + "." + it.key() +
-                             "\": expected a name; keeping the default");
+            if (!table.count(it.key())) {
+                warn(it.key(), "no such action");
+            } else if (!it.value().is_string() || !allowed.count(it.value().get<std::string>())) {
+                warn(it.key(), "not a name that can be bound");
+            } else {
+                wanted[it.key()] = it.value().get<std::string>();
+            }
+        }
+        const auto& order = pad ? PadActions() : KeyActions();
+        std::map<std::string, std::string> result = table; // the defaults
+        std::set<std::string> taken;
+        for (const std::string& action : order) {
+            auto w = wanted.find(action);
+            if (w == wanted.end()) continue;
+            if (!taken.insert(w->second).second) {
+                warn(action, "\"" + w->second + "\" is used by another action");
                 continue;
             }
-            auto r = pad ? SetPad(it.key(), it.value()) : SetKey(it.key(), it.value());
-            if (!r.ok())
-                Log::Warning("key bindings " + path + ": key \"" + section + "." + it.key() +
-                             "\": " + r.error() + "; keeping the default");
+            result[action] = w->second;
         }
+        // A default left in place may collide with a name the file took: that file entry gives way
+        // to its own default, until nothing collides (each step puts one more action back).
+        for (size_t step = 0; step <= order.size(); ++step) {
+            std::map<std::string, std::vector<std::string>> users;
+            for (const std::string& action : order)
+                users[result[action]].push_back(action);
+            std::string revert;
+            for (auto& [name, actions] : users) {
+                if (actions.size() < 2) continue;
+                for (const std::string& action : actions)
+                    if (result[action] != (pad ? DefaultPad(action) : DefaultKey(action))) revert = action;
+                if (!revert.empty()) break;
+                Log::Warning("key bindings " + path + ": section \"" + section +
+                             "\" cannot be used as it stands; using the default keys there");
+                return;
+            }
+            if (revert.empty()) break;
+            warn(revert, "\"" + result[revert] + "\" is needed by another action");
+            result[revert] = pad ? DefaultPad(revert) : DefaultKey(revert);
+        }
+        table = result;
+        ++T().revision;
     };
     apply("keyboard", false);
     apply("gamepad", true);

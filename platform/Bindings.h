@@ -39,6 +39,8 @@ public:
     // or conflicting (one warning line names the file and the key); Save writes the whole table.
     static std::string Path();
     static void Load(const std::string& path);
+    // The same from text already read; `where` names it in warnings.
+    static void LoadText(const std::string& text, const std::string& where);
     static bool Save();
     static Json ToJson();
 

@@ -79,6 +79,24 @@ TEST_F(BindingsTest, ConflictsAndReservedKeysAreRefusedAndChangeNothing) {
     EXPECT_TRUE(sky::Bindings::SetKey("ATK", "J").ok());
 }
 
+TEST_F(BindingsTest, ASwapMadeInStepsReadsBackAsSaved) {
+    // ATK and KI trade keys through a third one, as a player does on the controls screen.
+    ASSERT_TRUE(sky::Bindings::SetKey("ATK", "H").ok());
+    ASSERT_TRUE(sky::Bindings::SetKey("KI", "J").ok());
+    ASSERT_TRUE(sky::Bindings::SetKey("ATK", "K").ok());
+    EXPECT_FALSE(sky::Bindings::SetPad("ATK", "leftshoulder").ok()); // SCREEN_TAB has it
+    ASSERT_TRUE(sky::Bindings::Save());
+    sky::Bindings::Load(path);
+    EXPECT_EQ(sky::Bindings::Key("ATK"), "K");
+    EXPECT_EQ(sky::Bindings::Key("KI"), "J");
+    // A file entry that takes the default of an action it leaves alone gives way; the rest stays.
+    Write(R"({"keyboard": {"BLOCK": "I", "TELEPORT": "O"}})");
+    sky::Bindings::Load(path);
+    EXPECT_EQ(sky::Bindings::Key("BLOCK"), "U");
+    EXPECT_EQ(sky::Bindings::Key("CHARGE"), "I");
+    EXPECT_EQ(sky::Bindings::Key("TELEPORT"), "O");
+}
+
 TEST_F(BindingsTest, ABadFileKeepsTheDefaultsForWhatIsBad) {
     Write(R"({"keyboard": {"ATK": "H", "KI": "H", "BLOCK": 7, "CHARGE": "Escape"}, "gamepad": []})");
     sky::Bindings::Load(path);
