@@ -9,9 +9,10 @@
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
 #include "platform/Assets.h"
-#include "platform/Backend.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
+#include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
 #include "progress/DataManager.h"
@@ -65,10 +66,8 @@ void InGameManager::Start() {
 
 void InGameManager::Update() {
     // A window that loses focus stops any rumble in progress; the player is no longer holding it.
-    auto* e = sky::Engine::Current();
-    if (!e || !e->backend()) return;
-    bool focused = e->backend()->focused();
-    if (wasFocused_ && !focused) e->backend()->haptics().Cancel();
+    bool focused = sky::Display::Focused();
+    if (wasFocused_ && !focused) sky::Haptics::Cancel();
     wasFocused_ = focused;
 }
 

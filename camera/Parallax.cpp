@@ -9,7 +9,7 @@ void Parallax::Reflect(sky::Fields& f) {
 }
 
 void Parallax::Update() {
-    offset.x = sky::Time().time * speed;
+    offset.x = static_cast<float>(sky::Time().time * speed);
 }
 
 SKY_REGISTER_COMPONENT(Parallax);

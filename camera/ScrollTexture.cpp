@@ -9,7 +9,7 @@ void ScrollTexture::Reflect(sky::Fields& f) {
 }
 
 void ScrollTexture::Update() {
-    textureOffset = {sky::Time().time * scrollSpeed, 0};
+    textureOffset = {static_cast<float>(sky::Time().time * scrollSpeed), 0};
 }
 
 SKY_REGISTER_COMPONENT(ScrollTexture);

@@ -18,7 +18,7 @@
 #include "fighter/PlayerUltimateMoveState.h"
 #include "fighter/PlayerWinState.h"
 #include "platform/Assets.h"
-#include "platform/Backend.h"
+#include "platform/Haptics.h"
 #include "progress/DataManager.h"
 
 PlayerControl::PlayerControl() = default;
@@ -89,8 +89,7 @@ int PlayerControl::ScaleDamage(int dame) const {
 
 void PlayerControl::HitFeedback() {
     FighterControl::HitFeedback();
-    if (VibrateOn())
-        if (auto* e = sky::Engine::Current(); e && e->backend()) e->backend()->haptics().Pulse();
+    if (VibrateOn()) sky::Haptics::Pulse();
 }
 
 void PlayerControl::OnDead() {

@@ -1,15 +1,11 @@
 #include "fighter/PlayerUltimateMoveState.h"
 
 #include "fighter/FightHost.h"
-#include "platform/Backend.h"
+#include "platform/Haptics.h"
 
 namespace {
 void ShowPushButton(bool on) {
     FightHost::Current().ShowStrugglePush(on);
-}
-sky::HapticsBackend* Haptics() {
-    auto* e = sky::Engine::Current();
-    return e && e->backend() ? &e->backend()->haptics() : nullptr;
 }
 } // namespace
 
@@ -18,12 +14,11 @@ void PlayerUltimateMoveState::StruggleStep() {
 }
 
 void PlayerUltimateMoveState::OnEnterExtras() {
-    if (PlayerControl::VibrateOn())
-        if (auto* h = Haptics()) h->Vibrate(10000 / 1000.0f);
+    if (PlayerControl::VibrateOn()) sky::Haptics::Vibrate(10000 / 1000.0f);
 }
 
 void PlayerUltimateMoveState::OnExitExtras() {
-    if (auto* h = Haptics()) h->Cancel();
+    sky::Haptics::Cancel();
 }
 
 void PlayerUltimateMoveState::OnStruggleBegun() {

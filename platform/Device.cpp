@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <map>
 
+#include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
@@ -117,36 +117,13 @@ bool OpenURL(const std::string& url) {
         Log::Errorf("refusing to open \"{}\": only http:// and https:// addresses are opened", url);
         return false;
     }
-    if (Engine* e = Engine::Current(); e && e->config().headless) {
-        Events::Emit("open_url", {{"url", url}});
-        Log::Infof("open address (headless, not started): {}", url);
+    if (Engine* e = Engine::Current(); e && e->backend()) {
+        e->backend()->device().OpenURL(url);
         return true;
     }
-    // Double fork: the browser launcher is reparented at once, so no zombie is left behind and
-    // the game never waits for it.
-    pid_t child = ::fork();
-    if (child < 0) {
-        Log::Errorf("cannot open {}: fork failed", url);
-        return false;
-    }
-    if (child == 0) {
-        pid_t grandchild = ::fork();
-        if (grandchild == 0) {
-            int devnull = ::open("/dev/null", O_RDWR);
-            if (devnull >= 0) {
-                ::dup2(devnull, 0);
-                ::dup2(devnull, 1);
-                ::dup2(devnull, 2);
-            }
-            char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
-            ::execvp("xdg-open", argv);
-            ::_exit(127);
-        }
-        ::_exit(grandchild < 0 ? 1 : 0);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    // No backend (tests): nothing to open the address with, so it is only reported.
+    Events::Emit("open_url", {{"url", url}});
+    Log::Infof("open address (no device, not started): {}", url);
     return true;
 }
 

@@ -169,6 +169,8 @@ void UnregisterComponent(Component* c) {
 }
 } // namespace detail
 
+Engine::Engine(EngineConfig cfg) : Engine(cfg, CreateBackend(cfg)) {}
+
 Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
     : cfg_(std::move(cfg)), backend_(std::move(backend)), impl_(std::make_unique<Impl>()) {
     if (g_current) Log::Warning("a second Engine was created; it replaces the current one");
@@ -430,7 +432,7 @@ void Engine::Step(float dt) {
     t.frameCount++;
     impl_->inStep = true;
 
-    if (backend_) backend_->PollEvents(*this);
+    if (backend_) backend_->input().PollEvents(*this);
     Input::Sample();
     {
         auto hooks = impl_->pre;
@@ -476,10 +478,10 @@ void Engine::Step(float dt) {
     }
     impl_->inStep = false;
 
-    if (backend_ && backend_->WantsRender(t.frameCount))
-        if (Renderer* r = backend_->BeginFrame()) {
+    if (backend_ && backend_->render().WantsRender(t.frameCount))
+        if (Renderer* r = backend_->render().BeginFrame()) {
             RenderScene(*this, *r);
-            backend_->EndFrame();
+            backend_->render().EndFrame();
         }
 }
 
@@ -490,10 +492,10 @@ void Engine::RunWindowLoop() {
             Step(static_cast<float>(kStep));
         return;
     }
-    double last = backend_->RealSeconds();
+    double last = backend_->clock().RealSeconds();
     double acc = kStep; // draw the first frame at once
     while (!quit_) {
-        double now = backend_->RealSeconds();
+        double now = backend_->clock().RealSeconds();
         acc += now - last;
         last = now;
         if (acc > 0.25) acc = 0.25; // after a stall, do not run a burst of catch-up steps

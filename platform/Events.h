@@ -16,9 +16,10 @@ using Listener = std::function<void(const nlohmann::json&)>;
 int AddListener(Listener l);
 void RemoveListener(int id);
 // Sections of the final-state dump (--dump): each layer adds what it owns ("progress", "match",
-// "fighters", ...). The app writes {section: fn(), ...}.
-void SetDumpSection(const std::string& name, std::function<nlohmann::json()> fn);
-nlohmann::json Dump();
+// "fighters", ...). The app writes {section: fn(), ...}; a section keeps the member order its
+// function gives.
+void SetDumpSection(const std::string& name, std::function<nlohmann::ordered_json()> fn);
+nlohmann::ordered_json Dump();
 } // namespace Events
 
 } // namespace sky

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/CurrencyType.h"
+#include "foundation/GameConfig.h"
 #include "foundation/SingletonMono.h"
 #include "progress/DailyTaskType.h"
 #include "progress/GameSaveData.h"
@@ -24,7 +25,7 @@ class DataManager : public SingletonMono<DataManager> {
 public:
     static constexpr const char* kSaveKey = "SAVE_GAME_DATA";
     static constexpr int kMinRecordLength = 11; // shorter stored text counts as no record
-    static constexpr int MAX_VIEW_ADS_REWARD = 20;
+    static constexpr int MAX_VIEW_ADS_REWARD = GameConfig::MAX_VIEW_ADS_REWARD;
 
     bool firstLaunch = false;
     GameSaveData saveData;

@@ -5,10 +5,10 @@
 #include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
-#include "foundation/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
+#include "progress/DailyMissionRules.h"
 #include "progress/DataManager.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
@@ -22,7 +22,7 @@ std::string Times(int v) {
     return fmt::format("x{0}", v);
 }
 bool BelowCap() {
-    return DataManager::I()->saveData.rewardVideoView < GameConfig::MAX_VIEW_ADS_REWARD;
+    return DailyMissionRules::UnderAdvertCap(*DataManager::I());
 }
 } // namespace
 
@@ -69,19 +69,7 @@ void RewardView::Setup(ViewParamsPtr) {
             SetActive(BTN_REBORN_DIAMOND, canRevive);
         }
     }
-    switch (gm->gameMode) {
-    case GameMode::ARCADE:
-        dm->UpdateDailyMission(DailyTaskType::ARCADE, 1);
-        break;
-    case GameMode::VERSUS:
-        dm->UpdateDailyMission(DailyTaskType::VERSUS, 1);
-        break;
-    case GameMode::SURVIVAL:
-        dm->UpdateDailyMission(DailyTaskType::SURVIVAL, 1);
-        break;
-    case GameMode::TRANING:
-        break;
-    }
+    DailyMissionRules::CountFight(*dm, static_cast<int>(gm->gameMode));
     OnAdsRefresh(false);
 }
 

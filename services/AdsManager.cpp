@@ -1,11 +1,11 @@
 #include "services/AdsManager.h"
 
-#include "foundation/GameConfig.h"
 #include "foundation/Settings.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "progress/DailyMissionRules.h"
 #include "progress/DataManager.h"
 #include "services/SponsorCard.h"
 
@@ -49,8 +49,7 @@ void AdsManager::SetNotAvailableNotice(std::function<void()> notice) {
 }
 
 bool AdsManager::CanOffer(bool checkCap) {
-    if (checkCap && DataManager::I()->saveData.rewardVideoView >= GameConfig::MAX_VIEW_ADS_REWARD)
-        return false;
+    if (checkCap && !DailyMissionRules::UnderAdvertCap(*DataManager::I())) return false;
     return sky::Ads::IsRewardedVideoReady();
 }
 

@@ -4,19 +4,12 @@
 
 #include "foundation/ConfigDataManager.h"
 #include "platform/Assets.h"
-#include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
 
 namespace {
 sky::Ref<sky::Node> gCard;
-
-bool Unattended() {
-    auto* e = sky::Engine::Current();
-    bool headless = !e || !e->backend() || e->backend()->headless();
-    return headless || sky::Ads::HasScriptedRewarded();
-}
 } // namespace
 
 void SponsorCard::Present(sky::Node* parent, const std::string& templatePath, sky::Ads::Kind kind,
@@ -66,7 +59,7 @@ void SponsorCard::Begin(sky::Ads::Kind kind, sky::Ads::Finish finish) {
 
 sky::Routine SponsorCard::Countdown() {
     float total = kind_ == sky::Ads::Kind::Rewarded ? rewardedSeconds : interstitialSeconds;
-    bool unattended = Unattended();
+    bool unattended = sky::Ads::Unattended();
     bool skip = kind_ == sky::Ads::Kind::Rewarded &&
                 sky::Ads::rewardedBehaviour() == sky::Ads::RewardedBehaviour::Skip;
     float elapsed = 0;

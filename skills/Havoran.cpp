@@ -132,7 +132,7 @@ void Havoran::CheckHits() {
         sky::Vec3 point{hit.point.x, hit.point.y, 0};
         FighterEffectSpawner* fx = owner && !owner->IsGone() ? owner->Effects() : nullptr;
         if (hitTime < 5) {
-            float now = sky::Time().time;
+            float now = static_cast<float>(sky::Time().time);
             if (now - lastHitTime > 0.15f) {
                 hitTime += 1;
                 lastHitTime = now;

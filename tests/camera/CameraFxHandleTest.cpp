@@ -60,7 +60,6 @@ class CameraSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sky::EngineConfig cfg;
-        cfg.headless = true;
         engine = std::make_unique<sky::Engine>(cfg);
         sky::Node* map = engine->CreateNode("Map");
         map->tag = "MAP";

@@ -32,7 +32,6 @@ class ContentData : public ::testing::Test {
 protected:
     void SetUp() override {
         sky::EngineConfig cfg;
-        cfg.headless = true;
         cfg.dataDir = kData;
         cfg.homeDir = (std::filesystem::temp_directory_path() / "skyclash-content-test").string();
         engine = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend());
@@ -379,3 +378,35 @@ TEST_F(ContentData, EverySoundIndexHasAClipAndEveryTrackIsALongLoop) {
 }
 
 } // namespace
+
+namespace {
+// Every node of a scene or template document, with the component types it carries.
+void CollectDuplicateComponents(const nlohmann::json& node, const std::string& where,
+                                std::vector<std::string>& out) {
+    if (!node.is_object()) return;
+    std::map<std::string, int> seen;
+    if (auto it = node.find("components"); it != node.end() && it->is_array())
+        for (const auto& c : *it)
+            if (c.is_object() && c.contains("type") && c["type"].is_string() &&
+                ++seen[c["type"].get<std::string>()] == 2)
+                out.push_back(where + "/" + node.value("name", "?") + ": two " +
+                              c["type"].get<std::string>());
+    for (const char* key : {"roots", "children"})
+        if (auto it = node.find(key); it != node.end() && it->is_array())
+            for (const auto& child : *it)
+                CollectDuplicateComponents(child, where + "/" + node.value("name", ""), out);
+}
+} // namespace
+
+TEST(SceneData, NoNodeOfAnySceneCarriesTwoComponentsOfOneType) {
+    // Two managers of one kind on the boot scene's node would both start (two audio managers
+    // playing over each other), and a lookup finds only one of them.
+    std::vector<std::string> duplicates;
+    for (const auto& e : std::filesystem::directory_iterator(kData + "/Scenes")) {
+        std::ifstream in(e.path());
+        auto doc = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << e.path();
+        CollectDuplicateComponents(doc, e.path().filename().string(), duplicates);
+    }
+    EXPECT_TRUE(duplicates.empty()) << ::testing::PrintToString(duplicates);
+}

@@ -103,7 +103,6 @@ namespace {
 // The game's own cover layout: a start-up failure is shown on an opaque menu cover.
 TEST(GlobalGUILayout, AStartUpFailureIsShownOnTheMenuCover) {
     sky::EngineConfig cfg;
-    cfg.headless = true;
     cfg.dataDir = SKYCLASH_DEFAULT_DATA_DIR;
     sky::Engine engine(cfg, sky::CreateHeadlessBackend());
     auto gui = sky::Assets::Instantiate("UI/GlobalGUI");

@@ -25,7 +25,6 @@ protected:
         std::filesystem::remove_all(home);
         std::filesystem::create_directories(home);
         sky::EngineConfig cfg;
-        cfg.headless = true;
         cfg.dataDir = std::string(SKYCLASH_TEST_FIXTURES) + "/foundation/" + dataFolder;
         cfg.homeDir = home.string();
         ConfigDataManager::Unload();

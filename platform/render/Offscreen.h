@@ -1,5 +1,5 @@
-// Headless drawing for tests, benchmarks and screenshots: an in-memory image drawn with the same
-// renderer as the window, and a PNG reader to check what was written.
+// Software drawing for the headless backend, tests, benchmarks and screenshots: an in-memory image
+// drawn with the same renderer as the window, and a PNG reader to check what was written.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -11,10 +11,15 @@
 
 namespace sky {
 
+class TextureCache;
+
 class OffscreenTarget {
 public:
-    // nullptr (with the reason logged) when the software renderer cannot be made.
-    static std::unique_ptr<OffscreenTarget> Create(int width = 1280, int height = 720);
+    // nullptr (with the reason logged) when the software renderer cannot be made. `shared`: a
+    // texture cache to draw from (the backend's, so images it loaded are the ones drawn); nullptr =
+    // the target's own.
+    static std::unique_ptr<OffscreenTarget> Create(int width = 1280, int height = 720,
+                                                   TextureCache* shared = nullptr);
     virtual ~OffscreenTarget() = default;
     // Resets blend and clip and clears to black; the renderer stays valid while the target lives.
     virtual Renderer& BeginFrame() = 0;

@@ -1,4 +1,4 @@
-#include "platform/headless/RecordingAudio.h"
+#include "platform/RecordingAudio.h"
 
 #include <climits>
 #include <cstdint>
@@ -15,7 +15,7 @@ uint32_t Le32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 float Now() {
-    return Time().unscaledTime;
+    return static_cast<float>(Time().unscaledTime);
 }
 } // namespace
 

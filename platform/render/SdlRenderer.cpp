@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlRenderer.h"
+#include "platform/render/SdlRenderer.h"
 
 #include <SDL_image.h>
 
