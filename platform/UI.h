@@ -167,6 +167,20 @@ public:
     void DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) override;
 };
 
+// A skeletal puppet drawn inside a canvas, in the canvas's order and alpha: the pose of the
+// SkeletonAnimation on the same node (set it to drawInWorld false), its origin at the bottom centre
+// of the node's rectangle plus `offset`, `scale` canvas units per skeleton unit. `aura`, when not
+// clear, is a soft glow behind the body.
+class UIPuppet : public Component, public CanvasDrawable {
+public:
+    float scale = 1;
+    Vec2 offset{0, 0};
+    Color aura = Color::clear();
+    bool flipX = false; // faces left
+    void Reflect(Fields& f) override;
+    void DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) override;
+};
+
 // Pointer events for widgets that need more than a click (the on-screen stick).
 class PointerHandler : public Component {
 public:

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "foundation/ConfigDataManager.h"
 #include "foundation/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
@@ -27,10 +28,25 @@ void MenuView::Setup(ViewParamsPtr) {
 
     SetActive(NOEL_GIFT ? NOEL_GIFT->node() : nullptr, MenuSetup::Run());
     CheckCasino();
+    // The login button shows the live state from the first frame: the countdown to midnight, or
+    // "CAN CLAIM" with its badge (the countdown turns to it as soon as a new day begins).
+    CheckDailyLogin();
     bool missionReady = OBJ_DAILY_TASK_PANEL && OBJ_DAILY_TASK_PANEL->CheckDailyTask();
     SetActive(OBJ_DAILY_TASK_NOTE, missionReady);
     dailyTaskPanelOpen = false;
+    ShowFighter();
     Refresh();
+}
+
+void MenuView::ShowFighter() {
+    if (!menuFighter) return;
+    auto& table = ConfigDataManager::configFighter;
+    int chosen = DataManager::I()->saveData.lastHeroChoose;
+    const ConfigFighterRecord* rec = table ? table->At(chosen) : nullptr;
+    if (!rec && table) rec = table->At(0);
+    if (!rec) return;
+    ShowPuppet(menuFighter, *rec);
+    SetText(LBL_FIGHTER_NAME, rec->name);
 }
 
 void MenuView::Refresh() {
@@ -217,6 +233,8 @@ void MenuView::Reflect(sky::Fields& f) {
     f("NOEL_GIFT", NOEL_GIFT);
     f("LBL_VESKE", LBL_VESKE);
     f("LBL_DIAMOND", LBL_DIAMOND);
+    f("menuFighter", menuFighter);
+    f("LBL_FIGHTER_NAME", LBL_FIGHTER_NAME);
 }
 
 void MenuIcon::Start() {
