@@ -117,7 +117,8 @@ public:
     VAlign valign = VAlign::Middle;
     Color shadow = Color::clear();
     // When above 0: a text too large for its box is drawn smaller, one unit at a time, down to
-    // this size (a long name, a long translation). 0 keeps fontSize whatever the text.
+    // this size (a long name, a long translation), at the largest size where its lines need no
+    // word wrap if there is one. 0 keeps fontSize whatever the text.
     float minFontSize = 0;
     void Reflect(Fields& f) override;
     void Draw(Renderer& r, const UIFrame& frame, float alpha,

@@ -306,8 +306,14 @@ bool BlockFits(Renderer& r, const std::vector<std::string>& lines, float size, b
 } // namespace
 
 float Text::FittedSize(Renderer& r, Vec2 box) {
+    if (minFontSize <= 0 || minFontSize >= fontSize || text.empty()) return fontSize;
+    // A text that fits at its size keeps it, wrapped or not.
+    if (BlockFits(r, Lines(r, box.x, fontSize), fontSize, bold, box)) return fontSize;
+    // Otherwise the largest size at which no line has to break (a name stays on one line) ...
+    for (float size = fontSize - 1; size >= minFontSize; size -= 1)
+        if (BlockFits(r, Lines(r, 0, size), size, bold, box)) return size;
+    // ... else the largest at which the wrapped text fits, down to the minimum.
     float size = fontSize;
-    if (minFontSize <= 0 || minFontSize >= fontSize || text.empty()) return size;
     while (size - 1 >= minFontSize && !BlockFits(r, Lines(r, box.x, size), size, bold, box))
         size -= 1;
     return size;
