@@ -206,3 +206,21 @@ TEST_F(HeadlessRun, TheWholeLoopFromTheMenuToAWonFightPaysTheDoubledRewardAndSav
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HeadlessRun, EscapeOnThePauseScreenResumesTheFightInsteadOfPausingAgain) {
+    std::string script = File("pause.jsonl", R"({"frame": 1, "ads": {"consent": true}}
+{"frame": 300, "key": "Escape"}
+{"frame": 330, "key": "Escape"}
+{"frame": 345, "quit": true}
+)");
+    ASSERT_EQ(Run("--headless --battle player=0,npc=1 " + Home("pause") + " --script " + script + " --events -"), 0)
+        << err;
+    std::vector<std::string> views;
+    for (const auto& e : JsonLines(out))
+        if (e["type"] == "view" && e["frame"].get<int>() > 100) views.push_back(e["view"]);
+    EXPECT_EQ(views, (std::vector<std::string>{"PauseView", "EmptyView"}));
+}
+
+} // namespace
