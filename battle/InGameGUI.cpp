@@ -10,6 +10,7 @@
 #include "platform/Fields.h"
 #include "platform/Input.h"
 #include "platform/Tween.h"
+#include "services/AdsManager.h"
 
 SKY_REGISTER_COMPONENT(InGameGUI);
 
@@ -54,7 +55,8 @@ void InGameGUI::Awake() {
 
 void InGameGUI::Update() {
     // The back key (Escape, a gamepad's start) pauses a running fight and resumes a paused one.
-    if (sky::Input::GetBackKeyDown()) {
+    // Under an advert or the consent question the key is theirs.
+    if (sky::Input::GetBackKeyDown() && !AdsManager::CoversScreen()) {
         if (paused)
             OnResumeFromPause();
         else if (menuBtn && menuBtn->activeSelf())

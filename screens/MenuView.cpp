@@ -19,6 +19,7 @@
 #include "screens/ScreenFlow.h"
 #include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"
+#include "services/AdsManager.h"
 
 using namespace ScreenFlow;
 
@@ -79,6 +80,7 @@ void MenuView::Update() {
     // press: a held key does not pile up a dialog every frame.
     if (!sky::Input::GetBackKeyDown()) return;
     if (ViewManager::I()->currentView != this) return;
+    if (AdsManager::CoversScreen()) return; // the consent panel or the sponsor card takes the key
     DialogManager::Show(DialogIndex::ExitGameDialog);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Input.h"
 #include "screens/DialogManager.h"
 #include "screens/ViewManager.h"
+#include "services/AdsManager.h"
 
 bool PauseView::PreWalkIn() {
     // The overlay's pause button (and its back key) is away while the game is paused, so the back
@@ -22,6 +23,7 @@ bool PauseView::PreWalkIn() {
 
 void PauseView::Update() {
     if (!sky::Input::GetBackKeyDown() || ViewManager::I()->currentView != this) return;
+    if (AdsManager::CoversScreen()) return;
     if (DialogManager::IsInstanceValid() && DialogManager::CurrentDialog()) return; // the dialog's key
     OnResume();
 }

@@ -215,12 +215,39 @@ TEST_F(HeadlessRun, EscapeOnThePauseScreenResumesTheFightInsteadOfPausingAgain) 
 {"frame": 330, "key": "Escape"}
 {"frame": 345, "quit": true}
 )");
-    ASSERT_EQ(Run("--headless --battle player=0,npc=1 " + Home("pause") + " --script " + script + " --events -"), 0)
+    ASSERT_EQ(
+        Run("--headless --battle player=0,npc=1 " + Home("pause") + " --script " + script + " --events -"), 0)
         << err;
     std::vector<std::string> views;
     for (const auto& e : JsonLines(out))
         if (e["type"] == "view" && e["frame"].get<int>() > 100) views.push_back(e["view"]);
     EXPECT_EQ(views, (std::vector<std::string>{"PauseView", "EmptyView"}));
+}
+
+} // namespace
+
+namespace {
+
+// The consent question and the sponsor card take the back key before the menu does: no exit
+// dialog opens hidden under them, and the card closes as its close button would.
+TEST_F(HeadlessRun, TheBackKeyGoesToTheConsentPanelAndTheSponsorCardFirst) {
+    std::string script = File("back.jsonl", R"({"frame": 40, "key": "Escape"}
+{"frame": 50, "ads": {"consent": true, "rewarded": "complete"}}
+{"frame": 80, "click": "ShowOfferWall"}
+{"frame": 90, "key": "Escape"}
+{"frame": 120, "key": "Escape"}
+{"frame": 125, "quit": true}
+)");
+    ASSERT_EQ(Run("--headless " + Home("back") + " --script " + script + " --events -"), 0) << err;
+    std::vector<int64_t> exitDialogs;
+    bool closedEarly = false;
+    for (const auto& e : JsonLines(out)) {
+        if (e["type"] == "dialog" && e["dialog"] == "ExitGameDialog") exitDialogs.push_back(e["frame"]);
+        if (e["type"] == "ad" && e["kind"] == "rewarded" && e["result"] == "closed")
+            closedEarly = e["frame"] == 90;
+    }
+    EXPECT_TRUE(closedEarly);
+    EXPECT_EQ(exitDialogs, std::vector<int64_t>{120}); // only once nothing covers the menu
 }
 
 } // namespace
