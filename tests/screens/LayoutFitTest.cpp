@@ -9,6 +9,7 @@
 #include "battle/InGameManager.h"
 #include "platform/Backend.h"
 #include "platform/Renderer.h"
+#include "progress/DateTimeHelper.h"
 #include "screens/DialogManager.h"
 #include "screens/MenuView.h"
 #include "screens/ViewManager.h"
@@ -45,6 +46,8 @@ protected:
         // The largest balances a player may reach without overflowing the counters.
         DataManager::I()->saveData.vesk = 9999999;
         DataManager::I()->saveData.diamond = 99999;
+        DataManager::I()->saveData.doubleDailyTaskReward = true; // the largest mission reward, doubled
+        DataManager::I()->saveData.lastLogin = DateTimeHelper::GetTimeNow(); // no new-day reset
     }
 
     // The problems of one screen's subtree, each naming the widget.
@@ -96,7 +99,7 @@ protected:
                     problems.push_back(screen + ": texts touch " + Path(texts[i].node) + " and " +
                                        Path(texts[j].node));
             for (const Seen& b : buttons)
-                if (!IsUnder(texts[i].node, b.node) && overlap(texts[i].rect, b.rect))
+                if (!IsUnder(texts[i].node, b.node) && overlap(Grown(texts[i].rect, 1.5f), b.rect))
                     problems.push_back(screen + ": text " + Path(texts[i].node) + " runs into button " +
                                        Path(b.node));
         }
@@ -119,6 +122,8 @@ protected:
         return !rt ||
                (rt->anchorMin.x == 0 && rt->anchorMin.y == 0 && rt->anchorMax.x == 1 && rt->anchorMax.y == 1);
     }
+    // A text needs a little air from a button next to it.
+    static sky::Rect Grown(sky::Rect r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
     static bool Contains(sky::Rect outer, sky::Rect inner) {
         return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
                inner.y + inner.h <= outer.y + outer.h;
