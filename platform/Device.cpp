@@ -1,7 +1,9 @@
 #include "platform/Device.h"
 
 #include <fcntl.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/random.h>
+#endif
 #include <unistd.h>
 
 #include <cctype>
@@ -36,6 +38,10 @@ bool IsHexId(const std::string& s) {
 std::string NewIdentifier() {
     unsigned char raw[16];
     size_t got = 0;
+#ifdef __EMSCRIPTEN__
+    // The browser's crypto.getRandomValues.
+    if (getentropy(raw, sizeof raw) == 0) got = sizeof raw;
+#else
     while (got < sizeof raw) {
         ssize_t n = getrandom(raw + got, sizeof raw - got, 0);
         if (n < 0) {
@@ -44,6 +50,7 @@ std::string NewIdentifier() {
         }
         got += size_t(n);
     }
+#endif
     if (got < sizeof raw) {
         // getrandom is missing only on very old kernels; /dev/urandom is the same source.
         int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);

@@ -3,6 +3,7 @@
 #include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
+#include "training/PracticeRoom.h"
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
 #include "platform/Assets.h"
@@ -17,7 +18,10 @@ bool PauseView::PreWalkIn() {
     // key reaches this screen alone and cannot open the pause again.
     if (InGameGUI::IsInstanceValid()) InGameGUI::I()->ShowMenuButton(false);
     InGameManager::I()->OnPause();
+    PracticeRoom::HoldClock(true);
     sky::Time().timeScale = 0;
+    // The practice panel is offered in the training room only.
+    if (sky::Node* b = node()->Find("Panel/BtnPractice")) b->SetActive(PracticeRoom::Current() != nullptr);
     return true;
 }
 
@@ -28,8 +32,14 @@ void PauseView::Update() {
     OnResume();
 }
 
+void PauseView::OnPractice() {
+    OnResume();
+    if (PracticeRoom* room = PracticeRoom::Current()) room->OpenPanel();
+}
+
 void PauseView::OnResume() {
     if (!StartOnce("resume")) return;
+    PracticeRoom::HoldClock(false);
     sky::Time().timeScale = 1;
     InGameManager::I()->OnResume();
     // The pause button comes back once the pause screen has gone, not in the frame of the key.
@@ -43,6 +53,7 @@ void PauseView::OnHelp() {
 }
 
 void PauseView::OnExit() {
+    PracticeRoom::HoldClock(false);
     sky::Time().timeScale = 1;
     GameManager::I()->ClearToMenu();
     ViewManager::BackEmptyWithView(ViewIndex::EmptyView, nullptr, [] {
@@ -54,6 +65,7 @@ void PauseView::OnExit() {
 void PauseView::BindHandlers(HandlerTable& t) {
     t.Add("OnResume", this, &PauseView::OnResume);
     t.Add("OnHelp", this, &PauseView::OnHelp);
+    t.Add("OnPractice", this, &PauseView::OnPractice);
     t.Add("OnExit", this, &PauseView::OnExit);
 }
 

@@ -10,6 +10,7 @@ public:
     void Update() override;
     void OnResume();
     void OnHelp();
+    void OnPractice(); // training only: back to the fight with the practice panel open
     void OnExit();
     void BindHandlers(HandlerTable& t) override;
 };

@@ -1,6 +1,7 @@
 // The shipped game data: every table, stat asset, stage and the fighter skeleton load, and they
 // hold what the game relies on (roster rules, ids, hit records, sounds, animations, "Hit" events).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,9 @@ protected:
     void SetUp() override {
         sky::EngineConfig cfg;
         cfg.dataDir = kData;
-        cfg.homeDir = (std::filesystem::temp_directory_path() / "skyclash-content-test").string();
+        cfg.homeDir =
+            (std::filesystem::temp_directory_path() / ("skyclash-content-test-" + std::to_string(::getpid())))
+                .string();
         engine = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend());
         sink = sky::Log::AddSink([this](sky::LogLevel l, const std::string& m) {
             if (l == sky::LogLevel::Error) errors.push_back(m);

@@ -16,6 +16,7 @@
 #include "opponent/AIControl.h"
 #include "opponent/NpcControl.h"
 #include "platform/Assets.h"
+#include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Input.h"
@@ -42,7 +43,7 @@ protected:
         });
         sky::EngineConfig cfg;
         cfg.seed = 11;
-        engine = std::make_unique<sky::Engine>(cfg);
+        engine = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend()); // records the rumble
         sky::Rand().Seed(11);
         sky::Input::Reset();
         sky::Assets::SetRoot(SKYCLASH_DEFAULT_DATA_DIR);

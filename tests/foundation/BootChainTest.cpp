@@ -113,7 +113,9 @@ TEST(GlobalGUILayout, AStartUpFailureIsShownOnTheMenuCover) {
     ASSERT_NE(g->loadUIView->canv, nullptr);
     EXPECT_FALSE(g->loadMainMenu->node()->activeSelf());
 
-    std::string png = (std::filesystem::temp_directory_path() / "skyclash-fatal-cover.png").string();
+    std::string png = (std::filesystem::temp_directory_path() /
+                       ("skyclash-fatal-cover-" + std::to_string(::getpid()) + ".png"))
+                          .string();
     engine.backend()->RequestScreenshot(1, png);
     g->ShowFatalError(
         "/data/DataTable/ConfigFighter.json: key \"records[1].unlock_price\": expected an integer");
