@@ -5,12 +5,12 @@
 #include <cmath>
 #include <sstream>
 
-#include "training/PracticeRoom.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
+#include "training/PracticeRoom.h"
 
 namespace {
 

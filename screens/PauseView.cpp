@@ -3,7 +3,6 @@
 #include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
-#include "training/PracticeRoom.h"
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
 #include "platform/Assets.h"
@@ -12,6 +11,7 @@
 #include "screens/DialogManager.h"
 #include "screens/ViewManager.h"
 #include "services/AdsManager.h"
+#include "training/PracticeRoom.h"
 
 bool PauseView::PreWalkIn() {
     // The overlay's pause button (and its back key) is away while the game is paused, so the back
