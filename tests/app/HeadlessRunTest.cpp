@@ -252,3 +252,26 @@ TEST_F(HeadlessRun, TheBackKeyGoesToTheConsentPanelAndTheSponsorCardFirst) {
 }
 
 } // namespace
+
+namespace {
+
+// The reported double charge: the diamond revive tapped on three consecutive frames pays and
+// revives once.
+TEST_F(HeadlessRun, ADiamondReviveTappedOnThreeFramesPaysOnce) {
+    fs::create_directories(dir / "revive");
+    fs::copy_file(std::string(kFixtures) + "/screens/triple_home/prefs.json", dir / "revive" / "prefs.json");
+    ASSERT_EQ(Run("--headless --now 2026-12-24T10:00:00 --battle player=0,npc=1,mode=VERSUS,difficulty=HELL "
+                  "--seconds 120 " +
+                  Home("revive") + " --script " + kFixtures + "/screens/triple_revive.jsonl --events -"),
+              0)
+        << err;
+    int paid = 0, revived = 0;
+    for (const auto& e : JsonLines(out)) {
+        paid += e["type"] == "currency" && e["currency"] == "DIAMOND";
+        revived += e["type"] == "reborn";
+    }
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(revived, 1);
+}
+
+} // namespace
