@@ -197,7 +197,7 @@ void MenuView::ShowOfferWall() {
     std::shared_ptr<sky::Liveness> alive = liveness();
     sky::Ads::ShowRewardedVideo([this, alive](bool) {
         if (alive->alive) FinishOnce("freeDiamonds");
-        DialogManager::ShowMessage(fmt::format("You get {0} diamonds for free!!", kFreeDiamondReward));
+        DialogManager::ShowMessage(fmt::format("You get {0} diamond from free diamond!!", kFreeDiamondReward));
         DataManager::I()->AddDiamond(kFreeDiamondReward);
         DataManager::I()->SaveGameData();
     });
