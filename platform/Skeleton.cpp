@@ -109,7 +109,9 @@ struct Parser {
 
     bool ParseAttachment(const Json& j, const std::string& at, Attachment& a) {
         if (!Obj(j, at)) return false;
-        std::string type = j.value("type", std::string("box"));
+        auto t = j.find("type");
+        if (t != j.end() && !t->is_string()) return Fail(at + ".type", "expected \"box\" or \"ellipse\"");
+        std::string type = t == j.end() ? std::string("box") : t->get<std::string>();
         if (type == "box")
             a.shape = 0;
         else if (type == "ellipse")

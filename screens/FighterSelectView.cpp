@@ -31,7 +31,7 @@ void FighterSelectView::InitFighterList() {
         if (rec->price_type == CurrencyType::COMMING_SOON) continue;
         auto made = sky::Assets::Instantiate(characterItem, fighterListContent);
         if (!made.ok()) {
-            sky::Log::Error("[" + ToString(viewID) + "] " + made.error());
+            // Instantiate has logged the error, naming the file.
             return;
         }
         sky::Node* n = made.value();

@@ -26,6 +26,7 @@ using namespace ScreenFlow;
 void MenuView::Setup(ViewParamsPtr) {
     // Progress messages (an advert unlocking a fighter) reach the player through the dialog.
     DataManager::I()->showMessage = [](const std::string& msg) { DialogManager::ShowMessage(msg); };
+    DataManager::I()->ShowPendingNotice();
 
     SetActive(NOEL_GIFT ? NOEL_GIFT->node() : nullptr, MenuSetup::Run());
     CheckCasino();

@@ -91,7 +91,7 @@ void AdsManager::Start() {
     if (panel.ok()) consentPanel_ = sky::Ref<sky::Node>(panel.value());
     if (!panel.ok()) {
         // Without the panel nobody can answer: ask nothing and serve no adverts this run.
-        sky::Log::Error("[AdsManager] " + panel.error());
+        // Instantiate has logged the error, naming the file.
     }
 }
 

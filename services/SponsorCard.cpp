@@ -19,7 +19,7 @@ void SponsorCard::Present(sky::Node* parent, const std::string& templatePath, sk
     if (!card) {
         auto made = sky::Assets::Instantiate(templatePath, parent);
         if (!made.ok()) {
-            sky::Log::Error("[Ads] " + made.error());
+            // Instantiate has logged the error, naming the file.
             // No card to show: the advert ends at once as the script says it would.
             finish(kind == sky::Ads::Kind::Interstitial ||
                    sky::Ads::rewardedBehaviour() == sky::Ads::RewardedBehaviour::Complete);
