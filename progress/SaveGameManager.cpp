@@ -171,9 +171,10 @@ void SaveGameManager::LoadGroup(Group& group, const char* fileName) {
     if (!entries) entries = ReadGroupFile(BackupName(fileName));
     Entries found = entries ? std::move(*entries) : Entries{};
     // Names of the file that have no place yet keep their text, after the registered ones.
-    for (const auto& [key, value] : found) {
-        auto it = std::find_if(group.begin(), group.end(), [&](const Slot& s) { return s.name == key; });
-        if (it == group.end()) group.push_back({key, nullptr, value});
+    for (const auto& entry : found) {
+        const auto& name = entry.first; // a plain name: clang 14 cannot capture a structured binding
+        auto it = std::find_if(group.begin(), group.end(), [&](const Slot& s) { return s.name == name; });
+        if (it == group.end()) group.push_back({name, nullptr, entry.second});
     }
     // Participants may register again while their data is handed over; walk a copy.
     Group places = group;
