@@ -152,6 +152,31 @@ def start_browser(chromium, driver_path, profile):
     return driver
 
 
+def redeem(page):
+    """Types the gift code into the settings' gift dialog; returns the gift_code events."""
+    page.tap("OnSetting")
+    time.sleep(0.8)
+    page.tap("OnGiftCode")
+    wait_for("the gift-code dialog", lambda: page.saw("dialog", dialog="GiftCodeDialog"), 20)
+    time.sleep(0.6)
+    page.type_text(GIFT_CODE)
+    time.sleep(0.3)
+    page.tap("OnUse")
+    return wait_for("the gift code's answer",
+                    lambda: [e for e in page.new_events() if e.get("type") == "gift_code"], 20)
+
+
+def close_dialogs(page):
+    """Back to the menu: the answer's message, the gift dialog, the settings."""
+    for _ in range(4):
+        for name in ("OnOK", "OnBack", "OnClose"):
+            if page.locate(name):
+                page.tap(name)
+                time.sleep(0.6)
+                break
+    wait_for("the menu again", lambda: page.locate("OnStartGame"), 20)
+
+
 def measure_fps(page, seconds):
     """Game frames per second over each second of a `seconds` window."""
     rates = []
@@ -204,22 +229,18 @@ def run(args):
               % figures["first_menu_seconds"])
         page.shot(os.path.join(args.shots, "consent.png"))
 
+        audio_before = page.js("var a = Module.SDL2 && Module.SDL2.audioContext; return a ? a.state : 'none'")
         page.tap("OnAccept")
+        audio_after = wait_for("the sound to start after the first touch", lambda: page.js(
+            "var a = Module.SDL2 && Module.SDL2.audioContext; return a && a.state === 'running' && a.state"), 5)
+        figures["audio_before_touch"], figures["audio_after_touch"] = audio_before, audio_after
+        print("browser test: Web Audio %s before the first touch, %s after it" % (audio_before, audio_after))
         wait_for("the menu", lambda: page.saw("view", view="MenuView") and page.locate("OnStartGame"), 30)
         time.sleep(0.5)
         page.shot(os.path.join(args.shots, "menu.png"))
 
         # A gift code, through the settings' dialog and the browser's fetch.
-        page.tap("OnSetting")
-        time.sleep(0.8)
-        page.tap("OnGiftCode")
-        wait_for("the gift-code dialog", lambda: page.saw("dialog", dialog="GiftCodeDialog"), 20)
-        time.sleep(0.6)
-        page.type_text(GIFT_CODE)
-        time.sleep(0.3)
-        page.tap("OnUse")
-        result = wait_for("the gift code's answer",
-                          lambda: [e for e in page.new_events() if e.get("type") == "gift_code"], 20)
+        result = redeem(page)
         server_log.flush()
         with open(server_log.name) as f:
             fetched = ("GET /gift/" + GIFT_CODE) in f.read()
@@ -229,13 +250,7 @@ def run(args):
         print("browser test: gift code redeemed through the browser's fetch")
         time.sleep(1.0)
         page.shot(os.path.join(args.shots, "gift.png"))
-        for _ in range(4):  # the reward message, the gift dialog, the settings
-            for name in ("OnOK", "OnBack", "OnClose"):
-                if page.locate(name):
-                    page.tap(name)
-                    time.sleep(0.6)
-                    break
-        wait_for("the menu again", lambda: page.locate("OnStartGame"), 20)
+        close_dialogs(page)
         page.tap("OnStartGame")
         wait_for("the mode choice", lambda: page.saw("view", view="SelectModeView"), 20)
         time.sleep(0.8)
@@ -297,7 +312,11 @@ def run(args):
         if sorted(before) != sorted(after):
             raise Failure("the saved files changed over the reload: %s then %s" % (before, after))
         page.shot(os.path.join(args.shots, "menu-after-reload.png"))
-        print("browser test: progress kept over a reload (%s)" % ", ".join(f for f in after if f not in (".", "..")))
+        again = redeem(page)[-1].get("result")
+        if again != "UsedGiftCode":
+            raise Failure("after the reload the gift code was not known as used: %s" % again)
+        print("browser test: progress kept over a reload: no consent panel, the gift code known as "
+              "used, the saved files %s" % ", ".join(f for f in after if f not in (".", "..")))
     finally:
         with open(os.path.join(args.shots, "figures.json"), "w") as f:
             json.dump(figures, f, indent=2)
