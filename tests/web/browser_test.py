@@ -139,8 +139,7 @@ def start_browser(chromium, driver_path, profile):
     opts.binary_location = chromium
     for a in ("--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
               "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
-              "--window-size=%d,%d" % (WIDTH, HEIGHT), "--enable-unsafe-swiftshader",
-              "--use-gl=angle", "--use-angle=swiftshader"):
+              "--window-size=%d,%d" % (WIDTH, HEIGHT)):
         opts.add_argument(a)
     if os.geteuid() == 0:
         opts.add_argument("--no-sandbox")  # Chromium refuses to start as root otherwise
