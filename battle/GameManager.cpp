@@ -167,6 +167,7 @@ void GameManager::ApplyBattleRequest(const BattleRequest& req) {
     BoostPower = req.boostPower && !practice;
     BoostHp = req.boostHp && !practice;
     BoostKi = req.boostKi && !practice;
+    practiceRequest = req.practice;
     arcadeLastEnemy.clear();
     currentHP = 0;
     RandomEnemyAI();

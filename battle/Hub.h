@@ -1,4 +1,5 @@
-// One fighter's HUD panel: avatar, health bar with the trailing damage bar, energy figure.
+// One fighter's HUD panel: avatar, health bar with the trailing damage bar, energy as a percentage
+// of the fighter's maximum.
 #pragma once
 #include <algorithm>
 #include <string>
@@ -33,9 +34,16 @@ public:
     void SetAvatarFallback(const std::string& name, sky::Color color);
     void SetName(const std::string& name);
     void SetHp(float hp_) override;
-    void SetKi(float ki_) override;
+    // Shows ki as a whole percentage of maxKi, 0 to 100 (a fighter without a maximum shows 0 %).
+    void SetKi(float ki_, float maxKi) override;
     void SetMaxHp(float maxHp) { (void)maxHp; }
+
+    // The high-contrast look (patterned bars) when the player's settings ask for it.
+    void ApplyContrast();
 
     void Reflect(sky::Fields& f) override;
     void Update() override;
+
+private:
+    bool contrastApplied_ = false;
 };

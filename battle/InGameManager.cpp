@@ -4,6 +4,7 @@
 #include "battle/Hub.h"
 #include "battle/InGameGUI.h"
 #include "camera/CameraFxHandle.h"
+#include "foundation/AccessOptions.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/GameConfig.h"
 #include "foundation/GlobalGUI.h"
@@ -48,6 +49,7 @@ void InGameManager::Awake() {
     poolNode->AddComponent<sky::SpawnPool>()->poolName = GameConfig::EFFECT_POOL_NAME;
     isMute = !DataManager::I()->isSoundOn();
     AutoPlayAudio::muted = isMute;
+    AccessOptions::Reload(); // this run's home may hold other settings than the last battle's
     sky::Events::SetDumpSection("battle", [this] { return ToJson(); });
 }
 
@@ -110,6 +112,8 @@ void InGameManager::InitBattle() {
         npcP2->_opponent = playerP1;
         CameraFxHandle::I()->SetP(playerP1->transform(), npcP2->transform());
     }
+    // The training room, and the debug drawings of every mode, come from the layer above.
+    if (OnBattleBuilt()) OnBattleBuilt()(*this, gm->gameMode == GameMode::TRANING);
     if (InGameGUI* gui = Gui()) {
         bool survival = gm->gameMode == GameMode::SURVIVAL;
         gui->SetSurvivalRound(survival ? static_cast<int>(gm->arcadeLastEnemy.size()) + 1 : 0,
@@ -303,7 +307,13 @@ sky::Json InGameManager::ToJson() const {
                {"lastShown", gui->lastShown},
                {"paused", gui->paused}};
     }
+    sky::Json camera = nullptr;
+    if (CameraFxHandle::IsInstanceValid()) {
+        const framing::WorldRect v = CameraFxHandle::I()->CurrentView();
+        camera = {{"view", {v.left, v.bottom, v.right, v.top}}};
+    }
     return {{"phase", PhaseName(phase)},
+            {"camera", camera},
             {"RebornCounter", RebornCounter},
             {"sMaxReborn", sMaxReborn},
             {"isMute", isMute},

@@ -10,6 +10,8 @@ void Parallax::Reflect(sky::Fields& f) {
 
 void Parallax::Update() {
     offset.x = static_cast<float>(sky::Time().time * speed);
+    if (!spriteRenderer) spriteRenderer = GetComponent<sky::SpriteRenderer>();
+    if (spriteRenderer) spriteRenderer->textureOffset = offset;
 }
 
 SKY_REGISTER_COMPONENT(Parallax);

@@ -10,6 +10,8 @@ void ScrollTexture::Reflect(sky::Fields& f) {
 
 void ScrollTexture::Update() {
     textureOffset = {static_cast<float>(sky::Time().time * scrollSpeed), 0};
+    if (!spriteRenderer) spriteRenderer = GetComponent<sky::SpriteRenderer>();
+    if (spriteRenderer) spriteRenderer->textureOffset = textureOffset;
 }
 
 SKY_REGISTER_COMPONENT(ScrollTexture);

@@ -16,7 +16,7 @@ void BaseCharacter::SetHP(int value) {
 
 void BaseCharacter::SetKI(float value) {
     _ki = value;
-    if (hub) hub->SetKi(value);
+    if (hub) hub->SetKi(value, maxKI);
 }
 
 void BaseCharacter::Reborn() {

@@ -39,6 +39,9 @@ public:
     bool _isDead = false;
     BasicState* currentState = nullptr;
     bool trainingMode = false;
+    // In the training room with its health read-outs: hits take health, but never the last point,
+    // so nobody is knocked out and the room can refill the bar.
+    bool trainingTakesDamage = false;
     FighterGauge* hub = nullptr; // the side's health and energy display, when shown
     int maxHP = 0;
     int _hp = 0;

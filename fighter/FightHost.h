@@ -9,7 +9,8 @@ class FighterGauge {
 public:
     virtual ~FighterGauge() = default;
     virtual void SetHp(float fraction) = 0;
-    virtual void SetKi(float value) = 0;
+    // Energy `value` out of the side's maximum `maxValue`.
+    virtual void SetKi(float value, float maxValue) = 0;
 };
 
 class FightHost {

@@ -1,5 +1,7 @@
 #include "fighter/FighterControl.h"
 
+#include <algorithm>
+
 #include "camera/CameraFxHandle.h"
 #include "fighter/FightHost.h"
 #include "fighter/FighterDump.h"
@@ -164,6 +166,9 @@ void FighterControl::StartFight() {
 }
 
 void FighterControl::Update() {
+    // A stopped clock (pause, the training room's frame step and slow motion) stops the fighter
+    // whole: no state step and no input read, so each frame it does run is a full, ordinary one.
+    if (sky::Time().timeScale <= 0) return;
     StepFrame();
 }
 
@@ -257,9 +262,11 @@ void FighterControl::OnGetBrokenHit(const HitData& hit) {
 }
 
 void FighterControl::OnGetDamage(int dame) {
-    if (trainingMode) return;
+    if (trainingMode && !trainingTakesDamage) return;
     dame = ScaleDamage(dame);
-    _hp = HP() - dame;
+    const int before = HP();
+    _hp = before - dame;
+    if (trainingMode && _hp < 1) _hp = std::min(before, 1);
     if (_hp > 0) {
         if (hub) hub->SetHp(maxHP > 0 ? float(_hp) / float(maxHP) : 0.0f);
     } else {

@@ -1,6 +1,7 @@
 #include "fighter/PlayerUltimateMoveState.h"
 
 #include "fighter/FightHost.h"
+#include "foundation/AccessOptions.h"
 #include "platform/Haptics.h"
 
 namespace {
@@ -10,11 +11,24 @@ void ShowPushButton(bool on) {
 } // namespace
 
 void PlayerUltimateMoveState::StruggleStep() {
-    if (input().screenTab) PushBeam();
+    if (input().screenTab) {
+        PushBeam();
+        holdFrames_ = 0;
+        return;
+    }
+    // Holding instead of tapping: a push every few frames, the pace of a quick tapper.
+    if (!AccessOptions::Current().holdToPush || !input().screenHold) {
+        holdFrames_ = 0;
+        return;
+    }
+    if (++holdFrames_ >= AccessOptions::kHoldPushInterval) {
+        PushBeam();
+        holdFrames_ = 0;
+    }
 }
 
 void PlayerUltimateMoveState::OnEnterExtras() {
-    if (PlayerControl::VibrateOn()) sky::Haptics::Vibrate(10000 / 1000.0f);
+    if (PlayerControl::VibrateOn()) sky::Haptics::Vibrate(kRumbleSeconds, kRumbleAmplitude);
 }
 
 void PlayerUltimateMoveState::OnExitExtras() {

@@ -28,7 +28,7 @@ void NpcControl::InitFighter(const std::vector<CharacterInfo>& levels) {
     // The AI reads its profile before any state exists.
     aiControl = GetComponent<AIControl>();
     if (!aiControl) aiControl = node()->AddComponent<AIControl>();
-    aiControl->InitData();
+    aiControl->InitData(trainingMode);
     BuildParts(levels, "NPC_");
 
     states.idle = MakeState<NPCIdleState>(this);
@@ -79,6 +79,7 @@ int NpcControl::ScaleDamage(int dame) const {
 }
 
 void NpcControl::StepFrame() {
+    if (pilot && currentState && !_isDead) pilot->Steer(*this);
     FighterControl::StepFrame();
     // An alert raised by the player's last state change is seen by exactly one opponent step.
     if (aiControl) aiControl->ResetAlertData();
@@ -179,22 +180,30 @@ bool NpcControl::AICanEnter(AIState s) {
 }
 
 void NpcControl::AIGo(AIState s) {
+    // A piloted dummy takes from the AI only the end of a hit reaction and a win: every other
+    // order, including the AI's random choice to break off a move, would make it unrepeatable.
+    const bool hurt = currentState && (currentState == states.hitNormal || currentState == states.hitHard);
+    if (pilot && !(s == AIState::Win || (s == AIState::Idle && hurt))) return;
     ChangeState(StateFor(s));
 }
 
 void NpcControl::AISetBlockTime(float seconds) {
+    if (pilot) return;
     if (auto* block = static_cast<NPCBlockState*>(states.block)) block->SetBlockTime(seconds);
 }
 
 void NpcControl::AISetMoveDirection(sky::Vec2 dir) {
+    if (pilot) return;
     if (auto* move = static_cast<NPCMoveState*>(states.move)) move->moveDirection = dir;
 }
 
 void NpcControl::AIResetDash() {
+    if (pilot) return;
     if (auto* dash = static_cast<NPCDashState*>(states.dash)) dash->ResetDash();
 }
 
 void NpcControl::AIResetMove() {
+    if (pilot) return;
     if (auto* blast = static_cast<NPCNormalMoveState*>(states.normalMove)) blast->ResetMove();
 }
 

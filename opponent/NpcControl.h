@@ -8,12 +8,16 @@
 #include "fighter/FighterControl.h"
 #include "opponent/AIControl.h"
 #include "opponent/AIFighter.h"
-
+#include "opponent/DummyPilot.h"
 
 class NpcControl : public FighterControl, public AIFighter {
 public:
     AIControl* aiControl = nullptr;
     int def = 0;
+    // The training room's steering, when it drives the dummy (not owned).
+    DummyPilot* pilot = nullptr;
+    // In the training room: the AI fights as in a match (the dummy setting "ai").
+    bool aiFights = false;
 
     NpcControl();
     ~NpcControl() override;
@@ -34,7 +38,7 @@ public:
     static int BoostedDamage(int dame, bool boostPower);
 
     // What the AI reads and asks for.
-    bool AITraining() const override { return trainingMode; }
+    bool AITraining() const override { return pilot || (trainingMode && !aiFights); }
     float AIKi() const override { return KI(); }
     float AIMaxKi() const override { return maxKI; }
     bool AIIsMaxPowerLevel() const override { return isMaxPowerLevel(); }

@@ -72,7 +72,9 @@ public:
 class HapticsBackend {
 public:
     virtual ~HapticsBackend() = default;
-    virtual void Vibrate(float seconds) = 0;
+    // Rumbles for `seconds` at `amplitude`, 1 (faint) to 255 (full strength).
+    virtual void Vibrate(float seconds, int amplitude = kFullAmplitude) = 0;
+    static constexpr int kFullAmplitude = 255;
     virtual void Pulse() = 0; // a light impact
     virtual void Cancel() = 0;
     // Calls made, in order (headless keeps them for tests; kind = "vibrate", "pulse", "cancel").
@@ -80,6 +82,7 @@ public:
         int64_t frame;
         std::string kind;
         float seconds;
+        int amplitude = 0; // of a "vibrate"
     };
     virtual const std::vector<Call>& history() const {
         static const std::vector<Call> none;

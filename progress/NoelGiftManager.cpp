@@ -14,14 +14,27 @@ std::string TomorrowUtcText() {
     return DateTimeHelper::GetUtcNow().AddDays(1).ToRoundTrip();
 }
 
+// The instant as 100 ns ticks of UTC since year 1.
+int64_t UtcTicks(const DateTime& d) {
+    switch (d.kind) {
+    case DateTime::Kind::Utc:
+        return d.ticks;
+    case DateTime::Kind::Local:
+        return d.ticks - int64_t(d.offsetMinutes) * 60 * DateTime::TicksPerSecond;
+    case DateTime::Kind::Unspecified:
+        break;
+    }
+    return d.ToUtc().ticks;
+}
+
 // Seconds from now to the moment the text names; nullopt when it does not read as a date-time.
 std::optional<double> SecondsUntil(const std::string& text) {
     auto claimable = DateTime::Parse(text);
     if (!claimable) return std::nullopt;
-    // Compare instants: the text may carry any zone (or none, meaning local time). The instants
-    // are within the clock's range, so the difference cannot overflow.
-    auto diff = claimable->ToTimePoint() - DateTimeHelper::GetUtcNow().ToTimePoint();
-    return std::chrono::duration<double>(diff).count();
+    // Compare instants: the text may carry any zone (or none, meaning local time). Counted in
+    // ticks, which span years 1 to 9999 without overflow (nanosecond time points do not).
+    int64_t diff = UtcTicks(*claimable) - UtcTicks(DateTimeHelper::GetUtcNow());
+    return double(diff) / double(DateTime::TicksPerSecond);
 }
 } // namespace
 

@@ -172,9 +172,9 @@ void SaveGameManager::LoadGroup(Group& group, const char* fileName) {
     Entries found = entries ? std::move(*entries) : Entries{};
     // Names of the file that have no place yet keep their text, after the registered ones.
     for (const auto& entry : found) {
-        const auto& name = entry.first; // a plain name: clang 14 cannot capture a structured binding
-        auto it = std::find_if(group.begin(), group.end(), [&](const Slot& s) { return s.name == name; });
-        if (it == group.end()) group.push_back({name, nullptr, entry.second});
+        auto it =
+            std::find_if(group.begin(), group.end(), [&](const Slot& s) { return s.name == entry.first; });
+        if (it == group.end()) group.push_back({entry.first, nullptr, entry.second});
     }
     // Participants may register again while their data is handed over; walk a copy.
     Group places = group;

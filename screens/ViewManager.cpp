@@ -96,7 +96,8 @@ sky::Routine ViewManager::Init() {
 
 void ViewManager::BuildViewTable() {
     viewDictionary.clear();
-    for (int v = 0; v <= 15; ++v) {
+    // Every number a view may have; the ones without a name are skipped.
+    for (int v = 0; v < 64; ++v) {
         std::string name = RegisteredViewName(static_cast<ViewIndex>(v));
         if (!name.empty()) viewDictionary[static_cast<ViewIndex>(v)] = name;
     }

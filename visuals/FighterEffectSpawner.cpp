@@ -1,6 +1,7 @@
 #include "visuals/FighterEffectSpawner.h"
 
 #include "visuals/FighterBody.h"
+#include "visuals/FlashDimmer.h"
 
 #include "platform/Assets.h"
 #include "platform/Fields.h"
@@ -58,7 +59,9 @@ void FighterEffectSpawner::RegisterEffect(const std::string& objectTemplate, int
 
 sky::Node* FighterEffectSpawner::SpawnEffect(const std::string& objectTemplate) {
     if (objectTemplate.empty() || !effectPool) return nullptr;
-    return effectPool->Spawn(objectTemplate);
+    sky::Node* fx = effectPool->Spawn(objectTemplate);
+    if (fx && FlashDimmer::IsFlash(objectTemplate)) FlashDimmer::Apply(fx);
+    return fx;
 }
 
 void FighterEffectSpawner::DespawnEffect(sky::Node* instance) {

@@ -6,6 +6,7 @@
 // (the headless backend renders those).
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/Backend.h"
@@ -24,9 +25,13 @@ namespace {
 class RumbleHaptics : public HapticsBackend {
 public:
     explicit RumbleHaptics(SdlInput& in) : in_(in) {}
-    void Vibrate(float seconds) override {
-        Record("vibrate", seconds);
-        in_.Rumble(0xA000, 0xFFFF, static_cast<Uint32>(std::max(0.0f, seconds) * 1000));
+    void Vibrate(float seconds, int amplitude) override {
+        Record("vibrate", seconds, amplitude);
+        // The amplitude scales both motors; full strength is the strong low motor at 0xA000 and the
+        // light high one at 0xFFFF.
+        const float k = std::clamp(amplitude, 0, kFullAmplitude) / float(kFullAmplitude);
+        in_.Rumble(static_cast<Uint16>(0xA000 * k), static_cast<Uint16>(0xFFFF * k),
+                   static_cast<Uint32>(std::max(0.0f, seconds) * 1000));
     }
     void Pulse() override {
         Record("pulse", 0.06f);
@@ -39,10 +44,10 @@ public:
     const std::vector<Call>& history() const override { return calls_; }
 
 private:
-    void Record(const char* kind, float s) {
+    void Record(const char* kind, float s, int amplitude = 0) {
         if (calls_.size() >= 4096)
             calls_.erase(calls_.begin(), calls_.begin() + 2048); // a long session stays small
-        calls_.push_back({Time().frameCount, kind, s});
+        calls_.push_back({Time().frameCount, kind, s, amplitude});
     }
     SdlInput& in_;
     std::vector<Call> calls_;

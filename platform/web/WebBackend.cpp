@@ -31,7 +31,10 @@ void Vibrate(int ms) {
 
 class VibrationHaptics : public HapticsBackend {
 public:
-    void Vibrate(float seconds) override { sky::Vibrate(static_cast<int>(std::max(0.0f, seconds) * 1000)); }
+    // The browser vibrates at one strength: the amplitude is not expressible there.
+    void Vibrate(float seconds, int /*amplitude*/) override {
+        sky::Vibrate(static_cast<int>(std::max(0.0f, seconds) * 1000));
+    }
     void Pulse() override { sky::Vibrate(40); }
     void Cancel() override { sky::Vibrate(0); }
 };

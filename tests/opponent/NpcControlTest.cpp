@@ -267,3 +267,40 @@ TEST_F(NpcControlTest, KnockOutDecidesTheBattleOrBringsTheNextSurvivalOpponent) 
 }
 
 } // namespace
+
+namespace {
+
+// A combo-like run of normal hits, one every `every` seconds, for `seconds`; true when the opponent
+// went into its guard during it.
+bool GuardsDuringHitsEvery(sky::Engine& engine, NpcControl* npc, float every, float seconds) {
+    HitData h;
+    h.dame = 1;
+    h.stunTime = 0.27f;
+    float next = 0;
+    for (float t = 0; t < seconds; t += 1.0f / 30) {
+        if (t >= next && npc->stateID() != StateID::BlockStateID) {
+            npc->OnGetHit(h, {});
+            next += every;
+        }
+        engine.Step(1.0f / 30);
+        if (npc->stateID() == StateID::BlockStateID) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(NpcControlTest, AnEasyOpponentBreaksOutOfALongRunOfStunsIntoAGuard) {
+    struct Case {
+        int difficulty;
+        bool breaksFree;
+    } cases[] = {{0, true}, {1, false}, {2, false}, {3, false}};
+    for (const Case& c : cases) {
+        Build({Level(100000, 100)}, 40);
+        npc->aiControl->aiParam.diffcult = c.difficulty;
+        npc->aiControl->randomSource = [] { return 9999; }; // no roll succeeds: no reaction of its own
+        EXPECT_EQ(GuardsDuringHitsEvery(*engine, npc, 0.22f, 2.5f), c.breaksFree)
+            << "difficulty " << c.difficulty;
+    }
+    // A single long stun is no run: AHitCancelsTheDelayedAttack... keeps a 2 s stun whole.
+}

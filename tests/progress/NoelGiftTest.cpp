@@ -94,4 +94,10 @@ TEST(NoelGift, TheRemainingTimeNeverExceedsADayEvenWhenTheClockGoesBack) {
     noel.mSaveData.ClaimedDay = "2036-12-22T20:00:00Z";
     EXPECT_NEAR(noel.GetRemainTime(), 86400.0, 0.01);
     EXPECT_EQ(noel.mSaveData.ClaimedDay, "2026-12-23T19:00:00.0000000Z");
+    // Long past is simply claimable, without overflowing on the way.
+    for (const char* past : {"0001-01-01T00:00:00Z", "0001-01-01T00:00:00", "1500-06-01T12:00:00+02:00"}) {
+        noel.mSaveData.ClaimedDay = past;
+        EXPECT_LT(noel.GetRemainTime(), -1e9) << past;
+        EXPECT_EQ(noel.mSaveData.ClaimedDay, past);
+    }
 }
