@@ -1,7 +1,11 @@
 #include "app/GameRun.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +16,7 @@
 #include "app/Options.h"
 #include "app/Recording.h"
 #include "app/Script.h"
+#include "battle/FightHash.h"
 #include "foundation/BootOptions.h"
 #include "foundation/DataErrors.h"
 #include "foundation/GlobalGUI.h"
@@ -26,6 +31,7 @@
 #include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
+#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -48,19 +54,33 @@ std::string IsoUtc(sky::Clock::TimePoint t) {
     return buf;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+// An output file must be one the run can write: not a directory, in a folder that exists and is
+// writable. Checked before the run, so a long run does not end without its output.
+std::optional<std::string> CheckOutputPath(const char* option, const std::string& path) {
+    if (path.empty() || path == "-") return std::nullopt;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return std::string(option) + ": " + path + " is a directory";
+    if (fs::exists(fs::symlink_status(path, ec)) || fs::exists(path, ec)) {
+        if (::access(path.c_str(), W_OK) != 0)
+            return std::string(option) + ": cannot write " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    fs::path parent = fs::path(path).parent_path();
+    if (parent.empty()) parent = ".";
+    if (!fs::is_directory(parent, ec))
+        return std::string(option) + ": no folder " + parent.string() + " for " + path;
+    if (::access(parent.c_str(), W_OK) != 0)
+        return std::string(option) + ": cannot write in " + parent.string() + ": " + std::strerror(errno);
+    return std::nullopt;
 }
 
 // Reads every scene file once before boot: a missing or broken scene is a data error reported
 // up front rather than a silent empty screen later.
 void CheckSceneFiles() {
+    // The first broken one is reported: one line says what is wrong.
     for (const std::string& path : SceneList::Paths()) {
+        if (DataErrors::I().Any()) return;
         auto doc = sky::Assets::LoadJson(path);
         if (!doc.ok()) {
             DataErrors::I().Report(doc.error());
@@ -121,11 +141,23 @@ int RunGame(const AppOptions& given) {
         replay = rec.value();
     }
 
+    for (auto [option, path] : {std::pair{"--dump", &o.dump}, std::pair{"--screenshot", &o.screenshot},
+                                std::pair{"--events", &o.events}, std::pair{"--record", &o.record}})
+        if (auto bad = CheckOutputPath(option, *path)) {
+            PrintError(*bad);
+            return 2;
+        }
+    std::string dataDir = o.data.empty() ? DefaultDataDir() : o.data;
+    if (std::error_code dec; !std::filesystem::is_directory(dataDir, dec)) {
+        PrintError("--data: no folder " + dataDir);
+        return 2;
+    }
+
     std::unique_ptr<ScriptPlayer> script;
     if (!o.script.empty()) {
-        std::string text;
-        if (!ReadFile(o.script, text)) {
-            PrintError("--script: cannot read " + o.script);
+        std::string text, error;
+        if (!sky::ReadBoundedFile(o.script, sky::JsonBound::kScript, text, &error)) {
+            PrintError("--script: " + error);
             return 2;
         }
         auto lines = ParseScript(text, o.script);
@@ -145,19 +177,10 @@ int RunGame(const AppOptions& given) {
     }
 
     // Settings and key bindings live in the configuration folder; with --home everything of the
-    // run stays in that one folder. A settings.json left in the data home by an older version
-    // still counts when the configuration folder has none.
+    // run stays in that one folder.
     std::string config = o.home.empty() ? DefaultConfigDir() : home;
     std::filesystem::create_directories(config, ec);
-    Settings::Reset();
-    if (std::filesystem::exists(config + "/settings.json") ||
-        !std::filesystem::exists(home + "/settings.json"))
-        Settings::LoadFromHome(config);
-    else
-        Settings::LoadFromHome(home);
     sky::Bindings::Load(config + "/bindings.json");
-    if (const char* env = std::getenv("SKYCLASH_GIFT_URL"); env && *env) Settings::giftUrl = env;
-    if (o.giftUrl) Settings::giftUrl = *o.giftUrl;
 
     sky::EngineConfig cfg;
 #ifdef __EMSCRIPTEN__
@@ -165,7 +188,7 @@ int RunGame(const AppOptions& given) {
 #else
     cfg.backend = o.headless ? sky::BackendKind::Headless : sky::BackendKind::Window;
 #endif
-    cfg.dataDir = o.data.empty() ? DefaultDataDir() : o.data;
+    cfg.dataDir = dataDir;
     cfg.homeDir = home;
     cfg.nowIso = o.now;
     // The window's remembered size and fullscreen switch, read before there is an engine.
@@ -187,7 +210,9 @@ int RunGame(const AppOptions& given) {
         return 1;
     }
     if (!sky::Clock::Init(o.now, backend->clock().followsGameTime())) {
-        PrintError("--now: \"" + o.now + "\" is not an ISO-8601 time (e.g. 2026-12-22T20:45:30Z)");
+        PrintError("--now: \"" + o.now +
+                   "\" is not an ISO-8601 time of a real date from 1970 to 2261, zone within +-18:00 (e.g. "
+                   "2026-12-22T20:45:30Z)");
         return 2;
     }
     std::string startIso = o.now.empty() ? IsoUtc(sky::Clock::NowUtc()) : o.now;
@@ -206,6 +231,20 @@ int RunGame(const AppOptions& given) {
         }
     }
 
+    // What an interrupted save left behind goes first; then the settings, whose errors reach the
+    // event stream as log lines.
+    sky::Files::RemoveLeftoverTemps(home);
+    sky::Files::RemoveLeftoverTemps(home + "/data");
+    // A settings.json left in the data home by an older version still counts when the
+    // configuration folder has none.
+    Settings::Reset();
+    if (std::filesystem::exists(config + "/settings.json") || !std::filesystem::exists(home + "/settings.json"))
+        Settings::LoadFromHome(config);
+    else
+        Settings::LoadFromHome(home);
+    if (const char* env = std::getenv("SKYCLASH_GIFT_URL"); env && *env) Settings::giftUrl = env;
+    if (o.giftUrl) Settings::giftUrl = *o.giftUrl;
+
     cfg.seed = seed;
     sky::Engine engine(cfg, std::move(backend));
     PlayerOptions::ApplyVolumes();
@@ -218,7 +257,8 @@ int RunGame(const AppOptions& given) {
     // An error line naming a file of the data folder is broken game data.
     const std::string dataPrefix = sky::Assets::Root() + "/";
     int dataSink = sky::Log::AddSink([&dataPrefix](sky::LogLevel level, const std::string& msg) {
-        if (level == sky::LogLevel::Error && msg.rfind(dataPrefix, 0) == 0) DataErrors::I().Note(msg);
+        if (level == sky::LogLevel::Error && msg.find(dataPrefix) != std::string::npos)
+            DataErrors::I().Note(msg);
     });
     int sceneListener = engine.AddSceneLoadedListener([](sky::Scene& s) {
         sky::Events::Emit("sceneLoaded", {{"index", s.buildIndex}, {"name", s.name}});
@@ -239,14 +279,28 @@ int RunGame(const AppOptions& given) {
     };
     // Input for frame f is set before f's sample (the previous frame's end); taps and quits
     // happen at the start of f, after the sample.
+    std::optional<int64_t> driftedAt;
     int pre = engine.AddPreUpdateHook([&] {
         int64_t f = sky::Time().frameCount;
-        if (!o.record.empty()) recorder.Frame(f, sky::Input::current());
+        if (!o.record.empty()) recorder.Frame(f, sky::Input::current(), FightStateHash());
+        if (replay && !driftedAt) {
+            // The fight as this frame begins is what the previous frame made of it.
+            auto it = replay->states.find(f);
+            if (it != replay->states.end() && it->second != FightStateHash()) {
+                driftedAt = f - 1;
+                PrintError("--replay: " + given.replay + ": the fight drifts from the recording at frame " +
+                           std::to_string(*driftedAt) + " (positions, health, energy or states differ)");
+                engine.RequestQuit();
+            }
+        }
         if (script) script->AtFrame(f);
     });
     bool fatalShown = false;
+    std::optional<int64_t> limit = o.FrameLimit();
     int post = engine.AddPostFrameHook([&] {
         int64_t next = sky::Time().frameCount + 1;
+        // A window run with --frames or --seconds ends there too (sanitizer runs, screenshots).
+        if (!o.headless && limit && sky::Time().frameCount >= *limit) engine.RequestQuit();
         if (replay)
             injectFor(next);
         else if (script)
@@ -254,14 +308,16 @@ int RunGame(const AppOptions& given) {
         if (DataErrors::I().Any()) {
             if (o.headless) {
                 engine.RequestQuit();
-            } else if (!fatalShown && GlobalGUI::IsInstanceValid()) {
+            } else if (GlobalGUI::IsInstanceValid()) {
+                // Every frame: a screen change under way (a battle entering, a menu appearing) would
+                // otherwise take the cover away again. The game behind it stops.
                 GlobalGUI::I()->ShowFatalError(DataErrors::I().First());
+                if (!fatalShown) sky::Time().timeScale = 0;
                 fatalShown = true;
             }
         }
     });
 
-    std::optional<int64_t> limit = o.FrameLimit();
     if (!o.screenshot.empty())
         engine.backend()->RequestScreenshot(
             o.atFrame ? *o.atFrame : (limit ? std::max<int64_t>(1, *limit) : 1), o.screenshot);
@@ -285,14 +341,9 @@ int RunGame(const AppOptions& given) {
             engine.Step(kStep);
         }
         if (DataErrors::I().Any()) rc = 2;
+        if (driftedAt) rc = 3;
     } else {
-        // --frames / --seconds end a window run too (a smoke test under a virtual display).
-        int stop = limit ? engine.AddPostFrameHook([&] {
-            if (sky::Time().frameCount >= *limit) engine.RequestQuit();
-        })
-                         : -1;
         engine.RunWindowLoop();
-        if (stop >= 0) engine.RemoveHook(stop);
         // The window's size is kept for the next run (not while full screen: that is the screen's),
         // and so is fullscreen as F11 or the settings left it (unless --fullscreen asked for it).
         if (!o.fullscreen) PlayerOptions::SetFullscreen(sky::Display::Fullscreen());

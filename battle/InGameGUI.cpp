@@ -14,7 +14,7 @@
 #include "platform/Input.h"
 #include "platform/Renderer.h"
 #include "platform/Tween.h"
-#include "services/ConsentPanel.h"
+#include "services/AdsManager.h"
 
 SKY_REGISTER_COMPONENT(InGameGUI);
 
@@ -71,8 +71,8 @@ void InGameGUI::Update() {
     bool focused = sky::Display::Focused();
     bool lostFocus = wasFocused_ && !focused;
     wasFocused_ = focused;
-    // The consent question takes the keys while it is up; only a lost focus pauses under it.
-    bool asking = sky::FindObjectOfType<ConsentPanel>() != nullptr;
+    // Under an advert or the consent question the keys are theirs; only a lost focus pauses.
+    bool asking = AdsManager::CoversScreen();
     bool back = sky::Input::GetBackKeyDown() && !asking;
     bool ask = back || (sky::Input::GetButtonDown("PAUSE") && !asking) || lostFocus;
     if (paused) {

@@ -22,7 +22,7 @@ void InputManager::UpdateInput() {
     blockHold = sky::Input::GetButton("BLOCK");
     charge = sky::Input::GetButton("CHARGE");
     screenTab = StrugglePush();
-    screenHold = sky::Input::GetButton("SCREEN_TAB");
+    screenHold = sky::Input::GetButton("SCREEN_TAB") || sky::Input::GetButton("SCREEN_HOLD");
     attack = attack || latchedAttack_;
     ki = ki || latchedKi_;
     teleport = teleport || latchedTeleport_;

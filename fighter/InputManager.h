@@ -12,7 +12,7 @@ public:
     bool ki = false;
     bool teleport = false;
     bool screenTab = false;  // a push of the beam struggle this frame, see StrugglePush
-    bool screenHold = false; // the push button (or its key) held
+    bool screenHold = false; // the push button (or its key) held, or the screen held down
     // Set while the training room lends the controls to the dummy: the fighter reads nothing.
     bool muted = false;
 

@@ -10,7 +10,6 @@
 #include "opponent/AIFighter.h"
 #include "opponent/DummyPilot.h"
 
-
 class NpcControl : public FighterControl, public AIFighter {
 public:
     AIControl* aiControl = nullptr;

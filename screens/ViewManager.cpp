@@ -1,5 +1,6 @@
 #include "screens/ViewManager.h"
 
+#include "foundation/DataErrors.h"
 #include "foundation/ViewRouter.h"
 #include "platform/Assets.h"
 #include "platform/Events.h"
@@ -10,8 +11,7 @@
 #include "screens/BackKey.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenAssets.h"
-#include "services/ConsentPanel.h"
-#include "services/SponsorCard.h"
+#include "services/AdsManager.h"
 
 // The layers below the screens switch views through the router.
 static const bool routerInstalled = (ViewRouter::Install([](ViewIndex view, Action action) {
@@ -86,14 +86,10 @@ void ViewManager::OnDestroy() {
 void ViewManager::Update() {
     if (!BackKey::Pressed()) return;
     bool used = false;
-    // An advert card or the consent question on top takes the key first: the card closes when it
-    // may, the question waits for its answer; nothing behind them moves.
-    if (auto* card = sky::FindObjectOfType<SponsorCard>()) {
-        BackKey::PressBackButton(card->node());
-        used = true;
-    } else if (sky::FindObjectOfType<ConsentPanel>()) {
-        used = true;
-    } else if (DialogManager::IsInstanceValid() && DialogManager::CurrentDialog())
+    // An advert card or the consent question on top takes the key itself (the card closes when it
+    // may, the question waits for its answer); nothing behind them moves.
+    if (AdsManager::CoversScreen()) return;
+    if (DialogManager::IsInstanceValid() && DialogManager::CurrentDialog())
         used = DialogManager::CurrentDialog()->OnBackKey();
     else if (currentView && !nextView && !currentView->IsDestroyed())
         used = currentView->OnBackKey();
@@ -203,7 +199,8 @@ void ViewManager::LoadNextView() {
     sky::Node* n = pool ? pool->Spawn("UI/" + name, standByPos, {}, node()) : nullptr;
     View* view = n ? n->GetComponent<View>() : nullptr;
     if (!view) {
-        sky::Log::Error("[ViewManager] Not found " + ToString(currentViewIndex));
+        // A layout that does not load has been reported with its file; one line says it.
+        if (!DataErrors::I().Any()) sky::Log::Error("[ViewManager] Not found " + ToString(currentViewIndex));
         if (n && pool) pool->Despawn(n);
         return;
     }

@@ -67,7 +67,10 @@ int SdlInput::PointerFor(SDL_FingerID f, bool create) {
 
 void SdlInput::Down(int pointer, Vec2 canvas) {
     pointersDown_[pointer] = canvas;
-    if (!UI::PointerDown(pointer, canvas)) Input::Tap();
+    if (!UI::PointerDown(pointer, canvas)) {
+        Input::Tap();
+        screenHolds_.insert(pointer); // a press on the screen itself, held until released
+    }
 }
 
 void SdlInput::ReleasePointers() {
@@ -75,6 +78,7 @@ void SdlInput::ReleasePointers() {
     for (auto& [p, pos] : down)
         UI::PointerUp(p, pos);
     pointersDown_.clear();
+    screenHolds_.clear();
     fingers_.clear();
 }
 
@@ -117,6 +121,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
         return true;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+        screenHolds_.erase(kMousePointer);
         if (pointersDown_.erase(kMousePointer))
             UI::PointerUp(kMousePointer,
                           LogicalToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -139,6 +144,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
         if (p < 0) return true;
         fingers_.erase(e.tfinger.fingerId);
         pointersDown_.erase(p);
+        screenHolds_.erase(p);
         UI::PointerUp(p, FingerToCanvas(e.tfinger.x, e.tfinger.y));
         return true;
     }
@@ -232,6 +238,8 @@ void SdlInput::Publish() {
     Input::SetButton("keyboard", "STEP", key(SDL_SCANCODE_PERIOD));
     Input::SetButton("keyboard", "RESET", key(SDL_SCANCODE_R));
     Input::SetButton("keyboard", "RECORD", key(SDL_SCANCODE_T));
+    // The screen held down (not a button): hold-to-push in a beam struggle.
+    Input::SetButton("screen", "SCREEN_HOLD", !screenHolds_.empty());
 
     // Game controllers: the strongest stick or d-pad wins per axis, buttons of any pad count.
     float gh = 0, gv = 0;

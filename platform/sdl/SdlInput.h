@@ -41,6 +41,7 @@ private:
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::map<SDL_FingerID, int> fingers_;
     std::map<int, Vec2> pointersDown_; // pointer -> last canvas position
+    std::set<int> screenHolds_;        // pointers pressed on the screen rather than on a widget
     bool textActive_ = true;           // SDL starts with text entry on; the first Publish turns it off
     // Keys and pad buttons that went down since the last Publish: a tap shorter than a frame
     // still holds its button for one frame.

@@ -1,7 +1,8 @@
 // The battle camera in a real battle: both fighters whole in the free part of the screen (below
 // the panels, clear of the thumb controls) wherever they stand, the view in the final dump, and a
-// beam struggle won by taps on the screen. Set SKYCLASH_BATTLE_SHOTS to a folder to keep a picture
-// of each case (docs/battle/ holds the ones the docs show).
+// beam struggle won by taps on the screen, and an ultimate that reaches from the start. Set
+// SKYCLASH_BATTLE_SHOTS to a folder to keep a picture of each case (docs/battle/ holds the ones the docs
+// show).
 #include <cstdlib>
 #include <filesystem>
 
@@ -142,6 +143,27 @@ TEST_F(BattleCamera, TapsOnTheScreenWinABeamStruggle) {
     }
     EXPECT_TRUE(npcBeaten);
     EXPECT_FALSE(playerHit);
+}
+
+// From where the fight starts (about 520 apart) the ultimate reaches and lands all its hits.
+TEST_F(BattleCamera, AnUltimateFromTheStartDistanceLandsAllItsHits) {
+    Start("mode=VERSUS,map=0");
+    auto* p = static_cast<PlayerControl*>(player());
+    auto* n = static_cast<NpcControl*>(npc());
+    n->trainingMode = true; // a still target; practice rules also keep its health, so count the hits
+    const float gap = n->node()->position().x - p->node()->position().x;
+    EXPECT_NEAR(gap, 520, 40);
+    p->SetKI(p->maxKI * 0.9f);
+    p->ChangeState(p->states.ultimateMove);
+    for (int f = 0; f < 150 && p->stateID() == StateID::UltimateMoveStateID; ++f)
+        run->Step();
+    std::vector<std::string> hits;
+    for (const auto& e : events)
+        if (e.value("type", "") == "hit" && e.value("victim", "") == "npc")
+            hits.push_back(e.value("index", ""));
+    std::vector<std::string> want(5, "ULTIMATE_MOVE_1");
+    want.push_back("ULTIMATE_MOVE_0");
+    EXPECT_EQ(hits, want);
 }
 
 } // namespace

@@ -413,3 +413,42 @@ TEST(SceneData, NoNodeOfAnySceneCarriesTwoComponentsOfOneType) {
     }
     EXPECT_TRUE(duplicates.empty()) << ::testing::PrintToString(duplicates);
 }
+
+namespace {
+// Glowing (additive, visible) pieces of a puppet's pose: the aura and the hand glows.
+int Glows(const sky::SkeletonAnimation& sk) {
+    int n = 0;
+    for (const sky::PosePiece& p : sk.CapturePose())
+        n += p.additive && p.color.a > 0.01f;
+    return n;
+}
+} // namespace
+
+// The hand glows go off in the next pose that does not use them, and an aura means powered up:
+// none on the base level at rest, one on every transformed level.
+TEST_F(ContentData, GlowsLastOnlyAsLongAsTheirPoseAndOnlyATransformedLevelRestsInAnAura) {
+    sky::Node* n = engine->activeScene()->CreateRoot("puppet");
+    auto* sk = n->AddComponent<sky::SkeletonAnimation>();
+    sk->skeletonData = "Skeletons/Fighter";
+    ASSERT_TRUE(sk->Load());
+    auto play = [&](const char* anim, int frames) {
+        sk->SetAnimation(0, anim, true);
+        for (int i = 0; i < frames; ++i)
+            engine->Step(1.0f / 30);
+    };
+    ASSERT_TRUE(sk->SetSkin("kairen_0"));
+    sk->SetSlotsToSetupPose();
+    play("idle_3_1", 5);
+    EXPECT_EQ(Glows(*sk), 0) << "the base level at rest";
+    play("Skill_Ultimate_1", 30);
+    EXPECT_GT(Glows(*sk), 0) << "the ultimate lights the hands";
+    for (const char* next : {"idle_3_1", "Move_Forward", "Block", "Atk_Combo_0", "Hit_Normal_0"}) {
+        play("Skill_Ultimate_1", 30);
+        play(next, 3);
+        EXPECT_EQ(Glows(*sk), 0) << next << " after the ultimate";
+    }
+    ASSERT_TRUE(sk->SetSkin("kairen_1"));
+    sk->SetSlotsToSetupPose();
+    play("idle_3_1", 5);
+    EXPECT_GT(Glows(*sk), 0) << "a transformed level rests in its aura";
+}

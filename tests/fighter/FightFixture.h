@@ -112,6 +112,18 @@ protected:
         sky::Input::SetAxis("test", "Horizontal", x);
         sky::Input::SetAxis("test", "Vertical", y);
     }
+    // Two fighters 300 apart fire their ultimates at once, so their beams lock in a struggle.
+    void BothFireUltimates() {
+        Build(300);
+        npc->SetKI(npc->maxKI);
+        Hold("CHARGE");
+        Step();
+        player->SetKI(player->maxKI); // raised once charging: full energy on entry would transform
+        Press("KI");
+        Hold("CHARGE", false);
+        npc->ChangeState(npc->states.ultimateMove);
+        ASSERT_EQ(player->stateID(), StateID::UltimateMoveStateID);
+    }
     // Steps until the predicate holds, at most `frames` frames; false when it never did.
     template <class P> bool StepUntil(P pred, int frames = 300) {
         for (int i = 0; i < frames; ++i) {

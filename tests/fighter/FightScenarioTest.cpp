@@ -298,15 +298,7 @@ class BeamStruggle : public FightTest, public ::testing::WithParamInterface<Push
 TEST_P(BeamStruggle, TheFasterBeamWinsAndTheLoserTakesItsOwnLoseRecord) {
     const Push push = GetParam();
     const bool playerPushes = push != Push::None;
-    Build(300);
-    npc->SetKI(npc->maxKI);
-    Hold("CHARGE");
-    Step();
-    player->SetKI(player->maxKI);
-    Press("KI");
-    Hold("CHARGE", false);
-    npc->ChangeState(npc->states.ultimateMove);
-    ASSERT_EQ(player->stateID(), StateID::UltimateMoveStateID);
+    ASSERT_NO_FATAL_FAILURE(BothFireUltimates());
     bool struggled = false;
     for (int f = 0; f < 600 && Events("hit").empty(); ++f) {
         if (push == Push::Button) Hold("SCREEN_TAB", f % 2 == 0);
@@ -403,15 +395,7 @@ protected:
 TEST_P(HoldToPush, AHeldButtonWinsTheStruggleOnlyWithTheSetting) {
     const bool setting = GetParam();
     AccessOptions::Current().holdToPush = setting;
-    Build(300);
-    npc->SetKI(npc->maxKI);
-    Hold("CHARGE");
-    Step();
-    player->SetKI(player->maxKI);
-    Press("KI");
-    Hold("CHARGE", false);
-    npc->ChangeState(npc->states.ultimateMove);
-    ASSERT_EQ(player->stateID(), StateID::UltimateMoveStateID);
+    ASSERT_NO_FATAL_FAILURE(BothFireUltimates());
     Hold("SCREEN_TAB"); // held down for the whole struggle, never released
     for (int f = 0; f < 600 && Events("hit").empty(); ++f)
         Step();

@@ -378,3 +378,43 @@ TEST_F(PracticeRoomTest, APressBetweenTwoFrameStepsActsInTheNextStep) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PracticeRoomTest, EnergyIsUnlimitedOrRefilledOnceTheMoveIsOver) {
+    Start("practice=stand,energy=unlimited");
+    auto fire = [&] {
+        sky::Input::SetButton("test", "KI", true);
+        run->Step();
+        sky::Input::SetButton("test", "KI", false);
+    };
+    fire();
+    EXPECT_EQ(player()->stateID(), StateID::NormalMoveStateID);
+    EXPECT_EQ(player()->KI(), player()->maxKI) << "unlimited: full again in the frame it was spent";
+
+    ASSERT_EQ(room->SetOption("energy", "refill"), "");
+    for (int i = 0; i < 120 && player()->stateID() != StateID::IdleStateID; ++i)
+        run->Step();
+    StepFrames(2);
+    fire();
+    ASSERT_EQ(player()->stateID(), StateID::NormalMoveStateID);
+    EXPECT_LT(player()->KI(), player()->maxKI) << "refill: spent while the move lasts";
+    for (int i = 0; i < 120 && player()->stateID() != StateID::IdleStateID; ++i)
+        run->Step();
+    ASSERT_EQ(player()->stateID(), StateID::IdleStateID);
+    EXPECT_EQ(player()->KI(), player()->maxKI) << "refill: full once back to idle";
+}
+
+TEST_F(PracticeRoomTest, ResetPutsBothFightersBackOnTheirSpawnPoints) {
+    Start("practice=stand");
+    MapInfo* map = battle()->currentMap;
+    ASSERT_NE(map, nullptr);
+    player()->node()->setPosition({40, 50, 0});
+    npc()->node()->setPosition({-40, 80, 0});
+    room->ResetPositions();
+    EXPECT_EQ(player()->node()->position(), map->p1SpawmPoint->position());
+    EXPECT_EQ(npc()->node()->position(), map->p2SpawmPoint->position());
+    EXPECT_EQ(player()->stateID(), StateID::IdleStateID);
+}
+
+} // namespace
