@@ -109,7 +109,9 @@ struct Parser {
 
     bool ParseAttachment(const Json& j, const std::string& at, Attachment& a) {
         if (!Obj(j, at)) return false;
-        std::string type = j.value("type", std::string("box"));
+        auto t = j.find("type");
+        if (t != j.end() && !t->is_string()) return Fail(at + ".type", "expected \"box\" or \"ellipse\"");
+        std::string type = t == j.end() ? std::string("box") : t->get<std::string>();
         if (type == "box")
             a.shape = 0;
         else if (type == "ellipse")
@@ -397,6 +399,7 @@ void SkeletonAnimation::Reflect(Fields& f) {
     f("timeScale", timeScale);
     f("tint", tint);
     f("sortingOrder", sortingOrder);
+    f("drawInWorld", drawInWorld);
 }
 
 bool SkeletonAnimation::Load() {
@@ -649,12 +652,19 @@ std::vector<DrawnPiece> Pieces(const SkeletonAnimation::State& s, const std::str
 } // namespace
 
 PoseSnapshot SkeletonAnimation::CapturePose() const {
+    PoseSnapshot snap = CaptureLocalPose();
+    for (auto& piece : snap)
+        for (Vec2& q : piece.points)
+            q = node()->TransformPoint(Vec3(q)).xy();
+    return snap;
+}
+
+PoseSnapshot SkeletonAnimation::CaptureLocalPose() const {
     PoseSnapshot snap;
     for (auto& p : Pieces(*st_, skin_, tint)) {
         PosePiece out;
         out.shape = p.a->shape;
-        for (Vec2 q : p.skel)
-            out.points.push_back(node()->TransformPoint(Vec3(q)).xy());
+        out.points = p.skel;
         out.color = p.color;
         out.outline = p.a->outline ? Mul(*p.a->outline, tint) : Color::clear();
         out.additive = p.a->additive;
