@@ -399,6 +399,7 @@ void SkeletonAnimation::Reflect(Fields& f) {
     f("timeScale", timeScale);
     f("tint", tint);
     f("sortingOrder", sortingOrder);
+    f("drawInWorld", drawInWorld);
 }
 
 bool SkeletonAnimation::Load() {
@@ -651,12 +652,19 @@ std::vector<DrawnPiece> Pieces(const SkeletonAnimation::State& s, const std::str
 } // namespace
 
 PoseSnapshot SkeletonAnimation::CapturePose() const {
+    PoseSnapshot snap = CaptureLocalPose();
+    for (auto& piece : snap)
+        for (Vec2& q : piece.points)
+            q = node()->TransformPoint(Vec3(q)).xy();
+    return snap;
+}
+
+PoseSnapshot SkeletonAnimation::CaptureLocalPose() const {
     PoseSnapshot snap;
     for (auto& p : Pieces(*st_, skin_, tint)) {
         PosePiece out;
         out.shape = p.a->shape;
-        for (Vec2 q : p.skel)
-            out.points.push_back(node()->TransformPoint(Vec3(q)).xy());
+        out.points = p.skel;
         out.color = p.color;
         out.outline = p.a->outline ? Mul(*p.a->outline, tint) : Color::clear();
         out.additive = p.a->additive;

@@ -109,11 +109,18 @@ void FighterSelectView::ShowFighter(int index, sky::SkeletonAnimation* anim, Fig
     auto& table = ConfigDataManager::configFighter;
     const ConfigFighterRecord* rec = table ? table->At(index) : nullptr;
     if (!rec) return;
-    if (anim) {
+    auto* puppet = anim ? anim->GetComponent<sky::UIPuppet>() : nullptr;
+    if (puppet) {
+        ShowPuppet(puppet, *rec); // the card shows the fighter itself, animated
+    } else if (anim) {
         anim->SetSkin(rec->skin_name);
         anim->SetSlotsToSetupPose();
     }
-    if (portrait) portrait->Show(rec->image, rec->name);
+    if (portrait) {
+        portrait->Show(rec->image, rec->name);
+        // With a puppet on the card the still portrait would sit under it.
+        if (puppet && portrait->IMG_AVATAR) portrait->IMG_AVATAR->node()->SetActive(false);
+    }
 }
 
 void FighterSelectView::OnBalanceChanged() {

@@ -1,6 +1,7 @@
 #include "screens/PauseView.h"
 
 #include "battle/GameManager.h"
+#include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
@@ -10,6 +11,9 @@
 #include "training/PracticeRoom.h"
 
 bool PauseView::PreWalkIn() {
+    // The overlay's pause button (and its back key) is away while the game is paused, so the back
+    // key reaches this screen alone and cannot open the pause again.
+    if (InGameGUI::IsInstanceValid()) InGameGUI::I()->ShowMenuButton(false);
     InGameManager::I()->OnPause();
     PracticeRoom::HoldClock(true);
     sky::Time().timeScale = 0;
@@ -24,10 +28,14 @@ void PauseView::OnPractice() {
 }
 
 void PauseView::OnResume() {
+    if (!StartOnce("resume")) return;
     PracticeRoom::HoldClock(false);
     sky::Time().timeScale = 1;
     InGameManager::I()->OnResume();
-    ViewManager::BackEmptyWithView(ViewIndex::EmptyView);
+    // The pause button comes back once the pause screen has gone, not in the frame of the key.
+    ViewManager::BackEmptyWithView(ViewIndex::EmptyView, nullptr, [] {
+        if (InGameGUI::IsInstanceValid()) InGameGUI::I()->ShowMenuButton(true);
+    });
 }
 
 void PauseView::OnHelp() {

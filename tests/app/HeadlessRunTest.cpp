@@ -247,9 +247,42 @@ TEST_F(HeadlessRun, TheWholeLoopFromTheMenuToAWonFightPaysTheDoubledRewardAndSav
     EXPECT_GE(counted, 1) << "the fight counts toward a daily mission";
 }
 
-} // namespace
+TEST_F(HeadlessRun, EscapeOnThePauseScreenResumesTheFightInsteadOfPausingAgain) {
+    std::string script = File("pause.jsonl", R"({"frame": 1, "ads": {"consent": true}}
+{"frame": 300, "key": "Escape"}
+{"frame": 330, "key": "Escape"}
+{"frame": 345, "quit": true}
+)");
+    ASSERT_EQ(
+        Run("--headless --battle player=0,npc=1 " + Home("pause") + " --script " + script + " --events -"), 0)
+        << err;
+    std::vector<std::string> views;
+    for (const auto& e : JsonLines(out))
+        if (e["type"] == "view" && e["frame"].get<int>() > 100) views.push_back(e["view"]);
+    EXPECT_EQ(views, (std::vector<std::string>{"PauseView", "EmptyView"}));
+}
 
-namespace {
+// The consent question and the sponsor card take the back key before the menu does: no exit
+// dialog opens hidden under them, and the card closes as its close button would.
+TEST_F(HeadlessRun, TheBackKeyGoesToTheConsentPanelAndTheSponsorCardFirst) {
+    std::string script = File("back.jsonl", R"({"frame": 40, "key": "Escape"}
+{"frame": 50, "ads": {"consent": true, "rewarded": "complete"}}
+{"frame": 80, "click": "ShowOfferWall"}
+{"frame": 90, "key": "Escape"}
+{"frame": 120, "key": "Escape"}
+{"frame": 125, "quit": true}
+)");
+    ASSERT_EQ(Run("--headless " + Home("back") + " --script " + script + " --events -"), 0) << err;
+    std::vector<int64_t> exitDialogs;
+    bool closedEarly = false;
+    for (const auto& e : JsonLines(out)) {
+        if (e["type"] == "dialog" && e["dialog"] == "ExitGameDialog") exitDialogs.push_back(e["frame"]);
+        if (e["type"] == "ad" && e["kind"] == "rewarded" && e["result"] == "closed")
+            closedEarly = e["frame"] == 90;
+    }
+    EXPECT_TRUE(closedEarly);
+    EXPECT_EQ(exitDialogs, std::vector<int64_t>{120}); // only once nothing covers the menu
+}
 
 // settings.json is read before the run, yet its trouble reaches the event stream, with its cause.
 TEST_F(HeadlessRun, SettingsErrorsReachTheEventStreamWithTheirRealCause) {
@@ -280,9 +313,24 @@ TEST_F(HeadlessRun, SettingsErrorsReachTheEventStreamWithTheirRealCause) {
     }
 }
 
-} // namespace
-
-namespace {
+// The reported double charge: the diamond revive tapped on three consecutive frames pays and
+// revives once.
+TEST_F(HeadlessRun, ADiamondReviveTappedOnThreeFramesPaysOnce) {
+    fs::create_directories(dir / "revive");
+    fs::copy_file(std::string(kFixtures) + "/screens/triple_home/prefs.json", dir / "revive" / "prefs.json");
+    ASSERT_EQ(Run("--headless --now 2026-12-24T10:00:00 --battle player=0,npc=1,mode=VERSUS,difficulty=HELL "
+                  "--seconds 120 " +
+                  Home("revive") + " --script " + kFixtures + "/screens/triple_revive.jsonl --events -"),
+              0)
+        << err;
+    int paid = 0, revived = 0;
+    for (const auto& e : JsonLines(out)) {
+        paid += e["type"] == "currency" && e["currency"] == "DIAMOND";
+        revived += e["type"] == "reborn";
+    }
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(revived, 1);
+}
 
 // What a save killed between its write and its rename leaves is removed at the next start; a
 // file that merely looks alike is not touched.
@@ -301,10 +349,6 @@ TEST_F(HeadlessRun, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextStart) {
     EXPECT_FALSE(fs::exists(home / "data" / ("mwovjtpamcjaytifnhyqlbprths" + tmp)));
     EXPECT_TRUE(fs::exists(home / "notes.tmp-draft"));
 }
-
-} // namespace
-
-namespace {
 
 // What the game needs of its tables is checked when they load, naming the file and the key,
 // rather than failing in the first match that needs it.
