@@ -238,7 +238,12 @@ int RunGame(const AppOptions& given) {
     // A settings.json left in the data home by an older version still counts when the
     // configuration folder has none.
     Settings::Reset();
-    if (std::filesystem::exists(config + "/settings.json") || !std::filesystem::exists(home + "/settings.json"))
+    // Anything at the path counts, even what cannot be read (its reader says why); never throws.
+    auto present = [](const std::string& path) {
+        std::error_code sec;
+        return std::filesystem::exists(std::filesystem::symlink_status(path, sec));
+    };
+    if (present(config + "/settings.json") || !present(home + "/settings.json"))
         Settings::LoadFromHome(config);
     else
         Settings::LoadFromHome(home);

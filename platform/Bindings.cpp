@@ -178,7 +178,9 @@ void Bindings::Load(const std::string& path) {
 
 void Bindings::LoadText(const std::string& text, const std::string& path) {
     ResetToDefaults();
-    Json j = Json::parse(text, nullptr, false);
+    // Bounded like every document from outside: a key table is a few hundred bytes.
+    Json j = CheckJsonBounds(text, path, {64u << 10}) ? Json(Json::value_t::discarded)
+                                                      : Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Warning("key bindings " + path + " do not parse; using the default keys");
         return;
