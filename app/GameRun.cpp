@@ -199,7 +199,8 @@ int RunGame(const AppOptions& given) {
     sky::Prefs::Close();
     for (std::string icon :
          {cfg.dataDir + "/../icons/hicolor/256x256/apps/skyclash.png", std::string(SKYCLASH_BUILD_ICON)})
-        if (cfg.iconPath.empty() && std::filesystem::exists(icon)) cfg.iconPath = icon;
+        if (std::error_code iec; cfg.iconPath.empty() && std::filesystem::is_regular_file(icon, iec))
+            cfg.iconPath = icon;
     cfg.controllerDb = config + "/gamecontrollerdb.txt";
 
     std::string why;
@@ -238,12 +239,10 @@ int RunGame(const AppOptions& given) {
     // A settings.json left in the data home by an older version still counts when the
     // configuration folder has none.
     Settings::Reset();
-    // Anything at the path counts, even what cannot be read (its reader says why); never throws.
-    auto present = [](const std::string& path) {
-        std::error_code sec;
-        return std::filesystem::exists(std::filesystem::symlink_status(path, sec));
-    };
-    if (present(config + "/settings.json") || !present(home + "/settings.json"))
+    std::error_code sec;
+    bool inConfig = std::filesystem::exists(std::filesystem::symlink_status(config + "/settings.json", sec));
+    bool inHome = std::filesystem::exists(std::filesystem::symlink_status(home + "/settings.json", sec));
+    if (inConfig || !inHome)
         Settings::LoadFromHome(config);
     else
         Settings::LoadFromHome(home);

@@ -1,6 +1,7 @@
 #include "platform/Bindings.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -167,10 +168,12 @@ Json Bindings::ToJson() {
 void Bindings::Load(const std::string& path) {
     ResetToDefaults();
     T().path = path;
-    if (path.empty() || !Files::FileExists(path)) return;
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
     std::string text, error;
-    if (!Files::ReadFile(path, text, &error)) {
-        Log::Warning("key bindings: " + error + "; using the default keys");
+    // A table of a dozen names: anything larger than the settings' bound is not one.
+    if (!ReadBoundedFile(path, JsonBound::kSettings, text, &error)) {
+        Log::Error(error + "; using the default keys");
         return;
     }
     LoadText(text, path);
@@ -178,13 +181,15 @@ void Bindings::Load(const std::string& path) {
 
 void Bindings::LoadText(const std::string& text, const std::string& path) {
     ResetToDefaults();
-    // Bounded like every document from outside: a key table is a few hundred bytes.
-    Json j = CheckJsonBounds(text, path, {64u << 10}) ? Json(Json::value_t::discarded)
-                                                      : Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Warning("key bindings " + path + " do not parse; using the default keys");
+    JsonLimits limits;
+    limits.maxBytes = JsonBound::kSettings;
+    auto parsed = ParseJson(text, path, limits);
+    if (!parsed.ok() || !parsed.value().is_object()) {
+        Log::Error((parsed.ok() ? path + ": expected an object" : parsed.error()) +
+                   "; using the default keys");
         return;
     }
+    const Json& j = parsed.value();
     // Each section as a whole over the defaults, so a table with two actions swapped (saved by the
     // controls screen) reads back as it was: every good entry of the file is taken first; an entry
     // that is bad keeps its default; where the file gives one name to two actions, the first (in
