@@ -202,8 +202,10 @@ int RunGame(const AppOptions& given) {
         if (script) script->AtFrame(f);
     });
     bool fatalShown = false;
+    std::optional<int64_t> limit = o.FrameLimit();
     int post = engine.AddPostFrameHook([&] {
         int64_t next = sky::Time().frameCount + 1;
+        if (!o.headless && limit && next > *limit) engine.RequestQuit(); // a window run stops there too
         if (replay)
             injectFor(next);
         else if (script)
@@ -218,7 +220,6 @@ int RunGame(const AppOptions& given) {
         }
     });
 
-    std::optional<int64_t> limit = o.FrameLimit();
     if (!o.screenshot.empty())
         engine.backend()->RequestScreenshot(
             o.atFrame ? *o.atFrame : (limit ? std::max<int64_t>(1, *limit) : 1), o.screenshot);

@@ -330,8 +330,29 @@ bool SdlRenderer::TryRows(const std::vector<Vertex>& v, size_t n) {
             if (x0 < x1) runs_.push_back({y, x0, x1});
         }
     }
-    std::sort(runs_.begin(), runs_.end(),
-              [](const Run& a, const Run& b) { return a.y < b.y || (a.y == b.y && a.x0 < b.x0); });
+    // Rows in order (a counting sort over the rows touched), then each row's few runs by x.
+    if (runs_.empty()) return true;
+    int top = runs_.front().y, bottom = top;
+    for (const Run& r : runs_) {
+        top = std::min(top, r.y);
+        bottom = std::max(bottom, r.y);
+    }
+    rowStart_.assign(static_cast<size_t>(bottom - top + 2), 0);
+    for (const Run& r : runs_)
+        ++rowStart_[static_cast<size_t>(r.y - top + 1)];
+    for (size_t i = 1; i < rowStart_.size(); ++i)
+        rowStart_[i] += rowStart_[i - 1];
+    sorted_.resize(runs_.size());
+    rowFill_.assign(rowStart_.begin(), rowStart_.end() - 1);
+    for (const Run& r : runs_)
+        sorted_[static_cast<size_t>(rowFill_[static_cast<size_t>(r.y - top)]++)] = r;
+    for (size_t row = 0; row + 1 < rowStart_.size(); ++row) {
+        auto b = sorted_.begin() + rowStart_[row], e = sorted_.begin() + rowStart_[row + 1];
+        for (auto i = b; i != e; ++i) // insertion sort: a row holds a few runs
+            for (auto j = i; j != b && (j - 1)->x0 > j->x0; --j)
+                std::iter_swap(j, j - 1);
+    }
+    runs_.swap(sorted_);
     rects_.clear();
     for (size_t i = 0; i < runs_.size();) {
         Run r = runs_[i++];

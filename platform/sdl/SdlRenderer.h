@@ -99,7 +99,8 @@ private:
     struct Run {
         int y, x0, x1; // device pixels [x0, x1) of row y
     };
-    std::vector<Run> runs_;        // scratch of TryRows, kept between draws
+    std::vector<Run> runs_, sorted_; // scratch of TryRows, kept between draws
+    std::vector<int> rowStart_, rowFill_;
     std::vector<SDL_FRect> rects_; // scratch of TryRows
     void Evict();
 
