@@ -41,4 +41,9 @@ if [ $fuzz = ON ]; then
       || { tail -n 40 $tree/fuzz-logs/$name.log; exit 1; }
   done
 fi
+# The browser build, when one was made (./web.sh): played by touch in headless Chromium.
+if [ -f build/web/index.html ]; then
+  scripts/web-deps.sh --test
+  /usr/bin/python3 tests/web/browser_test.py --site build/web --shots build/web-shots
+fi
 echo "all tests passed"

@@ -67,8 +67,8 @@ void CheckSceneFiles() {
     }
 }
 
-sky::Json FinalDump(sky::Engine& engine) {
-    sky::Json d = sky::Events::Dump();
+nlohmann::ordered_json FinalDump(sky::Engine& engine) {
+    nlohmann::ordered_json d = sky::Events::Dump();
     d["time"] = sky::Time().time;
     d["frame"] = sky::Time().frameCount;
     if (sky::Scene* s = engine.activeScene())
@@ -131,7 +131,23 @@ int RunGame(const AppOptions& given) {
     if (const char* env = std::getenv("SKYCLASH_GIFT_URL"); env && *env) Settings::giftUrl = env;
     if (o.giftUrl) Settings::giftUrl = *o.giftUrl;
 
-    if (!sky::Clock::Init(o.now, o.headless)) {
+    sky::EngineConfig cfg;
+#ifdef __EMSCRIPTEN__
+    cfg.backend = sky::BackendKind::Web;
+#else
+    cfg.backend = o.headless ? sky::BackendKind::Headless : sky::BackendKind::Window;
+#endif
+    cfg.dataDir = o.data.empty() ? std::string(SKYCLASH_DEFAULT_DATA_DIR) : o.data;
+    cfg.homeDir = home;
+    cfg.nowIso = o.now;
+    cfg.fullscreen = o.fullscreen;
+
+    std::unique_ptr<sky::Backend> backend = sky::CreateBackend(cfg);
+    if (!backend) {
+        PrintError("cannot open a window (no display or no video driver); --headless runs without one");
+        return 1;
+    }
+    if (!sky::Clock::Init(o.now, backend->clock().followsGameTime())) {
         PrintError("--now: \"" + o.now + "\" is not an ISO-8601 time (e.g. 2026-12-22T20:45:30Z)");
         return 2;
     }
@@ -151,20 +167,7 @@ int RunGame(const AppOptions& given) {
         }
     }
 
-    std::unique_ptr<sky::Backend> backend =
-        o.headless ? sky::CreateHeadlessBackend() : sky::CreateSdlBackend(1280, 720, o.fullscreen);
-    if (!backend) {
-        PrintError("cannot open a window (no display or no video driver); --headless runs without one");
-        return 1;
-    }
-
-    sky::EngineConfig cfg;
-    cfg.headless = o.headless;
     cfg.seed = seed;
-    cfg.dataDir = o.data.empty() ? std::string(SKYCLASH_DEFAULT_DATA_DIR) : o.data;
-    cfg.homeDir = home;
-    cfg.nowIso = o.now;
-    cfg.fullscreen = o.fullscreen;
     sky::Engine engine(cfg, std::move(backend));
     sky::Rand().Seed(seed);
     sky::Assets::SetRoot(cfg.dataDir);

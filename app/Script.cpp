@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "platform/Ads.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -8,15 +10,14 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
-
-// The advertising service's script hook (platform/Ads.h).
-void AdsScriptControl(const nlohmann::json& action);
+#include "training/PracticeRoom.h"
 
 namespace {
 
 constexpr const char* kSource = "script";
 
-const char* const kActions[] = {"down", "hold", "axis", "click", "key", "text", "tap", "ads", "quit"};
+const char* const kActions[] = {"down", "hold", "axis", "click",    "key",
+                                "text", "tap",  "ads",  "practice", "quit"};
 
 std::string FieldText(const sky::Json& v) {
     if (v.is_string()) return v.get<std::string>();
@@ -127,6 +128,11 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         } else if (j.contains("tap")) {
             if (j["tap"] != true) return bad("\"tap\": expected true");
             l.kind = ScriptLine::Kind::Tap;
+        } else if (j.contains("practice")) {
+            if (!j["practice"].is_object() && !j["practice"].is_string())
+                return bad("\"practice\": expected an action name or an object of options");
+            l.kind = ScriptLine::Kind::Practice;
+            l.practice = j["practice"];
         } else if (j.contains("ads")) {
             if (!j["ads"].is_object()) return bad("\"ads\": expected an object");
             l.kind = ScriptLine::Kind::Ads;
@@ -215,6 +221,10 @@ void ScriptPlayer::AtFrame(int64_t frame) {
             break;
         case ScriptLine::Kind::Ads:
             AdsScriptControl(l.ads);
+            break;
+        case ScriptLine::Kind::Practice:
+            if (std::string err = PracticeRoom::RunScript(l.practice); !err.empty())
+                sky::Log::Errorf("script line {}: practice: {}", l.lineNo, err);
             break;
         case ScriptLine::Kind::Quit:
             quit_ = true;

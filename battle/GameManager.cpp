@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
+#include "foundation/BootSteps.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
+#include "foundation/ViewRouter.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Log.h"
 #include "progress/DataManager.h"
-#include "screens/ViewManager.h"
 
 SKY_REGISTER_COMPONENT(GameManager);
 
@@ -28,6 +29,10 @@ void GameManager::OnDestroy() {
     sky::Events::SetDumpSection("match", nullptr);
 }
 
+// The boot sets the match defaults up once the progress is loaded.
+static const bool bootStepAdded =
+    BootSteps::Add(20, "GameDataDone", [](BootSteps::Done done) { GameManager::I()->Init(std::move(done)); });
+
 void GameManager::Init(std::function<void()> _callback) {
     defaultViewIndex = ViewIndex::MenuView;
     if (_callback) _callback();
@@ -39,7 +44,7 @@ void GameManager::OnLevelFinishedLoading(const sky::Scene& scene, int /*mode*/) 
         EnterRequestedBattle();
         return;
     }
-    ViewManager::I()->SwitchView(defaultViewIndex, [] { GlobalGUI::I()->loadMainMenu->HideBackground(); });
+    ViewRouter::SwitchView(defaultViewIndex, [] { GlobalGUI::I()->loadMainMenu->HideBackground(); });
 }
 
 void GameManager::OnPlay() {
@@ -54,7 +59,7 @@ void GameManager::OnPlay() {
     case GameMode::TRANING:
         break; // the chosen opponent and its profile stay
     }
-    ViewManager::I()->SwitchView(ViewIndex::PrepareFightView);
+    ViewRouter::SwitchView(ViewIndex::PrepareFightView);
 }
 
 void GameManager::RandomEnemyAI() {
@@ -162,6 +167,7 @@ void GameManager::ApplyBattleRequest(const BattleRequest& req) {
     BoostPower = req.boostPower && !practice;
     BoostHp = req.boostHp && !practice;
     BoostKi = req.boostKi && !practice;
+    practiceRequest = req.practice;
     arcadeLastEnemy.clear();
     currentHP = 0;
     RandomEnemyAI();
@@ -176,7 +182,7 @@ void GameManager::EnterRequestedBattle() {
     // Straight to the battle, the way the fight-preparation view enters one: the battle cover
     // comes up over the menu cover, then the menu shows its empty view and its cover goes away.
     GlobalGUI::I()->loadBattle->EnterBattle([] {
-        ViewManager::SwitchView(ViewIndex::EmptyView);
+        ViewRouter::SwitchView(ViewIndex::EmptyView);
         GlobalGUI::I()->loadMainMenu->HideBackground();
     });
 }

@@ -30,6 +30,8 @@ public:
     bool BoostKi = false;
     int32_t enemyAILv = 0;
     std::vector<int32_t> arcadeLastEnemy; // opponents defeated so far in this survival run
+    // Training-room options a battle request asked for; the room takes them once.
+    std::vector<std::pair<std::string, std::string>> practiceRequest;
 
     void Init(std::function<void()> _callback);
     // Scene-loaded hook: on the menu scene, shows the default view and then hides the menu cover.

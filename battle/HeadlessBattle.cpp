@@ -9,7 +9,6 @@
 #include "foundation/SceneList.h"
 #include "foundation/Settings.h"
 #include "platform/Assets.h"
-#include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/Input.h"
@@ -25,14 +24,14 @@ HeadlessBattle::HeadlessBattle(Options o) : o_(std::move(o)) {
     Settings::LoadFromHome(o_.home);
     sky::Clock::Init(o_.now, true);
     sky::EngineConfig cfg;
-    cfg.headless = true;
+    cfg.backend = sky::BackendKind::Headless;
     cfg.seed = o_.seed;
     cfg.dataDir = o_.dataDir.empty() ? std::string(SKYCLASH_DEFAULT_DATA_DIR) : o_.dataDir;
     cfg.homeDir = o_.home;
     cfg.nowIso = o_.now;
     sky::Input::Reset();
     sky::UI::Reset();
-    engine_ = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend());
+    engine_ = std::make_unique<sky::Engine>(cfg);
     sky::Rand().Seed(o_.seed);
     sky::Assets::SetRoot(cfg.dataDir);
     engine_->SetBuildScenes(SceneList::Paths());

@@ -1,7 +1,11 @@
 #include "battle/Hub.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
+#include "battle/BarPattern.h"
+#include "foundation/AccessOptions.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
@@ -46,12 +50,25 @@ void Hub::SetHp(float hp_) {
     if (IMG_DELAYHP) IMG_DELAYHP->fillAmount = delayRatio;
 }
 
-void Hub::SetKi(float ki_) {
-    kiText = fmt::format("{}%", static_cast<int>(ki_));
+void Hub::SetKi(float ki_, float maxKi) {
+    const float ratio = maxKi > 0 && std::isfinite(ki_) ? std::clamp(ki_ / maxKi, 0.0f, 1.0f) : 0.0f;
+    // Whole percent, rounded down, with a hair of slack so 29 of 100 does not read 28.
+    kiText = fmt::format("{}%", static_cast<int>(ratio * 100 + 1e-3f));
     if (TXT_KI) TXT_KI->text = kiText;
 }
 
+void Hub::ApplyContrast() {
+    contrastApplied_ = true;
+    if (!AccessOptions::Current().highContrast || !IMG_HP) return;
+    // Bright health on a dark ground, the damage trail white, and notches over both.
+    IMG_HP->color = {1, 0.86f, 0.1f, 1};
+    if (!IMG_HP->node()->GetComponent<BarPattern>()) IMG_HP->node()->AddComponent<BarPattern>();
+    if (IMG_DELAYHP) IMG_DELAYHP->color = {1, 1, 1, 0.9f};
+    if (TXT_KI) TXT_KI->shadow = {0, 0, 0, 1};
+}
+
 void Hub::Update() {
+    if (!contrastApplied_) ApplyContrast();
     float dt = sky::Time().deltaTime;
     if (dt <= 0) return; // a paused game freezes the trail too
     mLastTime -= dt;

@@ -1,13 +1,15 @@
-// One fighter's HUD panel: avatar, health bar with the trailing damage bar, energy figure.
+// One fighter's HUD panel: avatar, health bar with the trailing damage bar, energy as a percentage
+// of the fighter's maximum.
 #pragma once
 #include <algorithm>
 #include <string>
 
+#include "fighter/FightHost.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/UI.h"
 
-class Hub : public sky::Component {
+class Hub : public sky::Component, public FighterGauge {
 public:
     // How long the damage bar holds at the health before a run of hits, before it drains.
     static constexpr float DelayTime = 0.8f;
@@ -31,10 +33,17 @@ public:
     // A disc in the fighter's energy colour with its initial, for a roster without portraits.
     void SetAvatarFallback(const std::string& name, sky::Color color);
     void SetName(const std::string& name);
-    void SetHp(float hp_);
-    void SetKi(float ki_);
+    void SetHp(float hp_) override;
+    // Shows ki as a whole percentage of maxKi, 0 to 100 (a fighter without a maximum shows 0 %).
+    void SetKi(float ki_, float maxKi) override;
     void SetMaxHp(float maxHp) { (void)maxHp; }
+
+    // The high-contrast look (patterned bars) when the player's settings ask for it.
+    void ApplyContrast();
 
     void Reflect(sky::Fields& f) override;
     void Update() override;
+
+private:
+    bool contrastApplied_ = false;
 };

@@ -3,13 +3,14 @@
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
 #include "camera/CameraFxHandle.h"
+#include "foundation/ViewRouter.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Fields.h"
 #include "platform/Input.h"
+#include "platform/Renderer.h"
 #include "platform/Tween.h"
-#include "screens/ViewManager.h"
 
 SKY_REGISTER_COMPONENT(InGameGUI);
 
@@ -46,6 +47,7 @@ void InGameGUI::Awake() {
     for (sky::Node* n : {fightImg, koImg, winImg, loseImg, menuBtn, pushBtn, pausePanel, newEnemyImg})
         Show(n, false);
     ListenTo(menuBtn, [this] { OnPause(); });
+    UpdateCameraSafeArea();
     if (pausePanel) {
         ListenTo(pausePanel->Find("Resume"), [this] { OnResumeFromPause(); });
         ListenTo(pausePanel->Find("Menu"), [this] { OnExitToMenu(); });
@@ -53,6 +55,9 @@ void InGameGUI::Awake() {
 }
 
 void InGameGUI::Update() {
+    // The controls and panels may be shown or hidden by any routine of the battle: the camera learns
+    // the free screen every frame.
+    UpdateCameraSafeArea();
     // The back key (Escape, a gamepad's start) pauses a running fight and resumes a paused one.
     if (sky::Input::GetBackKeyDown()) {
         if (paused)
@@ -124,6 +129,7 @@ sky::Routine InGameGUI::OutcomeFX(sky::Node* banner, const char* name) {
 }
 
 void InGameGUI::ExecuteReadyFX() {
+    UpdateCameraSafeArea();
     StartRoutine("ReadyFX", ReadyFX());
 }
 void InGameGUI::ExecuteFightFX() {
@@ -140,12 +146,47 @@ void InGameGUI::ShowMenuButton(bool on) {
     Show(menuBtn, on);
     // The controls come back with the pause button (a revive) and go with it (a decided fight).
     Show(controls, on);
+    controlsExpected_ = on;
+    UpdateCameraSafeArea();
+}
+
+void InGameGUI::UpdateCameraSafeArea() {
+    CameraFxHandle* cam = Camera();
+    if (!cam) return;
+    const float W = sky::Renderer::kWidth, H = sky::Renderer::kHeight;
+    constexpr float kGap = 8; // canvas units kept between a body and a panel or a control
+    framing::SafeArea area;
+    area.area = {0.01f, 0, 0.99f, 1};
+    // The fighter panels and the pause button along the top edge.
+    for (sky::Node* n : {p1Hub ? p1Hub->node() : nullptr, p2Hub ? p2Hub->node() : nullptr, menuBtn})
+        if (auto* rt = n ? n->GetComponent<sky::RectTransform>() : nullptr)
+            area.area.y1 = std::min(area.area.y1, (rt->WorldRect().y - kGap) / H);
+    // The stick on one side and the buttons on the other, each side as one block reaching into its
+    // corner, while they are shown or about to be (the start sequence shows them when it ends).
+    if (controls && controlsExpected_) {
+        framing::ScreenRect left{1, 1, 0, 0}, right{1, 1, 0, 0};
+        for (sky::Node* c : controls->children()) {
+            auto* rt = c->GetComponent<sky::RectTransform>();
+            if (!rt) continue;
+            const sky::Rect r = rt->WorldRect();
+            framing::ScreenRect& side = r.center().x < W / 2 ? left : right;
+            side.x0 = std::min(side.x0, (r.x - kGap) / W);
+            side.y0 = std::min(side.y0, (r.y - kGap) / H);
+            side.x1 = std::max(side.x1, (r.x + r.w + kGap) / W);
+            side.y1 = std::max(side.y1, (r.y + r.h + kGap) / H);
+        }
+        left.x0 = 0;
+        right.x1 = 1;
+        for (const framing::ScreenRect& side : {left, right})
+            if (side.x1 > side.x0) area.blocked.push_back(side);
+    }
+    cam->SetSafeArea(area);
 }
 
 void InGameGUI::OnPause() {
     if (paused) return;
     if (sky::Assets::Exists("UI/" + RegisteredViewName(ViewIndex::PauseView))) {
-        ViewManager::SwitchView(ViewIndex::PauseView);
+        ViewRouter::SwitchView(ViewIndex::PauseView);
         return;
     }
     // No pause screen in this build: the overlay's own panel stops the game.
@@ -207,7 +248,7 @@ sky::Routine InGameGUI::ActNPCWin() {
 void InGameGUI::OpenResultView() {
     Announce("RESULT");
     if (sky::Assets::Exists("UI/" + RegisteredViewName(ViewIndex::RewardView)))
-        ViewManager::SwitchView(ViewIndex::RewardView);
+        ViewRouter::SwitchView(ViewIndex::RewardView);
 }
 
 void InGameGUI::ActShowNewEnemy() {

@@ -59,6 +59,9 @@ private:
     sky::Routine ActNPCWin();
     sky::Routine ShowNewEnemy();
     void OpenResultView();
+    // Tells the camera which part of the screen the HUD leaves free for the fighters.
+    void UpdateCameraSafeArea();
+    bool controlsExpected_ = true; // the thumb controls are shown, or will be once the fight starts
     void Announce(const std::string& what);
     sky::Routine OutcomeFX(sky::Node* banner, const char* name);
     void Pop(sky::Node* n, float to);

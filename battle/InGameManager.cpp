@@ -4,18 +4,21 @@
 #include "battle/Hub.h"
 #include "battle/InGameGUI.h"
 #include "camera/CameraFxHandle.h"
+#include "foundation/AccessOptions.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/GameConfig.h"
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
 #include "platform/Assets.h"
-#include "platform/Backend.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
+#include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
 #include "progress/DataManager.h"
 #include "services/AudioManager.h"
+#include "services/AutoPlayAudio.h"
 
 SKY_REGISTER_COMPONENT(InGameManager);
 
@@ -45,10 +48,13 @@ void InGameManager::Awake() {
     poolNode->setLocalScale({1, 1, 1});
     poolNode->AddComponent<sky::SpawnPool>()->poolName = GameConfig::EFFECT_POOL_NAME;
     isMute = !DataManager::I()->isSoundOn();
+    AutoPlayAudio::muted = isMute;
+    AccessOptions::Reload(); // this run's home may hold other settings than the last battle's
     sky::Events::SetDumpSection("battle", [this] { return ToJson(); });
 }
 
 void InGameManager::OnDestroy() {
+    if (SingletonMono<InGameManager>::IsInstanceValid() && I() == this) AutoPlayAudio::muted = false;
     sky::Events::SetDumpSection("battle", nullptr);
 }
 
@@ -62,10 +68,8 @@ void InGameManager::Start() {
 
 void InGameManager::Update() {
     // A window that loses focus stops any rumble in progress; the player is no longer holding it.
-    auto* e = sky::Engine::Current();
-    if (!e || !e->backend()) return;
-    bool focused = e->backend()->focused();
-    if (wasFocused_ && !focused) e->backend()->haptics().Cancel();
+    bool focused = sky::Display::Focused();
+    if (wasFocused_ && !focused) sky::Haptics::Cancel();
     wasFocused_ = focused;
 }
 
@@ -108,6 +112,8 @@ void InGameManager::InitBattle() {
         npcP2->_opponent = playerP1;
         CameraFxHandle::I()->SetP(playerP1->transform(), npcP2->transform());
     }
+    // The training room, and the debug drawings of every mode, come from the layer above.
+    if (OnBattleBuilt()) OnBattleBuilt()(*this, gm->gameMode == GameMode::TRANING);
     if (InGameGUI* gui = Gui()) {
         bool survival = gm->gameMode == GameMode::SURVIVAL;
         gui->SetSurvivalRound(survival ? static_cast<int>(gm->arcadeLastEnemy.size()) + 1 : 0,
@@ -301,7 +307,13 @@ sky::Json InGameManager::ToJson() const {
                {"lastShown", gui->lastShown},
                {"paused", gui->paused}};
     }
+    sky::Json camera = nullptr;
+    if (CameraFxHandle::IsInstanceValid()) {
+        const framing::WorldRect v = CameraFxHandle::I()->CurrentView();
+        camera = {{"view", {v.left, v.bottom, v.right, v.top}}};
+    }
     return {{"phase", PhaseName(phase)},
+            {"camera", camera},
             {"RebornCounter", RebornCounter},
             {"sMaxReborn", sMaxReborn},
             {"isMute", isMute},

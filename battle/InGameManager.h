@@ -2,6 +2,7 @@
 // sequence, reports the end of a fight, brings in the next survival opponent, revives the player,
 // forwards pause and resume to the fighters and leaves for the menu.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ public:
     // The fallen opponent of a survival exchange, until it is removed.
     sky::Ref<sky::Node> oldNpc;
 
+    // Called once both fighters are built, with whether this is a training battle: the training
+    // layer adds its room (or, in other modes, the debug drawings the settings ask for).
+    // (A function-local static, so a filler registering at start-up never runs before it exists.)
+    static std::function<void(InGameManager&, bool training)>& OnBattleBuilt() {
+        static std::function<void(InGameManager&, bool training)> hook;
+        return hook;
+    }
+
     void InitBattle();
     void CreatePlayer();
     void CreateNPC();
@@ -66,5 +75,6 @@ private:
     BaseCharacter* CreateFighter(int row, const std::string& templatePath, GameDifficulty boostedOn, Hub* hub,
                                  sky::Node* spawn);
     void PlayBoth(const std::string& anim);
+
     bool wasFocused_ = true;
 };

@@ -14,7 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
-#include "platform/headless/Headless.h"
+#include "platform/render/Offscreen.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 #include "camera/CameraFxHandle.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "foundation/AccessOptions.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
@@ -22,7 +25,7 @@ void CameraFxHandle::Awake() {
 }
 
 void CameraFxHandle::Reflect(sky::Fields& f) {
-    f("minCamWidth", minCamWidth)("mainCamera", mainCamera);
+    f("minCamWidth", minCamWidth)("mainCamera", mainCamera)("bodyHalf", bodyHalf);
 }
 
 float CameraFxHandle::ViewAspect() {
@@ -42,6 +45,8 @@ void CameraFxHandle::SetP(sky::Node* p1, sky::Node* p2) {
     showOnlyP1 = false;
     showOnlyP2 = false;
     minCamHeight = minCamWidth / ViewAspect();
+    // The first framing after setup snaps; a later one (a survival exchange) glides from where it is.
+    if (!isInitDone) snapNext_ = true;
     isInitDone = true;
 }
 
@@ -61,44 +66,46 @@ void CameraFxHandle::ResetShow() {
 }
 
 void CameraFxHandle::ShakeNormal() {
+    if (AccessOptions::Current().noShake) return;
     if (!shake) shake = GetComponentInChildren<CameraShake>(true);
     if (shake) shake->Shake();
 }
 
 void CameraFxHandle::ShakeShort() {
+    if (AccessOptions::Current().noShake) return;
     if (!shake) shake = GetComponentInChildren<CameraShake>(true);
     if (shake) shake->ShakeShort();
 }
 
-CameraFxHandle::Framing CameraFxHandle::ComputeFraming(sky::Vec3 a, sky::Vec3 b, sky::Vec3 rig, float size,
-                                                       float aspect, const Bounds& bounds, float minWidth,
-                                                       float minHeight) {
-    Framing out{};
-    out.zoom = (std::fabs(a.y - b.y) > minHeight || std::fabs(a.x - b.x) > minWidth) ? kWideSize : kCloseSize;
-    const float hh = size;
-    const float hw = size * aspect;
+float CameraFxHandle::BaseZoom(sky::Vec3 a, sky::Vec3 b, float minWidth, float minHeight) {
+    return (std::fabs(a.y - b.y) > minHeight || std::fabs(a.x - b.x) > minWidth) ? kWideSize : kCloseSize;
+}
 
-    // When b has left the view, a is pinned near the edge away from b so the view reaches as far
-    // towards b as it can; otherwise the view centres between the two.
-    float x;
-    if (std::fabs(b.x - rig.x) > hw)
-        x = a.x > b.x ? a.x - hw + 5 : a.x + hw - 5;
-    else
-        x = (a.x + b.x) / 2;
-    float y;
-    if (std::fabs(b.y - rig.y) > hh)
-        y = a.y > b.y ? a.y - hh + 20 : a.y + hh - 20;
-    else
-        y = (a.y + b.y) / 2;
+framing::Stage CameraFxHandle::StageBounds() const {
+    if (mapInfo && !mapInfo->IsDestroyed())
+        return {mapInfo->left, mapInfo->right, mapInfo->sky, mapInfo->ground};
+    return {};
+}
 
-    // Keep the view inside the stage; when the view is larger than the stage the sky and right
-    // limits are applied last and win.
-    if (y - hh < bounds.ground - 60) y = bounds.ground - 60 + hh;
-    if (y + hh > bounds.sky + 20) y = bounds.sky + 20 - hh;
-    if (x - hw < bounds.left - 20) x = bounds.left - 20 + hw;
-    if (x + hw > bounds.right + 20) x = bounds.right + 20 - hw;
-    out.target = {x, y, -30};
-    return out;
+CameraFxHandle::Framing CameraFxHandle::ComputeFraming(sky::Vec3 a, sky::Vec3 b, sky::Vec3 rig,
+                                                       float aspect) const {
+    const framing::Stage stage = StageBounds();
+    const framing::Body ba{a.xy(), bodyHalf}, bb{b.xy(), bodyHalf};
+    const float minSize = BaseZoom(a, b, minCamWidth, minCamHeight);
+    // Without stage bounds (a camera under test) the framing may zoom as far as the bodies need.
+    const float maxSize = mapInfo ? std::max(minSize, framing::MaxSize(stage, aspect, safeArea)) : 1e5f;
+    const framing::View v = framing::Frame(ba, bb, minSize, maxSize, aspect, stage, safeArea);
+    // The rig travels at a limited speed: until it arrives, the zoom also covers the bodies from where
+    // the rig is, so they stay in view on the way.
+    const float zoom =
+        std::max(v.size, framing::SizeToFitAt(rig.xy(), ba, bb, v.size, maxSize, aspect, safeArea));
+    return {{v.centre.x, v.centre.y, -30}, zoom};
+}
+
+framing::WorldRect CameraFxHandle::CurrentView() const {
+    if (!mainCamera || mainCamera->IsDestroyed()) return {0, 0, 0, 0};
+    const sky::CameraView v = mainCamera->view();
+    return framing::Extent({v.center, v.orthoSize}, ViewAspect());
 }
 
 void CameraFxHandle::LateUpdate() {
@@ -117,16 +124,70 @@ void CameraFxHandle::LateUpdate() {
         a = np;
         b = np;
     }
-    Bounds bounds{-1e9f, 1e9f, 1e9f, -1e9f};
-    if (mapInfo && !mapInfo->IsDestroyed())
-        bounds = {mapInfo->left, mapInfo->right, mapInfo->sky, mapInfo->ground};
     float& size = mainCamera->orthographicSize;
-    Framing fr =
-        ComputeFraming(a, b, _trans->position(), size, ViewAspect(), bounds, minCamWidth, minCamHeight);
+    Framing fr = ComputeFraming(a, b, _trans->position(), ViewAspect());
     targetOrthographicSize = fr.zoom;
     targetPosition = fr.target;
+    if (snapNext_) {
+        // The first framing of a battle happens behind the loading cover: start where it wants to be.
+        snapNext_ = false;
+        size = targetOrthographicSize;
+        _trans->setPosition(targetPosition);
+        return;
+    }
     size = sky::Lerp(size, targetOrthographicSize, sky::Clamp01(sky::Time().deltaTime * 7));
     _trans->setPosition(MoveTowards(_trans->position(), targetPosition, 10));
+}
+
+namespace {
+
+// A triangle at the edge of the visible area pointing towards a fighter outside it, with a dot in
+// the side's colour behind it.
+void DrawEdgeMarker(sky::Renderer& r, sky::Vec2 from, sky::Vec2 towards, sky::Color color) {
+    sky::Vec2 d = towards - from;
+    const float len = d.magnitude();
+    if (len < 1e-3f) return;
+    d = d / len;
+    const sky::Vec2 side{-d.y, d.x};
+    const sky::Vec2 tip = from + d * 22.0f;
+    const std::vector<sky::Vec2> tri = {tip, from - d * 6.0f + side * 16.0f, from - d * 6.0f - side * 16.0f};
+    r.FillCircle(from - d * 10.0f, 15, sky::Color{0, 0, 0, 0.45f});
+    r.FillPolygon(tri, color);
+    r.FillCircle(from - d * 10.0f, 9, color);
+}
+
+} // namespace
+
+std::vector<CameraFxHandle::EdgeMarker> CameraFxHandle::EdgeMarkers(const sky::CameraView& view) const {
+    // Screen rectangle (y down) inside which the markers stand: the safe area, inset a little.
+    const framing::ScreenRect a = safeArea.area;
+    const float W = sky::Renderer::kWidth, H = sky::Renderer::kHeight;
+    const float inset = 34;
+    const float x0 = a.x0 * W + inset, x1 = a.x1 * W - inset;
+    const float y0 = (1 - a.y1) * H + inset, y1 = (1 - a.y0) * H - inset;
+    const sky::Vec2 mid{(x0 + x1) / 2, (y0 + y1) / 2};
+    const float hpx = bodyHalf.x * view.unitsToPixels(), vpx = bodyHalf.y * view.unitsToPixels();
+    std::vector<EdgeMarker> out;
+    auto mark = [&](sky::Node* n, sky::Color color) {
+        if (!n || !n->activeInHierarchy()) return;
+        const sky::Vec2 p = view.WorldToScreen(n->position());
+        // Only a fighter whose body is wholly off the screen needs pointing at.
+        if (p.x + hpx >= 0 && p.x - hpx <= W && p.y + vpx >= 0 && p.y - vpx <= H) return;
+        // Where the line from the middle of the free screen towards the fighter leaves the marker box.
+        const sky::Vec2 d = p - mid;
+        float t = 1;
+        if (std::fabs(d.x) > 1e-3f) t = std::min(t, ((d.x > 0 ? x1 : x0) - mid.x) / d.x);
+        if (std::fabs(d.y) > 1e-3f) t = std::min(t, ((d.y > 0 ? y1 : y0) - mid.y) / d.y);
+        out.push_back({mid + d * t, p, color});
+    };
+    mark(playerP1.get(), p1Color);
+    mark(npcP2.get(), p2Color);
+    return out;
+}
+
+void CameraFxHandle::Render(sky::RenderContext& ctx) {
+    for (const EdgeMarker& m : EdgeMarkers(ctx.camera))
+        DrawEdgeMarker(ctx.r, m.at, m.towards, m.color);
 }
 
 SKY_REGISTER_COMPONENT(CameraFxHandle);

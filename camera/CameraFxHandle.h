@@ -1,11 +1,15 @@
-// The battle camera rig: keeps both fighters in view inside the stage, zooms between a close and a
-// wide size, frames one fighter alone for the end-of-fight announcements and forwards shakes.
+// The battle camera rig: keeps both fighters' whole bodies in the visible part of the screen (below
+// the HUD, clear of the thumb controls), zooms from the close size out as far as the stage needs,
+// frames one fighter alone for the end-of-fight announcements, marks a fighter who is out of view
+// at the screen's edge, and forwards shakes.
 #pragma once
+#include "camera/CameraFraming.h"
 #include "camera/CameraShake.h"
 #include "foundation/MapInfo.h"
 #include "foundation/SingletonMono.h"
 #include "platform/Camera.h"
 #include "platform/Object.h"
+#include "platform/Renderer.h"
 
 class CameraFxHandle : public SingletonMono<CameraFxHandle> {
 public:
@@ -32,23 +36,50 @@ public:
     void ShakeNormal();
     void ShakeShort();
 
-    // The stage rectangle the view is kept within (with margins).
-    struct Bounds {
-        float left, right, sky, ground;
-    };
+    // Half extents of a fighter's drawn body around its position (hair and feet included).
+    sky::Vec2 bodyHalf{32, 48};
+    // Edge-marker colours of the two sides, as on their HUD panels.
+    sky::Color p1Color{0.3f, 0.7f, 1.0f, 1};
+    sky::Color p2Color{1.0f, 0.35f, 0.3f, 1};
+
+    // The part of the screen the fighters may occupy; the battle HUD sets it when its panels and
+    // controls appear or go.
+    void SetSafeArea(const framing::SafeArea& area) { safeArea = area; }
+    const framing::SafeArea& GetSafeArea() const { return safeArea; }
+
+    // The smallest zoom of the framing: the close size while the fighters are within
+    // minWidth horizontally and minHeight vertically, the wide size beyond.
+    static float BaseZoom(sky::Vec3 a, sky::Vec3 b, float minWidth, float minHeight);
+    // One frame's framing decision for the two framed points: the rig's target and the zoom target.
     struct Framing {
         sky::Vec3 target;
         float zoom;
     };
-    // One frame's framing decision: a and b are the framed points, rig the rig's position, size the
-    // camera's current half-height and aspect the view's width / height.
-    static Framing ComputeFraming(sky::Vec3 a, sky::Vec3 b, sky::Vec3 rig, float size, float aspect,
-                                  const Bounds& bounds, float minWidth, float minHeight);
+    Framing ComputeFraming(sky::Vec3 a, sky::Vec3 b, sky::Vec3 rig, float aspect) const;
     // Width over height of the view. The renderer letterboxes to a fixed logical screen, so the
     // visible world always has that shape whatever the window's pixels are.
     static float ViewAspect();
+    // What the camera shows now, world units (left, bottom, right, top).
+    framing::WorldRect CurrentView() const;
+
+    // A marker at the edge of the free screen pointing at a fighter whose body is wholly out of view.
+    struct EdgeMarker {
+        sky::Vec2 at;      // screen point (y down) where the marker stands
+        sky::Vec2 towards; // screen point of the fighter
+        sky::Color color;
+    };
+    std::vector<EdgeMarker> EdgeMarkers(const sky::CameraView& view) const;
+
+    bool IsRenderable() const override { return isInitDone; }
+    int SortingOrder() const override { return 1000; }
+    void Render(sky::RenderContext& ctx) override;
 
     void Reflect(sky::Fields& f) override;
     void Awake() override;
     void LateUpdate() override;
+
+private:
+    framing::Stage StageBounds() const;
+    framing::SafeArea safeArea;
+    bool snapNext_ = false;
 };

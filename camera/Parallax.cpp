@@ -9,7 +9,9 @@ void Parallax::Reflect(sky::Fields& f) {
 }
 
 void Parallax::Update() {
-    offset.x = sky::Time().time * speed;
+    offset.x = static_cast<float>(sky::Time().time * speed);
+    if (!spriteRenderer) spriteRenderer = GetComponent<sky::SpriteRenderer>();
+    if (spriteRenderer) spriteRenderer->textureOffset = offset;
 }
 
 SKY_REGISTER_COMPONENT(Parallax);

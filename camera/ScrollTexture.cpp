@@ -9,7 +9,9 @@ void ScrollTexture::Reflect(sky::Fields& f) {
 }
 
 void ScrollTexture::Update() {
-    textureOffset = {sky::Time().time * scrollSpeed, 0};
+    textureOffset = {static_cast<float>(sky::Time().time * scrollSpeed), 0};
+    if (!spriteRenderer) spriteRenderer = GetComponent<sky::SpriteRenderer>();
+    if (spriteRenderer) spriteRenderer->textureOffset = textureOffset;
 }
 
 SKY_REGISTER_COMPONENT(ScrollTexture);

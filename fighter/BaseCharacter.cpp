@@ -1,6 +1,7 @@
 #include "fighter/BaseCharacter.h"
 
-#include "battle/Hub.h"
+#include "fighter/FightHost.h"
+#include "fighter/ReloadStateParam.h"
 #include "services/AudioHandle.h"
 #include "visuals/FighterAnimator.h"
 
@@ -15,7 +16,7 @@ void BaseCharacter::SetHP(int value) {
 
 void BaseCharacter::SetKI(float value) {
     _ki = value;
-    if (hub) hub->SetKi(value);
+    if (hub) hub->SetKi(value, maxKI);
 }
 
 void BaseCharacter::Reborn() {
@@ -41,4 +42,16 @@ const HitData* BaseCharacter::GetHitData(HitDataIndexName index) const {
     for (const HitData& h : currentPowerData().hitDataList)
         if (h.index == index) return &h;
     return nullptr;
+}
+
+std::optional<sky::Color> BaseCharacter::KiColor() const {
+    if (levelPowerInfo.empty()) return std::nullopt;
+    return currentPowerData().kiColor;
+}
+
+void BaseCharacter::OnUltimateBeamReport(bool end, bool struggle, bool lost) {
+    // Only the ultimate move listens to its beam; a fighter already knocked out of it ignores it.
+    if (!currentState || stateID() != StateID::UltimateMoveStateID) return;
+    SuperSkillReloadParam p(end, struggle, lost);
+    currentState->ReloadState(&p);
 }

@@ -10,15 +10,16 @@
 #include "foundation/HitData.h"
 #include "foundation/SoundIndex.h"
 #include "platform/Object.h"
+#include "skills/SkillUser.h"
 
 class FighterAnimator;
 class FighterEffectSpawner;
 class GhostEffect;
 class AudioHandle;
 class FighterMoveController2D;
-class Hub;
+class FighterGauge;
 
-class BaseCharacter : public sky::Component {
+class BaseCharacter : public sky::Component, public SkillUser {
 public:
     BaseCharacter* _opponent = nullptr;
     sky::LayerMask opMask = 0;
@@ -38,7 +39,10 @@ public:
     bool _isDead = false;
     BasicState* currentState = nullptr;
     bool trainingMode = false;
-    Hub* hub = nullptr;
+    // In the training room with its health read-outs: hits take health, but never the last point,
+    // so nobody is knocked out and the room can refill the bar.
+    bool trainingTakesDamage = false;
+    FighterGauge* hub = nullptr; // the side's health and energy display, when shown
     int maxHP = 0;
     int _hp = 0;
     float maxKI = 0;
@@ -64,7 +68,7 @@ public:
     virtual void StartFight() {}
     virtual void PlayAnimation(const std::string& animName);
     virtual void PlaySound(SoundIndex sound);
-    virtual void OnGetHit(const HitData& hit, sky::Vec3 position) { (void)hit, (void)position; }
+    void OnGetHit(const HitData& hit, sky::Vec3 position) override { (void)hit, (void)position; }
     virtual void hitOpponent(sky::Vec3 position) { (void)position; }
     virtual void OnDead();
     virtual void OnWin() {}
@@ -73,7 +77,13 @@ public:
     virtual void AlertAI(StateID stateID) { (void)stateID; }
     virtual void AlertUltimateMove() {}
 
-    void SetHitDataIndex(HitDataIndexName index) { currentHitDataIndex = index; }
-    // First record of the current level with this index; nullptr when none.
-    const HitData* GetHitData(HitDataIndexName index) const;
+    void SetHitDataIndex(HitDataIndexName index) override { currentHitDataIndex = index; }
+    const HitData* GetHitData(HitDataIndexName index) const override;
+
+    // What the fighter's skills and visuals ask of it.
+    std::optional<sky::Color> KiColor() const override;
+    sky::LayerMask OpponentMask() const override { return opMask; }
+    FighterEffectSpawner* Effects() const override { return effectSpawner; }
+    void OnUltimateBeamReport(bool end, bool struggle, bool lost) override;
+    bool IsGone() const override { return IsDestroyed(); }
 };

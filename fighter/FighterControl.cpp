@@ -1,7 +1,9 @@
 #include "fighter/FighterControl.h"
 
-#include "battle/Hub.h"
+#include <algorithm>
+
 #include "camera/CameraFxHandle.h"
+#include "fighter/FightHost.h"
 #include "fighter/FighterDump.h"
 #include "fighter/FighterMoveController2D.h"
 #include "fighter/states/ReactionStates.h"
@@ -164,6 +166,9 @@ void FighterControl::StartFight() {
 }
 
 void FighterControl::Update() {
+    // A stopped clock (pause, the training room's frame step and slow motion) stops the fighter
+    // whole: no state step and no input read, so each frame it does run is a full, ordinary one.
+    if (sky::Time().timeScale <= 0) return;
     StepFrame();
 }
 
@@ -219,49 +224,36 @@ void FighterControl::TakeDamageAndReact(const HitData& hit, HitStateBase* state,
     }
 }
 
-void FighterControl::OnGetNormalHit(const HitData& hit, sky::Vec3 position) {
+bool FighterControl::TurnAwayHit(const HitData& hit, const sky::Vec3* sparkAt) {
     if (currentState && currentState == states.block) {
         currentState->ReloadState(nullptr);
         EmitHit(hit, 0, "blocked");
-        return;
+        return true;
     }
-    if (canCounterAtk && currentState == states.counter && hit.canCounter) {
-        const HitData* c = GetHitData(HitDataIndexName::COUNTER);
-        EmitHit(hit, 0, "countered");
-        if (c && _opponent) {
-            HitData counter = *c;
-            _opponent->OnGetHit(counter, {0, 0, 0});
-        } else if (!c) {
-            sky::Log::Error("No hit record COUNTER for a counter");
-        }
-        states.counter->ReloadState(nullptr);
-        ReportReload(states.counter);
-        if (c && c->hasHitFx() && effectSpawner)
-            if (sky::Node* fx = effectSpawner->SpawnEffect(c->hitFx))
-                fx->setPosition(position + GetOpDirection());
-        return;
+    if (!canCounterAtk || currentState != states.counter || !hit.canCounter) return false;
+    EmitHit(hit, 0, "countered");
+    const HitData* c = GetHitData(HitDataIndexName::COUNTER);
+    if (c && _opponent) {
+        HitData counter = *c; // the opponent's reaction may change this fighter's records
+        _opponent->OnGetHit(counter, {0, 0, 0});
+    } else if (!c) {
+        sky::Log::Error("No hit record COUNTER for a counter");
     }
+    states.counter->ReloadState(nullptr);
+    ReportReload(states.counter);
+    if (sparkAt && c && c->hasHitFx() && effectSpawner)
+        if (sky::Node* fx = effectSpawner->SpawnEffect(c->hitFx))
+            fx->setPosition(*sparkAt + GetOpDirection());
+    return true;
+}
+
+void FighterControl::OnGetNormalHit(const HitData& hit, sky::Vec3 position) {
+    if (TurnAwayHit(hit, &position)) return;
     TakeDamageAndReact(hit, states.hitNormal, StateID::HitNormalStateID);
 }
 
 void FighterControl::OnGetHardHit(const HitData& hit) {
-    if (currentState && currentState == states.block) {
-        currentState->ReloadState(nullptr);
-        EmitHit(hit, 0, "blocked");
-        return;
-    }
-    if (canCounterAtk && currentState == states.counter && hit.canCounter) {
-        EmitHit(hit, 0, "countered");
-        if (const HitData* c = GetHitData(HitDataIndexName::COUNTER)) {
-            HitData counter = *c;
-            if (_opponent) _opponent->OnGetHit(counter, {0, 0, 0});
-        } else {
-            sky::Log::Error("No hit record COUNTER for a counter");
-        }
-        states.counter->ReloadState(nullptr);
-        ReportReload(states.counter);
-        return;
-    }
+    if (TurnAwayHit(hit, nullptr)) return;
     TakeDamageAndReact(hit, states.hitHard, StateID::HitHardStateID);
 }
 
@@ -270,9 +262,11 @@ void FighterControl::OnGetBrokenHit(const HitData& hit) {
 }
 
 void FighterControl::OnGetDamage(int dame) {
-    if (trainingMode) return;
+    if (trainingMode && !trainingTakesDamage) return;
     dame = ScaleDamage(dame);
-    _hp = HP() - dame;
+    const int before = HP();
+    _hp = before - dame;
+    if (trainingMode && _hp < 1) _hp = std::min(before, 1);
     if (_hp > 0) {
         if (hub) hub->SetHp(maxHP > 0 ? float(_hp) / float(maxHP) : 0.0f);
     } else {

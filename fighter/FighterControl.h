@@ -91,6 +91,9 @@ protected:
     void EmitKO();
 
 private:
+    // A blow meets a raised guard (blocked) or a counter stance (countered, and the counter blow
+    // answers it, its spark at `sparkAt` when given): true when the blow was turned away.
+    bool TurnAwayHit(const HitData& hit, const sky::Vec3* sparkAt);
     void TakeDamageAndReact(const HitData& hit, HitStateBase* state, StateID id);
     void EmitHit(const HitData& hit, int lost, const char* result);
     std::vector<std::unique_ptr<BasicState>> ownedStates_;

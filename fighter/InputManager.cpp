@@ -21,5 +21,29 @@ void InputManager::UpdateInput() {
     blockPress = sky::Input::GetButtonDown("BLOCK");
     blockHold = sky::Input::GetButton("BLOCK");
     charge = sky::Input::GetButton("CHARGE");
-    screenTab = sky::Input::GetButtonDown("SCREEN_TAB");
+    screenTab = StrugglePush();
+    screenHold = sky::Input::GetButton("SCREEN_TAB") || sky::Input::GetButton("SCREEN_HOLD");
+    attack = attack || latchedAttack_;
+    ki = ki || latchedKi_;
+    teleport = teleport || latchedTeleport_;
+    blockPress = blockPress || latchedBlock_;
+    screenTab = screenTab || latchedTab_;
+    latchedAttack_ = latchedKi_ = latchedTeleport_ = latchedBlock_ = latchedTab_ = false;
+    if (muted) {
+        bool keep = muted;
+        *this = InputManager{};
+        muted = keep;
+    }
+}
+
+void InputManager::Latch() {
+    latchedAttack_ = latchedAttack_ || sky::Input::GetButtonDown("ATK");
+    latchedKi_ = latchedKi_ || sky::Input::GetButtonDown("KI");
+    latchedTeleport_ = latchedTeleport_ || sky::Input::GetButtonDown("TELEPORT");
+    latchedBlock_ = latchedBlock_ || sky::Input::GetButtonDown("BLOCK");
+    latchedTab_ = latchedTab_ || StrugglePush();
+}
+
+bool InputManager::StrugglePush() {
+    return sky::Input::GetButtonDown("SCREEN_TAB") || sky::Input::GetScreenTap();
 }

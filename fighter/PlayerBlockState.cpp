@@ -1,15 +1,7 @@
 #include "fighter/PlayerBlockState.h"
 
-#include "fighter/PlayerAtkComboState.h"
-#include "fighter/PlayerChargeEnergyState.h"
-#include "fighter/PlayerCounterState.h"
-#include "fighter/PlayerDashState.h"
-#include "fighter/PlayerIdleState.h"
-#include "fighter/PlayerMoveState.h"
-#include "fighter/PlayerNormalMoveState.h"
-#include "fighter/PlayerSuperMoveState.h"
-#include "fighter/PlayerUltimateMoveState.h"
+#include "fighter/PlayerControl.h"
 
 void PlayerBlockState::CheckNextState() {
-    if (!input().blockHold) Go(player()->idleState);
+    if (!input().blockHold) Go(player()->states.idle);
 }

@@ -1,23 +1,15 @@
 #include "fighter/PlayerChargeEnergyState.h"
 
-#include "fighter/PlayerAtkComboState.h"
-#include "fighter/PlayerBlockState.h"
-#include "fighter/PlayerCounterState.h"
-#include "fighter/PlayerDashState.h"
-#include "fighter/PlayerIdleState.h"
-#include "fighter/PlayerMoveState.h"
-#include "fighter/PlayerNormalMoveState.h"
-#include "fighter/PlayerSuperMoveState.h"
-#include "fighter/PlayerUltimateMoveState.h"
+#include "fighter/PlayerControl.h"
 
 void PlayerChargeEnergyState::CheckNextState() {
     const InputManager& in = input();
     PlayerControl* c = player();
-    if (in.blockPress) return Go(c->counterState);
+    if (in.blockPress) return Go(c->states.counter);
     if (in.ki) {
-        if (c->ultimateMoveState->CanEnterState()) Go(c->ultimateMoveState);
+        if (c->states.ultimateMove->CanEnterState()) Go(c->states.ultimateMove);
         return;
     }
-    if (in.attack) return Go(c->superMoveState);
-    if (!in.charge && (waitTime < 0 || isMaxKi)) Go(c->idleState);
+    if (in.attack) return Go(c->states.superMove);
+    if (!in.charge && (waitTime < 0 || isMaxKi)) Go(c->states.idle);
 }

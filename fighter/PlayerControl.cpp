@@ -1,8 +1,8 @@
 #include "fighter/PlayerControl.h"
 
-#include "battle/GameManager.h"
-#include "battle/InGameGUI.h"
-#include "battle/InGameManager.h"
+#include "fighter/FightHost.h"
+#include "foundation/GameDifficulty.h"
+
 #include "fighter/PlayerAtkComboState.h"
 #include "fighter/PlayerBlockState.h"
 #include "fighter/PlayerChargeEnergyState.h"
@@ -18,7 +18,7 @@
 #include "fighter/PlayerUltimateMoveState.h"
 #include "fighter/PlayerWinState.h"
 #include "platform/Assets.h"
-#include "platform/Backend.h"
+#include "platform/Haptics.h"
 #include "progress/DataManager.h"
 
 PlayerControl::PlayerControl() = default;
@@ -29,45 +29,45 @@ bool PlayerControl::VibrateOn() {
 }
 
 void PlayerControl::InitFighter(const std::vector<CharacterInfo>& levels) {
-    GameManager* gm = GameManager::I();
-    trainingMode = gm->gameMode == GameMode::TRANING;
-    if (auto* gui = ExistingManager<InGameGUI>()) hub = gui->p1Hub;
+    FightHost& host = FightHost::Current();
+    trainingMode = host.Mode() == GameMode::TRANING;
+    hub = host.PlayerGauge();
     BuildParts(levels, "Player_");
     inputCtr = std::make_unique<InputManager>();
 
-    states.idle = idleState = MakeState<PlayerIdleState>(this);
-    states.move = moveState = MakeState<PlayerMoveState>(this);
+    states.idle = MakeState<PlayerIdleState>(this);
+    states.move = MakeState<PlayerMoveState>(this);
     for (int i = 0; i < 4; ++i)
-        states.atkCombo[size_t(i)] = atkComboState[size_t(i)] = MakeState<PlayerAtkComboState>(this, i);
-    states.dash = dashState = MakeState<PlayerDashState>(this);
-    states.block = blockState = MakeState<PlayerBlockState>(this);
-    states.counter = counterState = MakeState<PlayerCounterState>(this);
-    states.chargeEnergy = chargeEnergyState = MakeState<PlayerChargeEnergyState>(this);
-    states.normalMove = normalMoveState = MakeState<PlayerNormalMoveState>(this);
-    states.ultimateMove = ultimateMoveState = MakeState<PlayerUltimateMoveState>(this);
-    states.superMove = superMoveState = MakeState<PlayerSuperMoveState>(this);
-    states.hitNormal = hitNormalState = MakeState<PlayerHitNormalState>(this);
-    states.hitHard = hitHardState = MakeState<PlayerHitHardState>(this);
-    states.dead = deadState = MakeState<PlayerDeadState>(this);
-    states.win = winState = MakeState<PlayerWinState>(this);
+        states.atkCombo[size_t(i)] = MakeState<PlayerAtkComboState>(this, i);
+    states.dash = MakeState<PlayerDashState>(this);
+    states.block = MakeState<PlayerBlockState>(this);
+    states.counter = MakeState<PlayerCounterState>(this);
+    states.chargeEnergy = MakeState<PlayerChargeEnergyState>(this);
+    states.normalMove = MakeState<PlayerNormalMoveState>(this);
+    states.ultimateMove = MakeState<PlayerUltimateMoveState>(this);
+    states.superMove = MakeState<PlayerSuperMoveState>(this);
+    states.hitNormal = MakeState<PlayerHitNormalState>(this);
+    states.hitHard = MakeState<PlayerHitHardState>(this);
+    states.dead = MakeState<PlayerDeadState>(this);
+    states.win = MakeState<PlayerWinState>(this);
     LoadLevelPower();
     EnterNullState();
 }
 
 float PlayerControl::HpBoostFactor() const {
-    return GameManager::I()->BoostHp ? 1.5f : 1.0f;
+    return FightHost::Current().BoostHp() ? 1.5f : 1.0f;
 }
 
 void PlayerControl::LoadLevelPower() {
     const CharacterInfo& c = currentPowerData();
-    GameManager* gm = GameManager::I();
+    const FightHost& host = FightHost::Current();
     ChangeAnimationController(c.animatorController);
     maxKI = c.maxKI;
-    SetKI(gm->BoostKi ? maxKI : maxKI * 0.5f);
+    SetKI(host.BoostKi() ? maxKI : maxKI * 0.5f);
     maxHP = int(float(c.maxHP) * HpBoostFactor());
     SetHP(maxHP);
-    if (gm->gameMode == GameMode::SURVIVAL && gm->currentHP >= 1)
-        SetHP(gm->BoostHp ? gm->currentHP * 2 : gm->currentHP);
+    if (int carried = host.CarriedHp(); host.Mode() == GameMode::SURVIVAL && carried >= 1)
+        SetHP(host.BoostHp() ? carried * 2 : carried);
     LoadStateData();
 }
 
@@ -89,23 +89,21 @@ int PlayerControl::ScaleDamage(int dame) const {
 
 void PlayerControl::HitFeedback() {
     FighterControl::HitFeedback();
-    if (VibrateOn())
-        if (auto* e = sky::Engine::Current(); e && e->backend()) e->backend()->haptics().Pulse();
+    if (VibrateOn()) sky::Haptics::Pulse();
 }
 
 void PlayerControl::OnDead() {
     if (_isDead) return;
-    if (auto* mgr = ExistingManager<InGameManager>()) mgr->BattleEnd(false);
-    if (auto* gui = ExistingManager<InGameGUI>()) gui->ActEndFight(false);
+    FightHost::Current().PlayerKnockedOut();
     if (_opponent) _opponent->OnWin();
-    ChangeState(deadState);
+    ChangeState(states.dead);
     BaseCharacter::OnDead();
     EmitKO();
 }
 
 void PlayerControl::OnWin() {
     if (_isDead) return;
-    ChangeState(winState);
+    ChangeState(states.win);
 }
 
 SKY_REGISTER_COMPONENT(PlayerControl);

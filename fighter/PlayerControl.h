@@ -8,38 +8,10 @@
 #include "fighter/FighterControl.h"
 #include "fighter/InputManager.h"
 
-class PlayerIdleState;
-class PlayerMoveState;
-class PlayerAtkComboState;
-class PlayerDashState;
-class PlayerBlockState;
-class PlayerCounterState;
-class PlayerChargeEnergyState;
-class PlayerNormalMoveState;
-class PlayerUltimateMoveState;
-class PlayerSuperMoveState;
-class PlayerHitNormalState;
-class PlayerHitHardState;
-class PlayerDeadState;
-class PlayerWinState;
 
 class PlayerControl : public FighterControl {
 public:
     std::unique_ptr<InputManager> inputCtr;
-    PlayerIdleState* idleState = nullptr;
-    PlayerMoveState* moveState = nullptr;
-    std::array<PlayerAtkComboState*, 6> atkComboState{};
-    PlayerDashState* dashState = nullptr;
-    PlayerBlockState* blockState = nullptr;
-    PlayerCounterState* counterState = nullptr;
-    PlayerChargeEnergyState* chargeEnergyState = nullptr;
-    PlayerNormalMoveState* normalMoveState = nullptr;
-    PlayerUltimateMoveState* ultimateMoveState = nullptr;
-    PlayerSuperMoveState* superMoveState = nullptr;
-    PlayerHitNormalState* hitNormalState = nullptr;
-    PlayerHitHardState* hitHardState = nullptr;
-    PlayerDeadState* deadState = nullptr;
-    PlayerWinState* winState = nullptr;
 
     PlayerControl();
     ~PlayerControl() override;

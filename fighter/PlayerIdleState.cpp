@@ -1,25 +1,17 @@
 #include "fighter/PlayerIdleState.h"
 
-#include "fighter/PlayerAtkComboState.h"
-#include "fighter/PlayerBlockState.h"
-#include "fighter/PlayerChargeEnergyState.h"
-#include "fighter/PlayerCounterState.h"
-#include "fighter/PlayerDashState.h"
-#include "fighter/PlayerMoveState.h"
-#include "fighter/PlayerNormalMoveState.h"
-#include "fighter/PlayerSuperMoveState.h"
-#include "fighter/PlayerUltimateMoveState.h"
+#include "fighter/PlayerControl.h"
 
 void PlayerIdleState::CheckNextState() {
     const InputManager& in = input();
     PlayerControl* c = player();
-    if (in.blockHold) return Go(c->blockState);
-    if (in.charge) return Go(c->chargeEnergyState);
+    if (in.blockHold) return Go(c->states.block);
+    if (in.charge) return Go(c->states.chargeEnergy);
     if (in.ki) {
-        if (c->normalMoveState->CanEnterState()) Go(c->normalMoveState);
+        if (c->states.normalMove->CanEnterState()) Go(c->states.normalMove);
         return;
     }
-    if (in.attack) return Go(c->atkComboState[0]);
-    if (in.moveX != 0 || in.moveY != 0) return Go(c->moveState);
-    if (in.teleport && c->dashState->CanEnterState()) Go(c->dashState);
+    if (in.attack) return Go(c->states.atkCombo[0]);
+    if (in.moveX != 0 || in.moveY != 0) return Go(c->states.move);
+    if (in.teleport && c->states.dash->CanEnterState()) Go(c->states.dash);
 }

@@ -1,14 +1,6 @@
 #include "fighter/PlayerMoveState.h"
 
-#include "fighter/PlayerAtkComboState.h"
-#include "fighter/PlayerBlockState.h"
-#include "fighter/PlayerChargeEnergyState.h"
-#include "fighter/PlayerCounterState.h"
-#include "fighter/PlayerDashState.h"
-#include "fighter/PlayerIdleState.h"
-#include "fighter/PlayerNormalMoveState.h"
-#include "fighter/PlayerSuperMoveState.h"
-#include "fighter/PlayerUltimateMoveState.h"
+#include "fighter/PlayerControl.h"
 
 sky::Vec2 PlayerMoveState::MoveDirection() const {
     return {input().moveX, input().moveY};
@@ -17,16 +9,16 @@ sky::Vec2 PlayerMoveState::MoveDirection() const {
 void PlayerMoveState::CheckNextState() {
     const InputManager& in = input();
     PlayerControl* c = player();
-    if (in.blockHold) return Go(c->blockState);
-    if (in.charge) return Go(c->chargeEnergyState);
+    if (in.blockHold) return Go(c->states.block);
+    if (in.charge) return Go(c->states.chargeEnergy);
     if (in.ki) {
-        if (c->normalMoveState->CanEnterState()) Go(c->normalMoveState);
+        if (c->states.normalMove->CanEnterState()) Go(c->states.normalMove);
         return;
     }
-    if (in.attack) return Go(c->atkComboState[0]);
+    if (in.attack) return Go(c->states.atkCombo[0]);
     if (in.teleport) {
-        if (c->dashState->CanEnterState()) Go(c->dashState);
+        if (c->states.dash->CanEnterState()) Go(c->states.dash);
         return;
     }
-    if (in.moveX == 0 && in.moveY == 0) Go(c->idleState);
+    if (in.moveX == 0 && in.moveY == 0) Go(c->states.idle);
 }

@@ -1,38 +1,38 @@
 #include "fighter/PlayerUltimateMoveState.h"
 
-#include "battle/InGameGUI.h"
-#include "fighter/PlayerAtkComboState.h"
-#include "fighter/PlayerBlockState.h"
-#include "fighter/PlayerChargeEnergyState.h"
-#include "fighter/PlayerCounterState.h"
-#include "fighter/PlayerDashState.h"
-#include "fighter/PlayerIdleState.h"
-#include "fighter/PlayerMoveState.h"
-#include "fighter/PlayerNormalMoveState.h"
-#include "fighter/PlayerSuperMoveState.h"
-#include "platform/Backend.h"
+#include "fighter/FightHost.h"
+#include "foundation/AccessOptions.h"
+#include "platform/Haptics.h"
 
 namespace {
 void ShowPushButton(bool on) {
-    if (auto* gui = ExistingManager<InGameGUI>(); gui && gui->pushBtn) gui->pushBtn->SetActive(on);
-}
-sky::HapticsBackend* Haptics() {
-    auto* e = sky::Engine::Current();
-    return e && e->backend() ? &e->backend()->haptics() : nullptr;
+    FightHost::Current().ShowStrugglePush(on);
 }
 } // namespace
 
 void PlayerUltimateMoveState::StruggleStep() {
-    if (input().screenTab) PushBeam();
+    if (input().screenTab) {
+        PushBeam();
+        holdFrames_ = 0;
+        return;
+    }
+    // Holding instead of tapping: a push every few frames, the pace of a quick tapper.
+    if (!AccessOptions::Current().holdToPush || !input().screenHold) {
+        holdFrames_ = 0;
+        return;
+    }
+    if (++holdFrames_ >= AccessOptions::kHoldPushInterval) {
+        PushBeam();
+        holdFrames_ = 0;
+    }
 }
 
 void PlayerUltimateMoveState::OnEnterExtras() {
-    if (PlayerControl::VibrateOn())
-        if (auto* h = Haptics()) h->Vibrate(10000 / 1000.0f);
+    if (PlayerControl::VibrateOn()) sky::Haptics::Vibrate(kRumbleSeconds, kRumbleAmplitude);
 }
 
 void PlayerUltimateMoveState::OnExitExtras() {
-    if (auto* h = Haptics()) h->Cancel();
+    sky::Haptics::Cancel();
 }
 
 void PlayerUltimateMoveState::OnStruggleBegun() {

@@ -8,6 +8,10 @@ public:
     explicit PlayerUltimateMoveState(PlayerControl* parent) : UltimateMoveStateBase(parent) {}
     const char* ClassName() const override { return "PlayerUltimateMoveState"; }
 
+    // The long, faint rumble under the whole move (stopped when the move ends).
+    static constexpr float kRumbleSeconds = 10;
+    static constexpr int kRumbleAmplitude = 20;
+
 protected:
     void StruggleStep() override;
     void OnEnterExtras() override;
@@ -16,6 +20,7 @@ protected:
     void OnStruggleLost() override;
 
 private:
+    int holdFrames_ = 0; // frames the push button has been held since the last push
     PlayerControl* player() const { return static_cast<PlayerControl*>(_parent); }
     const InputManager& input() const { return *player()->inputCtr; }
 };

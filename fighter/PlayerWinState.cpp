@@ -1,19 +1,7 @@
 #include "fighter/PlayerWinState.h"
 
-#include "battle/GameManager.h"
-#include "fighter/PlayerAtkComboState.h"
-#include "fighter/PlayerBlockState.h"
-#include "fighter/PlayerChargeEnergyState.h"
-#include "fighter/PlayerCounterState.h"
-#include "fighter/PlayerDashState.h"
-#include "fighter/PlayerIdleState.h"
-#include "fighter/PlayerMoveState.h"
-#include "fighter/PlayerNormalMoveState.h"
-#include "fighter/PlayerSuperMoveState.h"
-#include "fighter/PlayerUltimateMoveState.h"
+#include "fighter/FightHost.h"
 
 void PlayerWinState::RecordOutcome() {
-    GameManager* gm = GameManager::I();
-    gm->isWin = true;
-    gm->currentHP = _parent->HP();
+    FightHost::Current().RecordPlayerWin(_parent->HP());
 }

@@ -1,6 +1,6 @@
 #include "foundation/BootGameManager.h"
 
-#include "battle/GameManager.h"
+#include "foundation/BootSteps.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
@@ -8,7 +8,6 @@
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Tween.h"
-#include "progress/DataManager.h"
 
 SKY_REGISTER_COMPONENT(BootGameManager);
 
@@ -29,17 +28,20 @@ void BootGameManager::Start() {
 
 void BootGameManager::EndInitConfig() {
     BootStep("ConfigLoaded");
-    DataManager::I()->Init([this] { OnInitDataDone(); });
+    RunStep(0);
 }
 
-void BootGameManager::OnInitDataDone() {
-    BootStep("DataLoaded");
-    GameManager::I()->Init([this] { OnGameDataDone(); });
-}
-
-void BootGameManager::OnGameDataDone() {
-    BootStep("GameDataDone");
-    StartRoutine("InitGame", InitGame());
+void BootGameManager::RunStep(size_t index) {
+    const auto& steps = BootSteps::All();
+    if (index >= steps.size()) {
+        StartRoutine("InitGame", InitGame());
+        return;
+    }
+    const BootSteps::Step& step = steps[index];
+    step.run([this, index, event = step.event] {
+        BootStep(event.c_str());
+        RunStep(index + 1);
+    });
 }
 
 sky::Routine BootGameManager::InitGame() {

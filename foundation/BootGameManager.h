@@ -11,7 +11,9 @@ public:
     void Start() override;
 
     void EndInitConfig();
-    void OnInitDataDone();
-    void OnGameDataDone();
     sky::Routine InitGame();
+
+private:
+    // Runs the layers' start-up steps from `index` on, then the menu's.
+    void RunStep(size_t index);
 };

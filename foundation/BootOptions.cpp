@@ -1,5 +1,9 @@
 #include "foundation/BootOptions.h"
 
+#include <algorithm>
+
+#include "foundation/PracticeOptions.h"
+
 #include <charconv>
 
 namespace {
@@ -67,9 +71,14 @@ sky::Result<BattleRequest> BattleRequest::Parse(const std::string& text) {
                 if (plus == std::string::npos) break;
                 b = plus + 1;
             }
+        } else if (std::find(PracticeOptions::Keys().begin(), PracticeOptions::Keys().end(), key) !=
+                   PracticeOptions::Keys().end()) {
+            PracticeOptions check;
+            if (std::string err = check.Apply(key, value); !err.empty()) return R::Fail("--battle: " + err);
+            req.practice.emplace_back(key, value);
         } else {
             return R::Fail("--battle: unknown key \"" + key +
-                           "\" (player, npc, map, mode, difficulty, boost)");
+                           "\" (player, npc, map, mode, difficulty, boost, or a practice option)");
         }
         if (comma == std::string::npos) break;
         pos = comma + 1;
@@ -91,5 +100,7 @@ std::string BattleRequest::ToString() const {
                     ",map=" + std::to_string(map) + ",mode=" + sky::Json(mode).get<std::string>() +
                     ",difficulty=" + sky::Json(difficulty).get<std::string>();
     if (!boosts.empty()) s += ",boost=" + boosts;
+    for (const auto& [k, v] : practice)
+        s += "," + k + "=" + v;
     return s;
 }

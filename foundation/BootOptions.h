@@ -3,6 +3,8 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/GameDifficulty.h"
 #include "foundation/GameMode.h"
@@ -17,6 +19,9 @@ struct BattleRequest {
     bool boostPower = false;
     bool boostHp = false;
     bool boostKi = false;
+    // Training-room options for this run (`practice=block,hitboxes=1`), in the order given; see
+    // PracticeOptions for the keys.
+    std::vector<std::pair<std::string, std::string>> practice;
 
     bool operator==(const BattleRequest&) const = default;
     // Parses "key=value,key=value"; every key is optional. Modes and difficulties by name or number.

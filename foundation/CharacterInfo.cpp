@@ -7,6 +7,7 @@
 
 #include "foundation/EnumName.h"
 #include "platform/Assets.h"
+#include "platform/JsonValue.h"
 
 namespace {
 
@@ -62,36 +63,11 @@ private:
             if (!v.is_string()) return Fail(path, "expected a value name (string)");
             if (!EnumFromName(v.get<std::string>(), out))
                 Fail(path, "unknown value \"" + v.get<std::string>() + "\"");
-        } else if constexpr (std::is_same_v<T, bool>) {
-            if (!v.is_boolean()) return Fail(path, "expected true or false");
-            out = v.get<bool>();
-        } else if constexpr (std::is_integral_v<T>) {
-            if (!v.is_number_integer()) return Fail(path, "expected a whole number");
-            out = v.get<T>();
-        } else if constexpr (std::is_floating_point_v<T>) {
-            if (!v.is_number()) return Fail(path, "expected a number");
-            out = v.get<T>();
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            if (!v.is_string()) return Fail(path, "expected a string");
-            out = v.get<std::string>();
-        } else if constexpr (std::is_same_v<T, sky::Vec2> || std::is_same_v<T, sky::Vec3>) {
-            constexpr size_t n = std::is_same_v<T, sky::Vec2> ? 2 : 3;
-            if (!v.is_array() || v.size() != n)
-                return Fail(path, fmt::format("expected an array of {} numbers", n));
-            for (auto& e : v)
-                if (!e.is_number()) return Fail(path, fmt::format("expected an array of {} numbers", n));
-            sky::from_json(v, out);
-        } else if constexpr (std::is_same_v<T, sky::Color>) {
-            bool good = v.is_string() || (v.is_array() && (v.size() == 3 || v.size() == 4));
-            if (v.is_array())
-                for (auto& e : v)
-                    good = good && e.is_number();
-            if (!good) return Fail(path, "expected a colour (\"#RRGGBB[AA]\" or [r, g, b, a])");
-            if (v.is_array() && v.size() == 3) {
-                out = sky::Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), 1.0f);
-            } else {
-                sky::from_json(v, out);
-            }
+        } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string> ||
+                             std::is_same_v<T, sky::Vec2> || std::is_same_v<T, sky::Vec3> ||
+                             std::is_same_v<T, sky::Color>) {
+            if (const char* expected = sky::ReadJsonValue(v, out))
+                Fail(path, std::string("expected ") + expected);
         } else {
             Record(v, out, path);
         }

@@ -15,6 +15,7 @@
 
 #include "foundation/TableKey.h"
 #include "platform/Json.h"
+#include "platform/JsonValue.h"
 
 // Reads the fields of one record object. Missing keys keep the record's defaults; the first
 // field of the wrong type ends the read with an error naming the file and the key.
@@ -27,38 +28,7 @@ public:
         if (!error_.empty()) return;
         auto it = obj_.find(key);
         if (it == obj_.end()) return;
-        const sky::Json& v = *it;
-        if constexpr (std::is_same_v<T, std::string>) {
-            if (!v.is_string()) return Fail(key, "a string", v);
-            member = v.get<std::string>();
-        } else if constexpr (std::is_same_v<T, bool>) {
-            if (!v.is_boolean()) return Fail(key, "true or false", v);
-            member = v.get<bool>();
-        } else if constexpr (std::is_integral_v<T>) {
-            if (!v.is_number_integer()) return Fail(key, "an integer", v);
-            if (v.is_number_unsigned()
-                    ? v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<T>::max())
-                    : (v.get<int64_t>() < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-                       v.get<int64_t>() > static_cast<int64_t>(std::numeric_limits<T>::max())))
-                return Fail(key, "an integer in range", v);
-            member = v.get<T>();
-        } else if constexpr (std::is_floating_point_v<T>) {
-            if (!v.is_number()) return Fail(key, "a number", v);
-            member = v.get<T>();
-        } else if constexpr (std::is_enum_v<T>) {
-            // Enumerations are written by their value names; an unknown name would silently map
-            // to the first value, so convert back and compare.
-            if (!v.is_string()) return Fail(key, "a value name", v);
-            T parsed = v.get<T>();
-            if (sky::Json(parsed) != v) return Fail(key, "a known value name", v);
-            member = parsed;
-        } else {
-            try {
-                member = v.get<T>();
-            } catch (const std::exception& e) {
-                Fail(key, "a valid value", v);
-            }
-        }
+        if (const char* expected = sky::ReadJsonValue(*it, member)) Fail(key, expected, *it);
     }
 
     bool ok() const { return error_.empty(); }

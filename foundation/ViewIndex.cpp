@@ -34,6 +34,8 @@ std::string ToString(ViewIndex v) {
         return "TutorialView";
     case ViewIndex::CasinoView:
         return "CasinoView";
+    case ViewIndex::AccessibilityView:
+        return "AccessibilityView";
     }
     return std::to_string(static_cast<int32_t>(v));
 }

@@ -23,6 +23,7 @@ enum class ViewIndex : int32_t {
     RewardView = 12,
     TutorialView = 14,
     CasinoView = 15,
+    AccessibilityView = 20,
 };
 
 // Layouts name views by their enumeration names ("MenuView").
@@ -41,7 +42,8 @@ NLOHMANN_JSON_SERIALIZE_ENUM(ViewIndex, {{ViewIndex::None, "None"},
                                          {ViewIndex::ShopView, "ShopView"},
                                          {ViewIndex::RewardView, "RewardView"},
                                          {ViewIndex::TutorialView, "TutorialView"},
-                                         {ViewIndex::CasinoView, "CasinoView"}})
+                                         {ViewIndex::CasinoView, "CasinoView"},
+                                         {ViewIndex::AccessibilityView, "AccessibilityView"}})
 
 // The enumeration name ("MenuView"), or the number for a value without one.
 std::string ToString(ViewIndex v);

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "battle/GameManager.h"
+#include "fighter/FightHost.h"
 #include "foundation/ConfigDataManager.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
@@ -109,7 +109,7 @@ ConfigAIRecord AIControl::DefaultProfile() {
     return r;
 }
 
-void AIControl::InitData() {
+void AIControl::InitData(bool practice) {
     _mTrans = node();
     _parent = nullptr;
     for (sky::Node* n = node(); n && !_parent; n = n->parent())
@@ -119,7 +119,10 @@ void AIControl::InitData() {
                 break;
             }
     currentTask = TaskIndex::None;
-    LoadProfile(GameManager::I()->GetEnemyAILevel());
+    if (practice)
+        aiParam = DefaultProfile();
+    else
+        LoadProfile(FightHost::Current().EnemyAILevel());
 }
 
 void AIControl::LoadProfile(int id) {
@@ -194,6 +197,16 @@ void AIControl::OnDisable() {
     // The engine stops the routines of a deactivated node; nothing is pending any more.
     isChangingState = false;
     pendingRoutine.clear();
+}
+
+float AIControl::StunChainCap() const {
+    // MEDIUM and harder block and counter often enough on their own.
+    return aiParam.diffcult == 0 ? kStunChainCapEasy : 0.0f;
+}
+
+void AIControl::BreakFree() {
+    currentTask = TaskIndex::None;
+    Block(kBreakFreeGuard);
 }
 
 void AIControl::EndCurrentTask() {

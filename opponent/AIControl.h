@@ -13,6 +13,8 @@
 
 class AIControl : public sky::Component {
 public:
+    static constexpr float kStunChainCapEasy = 0.8f; // seconds of stuns in a row before EASY breaks free
+    static constexpr float kBreakFreeGuard = 0.6f;   // seconds of guard once free
     AIFighter* _parent = nullptr;
     sky::Node* _mTrans = nullptr;
     ConfigAIRecord aiParam = DefaultProfile();
@@ -34,7 +36,9 @@ public:
     // middling rates, so a broken table still gives an opponent that fights.
     static ConfigAIRecord DefaultProfile();
 
-    void InitData();
+    // Finds the fighter and reads the match's AI profile; a practice opponent has none to read and
+    // takes the default profile without asking for one.
+    void InitData(bool practice = false);
     // Finds the profile with this id in the AI table; the default profile (logged once per id)
     // when none exists.
     void LoadProfile(int id);
@@ -49,6 +53,12 @@ public:
     void StrongAtkThinking();
     void CounterThinking();
     void EndCurrentTask();
+    // How long a run of hit stuns may hold this opponent before it breaks free and guards (0: no
+    // limit). The slowest profiles would otherwise never get to act against a steady combo: their
+    // action comes after the next hit has already landed.
+    float StunChainCap() const;
+    // Out of a capped run of stuns: guard against the rest of the combo.
+    void BreakFree();
     void CompleteTask();
     void ForceStopTask();
     void ResetAlertData();

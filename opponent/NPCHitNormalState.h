@@ -1,18 +1,52 @@
-// Reeling from a normal or broken hit; the hit cancels the AI's intention and pending action.
+// Reeling from a normal or broken hit; the hit cancels the AI's intention and pending action. A hit
+// that lands when a run of stuns (each hit landing during, or just after, the last stun) has held
+// the opponent for longer than its profile's cap ends the run in a guard, so a slow opponent is
+// not held for ever by one combo after another.
 #pragma once
 #include "fighter/states/ReactionStates.h"
 #include "opponent/NpcControl.h"
+#include "platform/Engine.h"
 
 class NPCHitNormalState : public HitNormalStateBase {
 public:
+    // A new stun this soon after the last one ended still belongs to the same run.
+    static constexpr float kChainGap = 0.35f;
+
     explicit NPCHitNormalState(NpcControl* parent) : HitNormalStateBase(parent) {}
     const char* ClassName() const override { return "NPCHitNormalState"; }
     void EnterState() override {
         HitNormalStateBase::EnterState();
-        static_cast<NpcControl*>(_parent)->aiControl->ForceStopTask();
+        const float now = sky::Time().time;
+        if (now - lastExit_ > kChainGap) chainStart_ = now;
+        NoteHit();
+        ai()->ForceStopTask();
+    }
+    void ReloadState(const ReloadStateParam* p) override {
+        HitNormalStateBase::ReloadState(p);
+        NoteHit();
+    }
+    void ExitState() override {
+        HitNormalStateBase::ExitState();
+        lastExit_ = sky::Time().time;
     }
     void CheckNextState() override {
         if (_parent->isDead()) return Go(_parent->states.dead);
-        if (_runStateTime > hitData.stunTime) static_cast<NpcControl*>(_parent)->aiControl->EndCurrentTask();
+        if (breakFree_) {
+            breakFree_ = false;
+            lastExit_ = -1e9f; // the guard starts the next run afresh
+            ai()->BreakFree();
+            return;
+        }
+        if (_runStateTime > hitData.stunTime) ai()->EndCurrentTask();
     }
+
+private:
+    void NoteHit() {
+        const float cap = ai()->StunChainCap();
+        breakFree_ = cap > 0 && sky::Time().time - chainStart_ > cap;
+    }
+    AIControl* ai() const { return static_cast<NpcControl*>(_parent)->aiControl; }
+    float chainStart_ = 0;
+    float lastExit_ = -1e9f;
+    bool breakFree_ = false;
 };

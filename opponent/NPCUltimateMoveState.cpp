@@ -1,6 +1,6 @@
 #include "opponent/NPCUltimateMoveState.h"
 
-#include "battle/InGameGUI.h"
+#include "fighter/FightHost.h"
 #include "platform/Engine.h"
 
 void NPCUltimateMoveState::StruggleStep() {
@@ -18,5 +18,5 @@ void NPCUltimateMoveState::OnExitExtras() {
 
 void NPCUltimateMoveState::OnStruggleLost() {
     // The push button may be showing for the player's own beam; a lost struggle hides it.
-    if (auto* gui = ExistingManager<InGameGUI>(); gui && gui->pushBtn) gui->pushBtn->SetActive(false);
+    FightHost::Current().ShowStrugglePush(false);
 }

@@ -1,6 +1,6 @@
 // The opponent's victory pose; records that the player lost.
 #pragma once
-#include "battle/GameManager.h"
+#include "fighter/FightHost.h"
 #include "fighter/states/ReactionStates.h"
 #include "opponent/NpcControl.h"
 
@@ -10,5 +10,5 @@ public:
     const char* ClassName() const override { return "NPCWinState"; }
 
 protected:
-    void RecordOutcome() override { GameManager::I()->isWin = false; }
+    void RecordOutcome() override { FightHost::Current().RecordPlayerLoss(); }
 };

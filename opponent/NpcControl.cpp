@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "battle/GameManager.h"
-#include "battle/InGameGUI.h"
-#include "battle/InGameManager.h"
+#include "fighter/FightHost.h"
 #include "opponent/NPCAtkComboState.h"
 #include "opponent/NPCBlockState.h"
 #include "opponent/NPCChargeEnergyState.h"
@@ -25,29 +23,29 @@ NpcControl::NpcControl() = default;
 NpcControl::~NpcControl() = default;
 
 void NpcControl::InitFighter(const std::vector<CharacterInfo>& levels) {
-    trainingMode = GameManager::I()->gameMode == GameMode::TRANING;
-    if (auto* gui = ExistingManager<InGameGUI>()) hub = gui->p2Hub;
+    trainingMode = FightHost::Current().Mode() == GameMode::TRANING;
+    hub = FightHost::Current().OpponentGauge();
     // The AI reads its profile before any state exists.
     aiControl = GetComponent<AIControl>();
     if (!aiControl) aiControl = node()->AddComponent<AIControl>();
-    aiControl->InitData();
+    aiControl->InitData(trainingMode);
     BuildParts(levels, "NPC_");
 
-    states.idle = idleState = MakeState<NPCIdleState>(this);
-    states.move = moveState = MakeState<NPCMoveState>(this);
+    states.idle = MakeState<NPCIdleState>(this);
+    states.move = MakeState<NPCMoveState>(this);
     for (size_t i = 0; i < 4; ++i)
-        states.atkCombo[i] = atkComboState[i] = MakeState<NPCAtkComboState>(this, int(i));
-    states.dash = dashState = MakeState<NPCDashState>(this);
-    states.block = blockState = MakeState<NPCBlockState>(this);
-    states.counter = counterState = MakeState<NPCCounterState>(this);
-    states.chargeEnergy = chargeEnergyState = MakeState<NPCChargeEnergyState>(this);
-    states.normalMove = normalMoveState = MakeState<NPCNormalMoveState>(this);
-    states.ultimateMove = ultimateMoveState = MakeState<NPCUltimateMoveState>(this);
-    states.superMove = superMoveState = MakeState<NPCSuperMoveState>(this);
-    states.hitNormal = hitNormalState = MakeState<NPCHitNormalState>(this);
-    states.hitHard = hitHardState = MakeState<NPCHitHardState>(this);
-    states.dead = deadState = MakeState<NPCDeadState>(this);
-    states.win = winState = MakeState<NPCWinState>(this);
+        states.atkCombo[i] = MakeState<NPCAtkComboState>(this, int(i));
+    states.dash = MakeState<NPCDashState>(this);
+    states.block = MakeState<NPCBlockState>(this);
+    states.counter = MakeState<NPCCounterState>(this);
+    states.chargeEnergy = MakeState<NPCChargeEnergyState>(this);
+    states.normalMove = MakeState<NPCNormalMoveState>(this);
+    states.ultimateMove = MakeState<NPCUltimateMoveState>(this);
+    states.superMove = MakeState<NPCSuperMoveState>(this);
+    states.hitNormal = MakeState<NPCHitNormalState>(this);
+    states.hitHard = MakeState<NPCHitHardState>(this);
+    states.dead = MakeState<NPCDeadState>(this);
+    states.win = MakeState<NPCWinState>(this);
     LoadLevelPower();
     EnterNullState();
 }
@@ -77,10 +75,11 @@ int NpcControl::BoostedDamage(int dame, bool boostPower) {
 }
 
 int NpcControl::ScaleDamage(int dame) const {
-    return BoostedDamage(dame, GameManager::I()->BoostPower);
+    return BoostedDamage(dame, FightHost::Current().BoostPower());
 }
 
 void NpcControl::StepFrame() {
+    if (pilot && currentState && !_isDead) pilot->Steer(*this);
     FighterControl::StepFrame();
     // An alert raised by the player's last state change is seen by exactly one opponent step.
     if (aiControl) aiControl->ResetAlertData();
@@ -88,14 +87,11 @@ void NpcControl::StepFrame() {
 
 void NpcControl::OnDead() {
     if (_isDead) return;
-    GameManager* gm = GameManager::I();
-    if (gm->gameMode == GameMode::SURVIVAL && !gm->CheckEndSurvivalMode()) {
-        // The run goes on: the HUD brings in the next opponent.
-        if (auto* gui = ExistingManager<InGameGUI>()) gui->ActShowNewEnemy();
-    } else {
+    // In a survival run that goes on, the battle brings in the next opponent.
+    FightHost& host = FightHost::Current();
+    if (!host.NextSurvivalOpponent()) {
         if (_opponent) _opponent->OnWin();
-        if (auto* mgr = ExistingManager<InGameManager>()) mgr->BattleEnd(true);
-        if (auto* gui = ExistingManager<InGameGUI>()) gui->ActEndFight(true);
+        host.PlayerWonBattle();
     }
     ChangeState(states.dead);
     BaseCharacter::OnDead();
@@ -184,23 +180,31 @@ bool NpcControl::AICanEnter(AIState s) {
 }
 
 void NpcControl::AIGo(AIState s) {
+    // A piloted dummy takes from the AI only the end of a hit reaction and a win: every other
+    // order, including the AI's random choice to break off a move, would make it unrepeatable.
+    const bool hurt = currentState && (currentState == states.hitNormal || currentState == states.hitHard);
+    if (pilot && !(s == AIState::Win || (s == AIState::Idle && hurt))) return;
     ChangeState(StateFor(s));
 }
 
 void NpcControl::AISetBlockTime(float seconds) {
-    if (blockState) blockState->SetBlockTime(seconds);
+    if (pilot) return;
+    if (auto* block = static_cast<NPCBlockState*>(states.block)) block->SetBlockTime(seconds);
 }
 
 void NpcControl::AISetMoveDirection(sky::Vec2 dir) {
-    if (moveState) moveState->moveDirection = dir;
+    if (pilot) return;
+    if (auto* move = static_cast<NPCMoveState*>(states.move)) move->moveDirection = dir;
 }
 
 void NpcControl::AIResetDash() {
-    if (dashState) dashState->ResetDash();
+    if (pilot) return;
+    if (auto* dash = static_cast<NPCDashState*>(states.dash)) dash->ResetDash();
 }
 
 void NpcControl::AIResetMove() {
-    if (normalMoveState) normalMoveState->ResetMove();
+    if (pilot) return;
+    if (auto* blast = static_cast<NPCNormalMoveState*>(states.normalMove)) blast->ResetMove();
 }
 
 SKY_REGISTER_COMPONENT(NpcControl);

@@ -8,40 +8,16 @@
 #include "fighter/FighterControl.h"
 #include "opponent/AIControl.h"
 #include "opponent/AIFighter.h"
-
-class NPCIdleState;
-class NPCMoveState;
-class NPCAtkComboState;
-class NPCDashState;
-class NPCBlockState;
-class NPCCounterState;
-class NPCChargeEnergyState;
-class NPCNormalMoveState;
-class NPCUltimateMoveState;
-class NPCSuperMoveState;
-class NPCHitNormalState;
-class NPCHitHardState;
-class NPCDeadState;
-class NPCWinState;
+#include "opponent/DummyPilot.h"
 
 class NpcControl : public FighterControl, public AIFighter {
 public:
-    NPCIdleState* idleState = nullptr;
-    NPCMoveState* moveState = nullptr;
-    std::array<NPCAtkComboState*, 4> atkComboState{};
-    NPCDashState* dashState = nullptr;
-    NPCBlockState* blockState = nullptr;
-    NPCCounterState* counterState = nullptr;
-    NPCChargeEnergyState* chargeEnergyState = nullptr;
-    NPCNormalMoveState* normalMoveState = nullptr;
-    NPCUltimateMoveState* ultimateMoveState = nullptr;
-    NPCSuperMoveState* superMoveState = nullptr;
-    NPCHitNormalState* hitNormalState = nullptr;
-    NPCHitHardState* hitHardState = nullptr;
-    NPCDeadState* deadState = nullptr;
-    NPCWinState* winState = nullptr;
     AIControl* aiControl = nullptr;
     int def = 0;
+    // The training room's steering, when it drives the dummy (not owned).
+    DummyPilot* pilot = nullptr;
+    // In the training room: the AI fights as in a match (the dummy setting "ai").
+    bool aiFights = false;
 
     NpcControl();
     ~NpcControl() override;
@@ -62,7 +38,7 @@ public:
     static int BoostedDamage(int dame, bool boostPower);
 
     // What the AI reads and asks for.
-    bool AITraining() const override { return trainingMode; }
+    bool AITraining() const override { return pilot || (trainingMode && !aiFights); }
     float AIKi() const override { return KI(); }
     float AIMaxKi() const override { return maxKI; }
     bool AIIsMaxPowerLevel() const override { return isMaxPowerLevel(); }

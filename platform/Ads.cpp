@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/Backend.h"
+#include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -130,6 +132,11 @@ void Ads::SetPresenter(Presenter presenter) {
 }
 bool Ads::HasScriptedRewarded() {
     return S().rewarded.has_value();
+}
+bool Ads::Unattended() {
+    Engine* e = Engine::Current();
+    bool watched = e && e->backend() && e->backend()->adverts().attended();
+    return !watched || HasScriptedRewarded();
 }
 Ads::RewardedBehaviour Ads::rewardedBehaviour() {
     return S().rewarded.value_or(RewardedBehaviour::Complete);

@@ -46,6 +46,9 @@ public:
     // What an unattended card does when its countdown ends (headless runs, or a script asked):
     // Complete closes it as watched, Skip closes it early. Unset in a window: the player decides.
     static bool HasScriptedRewarded();
+    // True when the card plays itself out: nobody watches it (no engine, or the backend presents
+    // adverts to no one), or a script decided the rewarded outcome.
+    static bool Unattended();
     static RewardedBehaviour rewardedBehaviour();
     static InterstitialBehaviour interstitialBehaviour();
     static void SetRewardedBehaviour(RewardedBehaviour b);

@@ -105,7 +105,7 @@ std::shared_ptr<Texture> Assets::LoadTexture(const std::string& assetPath) {
     if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
     Engine* e = Engine::Current();
     if (!e || !e->backend()) return nullptr;
-    auto tex = e->backend()->LoadTexture(PathFor(assetPath, ".png"));
+    auto tex = e->backend()->render().LoadTexture(PathFor(assetPath, ".png"));
     if (!tex) Log::Warning(PathFor(assetPath, ".png") + ": missing image '" + assetPath + "'");
     cache[assetPath] = tex;
     return tex;

@@ -1,12 +1,18 @@
-// What a backend supplies to the engine: OS events, a renderer, audio voices, haptics and the
-// wall clock. Two implementations: platform/sdl (a window) and platform/headless (tests and
-// automation: no window, software render to PNG on request, audio that records what played).
+// What a backend supplies to the engine, one interface per service that differs between the
+// places the game runs: where frames are drawn, OS input, audio voices, haptics, HTTP, the device's
+// outward actions (opening an address), the clock and how adverts are presented. Three
+// implementations: platform/sdl (a desktop window), platform/headless (tests and automation: no
+// window, software render to PNG on request, audio that records what played) and platform/web (a
+// browser canvas). Only platform/ and app/ see this header; game code uses the service facades
+// (Audio, Haptics, Http, Device, Display, Ads).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Http.h"
 #include "platform/Math.h"
 
 namespace sky {
@@ -15,6 +21,31 @@ class Engine;
 class Renderer;
 struct Texture;
 struct AudioClip;
+struct EngineConfig;
+
+// Where frames are drawn.
+class RenderTarget {
+public:
+    virtual ~RenderTarget() = default;
+    // Whether this frame is drawn (window: always; headless: only when a screenshot is due).
+    virtual bool WantsRender(int64_t frame) = 0;
+    virtual Renderer* BeginFrame() = 0; // nullptr = nothing to draw on
+    virtual void EndFrame() = 0;        // present, or write the pending screenshot
+    // Images by file path (PNG). Headless loads them too, for screenshots.
+    virtual std::shared_ptr<Texture> LoadTexture(const std::string& file) = 0;
+    virtual Vec2 size() const = 0; // the surface in pixels (a window's, a canvas's)
+    // Render frame `frame` to a PNG file. Only the headless target writes them; others log why not.
+    virtual void RequestScreenshot(int64_t frame, std::string pngPath) = 0;
+};
+
+// OS events.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Pumps OS events into Input and the UI pointer dispatch; may call engine.RequestQuit().
+    virtual void PollEvents(Engine& engine) = 0;
+    virtual bool focused() const = 0; // the player is looking at the game
+};
 
 class AudioBackend {
 public:
@@ -41,7 +72,9 @@ public:
 class HapticsBackend {
 public:
     virtual ~HapticsBackend() = default;
-    virtual void Vibrate(float seconds) = 0;
+    // Rumbles for `seconds` at `amplitude`, 1 (faint) to 255 (full strength).
+    virtual void Vibrate(float seconds, int amplitude = kFullAmplitude) = 0;
+    static constexpr int kFullAmplitude = 255;
     virtual void Pulse() = 0; // a light impact
     virtual void Cancel() = 0;
     // Calls made, in order (headless keeps them for tests; kind = "vibrate", "pulse", "cancel").
@@ -49,6 +82,7 @@ public:
         int64_t frame;
         std::string kind;
         float seconds;
+        int amplitude = 0; // of a "vibrate"
     };
     virtual const std::vector<Call>& history() const {
         static const std::vector<Call> none;
@@ -56,29 +90,89 @@ public:
     }
 };
 
+// Carries one HTTP GET. `deliver` is called exactly once, from any thread; Http queues the answer
+// for the frame thread.
+class HttpTransport {
+public:
+    virtual ~HttpTransport() = default;
+    virtual void Start(const std::string& url, double timeoutSeconds, size_t maxBytes,
+                       std::function<void(HttpResponse)> deliver) = 0;
+    // Frame-thread housekeeping before answers are handed out (joining finished workers).
+    virtual void Reap() {}
+};
+// The build's transport (libcurl on desktops, the browser's fetch on the web): what the backends
+// hand out, and what Http uses when the engine runs without a backend.
+HttpTransport& DefaultHttpTransport();
+
+// What the device does outside the game.
+class DeviceActions {
+public:
+    virtual ~DeviceActions() = default;
+    // `url` is an http:// or https:// address already checked by Device::OpenURL.
+    virtual void OpenURL(const std::string& url) = 0;
+};
+
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    virtual double RealSeconds() const = 0; // monotonic wall time since the backend started
+    // The device clock advances with unscaled game time (repeatable runs) rather than the wall.
+    virtual bool followsGameTime() const = 0;
+};
+
+class AdvertPresentation {
+public:
+    virtual ~AdvertPresentation() = default;
+    // True when a player sees the sponsor card and decides (waits or skips); false when nobody
+    // watches and the card plays itself out as the script says.
+    virtual bool attended() const = 0;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
-    virtual bool headless() const = 0;
-    // Pumps OS events into Input and the UI pointer dispatch; may call engine.RequestQuit().
-    virtual void PollEvents(Engine& engine) = 0;
-    // Whether this frame is drawn (window: always; headless: only when a screenshot is due).
-    virtual bool WantsRender(int64_t frame) = 0;
-    virtual Renderer* BeginFrame() = 0; // nullptr = nothing to draw on
-    virtual void EndFrame() = 0;        // present, or write the pending screenshot
-    // Images by file path (PNG). Headless loads them too, for screenshots.
-    virtual std::shared_ptr<Texture> LoadTexture(const std::string& file) = 0;
+    virtual RenderTarget& render() = 0;
+    virtual InputSource& input() = 0;
     virtual AudioBackend& audio() = 0;
     virtual HapticsBackend& haptics() = 0;
-    virtual Vec2 screenSize() const = 0; // window pixels
-    virtual double RealSeconds() const = 0;
-    virtual bool focused() const = 0;
-    // Headless: render frame `frame` to a PNG file. The SDL backend may support it too.
-    virtual void RequestScreenshot(int64_t frame, std::string pngPath) = 0;
+    virtual HttpTransport& http() { return DefaultHttpTransport(); }
+    virtual DeviceActions& device() = 0;
+    virtual ClockSource& clock() = 0;
+    virtual AdvertPresentation& adverts() = 0;
+
+    void RequestScreenshot(int64_t frame, std::string pngPath) {
+        render().RequestScreenshot(frame, std::move(pngPath));
+    }
+};
+
+// A monotonic clock from the backend's start; `gameTime` says whether the device clock follows
+// game time.
+class SteadyClock : public ClockSource {
+public:
+    explicit SteadyClock(bool gameTime);
+    double RealSeconds() const override;
+    bool followsGameTime() const override { return gameTime_; }
+
+private:
+    bool gameTime_;
+    int64_t startNs_;
+};
+
+// Fixed answers for adverts' presentation.
+class FixedAdvertPresentation : public AdvertPresentation {
+public:
+    explicit FixedAdvertPresentation(bool attended) : attended_(attended) {}
+    bool attended() const override { return attended_; }
+
+private:
+    bool attended_;
 };
 
 std::unique_ptr<Backend> CreateSdlBackend(int width, int height, bool fullscreen);
 std::unique_ptr<Backend> CreateHeadlessBackend();
+std::unique_ptr<Backend> CreateWebBackend();
+// The backend a configuration asks for (EngineConfig::backend); nullptr for none or on failure.
+std::unique_ptr<Backend> CreateBackend(const EngineConfig& cfg);
 // Draws the active scenes (world under the camera, then canvases) onto r; the engine calls it.
 void RenderScene(Engine& engine, Renderer& r);
 

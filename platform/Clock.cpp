@@ -121,7 +121,7 @@ TimePoint NowUtc() {
     const State& st = S();
     if (!st.hasStart) return std::chrono::system_clock::now();
     if (st.followGameTime) {
-        double elapsed = Engine::Current() ? double(Time().unscaledTime) : 0.0;
+        double elapsed = Engine::Current() ? Time().unscaledTime : 0.0;
         return st.start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                               std::chrono::duration<double>(elapsed));
     }

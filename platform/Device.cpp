@@ -1,14 +1,16 @@
 #include "platform/Device.h"
 
 #include <fcntl.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/random.h>
-#include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <map>
 
+#include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
@@ -36,6 +38,10 @@ bool IsHexId(const std::string& s) {
 std::string NewIdentifier() {
     unsigned char raw[16];
     size_t got = 0;
+#ifdef __EMSCRIPTEN__
+    // The browser's crypto.getRandomValues.
+    if (getentropy(raw, sizeof raw) == 0) got = sizeof raw;
+#else
     while (got < sizeof raw) {
         ssize_t n = getrandom(raw + got, sizeof raw - got, 0);
         if (n < 0) {
@@ -44,6 +50,7 @@ std::string NewIdentifier() {
         }
         got += size_t(n);
     }
+#endif
     if (got < sizeof raw) {
         // getrandom is missing only on very old kernels; /dev/urandom is the same source.
         int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
@@ -117,36 +124,13 @@ bool OpenURL(const std::string& url) {
         Log::Errorf("refusing to open \"{}\": only http:// and https:// addresses are opened", url);
         return false;
     }
-    if (Engine* e = Engine::Current(); e && e->config().headless) {
-        Events::Emit("open_url", {{"url", url}});
-        Log::Infof("open address (headless, not started): {}", url);
+    if (Engine* e = Engine::Current(); e && e->backend()) {
+        e->backend()->device().OpenURL(url);
         return true;
     }
-    // Double fork: the browser launcher is reparented at once, so no zombie is left behind and
-    // the game never waits for it.
-    pid_t child = ::fork();
-    if (child < 0) {
-        Log::Errorf("cannot open {}: fork failed", url);
-        return false;
-    }
-    if (child == 0) {
-        pid_t grandchild = ::fork();
-        if (grandchild == 0) {
-            int devnull = ::open("/dev/null", O_RDWR);
-            if (devnull >= 0) {
-                ::dup2(devnull, 0);
-                ::dup2(devnull, 1);
-                ::dup2(devnull, 2);
-            }
-            char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
-            ::execvp("xdg-open", argv);
-            ::_exit(127);
-        }
-        ::_exit(grandchild < 0 ? 1 : 0);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    // No backend (tests): nothing to open the address with, so it is only reported.
+    Events::Emit("open_url", {{"url", url}});
+    Log::Infof("open address (no device, not started): {}", url);
     return true;
 }
 

@@ -10,9 +10,10 @@ std::string HomeDir();
 // An identifier made once per home from the operating system's random source and kept in
 // "<home>/device_id": 32 lowercase hexadecimal characters.
 std::string UniqueIdentifier();
-// Opens an http:// or https:// address in the system browser (xdg-open, started without a
-// shell). Anything else is refused with an error line. Headless runs only report it as an
-// "open_url" event. Returns whether the address was accepted.
+// Opens an http:// or https:// address outside the game: the system browser on a desktop
+// (xdg-open, started without a shell), a new tab in a browser. Anything else is refused with an
+// error line. Headless runs, and engines without a backend, only report it as an "open_url"
+// event. Returns whether the address was accepted.
 bool OpenURL(const std::string& url);
 
 } // namespace sky::Device

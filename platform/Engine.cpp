@@ -5,6 +5,10 @@
 #include <chrono>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/Assets.h"
 #include "platform/Backend.h"
 #include "platform/EngineInternal.h"
@@ -171,6 +175,8 @@ void UnregisterComponent(Component* c) {
     Access::slot(c) = static_cast<size_t>(-1);
 }
 } // namespace detail
+
+Engine::Engine(EngineConfig cfg) : Engine(cfg, CreateBackend(cfg)) {}
 
 Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
     : cfg_(std::move(cfg)), backend_(std::move(backend)), impl_(std::make_unique<Impl>()) {
@@ -443,7 +449,7 @@ void Engine::Step(float dt) {
     t.frameCount++;
     impl_->inStep = true;
 
-    if (backend_) backend_->PollEvents(*this);
+    if (backend_) backend_->input().PollEvents(*this);
     Input::Sample();
     RunHooksOf(impl_->pre, impl_->running);
 
@@ -481,34 +487,55 @@ void Engine::Step(float dt) {
     RunHooksOf(impl_->post, impl_->running);
     impl_->inStep = false;
 
-    if (backend_ && backend_->WantsRender(t.frameCount))
-        if (Renderer* r = backend_->BeginFrame()) {
+    if (backend_ && backend_->render().WantsRender(t.frameCount))
+        if (Renderer* r = backend_->render().BeginFrame()) {
             RenderScene(*this, *r);
-            backend_->EndFrame();
+            backend_->render().EndFrame();
         }
 }
 
+namespace {
+constexpr double kWindowStep = 1.0 / 30.0;
+
+// Fixed game steps from the wall clock: as many as are due (at most a quarter second's worth after
+// a stall, so there is no burst of catch-up steps). Returns the seconds until the next one.
+double RunDueSteps(Engine& engine, double& last, double& acc) {
+    double now = engine.backend()->clock().RealSeconds();
+    acc += now - last;
+    last = now;
+    if (acc > 0.25) acc = 0.25;
+    if (acc >= kWindowStep) {
+        engine.Step(static_cast<float>(kWindowStep));
+        acc -= kWindowStep;
+    }
+    return acc >= kWindowStep ? 0 : kWindowStep - acc;
+}
+} // namespace
+
 void Engine::RunWindowLoop() {
-    constexpr double kStep = 1.0 / 30.0;
     if (!backend_) {
         while (!quit_)
-            Step(static_cast<float>(kStep));
+            Step(static_cast<float>(kWindowStep));
         return;
     }
-    double last = backend_->RealSeconds();
-    double acc = kStep; // draw the first frame at once
+    static double last, acc;
+    last = backend_->clock().RealSeconds();
+    acc = kWindowStep; // draw the first frame at once
+#ifdef __EMSCRIPTEN__
+    // The browser calls back on every animation frame; the page never returns from here.
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* engine = static_cast<Engine*>(self);
+            RunDueSteps(*engine, last, acc);
+            if (engine->quitRequested()) emscripten_cancel_main_loop();
+        },
+        this, 0, 1);
+#else
     while (!quit_) {
-        double now = backend_->RealSeconds();
-        acc += now - last;
-        last = now;
-        if (acc > 0.25) acc = 0.25; // after a stall, do not run a burst of catch-up steps
-        if (acc >= kStep) {
-            Step(static_cast<float>(kStep));
-            acc -= kStep;
-        } else {
-            std::this_thread::sleep_for(std::chrono::duration<double>(kStep - acc));
-        }
+        double wait = RunDueSteps(*this, last, acc);
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
+#endif
 }
 
 } // namespace sky

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Backend.h" // complete type: the constructor takes the backend by unique_ptr
 #include "platform/Object.h"
 
 namespace sky {
@@ -21,8 +20,10 @@ struct TimeState {
     float deltaTime = 0; // scaled by timeScale
     float unscaledDeltaTime = 0;
     float timeScale = 1;
-    float time = 0; // scaled seconds since start
-    float unscaledTime = 0;
+    // Seconds since start, in double precision: a float would lose a share of every step once
+    // runs last hours (a headless run of 1.8 M frames drifted by over 20 minutes).
+    double time = 0; // scaled
+    double unscaledTime = 0;
     int64_t frameCount = 0;
     int targetFrameRate = 30;
 };
@@ -70,8 +71,13 @@ private:
 };
 Random& Rand();
 
+// Which backend the engine starts with when none is handed to it: None (tests that need no
+// drawing or sound), Headless (automation: software render on request, recorded audio), Window (a
+// desktop window) or Web (a browser canvas; only in the WebAssembly build).
+enum class BackendKind { None, Headless, Window, Web };
+
 struct EngineConfig {
-    bool headless = true;
+    BackendKind backend = BackendKind::None;
     uint64_t seed = 1;
     std::string dataDir; // asset root (default: the source tree's data/)
     std::string homeDir; // all persistent state
@@ -82,7 +88,10 @@ struct EngineConfig {
 
 class Engine {
 public:
-    explicit Engine(EngineConfig cfg, std::unique_ptr<Backend> backend = nullptr);
+    // Starts the backend cfg.backend names.
+    explicit Engine(EngineConfig cfg);
+    // Runs on the given backend (nullptr: none), whatever cfg.backend says.
+    Engine(EngineConfig cfg, std::unique_ptr<Backend> backend);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

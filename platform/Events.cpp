@@ -18,7 +18,7 @@ struct Entry {
 struct State {
     std::vector<Entry> listeners;
     int everyType = 0; // listeners of every type
-    std::map<std::string, std::function<nlohmann::json()>> sections;
+    std::map<std::string, std::function<nlohmann::ordered_json()>> sections;
     int nextId = 1;
 };
 State& S() {
@@ -69,15 +69,15 @@ void RemoveListener(int id) {
         }
 }
 
-void SetDumpSection(const std::string& name, std::function<nlohmann::json()> fn) {
+void SetDumpSection(const std::string& name, std::function<nlohmann::ordered_json()> fn) {
     if (fn)
         S().sections[name] = std::move(fn);
     else
         S().sections.erase(name);
 }
 
-nlohmann::json Dump() {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json Dump() {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (auto& [name, fn] : S().sections)
         out[name] = fn();
     return out;

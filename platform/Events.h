@@ -20,9 +20,10 @@ int AddListener(Listener l);                   // every type
 int AddListener(std::string type, Listener l); // one type only
 void RemoveListener(int id);
 // Sections of the final-state dump (--dump): each layer adds what it owns ("progress", "match",
-// "fighters", ...). The app writes {section: fn(), ...}.
-void SetDumpSection(const std::string& name, std::function<nlohmann::json()> fn);
-nlohmann::json Dump();
+// "fighters", ...). The app writes {section: fn(), ...}; a section keeps the member order its
+// function gives.
+void SetDumpSection(const std::string& name, std::function<nlohmann::ordered_json()> fn);
+nlohmann::ordered_json Dump();
 } // namespace Events
 
 } // namespace sky

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Json.h"
+#include "platform/JsonValue.h"
 #include "platform/Object.h"
 
 namespace sky {
@@ -35,11 +36,8 @@ public:
         } else if constexpr (std::is_pointer_v<T>) {
             static_assert(!std::is_pointer_v<T>, "bind pointers to Node or Component types only");
         } else {
-            try {
-                member = v->get<T>();
-            } catch (const std::exception& e) {
-                Fail(key, std::string("wrong type: ") + e.what());
-            }
+            if (const char* expected = ReadJsonValue(*v, member))
+                Fail(key, std::string("wrong type: expected ") + expected);
         }
         return *this;
     }

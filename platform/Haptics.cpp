@@ -12,8 +12,8 @@ HapticsBackend* Device() {
 }
 } // namespace
 
-void Vibrate(float seconds) {
-    if (auto* h = Device(); h && seconds > 0) h->Vibrate(seconds);
+void Vibrate(float seconds, int amplitude) {
+    if (auto* h = Device(); h && seconds > 0 && amplitude > 0) h->Vibrate(seconds, amplitude);
 }
 void Pulse() {
     if (auto* h = Device()) h->Pulse();

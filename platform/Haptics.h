@@ -4,7 +4,7 @@
 #pragma once
 
 namespace sky::Haptics {
-void Vibrate(float seconds);
+void Vibrate(float seconds, int amplitude = 255); // amplitude 1..255
 void Pulse();
 void Cancel();
 } // namespace sky::Haptics

@@ -281,6 +281,14 @@ std::vector<RaycastHit2D> BoxCastAll(Vec2 center, Vec2 size, float angleDeg, Vec
     return BoxHits(center, size, angleDeg, direction, distance, mask);
 }
 
+std::vector<BoxCollider2D*> LiveColliders() {
+    std::vector<BoxCollider2D*> out;
+    out.reserve(Live().size());
+    for (const LiveCollider& l : Live())
+        out.push_back(l.c);
+    return out;
+}
+
 std::vector<BoxCollider2D*> OverlapBoxAll(Vec2 center, Vec2 size, float angleDeg, LayerMask mask) {
     std::vector<BoxCollider2D*> out;
     b2PolygonShape query;

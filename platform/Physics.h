@@ -40,6 +40,8 @@ std::vector<RaycastHit2D> BoxCastAll(Vec2 center, Vec2 size, float angleDeg, Vec
                                      LayerMask mask);
 BoxCollider2D* OverlapBox(Vec2 center, Vec2 size, float angleDeg, LayerMask mask);
 std::vector<BoxCollider2D*> OverlapBoxAll(Vec2 center, Vec2 size, float angleDeg, LayerMask mask);
+// Every enabled collider on an active node, in the order they became live (debug drawing).
+std::vector<BoxCollider2D*> LiveColliders();
 } // namespace Physics2D
 
 } // namespace sky

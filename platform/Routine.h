@@ -8,7 +8,7 @@
 // NextFrame (resume next frame), EndOfFrame (resume this frame after LateUpdate, tweens and pool
 // timers), WaitUntil(pred) (checked once per frame), and co_await of another Routine (nested).
 #pragma once
-#include <coroutine>
+#include "platform/Coroutine.h"
 #include <functional>
 #include <memory>
 #include <utility>
@@ -20,25 +20,25 @@ class Routine;
 // What the running routine is waiting for; read by the scheduler.
 struct RoutineWait {
     enum class Kind { None, Seconds, Realtime, NextFrame, EndOfFrame, Until, Nested } kind = Kind::None;
-    float remaining = 0;            // Seconds / Realtime
-    std::function<bool()> until;    // Until
-    std::coroutine_handle<> nested; // Nested: the child routine, run to completion first
+    float remaining = 0;           // Seconds / Realtime
+    std::function<bool()> until;   // Until
+    co::coroutine_handle<> nested; // Nested: the child routine, run to completion first
 };
 
 class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
-        std::coroutine_handle<> continuation; // parent waiting on this nested routine
+        co::coroutine_handle<> continuation; // parent waiting on this nested routine
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}
@@ -61,7 +61,7 @@ public:
 
     // co_await of a child routine: the child runs (from this frame) to completion, then the parent resumes.
     bool await_ready() const noexcept { return done(); }
-    template <class P> void await_suspend(std::coroutine_handle<P> parent) noexcept {
+    template <class P> void await_suspend(co::coroutine_handle<P> parent) noexcept {
         parent.promise().wait = RoutineWait{RoutineWait::Kind::Nested, 0, {}, h_};
     }
     void await_resume() noexcept {}

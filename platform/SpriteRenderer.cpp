@@ -21,6 +21,7 @@ void SpriteRenderer::Reflect(Fields& f) {
     f("additive", additive);
     f("sortingOrder", sortingOrder);
     f("flipX", flipX);
+    f("scrollWrap", scrollWrap);
     static const char* kShapes[] = {"Rect", "RoundRect", "Ellipse", "Gradient", "Polygon", "Sprite"};
     if (f.Has("shape") && std::find(std::begin(kShapes), std::end(kShapes), shape) == std::end(kShapes))
         f.Fail("shape", "unknown shape '" + shape + "'");
@@ -31,9 +32,16 @@ void SpriteRenderer::Render(RenderContext& ctx) {
     Node* n = node();
     const float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
     const float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
+    Vec3 shift{};
+    if (scrollWrap > 0 && textureOffset.x != 0 && shape != "Sprite") {
+        const float x0w = n->position().x;
+        float x = x0w - textureOffset.x * scrollWrap;
+        x -= scrollWrap * std::floor((x + scrollWrap * 0.5f) / scrollWrap);
+        shift.x = x - x0w;
+    }
     auto toScreen = [&](Vec2 local) {
         if (flipX) local.x = -local.x;
-        return ctx.camera.WorldToScreen(n->TransformPoint(Vec3(local)));
+        return ctx.camera.WorldToScreen(n->TransformPoint(Vec3(local)) + shift);
     };
     Renderer& r = ctx.r;
     r.SetBlend(additive ? Blend::Additive : Blend::Alpha);
@@ -55,8 +63,10 @@ void SpriteRenderer::Render(RenderContext& ctx) {
             if (!tex_)
                 r.FillQuad(q, color); // a missing image still shows where it would be
             else {
-                std::vector<Vertex> v = {{q[0], color, {0, 0}}, {q[1], color, {1, 0}}, {q[2], color, {1, 1}},
-                                         {q[0], color, {0, 0}}, {q[2], color, {1, 1}}, {q[3], color, {0, 1}}};
+                const Vec2 o = textureOffset;
+                std::vector<Vertex> v = {{q[0], color, Vec2{0, 0} + o}, {q[1], color, Vec2{1, 0} + o},
+                                         {q[2], color, Vec2{1, 1} + o}, {q[0], color, Vec2{0, 0} + o},
+                                         {q[2], color, Vec2{1, 1} + o}, {q[3], color, Vec2{0, 1} + o}};
                 r.DrawTriangles(v, tex_.get());
             }
         }

@@ -3,7 +3,7 @@
 //   "sprite" (PNG asset path, used by shape "Sprite"), "shape" ("Rect", "RoundRect", "Ellipse",
 //   "Gradient", "Polygon", "Sprite"), "size" [w, h] world units, "pivot" [0.5, 0.5], "color",
 //   "color2" (gradient bottom), "cornerRadius", "points" (polygon, local units, convex),
-//   "additive" (glow), "sortingOrder", "flipX".
+//   "additive" (glow), "sortingOrder", "flipX", "scrollWrap" (see textureOffset).
 #pragma once
 #include <memory>
 #include <string>
@@ -27,6 +27,12 @@ public:
     bool additive = false;
     int sortingOrder = 0;
     bool flipX = false;
+    // Scrolling of the drawing, in texture widths (set every frame by a scrolling component). An
+    // image shifts its texture coordinates; a drawn shape, which has no texture, moves sideways by
+    // offset × scrollWrap world units and wraps around within a strip scrollWrap wide centred on
+    // the world origin, so a layer of clouds drifts for ever. Without a wrap width a shape stays put.
+    Vec2 textureOffset{0, 0};
+    float scrollWrap = 0;
 
     void Reflect(Fields& f) override;
     bool IsRenderable() const override { return true; }

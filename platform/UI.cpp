@@ -242,7 +242,7 @@ const Texture* Image::texture() {
 
 void Text::Reflect(Fields& f) {
     Graphic::Reflect(f);
-    f("text", text)("fontSize", fontSize)("bold", bold);
+    f("text", text)("fontSize", fontSize)("bold", bold)("minFontSize", minFontSize);
     ReflectHAlign(f, "align", align);
     ReflectVAlign(f, "valign", valign);
     f("shadow", shadow);

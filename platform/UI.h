@@ -116,11 +116,19 @@ public:
     HAlign align = HAlign::Center;
     VAlign valign = VAlign::Middle;
     Color shadow = Color::clear();
+    // When above 0: a text too large for its box is drawn smaller, one unit at a time, down to
+    // this size (a long name, a long translation). 0 keeps fontSize whatever the text.
+    float minFontSize = 0;
     void Reflect(Fields& f) override;
     void Draw(Renderer& r, const UIFrame& frame, float alpha,
               Color tint = Color::white()); // called by Canvas
-    // The lines the text breaks into within `width` canvas units (explicit newlines and word wrap).
-    const std::vector<std::string>& Lines(Renderer& r, float width);
+    // The lines the text breaks into within `width` canvas units (explicit newlines and word wrap),
+    // at `size` (fontSize when not given).
+    const std::vector<std::string>& Lines(Renderer& r, float width, float size = -1);
+    // The size the text is drawn at in a box of `box` canvas units (see minFontSize).
+    float FittedSize(Renderer& r, Vec2 box);
+    // Whether the text, at its fitted size, stays inside a box of `box` canvas units.
+    bool FitsIn(Renderer& r, Vec2 box);
 
 private:
     std::vector<std::string> lines_;

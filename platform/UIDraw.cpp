@@ -258,12 +258,13 @@ void Image::Draw(Renderer& r, const UIFrame& frame, float alpha, Color tint) {
 
 // ---- text ----
 
-const std::vector<std::string>& Text::Lines(Renderer& r, float width) {
-    if (text == wrappedText_ && width == wrappedWidth_ && fontSize == wrappedSize_ && bold == wrappedBold_)
+const std::vector<std::string>& Text::Lines(Renderer& r, float width, float size) {
+    if (size <= 0) size = fontSize;
+    if (text == wrappedText_ && width == wrappedWidth_ && size == wrappedSize_ && bold == wrappedBold_)
         return lines_;
     wrappedText_ = text;
     wrappedWidth_ = width;
-    wrappedSize_ = fontSize;
+    wrappedSize_ = size;
     wrappedBold_ = bold;
     lines_.clear();
     size_t start = 0;
@@ -278,7 +279,7 @@ const std::vector<std::string>& Text::Lines(Renderer& r, float width) {
             if (sp == std::string::npos) sp = para.size();
             std::string word = para.substr(i, sp - i);
             std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && width > 0 && r.MeasureText(candidate, fontSize, bold).x > width) {
+            if (!line.empty() && width > 0 && r.MeasureText(candidate, size, bold).x > width) {
                 lines_.push_back(line);
                 line = word;
             } else {
@@ -293,13 +294,38 @@ const std::vector<std::string>& Text::Lines(Renderer& r, float width) {
     return lines_;
 }
 
+namespace {
+bool BlockFits(Renderer& r, const std::vector<std::string>& lines, float size, bool bold, Vec2 box) {
+    float lineH = r.MeasureText("Ag", size, bold).y;
+    if (lineH * static_cast<float>(lines.size()) > box.y + 0.5f) return false;
+    for (const auto& l : lines)
+        if (r.MeasureText(l, size, bold).x > box.x + 0.5f) return false;
+    return true;
+}
+} // namespace
+
+float Text::FittedSize(Renderer& r, Vec2 box) {
+    float size = fontSize;
+    if (minFontSize <= 0 || minFontSize >= fontSize || text.empty()) return size;
+    while (size - 1 >= minFontSize && !BlockFits(r, Lines(r, box.x, size), size, bold, box))
+        size -= 1;
+    return size;
+}
+
+bool Text::FitsIn(Renderer& r, Vec2 box) {
+    if (text.empty()) return true;
+    float size = FittedSize(r, box);
+    return BlockFits(r, Lines(r, box.x, size), size, bold, box);
+}
+
 void Text::Draw(Renderer& r, const UIFrame& frame, float alpha, Color tint) {
     Color c{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * alpha};
     float sc = frame.Scale();
     if (text.empty() || c.a <= 0 || sc < 0.02f || fontSize <= 0) return;
     Rect L = frame.local;
-    const auto& lines = Lines(r, L.w);
-    float lineH = r.MeasureText("Ag", fontSize, bold).y;
+    const float size = FittedSize(r, {L.w, L.h});
+    const auto& lines = Lines(r, L.w, size);
+    float lineH = r.MeasureText("Ag", size, bold).y;
     float blockH = lineH * static_cast<float>(lines.size());
     float x = align == HAlign::Left ? L.x : align == HAlign::Center ? L.x + L.w * 0.5f : L.x + L.w;
     float top = valign == VAlign::Top      ? L.y + L.h
@@ -310,7 +336,7 @@ void Text::Draw(Renderer& r, const UIFrame& frame, float alpha, Color tint) {
         for (size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].empty()) continue;
             Vec2 p = frame.ToScreen(Vec2{x, top - lineH * static_cast<float>(i)} + offset);
-            r.DrawTextRotated(lines[i], p, fontSize * sc, col, angle, align, VAlign::Top, bold);
+            r.DrawTextRotated(lines[i], p, size * sc, col, angle, align, VAlign::Top, bold);
         }
     };
     if (shadow.a > 0) drawAll({2, -2}, shadow.WithAlpha(shadow.a * alpha));

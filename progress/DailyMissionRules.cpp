@@ -1,6 +1,7 @@
 #include "progress/DailyMissionRules.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "foundation/ConfigDataManager.h"
 #include "progress/DailyTaskType.h"
@@ -16,6 +17,12 @@ std::vector<DailyMissionRules::Row> DailyMissionRules::Rows() {
 
 int DailyMissionRules::RewardMultiplier(const DataManager& dm) {
     return dm.saveData.doubleDailyTaskReward ? 2 : 1;
+}
+
+int DailyMissionRules::ShownReward(const DataManager& dm, const Row& row) {
+    int64_t amount = int64_t(RewardMultiplier(dm)) * row.reward;
+    return int(std::clamp<int64_t>(amount, std::numeric_limits<int32_t>::min(),
+                                   std::numeric_limits<int32_t>::max()));
 }
 
 int DailyMissionRules::ShownProgress(DataManager& dm, const Row& row) {

@@ -24,10 +24,8 @@ public:
 
     // 2 while today's rewards are doubled, else 1.
     static int RewardMultiplier(const DataManager& dm);
-    // The reward shown and paid for a row today.
-    static int ShownReward(const DataManager& dm, const Row& row) {
-        return RewardMultiplier(dm) * row.reward;
-    }
+    // The reward shown and paid for a row today (held within 32 bits).
+    static int ShownReward(const DataManager& dm, const Row& row);
     // Progress as shown: the count capped at the target; a claimed row shows its target.
     static int ShownProgress(DataManager& dm, const Row& row);
     static bool IsClaimable(DataManager& dm, const Row& row);

@@ -1,7 +1,9 @@
 #include "progress/DataManager.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "foundation/BootSteps.h"
 #include "foundation/ConfigDataManager.h"
 #include "platform/Assets.h"
 #include "platform/Events.h"
@@ -11,8 +13,25 @@
 
 namespace {
 
-void EmitCurrency(CurrencyType type, int delta, int total) {
+std::map<int, std::function<void()>>& BalanceListeners() {
+    static std::map<int, std::function<void()>> listeners;
+    return listeners;
+}
+
+void EmitCurrency(CurrencyType type, int64_t delta, int total) {
     sky::Events::Emit("currency", {{"currency", CurrencyName(type)}, {"amount", delta}, {"total", total}});
+    // A listener may remove itself (or another) while being told.
+    auto listeners = BalanceListeners();
+    for (auto& [id, fn] : listeners)
+        if (BalanceListeners().count(id) && fn) fn();
+}
+
+// A balance or count plus a change, held within 32 bits: a huge reward tops the balance out
+// instead of wrapping it negative.
+int32_t SaturatingAdd(int32_t balance, int64_t delta) {
+    int64_t sum = int64_t(balance) + delta;
+    return int32_t(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 bool SwitchOn(const char* key) {
@@ -36,6 +55,16 @@ std::vector<FighterUnlockRule> LoadedFighters() {
 
 std::function<std::vector<FighterUnlockRule>()> DataManager::fighterTable = LoadedFighters;
 
+int DataManager::AddBalanceListener(std::function<void()> listener) {
+    static int next = 0;
+    BalanceListeners()[++next] = std::move(listener);
+    return next;
+}
+
+void DataManager::RemoveBalanceListener(int id) {
+    BalanceListeners().erase(id);
+}
+
 DataManager::DataManager() {
     showMessage = [](const std::string& msg) {
         sky::Events::Emit("dialog", {{"dialog", "MessageDialog"}, {"msg", msg}});
@@ -46,13 +75,18 @@ DataManager::DataManager() {
 // Lives on the boot scene's persistent managers node, so the record outlives every scene change.
 SKY_REGISTER_COMPONENT(DataManager);
 
+// The boot sets the progress up right after the tables.
+static const bool bootStepAdded =
+    BootSteps::Add(10, "DataLoaded", [](BootSteps::Done done) { DataManager::I()->Init(std::move(done)); });
+
 void DataManager::Init(std::function<void()> _callback) {
     LoadSaveGameData();
     // The dump shows the record as it is stored, not the live copy: what a relaunch would load.
+    // Members keep their stored order.
     sky::Events::SetDumpSection("progress", [] {
         std::string text = sky::Prefs::GetString(kSaveKey);
-        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-        return j.is_discarded() ? nlohmann::json() : j;
+        nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
+        return j.is_discarded() ? nlohmann::ordered_json() : j;
     });
     if (_callback) _callback();
 }
@@ -103,9 +137,21 @@ void DataManager::LoadSaveGameData() {
         KeepCorruptRecord(text, why);
     }
     if (loaded.totalAdsWatched == 0)
-        loaded.totalAdsWatched = loaded.tolmirAdsWatched + loaded.orventAdsWatched;
+        loaded.totalAdsWatched = SaturatingAdd(loaded.tolmirAdsWatched, loaded.orventAdsWatched);
     saveData = std::move(loaded);
     firstLaunch = false;
+    // The fighters owned from the start can never be lost: a record whose list is missing, of the
+    // wrong type or short of them gets them again.
+    bool granted = false;
+    for (const auto& name : FreeFighters(fighterTable()))
+        if (!IsUnlockCharacter(name)) {
+            saveData.unlockCharacter.push_back(name);
+            granted = true;
+        }
+    if (granted) {
+        sky::Log::Warning("stored progress record lacked fighters owned from the start; granted again");
+        SaveGameData();
+    }
 }
 
 void DataManager::SaveGameData() {
@@ -117,33 +163,33 @@ void DataManager::SaveGameData() {
 }
 
 void DataManager::AddVesk(int amount) {
-    saveData.vesk += amount;
+    saveData.vesk = SaturatingAdd(saveData.vesk, amount);
     EmitCurrency(CurrencyType::VESKE, amount, saveData.vesk);
     SaveGameData();
 }
 void DataManager::SpendVesk(int amount) {
-    saveData.vesk -= amount;
-    EmitCurrency(CurrencyType::VESKE, -amount, saveData.vesk);
+    saveData.vesk = SaturatingAdd(saveData.vesk, -int64_t(amount));
+    EmitCurrency(CurrencyType::VESKE, -int64_t(amount), saveData.vesk);
     SaveGameData();
 }
 void DataManager::AddDiamond(int amount) {
-    saveData.diamond += amount;
+    saveData.diamond = SaturatingAdd(saveData.diamond, amount);
     EmitCurrency(CurrencyType::DIAMOND, amount, saveData.diamond);
     SaveGameData();
 }
 void DataManager::SpendDiamond(int amount) {
-    saveData.diamond -= amount;
-    EmitCurrency(CurrencyType::DIAMOND, -amount, saveData.diamond);
+    saveData.diamond = SaturatingAdd(saveData.diamond, -int64_t(amount));
+    EmitCurrency(CurrencyType::DIAMOND, -int64_t(amount), saveData.diamond);
     SaveGameData();
 }
 
 void DataManager::UnlockNewCharacter(CurrencyType type, int price, const std::string& name) {
     if (type == CurrencyType::VESKE) {
-        saveData.vesk -= price;
-        EmitCurrency(type, -price, saveData.vesk);
+        saveData.vesk = SaturatingAdd(saveData.vesk, -int64_t(price));
+        EmitCurrency(type, -int64_t(price), saveData.vesk);
     } else if (type == CurrencyType::DIAMOND) {
-        saveData.diamond -= price;
-        EmitCurrency(type, -price, saveData.diamond);
+        saveData.diamond = SaturatingAdd(saveData.diamond, -int64_t(price));
+        EmitCurrency(type, -int64_t(price), saveData.diamond);
     }
     saveData.unlockCharacter.push_back(name);
     sky::Events::Emit("unlock", {{"name", name}});
@@ -166,7 +212,7 @@ void DataManager::UpdateDailyMission(int taskID, int num) {
     if (it == saveData.dailyTask.end())
         saveData.dailyTask.emplace(taskID, DailyTaskData{num, false});
     else
-        it->second.number_ += num;
+        it->second.number_ = SaturatingAdd(it->second.number_, num);
     SaveGameData();
 }
 
@@ -181,8 +227,8 @@ void DataManager::UpdateLoginReward(int day) {
 }
 
 void DataManager::ViewRewaredAds() {
-    saveData.rewardVideoView += 1;
-    saveData.totalAdsWatched += 1;
+    saveData.rewardVideoView = SaturatingAdd(saveData.rewardVideoView, 1);
+    saveData.totalAdsWatched = SaturatingAdd(saveData.totalAdsWatched, 1);
     bool shown = false;
     for (const auto& f : fighterTable()) {
         if (f.price_type != CurrencyType::ADS || IsUnlockCharacter(f.name) ||
@@ -204,7 +250,7 @@ void DataManager::CheckResetNewDay() {
     int64_t lastDay = last.kind == DateTime::Kind::Utc ? last.ToLocal().DayNumber() : last.DayNumber();
     if (lastDay == DateTimeHelper::GetTimeNow().DayNumber()) return;
     ResetDailyTask(true);
-    saveData.playedDay += 1;
+    saveData.playedDay = SaturatingAdd(saveData.playedDay, 1);
     SaveGameData();
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "foundation/CurrencyType.h"
+#include "foundation/GameConfig.h"
 #include "foundation/SingletonMono.h"
 #include "progress/DailyTaskType.h"
 #include "progress/GameSaveData.h"
@@ -23,7 +25,7 @@ class DataManager : public SingletonMono<DataManager> {
 public:
     static constexpr const char* kSaveKey = "SAVE_GAME_DATA";
     static constexpr int kMinRecordLength = 11; // shorter stored text counts as no record
-    static constexpr int MAX_VIEW_ADS_REWARD = 20;
+    static constexpr int MAX_VIEW_ADS_REWARD = GameConfig::MAX_VIEW_ADS_REWARD;
 
     bool firstLaunch = false;
     GameSaveData saveData;
@@ -40,6 +42,11 @@ public:
     void Init(std::function<void()> _callback);
     void LoadSaveGameData();
     void SaveGameData();
+
+    // Called after every change of a balance (Vesk or diamonds), whoever made it: screens that
+    // show a balance follow it without re-reading on entry only. Returns an id for removal.
+    static int AddBalanceListener(std::function<void()> listener);
+    static void RemoveBalanceListener(int id);
 
     int vesk() const { return saveData.vesk; }
     int diamond() const { return saveData.diamond; }

@@ -1,7 +1,6 @@
 // Reading the gift-code service's answers, and which codes may be sent to it at all. Kept apart
 // from the service so the reader can be exercised (and fuzzed) without the engine.
 #include <algorithm>
-#include <limits>
 
 #include "progress/GiftCodeManager.h"
 
@@ -31,17 +30,20 @@ std::optional<GiftCodeManager::GiftCodeReward> GiftCodeManager::ParseReward(cons
     }
     if (auto it = j.find("Diamond"); it != j.end()) {
         if (!it->is_number_integer()) return fail("\"Diamond\" is not a whole number");
-        if (it->is_number_unsigned() ? it->get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())
-                                     : (it->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-                                        it->get<int64_t>() > std::numeric_limits<int32_t>::max()))
+        if (it->is_number_unsigned() ? it->get<uint64_t>() > uint64_t(kMaxDiamond)
+                                     : (it->get<int64_t>() < 0 || it->get<int64_t>() > kMaxDiamond))
             return fail("\"Diamond\" is out of range");
         r.Diamond = int32_t(it->get<int64_t>());
     }
     if (auto it = j.find("Fighter"); it != j.end() && !it->is_null()) {
         if (!it->is_array()) return fail("\"Fighter\" is not a list");
+        if (it->size() > kMaxFighters) return fail("\"Fighter\" lists too many names");
         for (const auto& name : *it) {
             if (!name.is_string()) return fail("\"Fighter\" holds something other than names");
-            r.Fighter.push_back(name.get<std::string>());
+            const auto& text = name.get_ref<const std::string&>();
+            if (text.empty() || text.size() > kMaxFighterNameLength)
+                return fail("\"Fighter\" holds an empty or overlong name");
+            r.Fighter.push_back(text);
         }
     }
     return r;

@@ -1,7 +1,6 @@
 #include "progress/GiftCodeManager.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "foundation/CurrencyType.h"
 #include "foundation/Settings.h"
@@ -98,30 +97,32 @@ void GiftCodeManager::SendGiftCode(const std::string& giftcode, std::function<vo
     }
 
     sky::Ref<GiftCodeManager> self(this);
-    sky::Http::Get(baseUrl + giftcode, sTimeoutSeconds, sMaxBytes,
-                   [self, giftcode, finish](const sky::HttpResponse& res) {
-                       GiftCodeManager* me = self.get();
-                       if (!me) {
-                           sky::Log::Warning("gift codes: the answer came after the service was closed");
-                           return finish(giftcode, eReturnCode::InternalError);
-                       }
-                       if (res.networkError) {
-                           sky::Log::Warningf("gift codes: request failed: {}", res.error);
-                           return finish(giftcode, eReturnCode::InternalError);
-                       }
-                       // A server failure is not the player's mistake: report it as such so they
-                       // try again later instead of thinking the code is wrong.
-                       if (res.status >= 500) return finish(giftcode, eReturnCode::InternalError);
-                       if (res.status < 200 || res.status >= 300)
-                           return finish(giftcode, eReturnCode::Invalid_GiftCode);
-                       std::string why;
-                       auto reward = ParseReward(res.body, &why);
-                       if (!reward) {
-                           sky::Log::Warningf("gift codes: no usable document for the code: {}", why);
-                           return finish(giftcode, eReturnCode::Invalid_GiftCode);
-                       }
-                       finish(giftcode, me->Redeem(giftcode, *reward));
-                   });
+    sky::Http::Get(
+        baseUrl + giftcode, sTimeoutSeconds, sMaxBytes,
+        [self, giftcode, finish](const sky::HttpResponse& res) {
+            GiftCodeManager* me = self.get();
+            if (!me) {
+                // The menu is gone: nobody is there to tell, and nothing was paid.
+                sky::Log::Warning(
+                    "gift codes: the answer came after the menu was closed; the code stays unused");
+                return;
+            }
+            if (res.networkError) {
+                sky::Log::Warningf("gift codes: request failed: {}", res.error);
+                return finish(giftcode, eReturnCode::InternalError);
+            }
+            // A server failure is not the player's mistake: report it as such so they
+            // try again later instead of thinking the code is wrong.
+            if (res.status >= 500) return finish(giftcode, eReturnCode::InternalError);
+            if (res.status < 200 || res.status >= 300) return finish(giftcode, eReturnCode::Invalid_GiftCode);
+            std::string why;
+            auto reward = ParseReward(res.body, &why);
+            if (!reward) {
+                sky::Log::Warningf("gift codes: no usable document for the code: {}", why);
+                return finish(giftcode, eReturnCode::Invalid_GiftCode);
+            }
+            finish(giftcode, me->Redeem(giftcode, *reward));
+        });
 }
 
 eReturnCode GiftCodeManager::Redeem(const std::string& giftcode, const GiftCodeReward& reward) {
@@ -129,12 +130,18 @@ eReturnCode GiftCodeManager::Redeem(const std::string& giftcode, const GiftCodeR
     const auto& used = mSaveData.UsedGiftCode;
     if (std::find(used.begin(), used.end(), giftcode) != used.end()) return eReturnCode::UsedGiftCode;
     if (!reward.UDID.empty() && reward.UDID != GetShortUDID()) return eReturnCode::WrongUDID;
+    // The used code is on disk before anything is paid: a relaunch after a failed write finds the
+    // code unused and the player unpaid, never paid with the code still redeemable.
+    mSaveData.UsedGiftCode.push_back(giftcode);
+    if (!SaveGameManager::I().Save(true, true)) {
+        mSaveData.UsedGiftCode.pop_back();
+        sky::Log::Error("gift codes: the used code could not be stored; nothing was paid, try again later");
+        return eReturnCode::InternalError;
+    }
     DataManager* data = DataManager::I();
     data->AddDiamond(reward.Diamond);
     for (const auto& name : reward.Fighter)
         data->UnlockNewCharacter(CurrencyType::ADS, 0, name);
-    mSaveData.UsedGiftCode.push_back(giftcode);
-    SaveGameManager::I().Save(true, true);
     return eReturnCode::None;
 }
 

@@ -16,6 +16,11 @@ class GiftCodeManager : public SingletonMono<GiftCodeManager>, public ISaveData 
 public:
     static constexpr const char* kSaveName = "gift_code";
     static constexpr size_t kCodeLength = 8;
+    // Bounds of a document: more than this is no gift any operator means to send, so such an
+    // answer is refused as malformed rather than paid.
+    static constexpr int32_t kMaxDiamond = 1'000'000;
+    static constexpr size_t kMaxFighters = 64;
+    static constexpr size_t kMaxFighterNameLength = 64;
 
     enum class eReturnCode : int32_t {
         None = -1,                // redeemed
@@ -55,6 +60,8 @@ public:
     std::string GetShortUDID() const;
     // Redeems a code. `done` runs on the frame thread: at once when the code is refused before any
     // request, otherwise when the service has answered; the frame loop keeps running meanwhile.
+    // An answer that arrives after this service has closed (the menu is gone) is dropped: nothing
+    // is paid, the code stays unused and `done` is not called.
     void SendGiftCode(const std::string& giftcode, std::function<void(eReturnCode)> done);
 
     // Only codes of exactly 8 letters and digits are ever put into an address.
@@ -66,5 +73,7 @@ public:
     void OnDestroy() override;
 
 private:
+    // Stores the code as used and only then pays; a store that cannot be written pays nothing
+    // and gives InternalError, so the code can be redeemed later.
     eReturnCode Redeem(const std::string& giftcode, const GiftCodeReward& reward);
 };

@@ -1,5 +1,7 @@
 #include "progress/NoelGiftManager.h"
 
+#include <optional>
+
 #include "platform/Log.h"
 #include "progress/DataManager.h"
 #include "progress/DateTimeHelper.h"
@@ -10,6 +12,29 @@ using nlohmann::ordered_json;
 namespace {
 std::string TomorrowUtcText() {
     return DateTimeHelper::GetUtcNow().AddDays(1).ToRoundTrip();
+}
+
+// The instant as 100 ns ticks of UTC since year 1.
+int64_t UtcTicks(const DateTime& d) {
+    switch (d.kind) {
+    case DateTime::Kind::Utc:
+        return d.ticks;
+    case DateTime::Kind::Local:
+        return d.ticks - int64_t(d.offsetMinutes) * 60 * DateTime::TicksPerSecond;
+    case DateTime::Kind::Unspecified:
+        break;
+    }
+    return d.ToUtc().ticks;
+}
+
+// Seconds from now to the moment the text names; nullopt when it does not read as a date-time.
+std::optional<double> SecondsUntil(const std::string& text) {
+    auto claimable = DateTime::Parse(text);
+    if (!claimable) return std::nullopt;
+    // Compare instants: the text may carry any zone (or none, meaning local time). Counted in
+    // ticks, which span years 1 to 9999 without overflow (nanosecond time points do not).
+    int64_t diff = UtcTicks(*claimable) - UtcTicks(DateTimeHelper::GetUtcNow());
+    return double(diff) / double(DateTime::TicksPerSecond);
 }
 } // namespace
 
@@ -34,7 +59,18 @@ void NoelGiftManager::SetData(const std::string& data) {
             sky::Log::Errorf("seasonal gift: the stored record is unreadable; starting a new one");
         }
     }
-    if (mSaveData.ClaimedDay.empty()) mSaveData.ClaimedDay = TomorrowUtcText();
+    if (mSaveData.ClaimedDay.empty()) {
+        mSaveData.ClaimedDay = TomorrowUtcText();
+        return;
+    }
+    // Mended here rather than when the dialog asks, so that Init() stores the mended moment before
+    // the next load could bring the bad text back.
+    auto remain = SecondsUntil(mSaveData.ClaimedDay);
+    if (!remain || *remain > kCooldownSeconds) {
+        sky::Log::Warningf("seasonal gift: stored moment \"{}\" is {}; the gift opens a day from now",
+                           mSaveData.ClaimedDay, remain ? "more than a day ahead" : "not a date-time");
+        mSaveData.ClaimedDay = TomorrowUtcText();
+    }
 }
 
 void NoelGiftManager::Init() {
@@ -42,14 +78,12 @@ void NoelGiftManager::Init() {
 }
 
 double NoelGiftManager::GetRemainTime() {
-    auto claimable = DateTime::Parse(mSaveData.ClaimedDay);
-    if (!claimable) {
+    auto remain = SecondsUntil(mSaveData.ClaimedDay);
+    if (!remain || *remain > kCooldownSeconds) {
         mSaveData.ClaimedDay = TomorrowUtcText();
-        claimable = DateTime::Parse(mSaveData.ClaimedDay);
+        remain = kCooldownSeconds;
     }
-    // Compare instants: the text may carry any zone (or none, meaning local time).
-    auto diff = claimable->ToTimePoint() - DateTimeHelper::GetUtcNow().ToTimePoint();
-    return std::chrono::duration<double>(diff).count();
+    return *remain;
 }
 
 bool NoelGiftManager::IsClaimedGift() const {

@@ -18,11 +18,17 @@ public:
 
     void RegisterSaveData() override;
     nlohmann::ordered_json GetData() override;
-    // A fresh record when `data` is empty or unreadable; an empty ClaimedDay becomes now + 1 day.
+    // The gift never waits longer than this from now.
+    static constexpr double kCooldownSeconds = 86'400;
+
+    // A fresh record when `data` is empty or unreadable. A ClaimedDay that is empty, does not read
+    // as a date-time, or lies more than a day ahead (a clock set back, a damaged file) becomes
+    // now + 1 day, so the gift is never lost and never opens early; Init() then stores it.
     void SetData(const std::string& data) override;
     // Saves the store so that a freshly filled ClaimedDay is kept.
     void Init();
-    // Seconds until the gift can be claimed; negative once that moment has passed.
+    // Seconds until the gift can be claimed; negative once that moment has passed. Never more
+    // than a day: a ClaimedDay further ahead is brought back to now + 1 day first.
     double GetRemainTime();
     // The gift fighter is already unlocked.
     bool IsClaimedGift() const;

@@ -26,13 +26,18 @@ std::string Stamp() {
     return buf;
 }
 
+std::string TextOf(ISaveData& participant) {
+    return participant.GetData().dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
 void RegisterIn(SaveGameManager::Group& group, const std::string& name, ISaveData* participant) {
-    for (auto& entry : group)
-        if (entry.first == name) {
-            entry.second = participant;
+    for (auto& slot : group)
+        if (slot.name == name) {
+            slot.participant = participant;
+            slot.kept.clear();
             return;
         }
-    group.emplace_back(name, participant);
+    group.push_back({name, participant, {}});
 }
 
 } // namespace
@@ -41,10 +46,14 @@ void SaveGameManager::Register(const std::string& name, ISaveData* participant, 
     RegisterIn(mandatory ? mMandatory : mOptional, name, participant);
 }
 
-void SaveGameManager::Unregister(const ISaveData* participant) {
+void SaveGameManager::Unregister(ISaveData* participant) {
+    if (!participant) return;
     for (Group* g : {&mMandatory, &mOptional})
-        g->erase(std::remove_if(g->begin(), g->end(), [&](const auto& e) { return e.second == participant; }),
-                 g->end());
+        for (Slot& slot : *g)
+            if (slot.participant == participant) {
+                slot.kept = TextOf(*participant);
+                slot.participant = nullptr;
+            }
 }
 
 void SaveGameManager::SimpleEncrypt(std::string& data, const std::string& key) {
@@ -126,14 +135,13 @@ bool SaveGameManager::LoadFromFile(const std::string& fileName, std::string& dat
     return true;
 }
 
-void SaveGameManager::SaveGroup(const Group& group, const char* fileName) {
-    if (group.empty()) return;
+bool SaveGameManager::SaveGroup(const Group& group, const char* fileName) {
+    if (group.empty()) return true;
     Entries entries;
-    for (const auto& [name, participant] : group)
-        entries.emplace_back(
-            name, participant->GetData().dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+    for (const Slot& slot : group)
+        entries.emplace_back(slot.name, slot.participant ? TextOf(*slot.participant) : slot.kept);
     std::string bytes = EncodeGroup(entries);
-    SaveToFile(fileName, bytes, true);
+    return SaveToFile(fileName, bytes, true);
 }
 
 std::optional<SaveGameManager::Entries> SaveGameManager::ReadGroupFile(const std::string& name) {
@@ -158,23 +166,36 @@ std::optional<SaveGameManager::Entries> SaveGameManager::ReadGroupFile(const std
     return std::nullopt;
 }
 
-void SaveGameManager::LoadGroup(const Group& group, const char* fileName) {
+void SaveGameManager::LoadGroup(Group& group, const char* fileName) {
     std::optional<Entries> entries = ReadGroupFile(fileName);
     if (!entries) entries = ReadGroupFile(BackupName(fileName));
     Entries found = entries ? std::move(*entries) : Entries{};
+    // Names of the file that have no place yet keep their text, after the registered ones.
+    for (const auto& entry : found) {
+        auto it =
+            std::find_if(group.begin(), group.end(), [&](const Slot& s) { return s.name == entry.first; });
+        if (it == group.end()) group.push_back({entry.first, nullptr, entry.second});
+    }
     // Participants may register again while their data is handed over; walk a copy.
-    Group participants = group;
-    for (const auto& [name, participant] : participants) {
-        std::string text;
+    Group places = group;
+    for (const Slot& slot : places) {
+        std::optional<std::string> text;
         for (const auto& [key, value] : found)
-            if (key == name) text = value; // the last entry of a name wins
-        participant->SetData(text);
+            if (key == slot.name) text = value; // the last entry of a name wins
+        if (slot.participant) {
+            slot.participant->SetData(text.value_or(""));
+        } else if (text) {
+            for (Slot& kept : group)
+                if (kept.name == slot.name && !kept.participant) kept.kept = *text;
+        }
     }
 }
 
-void SaveGameManager::Save(bool mandatory, bool optional) {
-    if (mandatory) SaveGroup(mMandatory, MANDATORY_SAVE_NAME);
-    if (optional) SaveGroup(mOptional, OPTIONAL_SAVE_NAME);
+bool SaveGameManager::Save(bool mandatory, bool optional) {
+    bool ok = true;
+    if (mandatory) ok = SaveGroup(mMandatory, MANDATORY_SAVE_NAME) && ok;
+    if (optional) ok = SaveGroup(mOptional, OPTIONAL_SAVE_NAME) && ok;
+    return ok;
 }
 
 void SaveGameManager::Load(bool mandatory, bool optional) {

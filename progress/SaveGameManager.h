@@ -15,16 +15,26 @@ public:
     static constexpr const char* MANDATORY_SAVE_NAME = "mwovjtpamcjaytifnhyqlbprths";
     static constexpr const char* OPTIONAL_SAVE_NAME = "nalgowuthvnapqyewngoapwvz";
 
-    // Participants in registration order (a name registered again keeps its place).
-    using Group = std::vector<std::pair<std::string, ISaveData*>>;
+    // One named place of a group. A participant that goes away (its scene closes) leaves its place
+    // and its last data behind: a save meanwhile writes that text, so its record is not dropped,
+    // and the next participant of the name takes the place back, so the order never changes.
+    // Entries of the file that nobody registered are kept the same way.
+    struct Slot {
+        std::string name;
+        ISaveData* participant = nullptr;
+        std::string kept; // the stored text while there is no participant
+    };
+    // Places in registration order (a name registered again keeps its place).
+    using Group = std::vector<Slot>;
     Group mMandatory;
     Group mOptional;
 
     void Register(const std::string& name, ISaveData* participant, bool mandatory = true);
-    // Forgets a participant that is going away.
-    void Unregister(const ISaveData* participant);
+    // A participant that is going away: its place and its current data stay (see Slot).
+    void Unregister(ISaveData* participant);
 
-    void Save(bool mandatory, bool optional);
+    // True when every group asked for was written (a group without places counts as written).
+    bool Save(bool mandatory, bool optional);
     void Load(bool mandatory, bool optional);
 
     // Rotates the backup, scrambles `data` in place and writes it; false when the write failed.
@@ -42,8 +52,8 @@ public:
     static std::optional<Entries> DecodeGroup(const std::string& text, std::string* error = nullptr);
 
 private:
-    void SaveGroup(const Group& group, const char* fileName);
-    void LoadGroup(const Group& group, const char* fileName);
+    bool SaveGroup(const Group& group, const char* fileName);
+    void LoadGroup(Group& group, const char* fileName);
     // Reads, unscrambles and decodes one file; a file that does not decode is moved aside.
     std::optional<Entries> ReadGroupFile(const std::string& fileName);
 };

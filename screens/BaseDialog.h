@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "foundation/CachedComponent.h"
+#include "foundation/HandlerTable.h"
 #include "platform/UI.h"
 #include "screens/DialogIndex.h"
 #include "screens/DialogParams.h"
-#include "screens/HandlerTable.h"
 
 class BaseDialog : public CachedComponent, public HandlerHost {
 public:

@@ -4,6 +4,7 @@
 
 #include "battle/GameManager.h"
 #include "foundation/GameConfig.h"
+#include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "progress/DataManager.h"
@@ -56,9 +57,13 @@ void BoosterDialog::AdsBoost(int boostType) {
     p->defaultOption = "No";
     std::shared_ptr<sky::Liveness> alive = liveness();
     p->OnOptionButton = [this, alive] {
-        AdsManager::OfferRewardedVideo(true, [this, alive](bool completed) {
-            if (alive->alive) WatchVideoForBoost(completed);
+        if (!alive->alive || !StartOnce("boostVideo")) return;
+        bool playing = AdsManager::OfferRewardedVideo(true, [this, alive](bool completed) {
+            if (!alive->alive) return;
+            FinishOnce("boostVideo");
+            WatchVideoForBoost(completed);
         });
+        if (!playing || !sky::Ads::IsShowing()) FinishOnce("boostVideo");
     };
     DialogManager::Show(DialogIndex::MessageWithOptionDialog, p);
 }
@@ -72,6 +77,8 @@ void BoosterDialog::WatchVideoForBoost(bool completed) {
 }
 
 void BoosterDialog::OnNext() {
+    // Starts the match and spends the boosters: once per showing of the dialog.
+    if (!StartOnce("play")) return;
     Sound(MenuSoundIndex::CLICK);
     GameManager* gm = GameManager::I();
     gm->BoostPower = gm->BoostHp = gm->BoostKi = false;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "foundation/ConfigDataManager.h"
+#include "foundation/FighterPortrait.h"
 #include "foundation/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
@@ -14,7 +15,6 @@
 #include "progress/DataManager.h"
 #include "progress/DateTimeHelper.h"
 #include "screens/DialogManager.h"
-#include "screens/FighterPortrait.h"
 #include "screens/ScreenFlow.h"
 #include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"
@@ -183,7 +183,10 @@ void CasinoView::FreeSpin() {
     if (mIsSpinning) return;
     DataManager* dm = DataManager::I();
     if (SecondsSinceFreeSpin() < GameConfig::CASINO_TIME_COOLDOWN) {
-        if (dm->vesk() < VeskSpinPrice) return;
+        if (dm->vesk() < VeskSpinPrice) {
+            DialogManager::ShowMessage("You don't have enough resources to spin!!");
+            return;
+        }
         dm->SpendVesk(VeskSpinPrice);
         mIsSpinning = true;
         RequestSpin(int(SpinType::VesskSpin));
@@ -224,6 +227,7 @@ void CasinoView::AdsSpin() {
     p->defaultOption = "Back";
     std::shared_ptr<sky::Liveness> alive = liveness();
     p->OnOptionButton = [this, alive] {
+        if (!alive->alive || mIsSpinning) return;
         mIsSpinning = true;
         bool playing = AdsManager::OfferRewardedVideo(true, [this, alive](bool completed) {
             if (!alive->alive) return;
@@ -337,7 +341,7 @@ void CasinoView::GetCasinoReward(CasinoRewardType type, int amount) {
     case CasinoRewardType::DIAMOND:
         dm->AddDiamond(amount);
         dm->SaveGameData();
-        msg = fmt::format("Congratulations! You get {0} Diamond from casino!!", amount);
+        msg = fmt::format("Congratulations! You get {0} diamonds from casino!!", amount);
         break;
     default:
         dm->AddVesk(amount);

@@ -66,6 +66,7 @@ public:
 
     void TryGenerateRewards();
     void UpdateUI();
+    void OnBalanceChanged() override { UpdateUI(); }
     void RequestSpin(int spinType);
     sky::Routine CasinoCountdown();
     sky::Routine CRGetReward(CasinoRewardType type, int amount);

@@ -1,8 +1,8 @@
 #include "screens/CharacterItem.h"
 
+#include "foundation/FighterPortrait.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
-#include "screens/FighterPortrait.h"
 #include "screens/ScreenFlow.h"
 
 void CharacterItem::SetChoosed(bool isChoosed) {

@@ -2,12 +2,13 @@
 
 #include "platform/Assets.h"
 #include "platform/Fields.h"
+#include "progress/DailyMissionRules.h"
 #include "progress/DataManager.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
 
 void DailyLoginDialog::Setup(DialogParamsPtr) {
-    DataManager::I()->AddVesk(kReward);
+    DataManager::I()->AddVesk(DailyMissionRules::kLoginRewardVesk);
 }
 
 std::string DailyLoginDialog::ShownText() const {

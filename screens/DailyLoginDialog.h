@@ -4,7 +4,6 @@
 
 class DailyLoginDialog : public BaseDialog {
 public:
-    static constexpr int kReward = 15;
     sky::Text* LBL_MESSAGE = nullptr;
 
     void Setup(DialogParamsPtr dialogParams) override;

@@ -5,9 +5,11 @@
 #include <fmt/format.h>
 
 #include "foundation/ConfigDataManager.h"
+#include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "platform/Tween.h"
+#include "progress/DailyMissionRules.h"
 #include "progress/DataManager.h"
 #include "screens/MenuView.h"
 #include "screens/ScreenFlow.h"
@@ -33,6 +35,7 @@ int DailyTaskPanel::RowCount() const {
 }
 
 bool DailyTaskPanel::CheckDailyTask() {
+    FinishAllOnce(); // a new menu visit: no video of the last one is still paying
     if (auto* rt = GetComponent<sky::RectTransform>()) rt->anchoredPosition = {hidePosX, posY};
     if (!isSetup) {
         isSetup = true;
@@ -57,53 +60,34 @@ void DailyTaskPanel::SettupDailyTaskList() {
 }
 
 bool DailyTaskPanel::LoadDailyTaskData() {
-    DataManager* dm = DataManager::I();
-    int k = dm->saveData.doubleDailyTaskReward ? 2 : 1;
+    DataManager& dm = *DataManager::I();
+    const std::vector<DailyMissionRules::Row> rules = DailyMissionRules::Rows();
+    const std::vector<DailyMissionRules::Row> shown(rules.begin(), rules.begin() + RowCount());
     bool ready = false;
-    int claimed = 0;
     for (int i = 0; i < RowCount(); ++i) {
         DailyTaskItem* row = dailyTaskList[static_cast<size_t>(i)];
-        const ConfigDailyMissionRecord* r = Mission(i);
+        const DailyMissionRules::Row& r = shown[static_cast<size_t>(i)];
         if (!row) continue;
-        DailyTaskData d = dm->GetDailyMission(r->id);
-        SetActive(row->OBJ_VESKE, r->reward_type == CurrencyType::VESKE);
-        SetActive(row->OBJ_DIAMOND, r->reward_type == CurrencyType::DIAMOND);
-        SetText(row->LBL_REWARD, fmt::format("x{0}", k * r->reward));
-        if (d.isClaimed_) {
-            SetText(row->LBL_TASK_PROGRESS, fmt::format("PROGRESS: {0}/{1}", r->target, r->target));
-            SetText(row->LBL_CLAIM, "CLAIMED");
-            SetInteractable(row->BTN_CLAIM, false);
-            ++claimed;
-        } else if (d.number_ < r->target) {
-            SetText(row->LBL_TASK_PROGRESS, fmt::format("PROGRESS: {0}/{1}", d.number_, r->target));
-            SetInteractable(row->BTN_CLAIM, false);
-            SetText(row->LBL_CLAIM, "CLAIM");
-        } else {
-            SetText(row->LBL_TASK_PROGRESS, fmt::format("PROGRESS: {0}/{1}", r->target, r->target));
-            SetInteractable(row->BTN_CLAIM, true);
-            SetText(row->LBL_CLAIM, "CLAIM");
-            ready = true;
-        }
+        bool claimed = dm.GetDailyMission(r.id).isClaimed_;
+        bool claimable = DailyMissionRules::IsClaimable(dm, r);
+        SetActive(row->OBJ_VESKE, r.reward_type == CurrencyType::VESKE);
+        SetActive(row->OBJ_DIAMOND, r.reward_type == CurrencyType::DIAMOND);
+        SetText(row->LBL_REWARD, fmt::format("x{0}", DailyMissionRules::ShownReward(dm, r)));
+        SetText(row->LBL_TASK_PROGRESS,
+                fmt::format("PROGRESS: {0}/{1}", DailyMissionRules::ShownProgress(dm, r), r.target));
+        SetText(row->LBL_CLAIM, claimed ? "CLAIMED" : "CLAIM");
+        SetInteractable(row->BTN_CLAIM, claimable);
+        ready = ready || claimable;
     }
-    SetInteractable(BTN_DAILY_TASK_X2, !dm->saveData.doubleDailyTaskReward);
-    SetInteractable(BTN_DAILY_TASK_REFRESH, claimed == RowCount() && !dm->saveData.refreshDailyTaskReward);
+    SetInteractable(BTN_DAILY_TASK_X2, DailyMissionRules::CanOfferDouble(dm));
+    SetInteractable(BTN_DAILY_TASK_REFRESH, DailyMissionRules::CanOfferRefresh(dm, shown));
     return ready;
 }
 
 void DailyTaskPanel::OnClaim(int taskIndex) {
     Sound(MenuSoundIndex::CHOOSE);
-    const ConfigDailyMissionRecord* r = taskIndex < RowCount() ? Mission(taskIndex) : nullptr;
-    if (!r) return;
-    DataManager* dm = DataManager::I();
-    DailyTaskData d = dm->GetDailyMission(r->id);
-    if (d.isClaimed_ || d.number_ < r->target) return;
-    int k = dm->saveData.doubleDailyTaskReward ? 2 : 1;
-    if (r->reward_type == CurrencyType::DIAMOND)
-        dm->AddDiamond(k * r->reward);
-    else if (r->reward_type == CurrencyType::VESKE)
-        dm->AddVesk(k * r->reward);
-    dm->ClaimedDailyMission(r->id);
-    dm->UpdateDailyMission(DailyTaskType::COMPLETE_ALL, 1);
+    if (taskIndex < 0 || taskIndex >= RowCount()) return;
+    DailyMissionRules::Claim(*DataManager::I(), DailyMissionRules::Rows()[static_cast<size_t>(taskIndex)]);
     LoadDailyTaskData();
 }
 
@@ -116,35 +100,36 @@ void DailyTaskPanel::Close() {
 }
 
 void DailyTaskPanel::DoubleReward() {
+    if (!StartOnce("double")) return; // a video is already paying for it
     std::shared_ptr<sky::Liveness> alive = liveness();
-    AdsManager::OfferRewardedVideo(true, [this, alive](bool completed) {
-        if (alive->alive) DoublerewardAdResult(completed);
+    bool playing = AdsManager::OfferRewardedVideo(true, [this, alive](bool completed) {
+        if (!alive->alive) return;
+        FinishOnce("double");
+        DoublerewardAdResult(completed);
     });
+    if (!playing || !sky::Ads::IsShowing()) FinishOnce("double");
 }
 
 void DailyTaskPanel::DoublerewardAdResult(bool completed) {
     if (!completed) return;
-    DataManager* dm = DataManager::I();
-    dm->saveData.doubleDailyTaskReward = true;
-    dm->ViewRewaredAds();
-    dm->SaveGameData();
+    DailyMissionRules::OnDoubleAdvertCompleted(*DataManager::I());
     LoadDailyTaskData();
 }
 
 void DailyTaskPanel::RefreshTask() {
+    if (!StartOnce("refresh")) return;
     std::shared_ptr<sky::Liveness> alive = liveness();
-    AdsManager::OfferRewardedVideo(true, [this, alive](bool completed) {
-        if (alive->alive) taskRewarded(completed);
+    bool playing = AdsManager::OfferRewardedVideo(true, [this, alive](bool completed) {
+        if (!alive->alive) return;
+        FinishOnce("refresh");
+        taskRewarded(completed);
     });
+    if (!playing || !sky::Ads::IsShowing()) FinishOnce("refresh");
 }
 
 void DailyTaskPanel::taskRewarded(bool completed) {
     if (!completed) return;
-    DataManager* dm = DataManager::I();
-    dm->saveData.refreshDailyTaskReward = true;
-    dm->ResetDailyTask(false);
-    dm->ViewRewaredAds();
-    dm->SaveGameData();
+    DailyMissionRules::OnRefreshAdvertCompleted(*DataManager::I());
     LoadDailyTaskData();
 }
 

@@ -4,16 +4,16 @@
 #pragma once
 #include <vector>
 
+#include "foundation/HandlerTable.h"
 #include "platform/UI.h"
 #include "screens/DailyTaskItem.h"
-#include "screens/HandlerTable.h"
 
 class DailyTaskPanel : public sky::Component, public HandlerHost {
 public:
     std::vector<DailyTaskItem*> dailyTaskList; // one row per mission, in the table's order
     sky::Button* BTN_DAILY_TASK_X2 = nullptr;
     sky::Button* BTN_DAILY_TASK_REFRESH = nullptr;
-    float posY = -255;
+    float posY = -330; // below the top bar, so the balances stay in view
     float hidePosX = 210;
     float showPosX = -210;
     float showTime = 0.3f;

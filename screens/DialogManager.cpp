@@ -1,4 +1,6 @@
 #include "screens/DialogManager.h"
+#include "screens/ScreenFlow.h"
+#include "services/AdsManager.h"
 
 #include <algorithm>
 
@@ -30,6 +32,11 @@ BaseDialog* DialogManager::CurrentDialog() {
 void DialogManager::ShowMessage(const std::string& msg) {
     Show(DialogIndex::MessageDialog, std::make_shared<MessageDialogParams>(msg));
 }
+
+// The advertising side tells the player through a message dialog when no video is ready.
+static const bool adsNoticeInstalled =
+    (AdsManager::SetNotAvailableNotice([] { DialogManager::ShowMessage(ScreenFlow::kAdsNotAvailable); }),
+     true);
 
 void DialogManager::Awake() {
     SingletonMono<DialogManager>::Awake();
@@ -85,6 +92,8 @@ void DialogManager::ShowImpl(DialogIndex dialogID, DialogParamsPtr params) {
     n->setLocalScale({1, 1, 1});
     n->setLocalPosition({0, 0, 0});
     dialog->dialogID = dialogID;
+    SetTakesInput(n, true);
+    dialog->FinishAllOnce();
     dialog->Setup(params);
     dialogStack.push_back(dialog);
     currentDialog = dialog;
@@ -105,6 +114,7 @@ void DialogManager::HideImpl(BaseDialog* dialog, Action callback) {
         sky::Log::Error("Hide dialog: " + ToString(dialog->dialogID));
         return;
     }
+    SetTakesInput(dialog->node(), false);
     dialog->WalkOut();
     dialogStack.erase(std::remove(dialogStack.begin(), dialogStack.end(), dialog), dialogStack.end());
     sky::SpawnPool* pool = Pool();

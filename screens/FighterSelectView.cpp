@@ -116,6 +116,10 @@ void FighterSelectView::ShowFighter(int index, sky::SkeletonAnimation* anim, Fig
     if (portrait) portrait->Show(rec->image, rec->name);
 }
 
+void FighterSelectView::OnBalanceChanged() {
+    SetText(LBL_VESKE, std::to_string(DataManager::I()->vesk()));
+}
+
 void FighterSelectView::Reflect(sky::Fields& f) {
     View::Reflect(f);
     f("LBL_VESKE", LBL_VESKE);

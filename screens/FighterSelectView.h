@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FighterPortrait.h"
 #include "platform/Skeleton.h"
 #include "platform/UI.h"
 #include "screens/CharacterItem.h"
-#include "screens/FighterPortrait.h"
 #include "screens/View.h"
 
 class FighterSelectView : public View {
 public:
+    void OnBalanceChanged() override;
     sky::Text* LBL_VESKE = nullptr;
     sky::Node* fighterListContent = nullptr;
     std::string characterItem = "UI/CharacterItem"; // the tile template

@@ -2,12 +2,15 @@
 
 #include "platform/Assets.h"
 #include "platform/Fields.h"
+#include "platform/UI.h"
 #include "progress/GiftCodeManager.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
 
 void GiftCodeDialog::Setup(DialogParamsPtr) {
     ScreenFlow::SetText(DeviceIDText, "User ID: " + GiftCodeManager::I()->GetShortUDID());
+    // The code can be typed at once, without a tap on the field first.
+    if (GiftCodeField) sky::UI::Focus(GiftCodeField);
 }
 
 std::string GiftCodeDialog::ShownText() const {
@@ -21,14 +24,17 @@ std::string GiftCodeDialog::ResultMessage(int returnCode) {
 }
 
 void GiftCodeDialog::OnUse() {
-    if (waiting) return;
+    if (waiting || !StartOnce("redeem")) return; // one request at a time
     std::string code = GiftCodeField ? GiftCodeField->text : std::string();
     if (GiftCodeField) GiftCodeField->text.clear();
     waiting = true;
     std::shared_ptr<sky::Liveness> alive = liveness();
     // The answer may come frames later; the game keeps running and the message opens then.
+    // An answer for a dialog that has gone with its screen is not shown over whatever came next.
     GiftCodeManager::I()->SendGiftCode(code, [this, alive](GiftCodeManager::eReturnCode r) {
-        if (alive->alive) waiting = false;
+        if (!alive->alive) return;
+        waiting = false;
+        FinishOnce("redeem");
         DialogManager::ShowMessage(ResultMessage(static_cast<int>(r)));
     });
 }

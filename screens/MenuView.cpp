@@ -5,15 +5,15 @@
 #include "foundation/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
-#include "platform/Backend.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Input.h"
+#include "progress/DailyMissionRules.h"
 #include "progress/DataManager.h"
 #include "progress/DateTimeHelper.h"
-#include "progress/GiftCodeManager.h"
+#include "progress/MenuSetup.h"
 #include "progress/NoelGiftManager.h"
-#include "progress/SaveGameManager.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
 #include "screens/UI2DManager.h"
@@ -25,12 +25,7 @@ void MenuView::Setup(ViewParamsPtr) {
     // Progress messages (an advert unlocking a fighter) reach the player through the dialog.
     DataManager::I()->showMessage = [](const std::string& msg) { DialogManager::ShowMessage(msg); };
 
-    GiftCodeManager::I()->RegisterSaveData();
-    NoelGiftManager::I().RegisterSaveData();
-    SaveGameManager::I().Load(true, true);
-    NoelGiftManager::I().Init();
-    SetActive(NOEL_GIFT ? NOEL_GIFT->node() : nullptr, !NoelGiftManager::I().IsClaimedGift());
-    DataManager::I()->CheckResetNewDay();
+    SetActive(NOEL_GIFT ? NOEL_GIFT->node() : nullptr, MenuSetup::Run());
     CheckCasino();
     bool missionReady = OBJ_DAILY_TASK_PANEL && OBJ_DAILY_TASK_PANEL->CheckDailyTask();
     SetActive(OBJ_DAILY_TASK_NOTE, missionReady);
@@ -107,10 +102,9 @@ void MenuView::OnDailyMission() {
 
 void MenuView::OnDailyLoginReward() {
     Sound(MenuSoundIndex::CLICK);
-    int day = DateTimeHelper::GetTimeNow().Day();
-    DataManager* dm = DataManager::I();
-    if (day != dm->saveData.dayLogin) {
-        dm->UpdateLoginReward(day);
+    DataManager& dm = *DataManager::I();
+    if (DailyMissionRules::IsLoginRewardDue(dm)) {
+        DailyMissionRules::ClaimLoginReward(dm);
         DialogManager::Show(DialogIndex::DailyLoginDialog);
     }
     CheckDailyLogin();
@@ -118,7 +112,7 @@ void MenuView::OnDailyLoginReward() {
 }
 
 void MenuView::CheckDailyLogin() {
-    if (DateTimeHelper::GetTimeNow().Day() == DataManager::I()->saveData.dayLogin) {
+    if (!DailyMissionRules::IsLoginRewardDue(*DataManager::I())) {
         StopRoutine("DailyLoginCountdown"); // one countdown however often the button is pressed
         StartRoutine("DailyLoginCountdown", DailyLoginCountdown());
     } else {
@@ -132,7 +126,7 @@ sky::Routine MenuView::DailyLoginCountdown() {
     for (;;) {
         SetText(LBL_DAILY_LOGIN_TIME, TimeToString(TimeEndOfDay()));
         co_await sky::WaitForSeconds(1);
-        if (DateTimeHelper::GetTimeNow().Day() != DataManager::I()->saveData.dayLogin) break;
+        if (DailyMissionRules::IsLoginRewardDue(*DataManager::I())) break;
     }
     co_await sky::NextFrame{};
     SetActive(OBJ_DAILY_LOGIN_NOTE, true);
@@ -168,9 +162,7 @@ sky::Routine MenuView::CasinoCountdown() {
 }
 
 int MenuView::TimeEndOfDay() {
-    DateTime now = DateTimeHelper::GetTimeNow();
-    DateTime end = now.Date().AddDays(1).AddTicks(-DateTime::TicksPerSecond / 1000); // 23:59:59.999
-    return static_cast<int>(end.SecondsSince(now));
+    return static_cast<int>(DailyMissionRules::SecondsUntilLoginReset());
 }
 
 std::string MenuView::TimeToString(int time) {
@@ -182,14 +174,16 @@ void MenuView::ShowOfferWall() {
         DialogManager::ShowMessage(kAdsNotAvailable);
         return;
     }
-    // The free diamonds are paid however the video ends.
-    sky::Ads::ShowRewardedVideo([this](bool) {
-        DialogManager::ShowMessage(
-            fmt::format("You get {0} diamond from free diamond!!", kFreeDiamondReward));
+    // One video at a time: the diamonds are paid once per video, however it ends.
+    if (!StartOnce("freeDiamonds")) return;
+    std::shared_ptr<sky::Liveness> alive = liveness();
+    sky::Ads::ShowRewardedVideo([this, alive](bool) {
+        if (alive->alive) FinishOnce("freeDiamonds");
+        DialogManager::ShowMessage(fmt::format("You get {0} diamonds for free!!", kFreeDiamondReward));
         DataManager::I()->AddDiamond(kFreeDiamondReward);
         DataManager::I()->SaveGameData();
-        if (!IsDestroyed()) ShowBalances();
     });
+    if (!sky::Ads::IsShowing()) FinishOnce("freeDiamonds");
 }
 
 void MenuView::OnAdsAchievement() {
@@ -226,8 +220,7 @@ void MenuView::Reflect(sky::Fields& f) {
 }
 
 void MenuIcon::Start() {
-    sky::Vec2 screen{1280, 720};
-    if (auto* e = sky::Engine::Current(); e && e->backend()) screen = e->backend()->screenSize();
+    sky::Vec2 screen = sky::Display::Size();
     if (screen.y <= 0) return;
     sky::Vec3 p = node()->localPosition();
     p.x = (screen.x / screen.y) * 125;

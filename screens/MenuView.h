@@ -29,6 +29,7 @@ public:
     void WalkedIn() override;
     void WalkedOut() override;
     void Update() override;
+    void OnBalanceChanged() override { ShowBalances(); }
 
     void OnStartGame();
     void OnShop();

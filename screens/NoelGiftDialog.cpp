@@ -1,5 +1,6 @@
 #include "screens/NoelGiftDialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -15,7 +16,9 @@
 using namespace ScreenFlow;
 
 int NoelGiftDialog::RemainSeconds() {
-    return static_cast<int>(NoelGiftManager::I().GetRemainTime());
+    // Long past is simply "claimable": bounded before the cast so no moment can overflow an int.
+    double remain = std::clamp(NoelGiftManager::I().GetRemainTime(), -1.0, NoelGiftManager::kCooldownSeconds);
+    return static_cast<int>(remain);
 }
 
 std::string NoelGiftDialog::TimeToString(int t) {
@@ -53,6 +56,7 @@ sky::Routine NoelGiftDialog::CRCooldown() {
 }
 
 void NoelGiftDialog::OnClaim() {
+    if (!StartOnce("claim")) return;
     Sound(MenuSoundIndex::CLICK);
     DataManager::I()->UnlockNewCharacter(CurrencyType::ADS, 0, NoelGiftManager::sNoelGiftFighter);
     if (ViewManager::IsInstanceValid()) ViewManager::RefreshView();

@@ -7,14 +7,24 @@
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "screens/ViewManager.h"
+#include "training/PracticeRoom.h"
 
 bool PauseView::PreWalkIn() {
     InGameManager::I()->OnPause();
+    PracticeRoom::HoldClock(true);
     sky::Time().timeScale = 0;
+    // The practice panel is offered in the training room only.
+    if (sky::Node* b = node()->Find("Panel/BtnPractice")) b->SetActive(PracticeRoom::Current() != nullptr);
     return true;
 }
 
+void PauseView::OnPractice() {
+    OnResume();
+    if (PracticeRoom* room = PracticeRoom::Current()) room->OpenPanel();
+}
+
 void PauseView::OnResume() {
+    PracticeRoom::HoldClock(false);
     sky::Time().timeScale = 1;
     InGameManager::I()->OnResume();
     ViewManager::BackEmptyWithView(ViewIndex::EmptyView);
@@ -25,6 +35,7 @@ void PauseView::OnHelp() {
 }
 
 void PauseView::OnExit() {
+    PracticeRoom::HoldClock(false);
     sky::Time().timeScale = 1;
     GameManager::I()->ClearToMenu();
     ViewManager::BackEmptyWithView(ViewIndex::EmptyView, nullptr, [] {
@@ -36,6 +47,7 @@ void PauseView::OnExit() {
 void PauseView::BindHandlers(HandlerTable& t) {
     t.Add("OnResume", this, &PauseView::OnResume);
     t.Add("OnHelp", this, &PauseView::OnHelp);
+    t.Add("OnPractice", this, &PauseView::OnPractice);
     t.Add("OnExit", this, &PauseView::OnExit);
 }
 

@@ -8,6 +8,7 @@ public:
     bool PreWalkIn() override;
     void OnResume();
     void OnHelp();
+    void OnPractice(); // training only: back to the fight with the practice panel open
     void OnExit();
     void BindHandlers(HandlerTable& t) override;
 };

@@ -1,8 +1,8 @@
 // The face-off before a fight: both fighters slide in, then the battle scene loads behind its cover.
 #pragma once
+#include "foundation/FighterPortrait.h"
 #include "platform/Skeleton.h"
 #include "platform/UI.h"
-#include "screens/FighterPortrait.h"
 #include "screens/View.h"
 
 class PrepareFightView : public View {

@@ -8,6 +8,7 @@
 #include "services/ConsentPanel.h"
 
 void RatingDialog::OnYes() {
+    if (!StartOnce("rate")) return; // the reward is paid once per showing
     ScreenFlow::Sound(MenuSoundIndex::CLICK);
     DialogManager::Hide(this);
     DataManager* dm = DataManager::I();

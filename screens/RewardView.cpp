@@ -5,10 +5,10 @@
 #include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
-#include "foundation/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
+#include "progress/DailyMissionRules.h"
 #include "progress/DataManager.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
@@ -22,7 +22,7 @@ std::string Times(int v) {
     return fmt::format("x{0}", v);
 }
 bool BelowCap() {
-    return DataManager::I()->saveData.rewardVideoView < GameConfig::MAX_VIEW_ADS_REWARD;
+    return DailyMissionRules::UnderAdvertCap(*DataManager::I());
 }
 } // namespace
 
@@ -69,19 +69,7 @@ void RewardView::Setup(ViewParamsPtr) {
             SetActive(BTN_REBORN_DIAMOND, canRevive);
         }
     }
-    switch (gm->gameMode) {
-    case GameMode::ARCADE:
-        dm->UpdateDailyMission(DailyTaskType::ARCADE, 1);
-        break;
-    case GameMode::VERSUS:
-        dm->UpdateDailyMission(DailyTaskType::VERSUS, 1);
-        break;
-    case GameMode::SURVIVAL:
-        dm->UpdateDailyMission(DailyTaskType::SURVIVAL, 1);
-        break;
-    case GameMode::TRANING:
-        break;
-    }
+    DailyMissionRules::CountFight(*dm, static_cast<int>(gm->gameMode));
     OnAdsRefresh(false);
 }
 
@@ -123,7 +111,13 @@ void RewardView::OnClaim() {
     p->defaultOption = "Claim";
     p->OnBackButton = [this, total] { PayAndLeave(total); };
     p->OnOptionButton = [this] {
-        sky::Ads::ShowRewardedVideo([this](bool completed) { ClaimReward(completed); });
+        // One video for the doubled reward at a time; a video closed early lets the player try again.
+        if (!StartOnce("double")) return;
+        sky::Ads::ShowRewardedVideo([this](bool completed) {
+            FinishOnce("double");
+            ClaimReward(completed);
+        });
+        if (!sky::Ads::IsShowing()) FinishOnce("double");
     };
     DialogManager::Show(DialogIndex::MessageWithOptionDialog, p);
 }
@@ -143,17 +137,23 @@ void RewardView::OnMainMenu() {
 }
 
 void RewardView::OnRebornDiamond() {
+    // One revive per defeat, whichever button pays for it; the latch is let go when the screen
+    // comes up again after the next fight.
+    if (leaving_ || !StartOnce("revive")) return;
     if (DataManager::I()->diamond() >= kRebornPrice) {
         DataManager::I()->SpendDiamond(kRebornPrice);
         ViewManager::SwitchView(ViewIndex::EmptyView);
         InGameManager::I()->Reborn();
     } else {
-        DialogManager::ShowMessage("Don't have enought diamond!!");
+        FinishOnce("revive");
+        DialogManager::ShowMessage("You don't have enough diamonds!!");
     }
 }
 
 void RewardView::OnReborn() {
+    if (leaving_ || IsRunning("revive")) return;
     if (BelowCap() && sky::Ads::IsRewardedVideoReady()) {
+        StartOnce("revive");
         ViewManager::SwitchView(ViewIndex::EmptyView);
         if (sky::Ads::IsRewardedVideoReady())
             sky::Ads::ShowRewardedVideo([this](bool completed) { RebornAds(completed); });
@@ -202,6 +202,10 @@ void RewardView::Reflect(sky::Fields& f) {
     f("BTN_MAIN_MENU", BTN_MAIN_MENU);
     f("BTN_REBORN", BTN_REBORN);
     f("BTN_REBORN_DIAMOND", BTN_REBORN_DIAMOND);
+}
+
+void RewardView::OnBalanceChanged() {
+    SetText(LBL_VESKE, std::to_string(DataManager::I()->vesk()));
 }
 
 SKY_REGISTER_COMPONENT(RewardView);

@@ -21,6 +21,7 @@ public:
     static constexpr int kPerfectWinBonus = 10;
 
     void Setup(ViewParamsPtr viewParams) override;
+    void OnBalanceChanged() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -118,4 +118,8 @@ void SelectModeView::Reflect(sky::Fields& f) {
     f("BTN_MODES", BTN_MODES);
 }
 
+void SelectModeView::OnBalanceChanged() {
+    SetText(LBL_VESK, std::to_string(DataManager::I()->vesk()));
+}
+
 SKY_REGISTER_COMPONENT(SelectModeView);

@@ -21,6 +21,7 @@ public:
     static constexpr sky::Color sSelectedColor{0.945098f, 1, 0, 1};
 
     void Setup(ViewParamsPtr viewParams) override;
+    void OnBalanceChanged() override;
     bool PreWalkIn() override;
     void WalkedIn() override;
     void WalkedOut() override;

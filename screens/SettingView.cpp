@@ -65,6 +65,11 @@ void SettingView::OnFB() {
     OpenGameAddress(Settings::communityUrl);
 }
 
+void SettingView::OnAccessibility() {
+    Sound(MenuSoundIndex::CLICK);
+    FadeThen([] { ViewManager::SwitchView(ViewIndex::AccessibilityView); });
+}
+
 void SettingView::OnGiftCode() {
     DialogManager::Show(DialogIndex::GiftCodeDialog);
 }
@@ -77,6 +82,7 @@ void SettingView::BindHandlers(HandlerTable& t) {
     t.Add("OnClose", this, &SettingView::OnClose);
     t.Add("OnFB", this, &SettingView::OnFB);
     t.Add("OnGiftCode", this, &SettingView::OnGiftCode);
+    t.Add("OnAccessibility", this, &SettingView::OnAccessibility);
 }
 
 void SettingView::Reflect(sky::Fields& f) {

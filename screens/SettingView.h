@@ -21,6 +21,7 @@ public:
     void OnClose();
     void OnFB();
     void OnGiftCode();
+    void OnAccessibility(); // the options for every player, in a view of their own
 
     void BindHandlers(HandlerTable& t) override;
     void Reflect(sky::Fields& f) override;

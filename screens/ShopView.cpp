@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "foundation/ConfigDataManager.h"
+#include "foundation/FighterPortrait.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
@@ -12,7 +13,6 @@
 #include "platform/Log.h"
 #include "progress/DataManager.h"
 #include "screens/DialogManager.h"
-#include "screens/FighterPortrait.h"
 #include "screens/ScreenFlow.h"
 #include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"
@@ -57,7 +57,8 @@ void ShopView::InitShopItem() {
     if (!table) return;
     for (int i = 0; i < table->Count(); ++i) {
         const ConfigFighterRecord& rec = *table->At(i);
-        if (rec.unlock_price == 0) continue;
+        // Free fighters are not sold; announced ones are listed as coming soon whatever their price.
+        if (rec.unlock_price == 0 && rec.price_type != CurrencyType::COMMING_SOON) continue;
         MakeTile(i, rec);
     }
 }
@@ -108,7 +109,7 @@ void ShopView::MakeTile(int index, const ConfigFighterRecord& rec) {
             item->BTN_GOTOSTORE->RemoveAllListeners();
             item->BTN_GOTOSTORE->AddListener([] {}); // the fighter comes from the seasonal gift
         }
-        SetText(item->LBL_GOTOSTORE, "NOEL GIFT");
+        SetText(item->LBL_GOTOSTORE, "NOEL GIFT\nClaim it on the menu");
         break;
     case CurrencyType::ADS: {
         SetActive(item->BTN_UNLOCK ? item->BTN_UNLOCK->node() : nullptr, true);
@@ -155,7 +156,7 @@ void ShopView::MakeTile(int index, const ConfigFighterRecord& rec) {
     case CurrencyType::COMMING_SOON:
         SetActive(item->BTN_UNLOCK ? item->BTN_UNLOCK->node() : nullptr, false);
         SetActive(item->OBJ_UNLOCKED, true);
-        SetText(item->LBL_UNLOCKED, "COMMING SOON!");
+        SetText(item->LBL_UNLOCKED, "COMING SOON");
         SetActive(item->OBJ_GOTOSTORE, false);
         break;
     case CurrencyType::VESKE:
@@ -200,6 +201,8 @@ void ShopView::UnlocFighter(int fighterIndex) {
     const ConfigFighterRecord* rec = Record(fighterIndex);
     if (!rec) return;
     DataManager* dm = DataManager::I();
+    // A second confirmation of the same purchase (two dialogs, a repeated tap) buys nothing more.
+    if (dm->IsUnlockCharacter(rec->name)) return;
     int price = Price(*rec);
     if ((rec->price_type == CurrencyType::VESKE && dm->vesk() < price) ||
         (rec->price_type == CurrencyType::DIAMOND && dm->diamond() < price)) {
@@ -219,11 +222,16 @@ void ShopView::UnlocFighter(int fighterIndex) {
 void ShopView::WatchFor(int fighterIndex) {
     // Unlocking by videos makes no cap or readiness check: a video the service cannot serve
     // simply never calls back and nothing changes.
+    // One video per fighter at a time: each watched video counts once.
+    std::string action = "video" + std::to_string(fighterIndex);
+    if (!StartOnce(action)) return;
     std::shared_ptr<sky::Liveness> alive = liveness();
-    sky::Ads::ShowRewardedVideo([this, alive, fighterIndex](bool completed) {
+    sky::Ads::ShowRewardedVideo([this, alive, fighterIndex, action](bool completed) {
         if (!alive->alive) return;
+        FinishOnce(action);
         FighterAdsWatched(fighterIndex, completed);
     });
+    if (!sky::Ads::IsShowing()) FinishOnce(action);
 }
 
 void ShopView::FighterAdsWatched(int fighterIndex, bool completed) {

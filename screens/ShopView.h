@@ -12,6 +12,7 @@ struct ConfigFighterRecord;
 
 class ShopView : public View {
 public:
+    void OnBalanceChanged() override { ShowBalances(); }
     sky::Text* veske = nullptr;
     sky::Text* diamond = nullptr;
     sky::Node* itemListRoot = nullptr;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/HandlerTable.h"
 #include "foundation/ViewIndex.h"
 #include "platform/Object.h"
-#include "screens/HandlerTable.h"
 #include "screens/ViewParams.h"
 
 class View : public sky::Component, public HandlerHost {
@@ -21,6 +21,9 @@ public:
     virtual bool PreWalkOut() { return true; }
     virtual void WalkedIn() {}
     virtual void WalkedOut() {}
+    // A balance (Vesk, diamonds) changed while the view is the current one: labels showing one
+    // redraw it.
+    virtual void OnBalanceChanged() {}
     virtual float WalkIn() { return 0; }
     virtual float WalkOut() { return 0; }
 

@@ -1,10 +1,19 @@
 #include "screens/ViewManager.h"
 
+#include "foundation/ViewRouter.h"
+
 #include "platform/Assets.h"
 #include "platform/Events.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "progress/DataManager.h"
 #include "screens/ScreenAssets.h"
+
+// The layers below the screens switch views through the router.
+static const bool routerInstalled = (ViewRouter::Install([](ViewIndex view, Action action) {
+                                         ViewManager::SwitchView(view, std::move(action));
+                                     }),
+                                     true);
 
 void ViewManager::SwitchView(ViewIndex viewID) {
     I()->_SwitchView(viewID, nullptr, nullptr);
@@ -57,6 +66,17 @@ void ViewManager::Awake() {
     // The table is ready from creation on, so a switch asked by the scene-loaded hook before the
     // start-up sequence has run already finds its view.
     BuildViewTable();
+    // Whatever pays or spends (a mission claim, a dialog, an advert's reward), the view on screen
+    // shows the new balance.
+    balanceListener_ = DataManager::AddBalanceListener([this] {
+        if (currentView) currentView->OnBalanceChanged();
+        if (nextView) nextView->OnBalanceChanged();
+    });
+}
+
+void ViewManager::OnDestroy() {
+    DataManager::RemoveBalanceListener(balanceListener_);
+    SingletonMono<ViewManager>::OnDestroy();
 }
 
 void ViewManager::Start() {
@@ -76,7 +96,8 @@ sky::Routine ViewManager::Init() {
 
 void ViewManager::BuildViewTable() {
     viewDictionary.clear();
-    for (int v = 0; v <= 15; ++v) {
+    // Every number a view may have; the ones without a name are skipped.
+    for (int v = 0; v < 64; ++v) {
         std::string name = RegisteredViewName(static_cast<ViewIndex>(v));
         if (!name.empty()) viewDictionary[static_cast<ViewIndex>(v)] = name;
     }
@@ -107,6 +128,9 @@ void ViewManager::_SwitchView(ViewIndex viewID, ViewParamsPtr viewParams, Action
 }
 
 void ViewManager::StartWalkOut() {
+    // A view on its way out takes no more taps: a second tap on the button that switched (or
+    // paid) would act again while the old view is still on screen.
+    SetTakesInput(currentView->node(), false);
     // The first step runs in the frame of the switch, like every sequence's first step.
     currentView->PreWalkOut();
     StartRoutine("ExecuteWalkOut", ExecuteWalkOut(currentView->WalkOut()));
@@ -174,6 +198,10 @@ void ViewManager::LoadNextView() {
     }
     nextView = view;
     MoveViewToStandByViewsArea(view);
+    // A pooled instance comes back with the state of its last visit: it takes taps again and no
+    // action of that visit is still running.
+    SetTakesInput(n, true);
+    view->FinishAllOnce();
     view->Setup(paramSwitchView);
     if (nextView == view) StartWalkIn();
 }

@@ -50,6 +50,7 @@ public:
 
     void Reflect(sky::Fields& f) override;
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
 
 private:
@@ -61,5 +62,6 @@ private:
     void BuildViewTable();
     sky::SpawnPool* Pool();
     void ReturnToPool(View* view);
+    int balanceListener_ = 0;
     bool switched_ = false; // a switch was asked before the start-up sequence ran
 };

@@ -1,14 +1,12 @@
 #include "services/AdsManager.h"
 
-#include "foundation/GameConfig.h"
 #include "foundation/Settings.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "progress/DailyMissionRules.h"
 #include "progress/DataManager.h"
-#include "screens/DialogManager.h"
-#include "screens/ScreenFlow.h"
 #include "services/SponsorCard.h"
 
 int AdsManager::RegisterAdsAvailableCallback(std::function<void(bool)> callback) {
@@ -39,15 +37,25 @@ void AdsManager::OnOfferWallAvailable(bool available) {
         if (fn) fn(available);
 }
 
+namespace {
+std::function<void()>& NotAvailableNotice() {
+    static std::function<void()> notice;
+    return notice;
+}
+} // namespace
+
+void AdsManager::SetNotAvailableNotice(std::function<void()> notice) {
+    NotAvailableNotice() = std::move(notice);
+}
+
 bool AdsManager::CanOffer(bool checkCap) {
-    if (checkCap && DataManager::I()->saveData.rewardVideoView >= GameConfig::MAX_VIEW_ADS_REWARD)
-        return false;
+    if (checkCap && !DailyMissionRules::UnderAdvertCap(*DataManager::I())) return false;
     return sky::Ads::IsRewardedVideoReady();
 }
 
 bool AdsManager::OfferRewardedVideo(bool checkCap, std::function<void(bool completed)> onResult) {
     if (!CanOffer(checkCap)) {
-        DialogManager::ShowMessage(ScreenFlow::kAdsNotAvailable);
+        if (NotAvailableNotice()) NotAvailableNotice()();
         return false;
     }
     sky::Ads::ShowRewardedVideo(std::move(onResult));

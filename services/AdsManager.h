@@ -29,6 +29,8 @@ public:
     static bool OfferRewardedVideo(bool checkCap, std::function<void(bool completed)> onResult);
     // Whether an offer may be made now (ready and, when `checkCap`, below the daily cap).
     static bool CanOffer(bool checkCap);
+    // How the player is told that no video can be offered now; the screens install it.
+    static void SetNotAvailableNotice(std::function<void()> notice);
     static void ShowInterstitial();
 
     // The card template that presents adverts, and the consent panel of the first start.

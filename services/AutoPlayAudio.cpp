@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "battle/InGameManager.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "platform/Pool.h"
@@ -16,7 +15,6 @@ void AutoPlayAudio::Awake() {
 }
 
 void AutoPlayAudio::OnSpawned() {
-    bool muted = InGameManager::IsInstanceValid() && InGameManager::I()->isMute;
     if (source && !muted) source->Play();
     float clipLength = (source && source->clip) ? source->clip->length : 0.0f;
     if (auto* pool = GetComponentInParent<sky::SpawnPool>())

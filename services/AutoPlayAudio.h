@@ -8,6 +8,8 @@ class AutoPlayAudio : public sky::Component {
 public:
     sky::AudioSource* source = nullptr;
     float lifeTime = 1;
+    // Set by the battle while its sounds are off: pooled effects then stay silent.
+    static inline bool muted = false;
 
     void Reflect(sky::Fields& f) override;
     void Awake() override;

@@ -1,8 +1,8 @@
 // The advert consent question of the first start. Once answered (here, or by a script) the
 // service starts and the panel goes away for good.
 #pragma once
+#include "foundation/HandlerTable.h"
 #include "platform/UI.h"
-#include "screens/HandlerTable.h"
 
 class ConsentPanel : public sky::Component, public HandlerHost {
 public:

@@ -4,19 +4,12 @@
 
 #include "foundation/ConfigDataManager.h"
 #include "platform/Assets.h"
-#include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
 
 namespace {
 sky::Ref<sky::Node> gCard;
-
-bool Unattended() {
-    auto* e = sky::Engine::Current();
-    bool headless = !e || !e->backend() || e->backend()->headless();
-    return headless || sky::Ads::HasScriptedRewarded();
-}
 } // namespace
 
 void SponsorCard::Present(sky::Node* parent, const std::string& templatePath, sky::Ads::Kind kind,
@@ -66,15 +59,16 @@ void SponsorCard::Begin(sky::Ads::Kind kind, sky::Ads::Finish finish) {
 
 sky::Routine SponsorCard::Countdown() {
     float total = kind_ == sky::Ads::Kind::Rewarded ? rewardedSeconds : interstitialSeconds;
-    bool unattended = Unattended();
+    bool unattended = sky::Ads::Unattended();
     bool skip = kind_ == sky::Ads::Kind::Rewarded &&
                 sky::Ads::rewardedBehaviour() == sky::Ads::RewardedBehaviour::Skip;
     float elapsed = 0;
     while (elapsed < total) {
         if (LBL_COUNTDOWN) {
             int left = static_cast<int>(std::ceil(total - elapsed));
-            LBL_COUNTDOWN->text = kind_ == sky::Ads::Kind::Rewarded ? "Reward in " + std::to_string(left)
-                                                                    : "Closes in " + std::to_string(left);
+            LBL_COUNTDOWN->text = kind_ == sky::Ads::Kind::Rewarded
+                                      ? "Reward in " + std::to_string(left)
+                                      : "You can close in " + std::to_string(left);
         }
         float step = 1;
         if (unattended && skip && elapsed + step > skipAfterSeconds) step = skipAfterSeconds - elapsed;

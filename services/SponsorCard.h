@@ -4,10 +4,10 @@
 #pragma once
 #include <string>
 
+#include "foundation/FighterPortrait.h"
+#include "foundation/HandlerTable.h"
 #include "platform/Ads.h"
 #include "platform/UI.h"
-#include "screens/FighterPortrait.h"
-#include "screens/HandlerTable.h"
 
 class SponsorCard : public sky::Component, public HandlerHost {
 public:

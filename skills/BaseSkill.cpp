@@ -1,8 +1,8 @@
 #include "skills/BaseSkill.h"
 
-#include "fighter/BaseCharacter.h"
+#include "skills/SkillUser.h"
 
-void BaseSkill::StartSkill(BaseCharacter* owner_) {
+void BaseSkill::StartSkill(SkillUser* owner_) {
     owner = owner_;
-    targetMask = sky::LayerBit(node()->layer) | (owner ? owner->opMask : 0u);
+    targetMask = sky::LayerBit(node()->layer) | (owner ? owner->OpponentMask() : 0u);
 }

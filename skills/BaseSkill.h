@@ -3,16 +3,16 @@
 #pragma once
 #include "platform/Object.h"
 
-class BaseCharacter;
+class SkillUser;
 
 class BaseSkill : public sky::Component {
 public:
     sky::LayerMask targetMask = 0;
-    BaseCharacter* owner = nullptr;
+    SkillUser* owner = nullptr;
 
-    virtual void StartSkill(BaseCharacter* owner_);
+    virtual void StartSkill(SkillUser* owner_);
     virtual void OwnerPushSpeed(float speed) { (void)speed; }
-    virtual void OppenentPushSpeed(float speed) { (void)speed; }
-    virtual bool CanHitOppenent() { return false; }
+    virtual void OpponentPushSpeed(float speed) { (void)speed; }
+    virtual bool CanHitOpponent() { return false; }
     virtual void GetDestroy() {}
 };

@@ -9,7 +9,7 @@ void FingerBeam::Reflect(sky::Fields& f) {
     f("startSprWidth", startSprWidth)("midSprWidth", midSprWidth)("endSprWidth", endSprWidth);
 }
 
-void FingerBeam::StartSkill(BaseCharacter* owner_) {
+void FingerBeam::StartSkill(SkillUser* owner_) {
     BaseSkill::StartSkill(owner_);
     if (!measured_) {
         measured_ = true;

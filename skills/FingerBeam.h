@@ -15,7 +15,7 @@ public:
     sky::Vec2 textureScale{1, 1};
     sky::BoxCollider2D* boxCollider = nullptr;
 
-    void StartSkill(BaseCharacter* owner_) override;
+    void StartSkill(SkillUser* owner_) override;
     void Reflect(sky::Fields& f) override;
     void Update() override;
 

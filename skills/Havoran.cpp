@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "fighter/BaseCharacter.h"
-#include "fighter/HitboxArea.h"
+#include "skills/SkillUser.h"
+#include "skills/HitboxArea.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
@@ -28,7 +28,7 @@ void Havoran::Measure() {
     if (!startPoint) startPoint = node();
 }
 
-void Havoran::StartSkill(BaseCharacter* owner_) {
+void Havoran::StartSkill(SkillUser* owner_) {
     BaseSkill::StartSkill(owner_);
     if (owner) {
         if (const HitData* h = owner->GetHitData(HitDataIndexName::ULTIMATE_MOVE_0)) hitData = *h;
@@ -41,8 +41,7 @@ void Havoran::StartSkill(BaseCharacter* owner_) {
     lastHitTime = 0;
     hitTime = 0;
     drawColor_ = color;
-    if (color == sky::Color::white() && owner && !owner->levelPowerInfo.empty())
-        drawColor_ = owner->currentPowerData().kiColor;
+    if (auto ki = owner ? owner->KiColor() : std::nullopt; ki && color == sky::Color::white()) drawColor_ = *ki;
     FighterEffectSpawner::Tint(node(), drawColor_); // the flare and the splash at the tip
     ResetBeam();
 }
@@ -89,11 +88,7 @@ void Havoran::Grow() {
 }
 
 void Havoran::Report(bool end, bool struggle, bool lost) {
-    if (!owner || owner->IsDestroyed() || !owner->currentState) return;
-    // Only the ultimate move listens to its beam; a fighter already knocked out of it ignores it.
-    if (owner->stateID() != StateID::UltimateMoveStateID) return;
-    SuperSkillReloadParam p(end, struggle, lost);
-    owner->currentState->ReloadState(&p);
+    if (owner && !owner->IsGone()) owner->OnUltimateBeamReport(end, struggle, lost);
 }
 
 bool Havoran::IsOwnNode(const sky::Node* n) const {
@@ -120,14 +115,14 @@ void Havoran::CheckHits() {
         if (other->CompareTag("KI_BEAM") && otherSkill) {
             if (!isCheckHitKiBeam) {
                 isCheckHitKiBeam = true;
-                if (otherSkill->CanHitOppenent() && CanHitOppenent()) {
+                if (otherSkill->CanHitOpponent() && CanHitOpponent()) {
                     canHitOp = true;
-                    otherSkill->OppenentPushSpeed(currentSpeed);
+                    otherSkill->OpponentPushSpeed(currentSpeed);
                     Report(false, true, false);
                     return;
                 }
             } else if (canHitOp) {
-                otherSkill->OppenentPushSpeed(currentSpeed);
+                otherSkill->OpponentPushSpeed(currentSpeed);
                 return;
             }
             continue;
@@ -135,9 +130,9 @@ void Havoran::CheckHits() {
         auto* area = other->GetComponent<HitboxArea>();
         if (!area || !area->parent) continue;
         sky::Vec3 point{hit.point.x, hit.point.y, 0};
-        FighterEffectSpawner* fx = owner && !owner->IsDestroyed() ? owner->effectSpawner : nullptr;
+        FighterEffectSpawner* fx = owner && !owner->IsGone() ? owner->Effects() : nullptr;
         if (hitTime < 5) {
-            float now = sky::Time().time;
+            float now = static_cast<float>(sky::Time().time);
             if (now - lastHitTime > 0.15f) {
                 hitTime += 1;
                 lastHitTime = now;
@@ -156,7 +151,7 @@ void Havoran::CheckHits() {
     }
 }
 
-bool Havoran::CanHitOppenent() {
+bool Havoran::CanHitOpponent() {
     if (!startPoint) return false;
     sky::Vec3 dir = startPoint->right() * moveDirection;
     sky::Vec2 centre = (startPoint->position() + dir * 1000.0f).xy();

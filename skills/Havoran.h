@@ -31,10 +31,10 @@ public:
     // Look of the beam: a glowing band of this colour (the owner's energy colour when white).
     sky::Color color = sky::Color::white();
 
-    void StartSkill(BaseCharacter* owner_) override;
+    void StartSkill(SkillUser* owner_) override;
     void OwnerPushSpeed(float speed) override { currentSpeed += speed; }
-    void OppenentPushSpeed(float speed) override { oppSpeed = speed; }
-    bool CanHitOppenent() override;
+    void OpponentPushSpeed(float speed) override { oppSpeed = speed; }
+    bool CanHitOpponent() override;
 
     void Reflect(sky::Fields& f) override;
     void OnEnable() override;

@@ -1,7 +1,7 @@
 #include "skills/KiBlast.h"
 
-#include "fighter/BaseCharacter.h"
-#include "fighter/HitboxArea.h"
+#include "skills/SkillUser.h"
+#include "skills/HitboxArea.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
@@ -19,12 +19,12 @@ void KiBlast::OnSpawned() {
     if (auto* pool = GetComponentInParent<sky::SpawnPool>()) pool->Despawn(node(), lifeTime);
 }
 
-void KiBlast::StartSkill(BaseCharacter* owner_) {
+void KiBlast::StartSkill(SkillUser* owner_) {
     BaseSkill::StartSkill(owner_);
     if (const HitData* h = owner ? owner->GetHitData(HitIndex()) : nullptr) hitData = *h;
     // A blast glows in its owner's energy colour, trail included.
-    if (owner && !owner->levelPowerInfo.empty()) {
-        color = owner->currentPowerData().kiColor;
+    if (auto ki = owner ? owner->KiColor() : std::nullopt) {
+        color = *ki;
         FighterEffectSpawner::Tint(node(), color);
     }
 }
@@ -40,8 +40,9 @@ void KiBlast::GetDestroy() {
 }
 
 void KiBlast::OnDespawned() {
-    if (!isCollider || !owner || owner->IsDestroyed() || !owner->effectSpawner || !hitData.hasHitFx()) return;
-    if (sky::Node* fx = owner->effectSpawner->SpawnEffect(hitData.hitFx)) fx->setPosition(node()->position());
+    FighterEffectSpawner* effects = owner && !owner->IsGone() ? owner->Effects() : nullptr;
+    if (!isCollider || !effects || !hitData.hasHitFx()) return;
+    if (sky::Node* fx = effects->SpawnEffect(hitData.hitFx)) fx->setPosition(node()->position());
 }
 
 void KiBlast::Update() {

@@ -15,7 +15,7 @@ public:
     float radius = 6;
     sky::Color color{0.5f, 0.8f, 1, 1};
 
-    void StartSkill(BaseCharacter* owner_) override;
+    void StartSkill(SkillUser* owner_) override;
     void GetDestroy() override;
 
     void Reflect(sky::Fields& f) override;

@@ -163,7 +163,7 @@ def level_asset(f, lv):
                            "isAutoDestroy": False}],
             "auraFx": [{"objectTemplate": FX["ultAura"], "timeCreate": 0.0, "offset": [0, 0, 0],
                         "isAutoDestroy": False}],
-            "endTime": 3.0, "chargeEnergyTime": 1.2, "pushSpeed": r2(38 * (1 + 0.1 * lv)),
+            "endTime": 3.7, "chargeEnergyTime": 1.2, "pushSpeed": r2(38 * (1 + 0.1 * lv)),
             "kiCost": r2(min(maxKI, 60 * c))},
         "superMoveData": {"pushSound": "TELEPORT", "atkSound": "ATK_3", "moveTime": tt(0.45),
                           "endMoveTime": tt(0.7), "endAtkTime": tt(0.6), "spdMax": r2(1150 * s), "friction": 3},
@@ -211,25 +211,25 @@ AI_BASE = [
          counter_strong_atk_rate=5, counter_counter_rate=5, counter_block_rate=5, block_counter_rate=10,
          melee_rate=30, atk_combo_rate=70, atk_strong_rate=20, counter_tate=5, stop_atk_rate=55,
          dash_counter_rate=0, dash_atk_combo_rate=5, dash_atk_strong_rate=5, dash_atk_counter_rate=5,
-         normal_skill_rate=12, super_skill_rate=3, charge_rate=35, transorm_rate=5, action_delay=0.75),
+         normal_skill_rate=12, super_skill_rate=3, charge_rate=35, transorm_rate=5, action_delay=0.24),
     # MEDIUM
     dict(melee_range=72, defend_move_range=120, strong_atk_range=130, defend_rate=28, counter_atk_rate=20,
          counter_strong_atk_rate=18, counter_counter_rate=15, counter_block_rate=15, block_counter_rate=25,
          melee_rate=45, atk_combo_rate=60, atk_strong_rate=25, counter_tate=15, stop_atk_rate=35,
          dash_counter_rate=10, dash_atk_combo_rate=20, dash_atk_strong_rate=20, dash_atk_counter_rate=15,
-         normal_skill_rate=20, super_skill_rate=8, charge_rate=30, transorm_rate=12, action_delay=0.16),
+         normal_skill_rate=20, super_skill_rate=5, charge_rate=30, transorm_rate=12, action_delay=0.16),
     # HARD
     dict(melee_range=75, defend_move_range=140, strong_atk_range=150, defend_rate=50, counter_atk_rate=40,
          counter_strong_atk_rate=35, counter_counter_rate=30, counter_block_rate=30, block_counter_rate=45,
          melee_rate=60, atk_combo_rate=55, atk_strong_rate=25, counter_tate=30, stop_atk_rate=20,
          dash_counter_rate=30, dash_atk_combo_rate=40, dash_atk_strong_rate=40, dash_atk_counter_rate=35,
-         normal_skill_rate=28, super_skill_rate=14, charge_rate=25, transorm_rate=25, action_delay=0.12),
+         normal_skill_rate=28, super_skill_rate=12, charge_rate=25, transorm_rate=25, action_delay=0.13),
     # HELL
-    dict(melee_range=78, defend_move_range=160, strong_atk_range=170, defend_rate=72, counter_atk_rate=62,
-         counter_strong_atk_rate=55, counter_counter_rate=50, counter_block_rate=45, block_counter_rate=65,
-         melee_rate=75, atk_combo_rate=50, atk_strong_rate=28, counter_tate=50, stop_atk_rate=8,
+    dict(melee_range=78, defend_move_range=160, strong_atk_range=170, defend_rate=66, counter_atk_rate=54,
+         counter_strong_atk_rate=55, counter_counter_rate=50, counter_block_rate=45, block_counter_rate=58,
+         melee_rate=70, atk_combo_rate=50, atk_strong_rate=28, counter_tate=50, stop_atk_rate=8,
          dash_counter_rate=55, dash_atk_combo_rate=65, dash_atk_strong_rate=60, dash_atk_counter_rate=55,
-         normal_skill_rate=35, super_skill_rate=22, charge_rate=20, transorm_rate=45, action_delay=0.08),
+         normal_skill_rate=35, super_skill_rate=14, charge_rate=20, transorm_rate=45, action_delay=0.1),
 ]
 
 
@@ -303,10 +303,13 @@ def mission_table():
 # The fighters' feet rest on `ground`; the spawn markers hold the body centres.
 # ---------------------------------------------------------------------------------------------
 LEFT, RIGHT, GROUND, SKY = -1150.0, 1150.0, -420.0, 820.0
-W = 3600  # drawn width: wider than the stage so the view never shows an edge
+W = 4400  # drawn width: wider than the widest view, which may reach past the stage beside the controls
 
 
-def sprite(name, shape, pos, size, color, order, color2=None, additive=False, points=None, radius=None):
+def sprite(name, shape, pos, size, color, order, color2=None, additive=False, points=None, radius=None,
+           scroll=None):
+    """scroll: (component, speed) of a drifting layer, "Parallax" or "ScrollTexture"; speeds are in
+    drawn widths per second, and the shape wraps around within the drawn width."""
     c = {"type": "SpriteRenderer", "shape": shape, "size": [r2(size[0]), r2(size[1])], "color": color,
          "sortingOrder": order}
     if color2 is not None:
@@ -317,7 +320,12 @@ def sprite(name, shape, pos, size, color, order, color2=None, additive=False, po
         c["points"] = [[r2(x), r2(y)] for x, y in points]
     if radius is not None:
         c["cornerRadius"] = radius
-    return {"name": name, "position": [r2(pos[0]), r2(pos[1]), 0], "components": [c]}
+    comps = [c]
+    if scroll is not None:
+        kind, speed = scroll
+        c["scrollWrap"] = W
+        comps.append({"type": kind, ("speed" if kind == "Parallax" else "scrollSpeed"): speed})
+    return {"name": name, "position": [r2(pos[0]), r2(pos[1]), 0], "components": comps}
 
 
 class Rng:
@@ -353,7 +361,7 @@ def mountains(prefix, rng, count, base_y, hmin, hmax, wmin, wmax, color, order, 
     return out
 
 
-def clouds(prefix, rng, count, ymin, ymax, color, order, scale=1.0, additive=False):
+def clouds(prefix, rng, count, ymin, ymax, color, order, scale=1.0, additive=False, drift=("Parallax", 0.003)):
     out = []
     for i in range(count):
         cx = rng.uni(-W / 2, W / 2)
@@ -364,7 +372,7 @@ def clouds(prefix, rng, count, ymin, ymax, color, order, scale=1.0, additive=Fal
             oy = (abs(k - 1) * -0.12 + 0.06) * w * 0.25
             out.append(sprite("%s%d_%d" % (prefix, i, k), "Ellipse", (cx + ox, cy + oy),
                               (w * (0.55 if k != 1 else 0.7), w * (0.22 if k != 1 else 0.3)), color, order,
-                              additive=additive))
+                              additive=additive, scroll=drift))
     return out
 
 
@@ -374,7 +382,7 @@ def stars(rng, count, ymin, ymax, order):
         s = rng.uni(3, 8)
         a = rng.uni(0.4, 1.0)
         out.append(sprite("Star%d" % i, "Ellipse", (rng.uni(-W / 2, W / 2), rng.uni(ymin, ymax)), (s, s),
-                          [1, 1, 0.95, r2(a)], order, additive=True))
+                          [1, 1, 0.95, r2(a)], order, additive=True, scroll=("Parallax", 0.0008)))
     return out
 
 
@@ -389,7 +397,7 @@ def glow_disc(name, pos, size, color, glow, order):
 
 def ground_layers(top, bottom, edge, detail, rng, order=-20):
     g = GROUND
-    out = bands("Ground", g - 400, 800, top, bottom, order, 12)
+    out = bands("Ground", g - 700, 1400, top, bottom, order, 12)
     out.append(sprite("GroundEdge", "Rect", (0, g - 3), (W, 6), edge, order + 1))
     for i in range(26):
         w = rng.uni(30, 140)
@@ -447,7 +455,8 @@ def azure(rng):
     out += glow_disc("Sun", (-520, SKY - 60), 150, [1, 1, 0.92, 1], [1, 1, 0.8], -95)
     out += clouds("HighCloud", rng, 10, GROUND + 650, SKY + 250, [1, 1, 1, 0.85], -90)
     out += mountains("Mesa", rng, 12, GROUND + 10, 140, 260, 420, 700, [0.55, 0.62, 0.78, 1], -80)
-    out += clouds("LowCloud", rng, 6, GROUND + 200, GROUND + 380, [1, 1, 1, 0.6], -65, scale=0.8)
+    out += clouds("LowCloud", rng, 6, GROUND + 200, GROUND + 380, [1, 1, 1, 0.6], -65, scale=0.8,
+                  drift=("ScrollTexture", 0.006))
     out += mountains("Rock", rng, 12, GROUND - 10, 60, 140, 260, 460, [0.66, 0.52, 0.38, 1], -60)
     out += ground_layers([0.86, 0.74, 0.52, 1], [0.6, 0.48, 0.3, 1], [0.96, 0.88, 0.66, 1],
                          [0.7, 0.58, 0.4, 1], rng)
@@ -457,7 +466,7 @@ def azure(rng):
 def crimson(rng):
     out = sky_band([0.18, 0.03, 0.08, 1], [0.95, 0.32, 0.16, 1])
     out += glow_disc("Sun", (-260, GROUND + 330), 260, [1, 0.45, 0.25, 1], [1, 0.3, 0.1], -95)
-    out += clouds("Ash", rng, 8, GROUND + 600, SKY + 200, [0.35, 0.08, 0.1, 0.6], -90)
+    out += clouds("Ash", rng, 8, GROUND + 600, SKY + 200, [0.35, 0.08, 0.1, 0.6], -90, drift=("Parallax", 0.005))
     out += mountains("Spire", rng, 16, GROUND + 20, 220, 420, 160, 300, [0.32, 0.08, 0.1, 1], -80, jag=True)
     out += mountains("Ridge", rng, 14, GROUND - 10, 70, 160, 320, 520, [0.16, 0.04, 0.06, 1], -70)
     out += bands("Embers", GROUND + 120, 260, [1, 0.35, 0.1, 0], [1, 0.4, 0.15, 0.3], -60, 6, additive=True)
@@ -472,7 +481,8 @@ def starfall(rng):
     out += glow_disc("Moon", (560, SKY - 120), 170, [0.92, 0.95, 1, 1], [0.6, 0.8, 1], -95)
     for i in range(3):  # aurora ribbons
         out.append(sprite("Aurora%d" % i, "Ellipse", (rng.uni(-900, 900), GROUND + 520 + i * 110),
-                          (rng.uni(1400, 2000), 90), [0.25, 0.95, 0.8, 0.16], -92, additive=True))
+                          (rng.uni(1400, 2000), 90), [0.25, 0.95, 0.8, 0.16], -92, additive=True,
+                          scroll=("ScrollTexture", 0.002 * (i + 1))))
     out += mountains("FarHill", rng, 14, GROUND + 20, 130, 250, 420, 700, [0.08, 0.14, 0.28, 1], -80)
     out += mountains("NearHill", rng, 14, GROUND - 10, 60, 140, 320, 560, [0.04, 0.07, 0.16, 1], -70)
     out += ground_layers([0.12, 0.2, 0.3, 1], [0.03, 0.05, 0.1, 1], [0.45, 0.75, 0.95, 1],

@@ -140,10 +140,13 @@ def skin(fid, lv):
 
     s = {}
     aura_size = 1.0 + 0.22 * lv
+    # An aura means powered up: the base level has none of its own (charging brings its own effect),
+    # every transformed level keeps one.
+    lit = 1.0 if lv > 0 else 0.0
     s["aura_outer"] = {"aura": att("ellipse", x=0, y=0, width=118 * aura_size, height=168 * aura_size,
-                                   color=hexa(rgb(aura), 0.18 + 0.22 * power), additive=True)}
+                                   color=hexa(rgb(aura), lit * (0.18 + 0.22 * power)), additive=True)}
     s["aura_inner"] = {"aura": att("ellipse", x=0, y=-4, width=84 * aura_size, height=136 * aura_size,
-                                   color=brighten(aura, 0.35, 0.22 + 0.3 * power), additive=True)}
+                                   color=brighten(aura, 0.35, lit * (0.22 + 0.3 * power)), additive=True)}
     for side in ("b", "f"):
         bk = side == "b"
         s["arm_%s_up" % side] = {"sleeve": att("capsule", x=11, y=0, width=26, height=13, color=part(bk, gi),
@@ -237,8 +240,15 @@ def anim(duration, keys, events=(), slots=None):
             {"time": r2(t), "x": r2(p.get(b + "_s", (1, 1))[0]), "y": r2(p.get(b + "_s", (1, 1))[1])}
             for t, p in keys]
     a = {"duration": r2(duration), "bones": bones}
-    if slots:
-        a["slots"] = slots
+    # Slots an animation does not key keep whatever the last one left: every animation that does
+    # not use the hand glows switches them off, and one that does not pulse the aura sets it back to
+    # its resting strength.
+    slots = dict(slots or {})
+    for glow in ("glow_f", "glow_b"):
+        slots.setdefault(glow, {"attachment": [{"time": 0, "name": None}]})
+    for aura in ("aura_outer", "aura_inner"):
+        slots.setdefault(aura, {"color": [{"time": 0, "color": hexa([1, 1, 1], AURA_IDLE_ALPHA)}]})
+    a["slots"] = slots
     if events:
         a["events"] = [{"time": r2(t), "name": n} for t, n in events]
     return a

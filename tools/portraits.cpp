@@ -19,7 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Skeleton.h"
-#include "platform/headless/Headless.h"
+#include "platform/render/Offscreen.h"
 
 namespace {
 
@@ -73,7 +73,6 @@ struct Baker {
 
     bool Init(const std::string& data) {
         sky::EngineConfig cfg;
-        cfg.headless = true;
         cfg.dataDir = data;
         cfg.homeDir = (std::filesystem::temp_directory_path() / "skyclash-portraits").string();
         engine = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend());

@@ -1,7 +1,7 @@
 #include "visuals/FighterAnimator.h"
 
-#include "fighter/AtkHitTable.h"
-#include "fighter/BaseCharacter.h"
+#include "visuals/AtkHitTable.h"
+#include "visuals/FighterBody.h"
 #include "platform/Assets.h"
 #include "platform/Log.h"
 
@@ -16,7 +16,7 @@ sky::Node* FindDeep(sky::Node* n, std::string_view name) {
 } // namespace
 
 void FighterAnimator::Awake() {
-    mCharacter = GetComponent<BaseCharacter>();
+    mCharacter = GetComponent<FighterBody>();
     skeleton = node()->GetComponentInChildren<sky::SkeletonAnimation>(true);
     mAttackCollider = FindDeep(node(), "ATK_COLLIDER");
 }

@@ -6,13 +6,13 @@
 #include "platform/Object.h"
 #include "platform/Skeleton.h"
 
-class BaseCharacter;
+class FighterBody;
 
 class FighterAnimator : public sky::Component {
 public:
     sky::SkeletonAnimation* skeleton = nullptr;
     sky::Node* mAttackCollider = nullptr;
-    BaseCharacter* mCharacter = nullptr;
+    FighterBody* mCharacter = nullptr;
 
     // Starts the animation on track 0 unless it is already the current one; only the idle loops.
     void Play(const std::string& _name);

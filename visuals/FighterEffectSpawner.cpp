@@ -1,6 +1,7 @@
 #include "visuals/FighterEffectSpawner.h"
 
-#include "fighter/BaseCharacter.h"
+#include "visuals/FighterBody.h"
+#include "visuals/FlashDimmer.h"
 
 #include "platform/Assets.h"
 #include "platform/Fields.h"
@@ -58,7 +59,9 @@ void FighterEffectSpawner::RegisterEffect(const std::string& objectTemplate, int
 
 sky::Node* FighterEffectSpawner::SpawnEffect(const std::string& objectTemplate) {
     if (objectTemplate.empty() || !effectPool) return nullptr;
-    return effectPool->Spawn(objectTemplate);
+    sky::Node* fx = effectPool->Spawn(objectTemplate);
+    if (fx && FlashDimmer::IsFlash(objectTemplate)) FlashDimmer::Apply(fx);
+    return fx;
 }
 
 void FighterEffectSpawner::DespawnEffect(sky::Node* instance) {
@@ -153,8 +156,8 @@ void FighterEffectSpawner::ActiveSuperAuraFX() {
     }
     sky::Node* fx = made.value();
     // The lasting aura glows in the energy colour of the level just reached.
-    if (auto* c = GetComponent<BaseCharacter>(); c && !c->levelPowerInfo.empty())
-        Tint(fx, c->currentPowerData().kiColor);
+    if (auto* body = GetComponent<FighterBody>())
+        if (auto ki = body->KiColor()) Tint(fx, *ki);
     fx->setPosition(CalculatorSpawnPosition(superAuraFx.offset));
     fx->setEulerAngles(_tmpTrans->eulerAngles());
     sky::Vec3 s = fx->localScale();

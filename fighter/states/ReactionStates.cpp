@@ -1,11 +1,11 @@
 #include "fighter/states/ReactionStates.h"
 
-#include "battle/InGameGUI.h"
+#include "fighter/FightHost.h"
 #include "fighter/FighterMoveController2D.h"
 
 namespace {
 void MarkLanded() {
-    if (auto* gui = ExistingManager<InGameGUI>()) gui->startShowDeadOne = true;
+    FightHost::Current().FighterFell();
 }
 } // namespace
 

@@ -2,19 +2,21 @@
 // logical screen), an accelerated renderer with vsync (software when none is available), F11 and
 // Alt+Enter toggle fullscreen, SDL2_mixer sound (recording-only audio when no device opens),
 // keyboard, mouse, touch and hot-plugged game controllers, rumble for haptics, focus tracking.
-// Not supported here: screenshots (the headless backend renders those).
+// xdg-open for addresses, the wall clock, adverts a player watches. Not supported here: screenshots
+// (the headless backend renders those).
 #include <SDL.h>
 
-#include <chrono>
+#include <algorithm>
 #include <memory>
 
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/headless/RecordingAudio.h"
+#include "platform/RecordingAudio.h"
+#include "platform/render/SdlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlInput.h"
-#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/XdgOpen.h"
 
 namespace sky {
 
@@ -23,9 +25,13 @@ namespace {
 class RumbleHaptics : public HapticsBackend {
 public:
     explicit RumbleHaptics(SdlInput& in) : in_(in) {}
-    void Vibrate(float seconds) override {
-        Record("vibrate", seconds);
-        in_.Rumble(0xA000, 0xFFFF, static_cast<Uint32>(std::max(0.0f, seconds) * 1000));
+    void Vibrate(float seconds, int amplitude) override {
+        Record("vibrate", seconds, amplitude);
+        // The amplitude scales both motors; full strength is the strong low motor at 0xA000 and the
+        // light high one at 0xFFFF.
+        const float k = std::clamp(amplitude, 0, kFullAmplitude) / float(kFullAmplitude);
+        in_.Rumble(static_cast<Uint16>(0xA000 * k), static_cast<Uint16>(0xFFFF * k),
+                   static_cast<Uint32>(std::max(0.0f, seconds) * 1000));
     }
     void Pulse() override {
         Record("pulse", 0.06f);
@@ -38,18 +44,19 @@ public:
     const std::vector<Call>& history() const override { return calls_; }
 
 private:
-    void Record(const char* kind, float s) {
+    void Record(const char* kind, float s, int amplitude = 0) {
         if (calls_.size() >= 4096)
             calls_.erase(calls_.begin(), calls_.begin() + 2048); // a long session stays small
-        calls_.push_back({Time().frameCount, kind, s});
+        calls_.push_back({Time().frameCount, kind, s, amplitude});
     }
     SdlInput& in_;
     std::vector<Call> calls_;
 };
 
-class SdlBackend : public Backend {
+// The window is both the render target and the input source.
+class SdlBackend : public Backend, RenderTarget, InputSource {
 public:
-    SdlBackend(SDL_Window* w, SDL_Renderer* r) : window_(w), sdl_(r), input_(w), haptics_(input_) {
+    SdlBackend(SDL_Window* w, SDL_Renderer* r) : window_(w), sdl_(r), haptics_(input_) {
         renderer_ = std::make_unique<SdlRenderer>(sdl_, textures_);
         audio_ = MixerAudio::Open();
         if (!audio_) audio_ = std::make_unique<RecordingAudio>();
@@ -64,7 +71,13 @@ public:
         SDL_Quit();
     }
 
-    bool headless() const override { return false; }
+    RenderTarget& render() override { return *this; }
+    InputSource& input() override { return *this; }
+    AudioBackend& audio() override { return *audio_; }
+    HapticsBackend& haptics() override { return haptics_; }
+    DeviceActions& device() override { return device_; }
+    ClockSource& clock() override { return clock_; }
+    AdvertPresentation& adverts() override { return adverts_; }
 
     void PollEvents(Engine& engine) override {
         SDL_Event e;
@@ -98,15 +111,10 @@ public:
     }
     void EndFrame() override { SDL_RenderPresent(sdl_); }
     std::shared_ptr<Texture> LoadTexture(const std::string& file) override { return textures_.Load(file); }
-    AudioBackend& audio() override { return *audio_; }
-    HapticsBackend& haptics() override { return haptics_; }
-    Vec2 screenSize() const override {
+    Vec2 size() const override {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         return {static_cast<float>(w), static_cast<float>(h)};
-    }
-    double RealSeconds() const override {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
     bool focused() const override { return focused_; }
     void RequestScreenshot(int64_t, std::string pngPath) override {
@@ -127,8 +135,10 @@ private:
     std::unique_ptr<AudioBackend> audio_;
     SdlInput input_;
     RumbleHaptics haptics_;
+    XdgOpen device_;
+    SteadyClock clock_{false};
+    FixedAdvertPresentation adverts_{true};
     bool focused_ = true;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 } // namespace

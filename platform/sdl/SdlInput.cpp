@@ -45,14 +45,9 @@ void SdlInput::CloseControllers() {
 }
 
 Vec2 SdlInput::FingerToCanvas(float nx, float ny) const {
-    // Finger positions are 0..1 of the window; undo the 16:9 letterbox.
-    int w = 1, h = 1;
-    SDL_GetWindowSize(window_, &w, &h);
-    float s = std::min(static_cast<float>(w) / Renderer::kWidth, static_cast<float>(h) / Renderer::kHeight);
-    if (s <= 0) s = 1;
-    float ox = (static_cast<float>(w) - Renderer::kWidth * s) * 0.5f;
-    float oy = (static_cast<float>(h) - Renderer::kHeight * s) * 0.5f;
-    return LogicalToCanvas((nx * static_cast<float>(w) - ox) / s, (ny * static_cast<float>(h) - oy) / s);
+    // With a logical size set, SDL's renderer has already mapped finger positions to 0..1 of the
+    // letterboxed 1280x720 picture (not of the window), so the bars need no undoing here.
+    return LogicalToCanvas(nx * Renderer::kWidth, ny * Renderer::kHeight);
 }
 
 int SdlInput::PointerFor(SDL_FingerID f, bool create) {
@@ -70,7 +65,10 @@ int SdlInput::PointerFor(SDL_FingerID f, bool create) {
 
 void SdlInput::Down(int pointer, Vec2 canvas) {
     pointersDown_[pointer] = canvas;
-    if (!UI::PointerDown(pointer, canvas)) Input::Tap();
+    if (!UI::PointerDown(pointer, canvas)) {
+        Input::Tap();
+        screenHolds_.insert(pointer); // a press on the screen itself, held until released
+    }
 }
 
 void SdlInput::ReleasePointers() {
@@ -78,6 +76,7 @@ void SdlInput::ReleasePointers() {
     for (auto& [p, pos] : down)
         UI::PointerUp(p, pos);
     pointersDown_.clear();
+    screenHolds_.clear();
     fingers_.clear();
 }
 
@@ -114,6 +113,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
         return true;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+        screenHolds_.erase(kMousePointer);
         if (pointersDown_.erase(kMousePointer))
             UI::PointerUp(kMousePointer,
                           LogicalToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -135,6 +135,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
         if (p < 0) return true;
         fingers_.erase(e.tfinger.fingerId);
         pointersDown_.erase(p);
+        screenHolds_.erase(p);
         UI::PointerUp(p, FingerToCanvas(e.tfinger.x, e.tfinger.y));
         return true;
     }
@@ -198,10 +199,19 @@ void SdlInput::Publish() {
     Input::SetButton("keyboard", "BLOCK", key(SDL_SCANCODE_U));
     Input::SetButton("keyboard", "CHARGE", key(SDL_SCANCODE_I));
     Input::SetButton("keyboard", "SCREEN_TAB", key(SDL_SCANCODE_SPACE));
+    // The training room: its panel, freeze, one frame, reset positions, record the dummy.
+    Input::SetButton("keyboard", "PRACTICE", key(SDL_SCANCODE_F1));
+    Input::SetButton("keyboard", "FREEZE", key(SDL_SCANCODE_F));
+    Input::SetButton("keyboard", "STEP", key(SDL_SCANCODE_PERIOD));
+    Input::SetButton("keyboard", "RESET", key(SDL_SCANCODE_R));
+    Input::SetButton("keyboard", "RECORD", key(SDL_SCANCODE_T));
+    // The screen held down (not a button): hold-to-push in a beam struggle.
+    Input::SetButton("screen", "SCREEN_HOLD", !screenHolds_.empty());
 
     // Game controllers: the strongest stick or d-pad wins per axis, buttons of any pad count.
     float gh = 0, gv = 0;
     bool atk = false, ki = false, tele = false, block = false, charge = false, tab = false;
+    bool practice = false, reset = false;
     for (auto& entry : pads_) {
         SDL_GameController* pad = entry.second; // a named variable: clang 14 cannot capture a binding
         auto btn = [&](SDL_GameControllerButton b) {
@@ -221,6 +231,8 @@ void SdlInput::Publish() {
         block |= btn(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
         charge |= btn(SDL_CONTROLLER_BUTTON_Y);
         tab |= btn(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+        practice |= btn(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
+        reset |= btn(SDL_CONTROLLER_BUTTON_LEFTSTICK);
     }
     Input::SetAxis("gamepad", "Horizontal", gh);
     Input::SetAxis("gamepad", "Vertical", gv);
@@ -230,6 +242,8 @@ void SdlInput::Publish() {
     Input::SetButton("gamepad", "BLOCK", block);
     Input::SetButton("gamepad", "CHARGE", charge);
     Input::SetButton("gamepad", "SCREEN_TAB", tab);
+    Input::SetButton("gamepad", "PRACTICE", practice);
+    Input::SetButton("gamepad", "RESET", reset);
     keysDown_.clear();
     padDown_.clear();
 }

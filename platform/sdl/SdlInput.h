@@ -17,7 +17,7 @@ class Engine;
 
 class SdlInput {
 public:
-    explicit SdlInput(SDL_Window* w) : window_(w) {}
+    SdlInput() = default;
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
@@ -38,10 +38,10 @@ private:
     int PointerFor(SDL_FingerID f, bool create);
     void Down(int pointer, Vec2 canvas);
 
-    SDL_Window* window_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::map<SDL_FingerID, int> fingers_;
     std::map<int, Vec2> pointersDown_; // pointer -> last canvas position
+    std::set<int> screenHolds_;        // pointers pressed on the screen rather than on a widget
     bool textActive_ = true;           // SDL starts with text entry on; the first Publish turns it off
     // Keys and pad buttons that went down since the last Publish: a tap shorter than a frame
     // still holds its button for one frame.

@@ -157,6 +157,7 @@ TEST(Script, AMalformedLineIsNamedByFileAndLine) {
         {R"({"frame": 1, "delay": 3, "tap": true})", "\"delay\" goes with \"on\""},
         {R"({"on": "", "tap": true})", "\"on\": expected"},
         {R"({"frame": 1, "quit": false})", "\"quit\": expected true"},
+        {R"({"frame": 1, "practice": 3})", "\"practice\": expected an action name or an object"},
         {R"([1, 2])", "expected a JSON object"},
         {R"({"frame": 1, "down": )", "s.jsonl:2"},
     };

@@ -42,16 +42,28 @@ TEST(Hub, AHealLeavesTheTrailBehindAndTheNextHitShowsOnlyItsOwnLoss) {
     EXPECT_FLOAT_EQ(h.hpRatio, 0.65f);
 }
 
-TEST(Hub, FillsStayWithinTheBarAndEnergyShowsWholePercent) {
+TEST(Hub, FillsStayWithinTheBar) {
     Hub h;
     h.SetHp(1.7f);
     EXPECT_FLOAT_EQ(h.hpRatio, 1.0f);
     h.SetHp(-0.2f);
     EXPECT_FLOAT_EQ(h.hpRatio, 0.0f);
-    h.SetKi(99.9f);
-    EXPECT_EQ(h.kiText, "99%");
-    h.SetKi(0);
-    EXPECT_EQ(h.kiText, "0%");
+}
+
+TEST(Hub, EnergyShowsAWholePercentOfTheMaximumClampedToTheBar) {
+    struct Case {
+        float ki, maxKi;
+        const char* shown;
+    } cases[] = {
+        {0, 100, "0%"},   {50, 100, "50%"},   {100, 100, "100%"}, {140, 100, "100%"}, {99.9f, 100, "99%"},
+        {29, 100, "29%"}, {0, 130, "0%"},     {65, 130, "50%"},   {130, 130, "100%"}, {200, 130, "100%"},
+        {-5, 130, "0%"},  {120, 120, "100%"}, {50, 0, "0%"},
+    };
+    for (const Case& c : cases) {
+        Hub h;
+        h.SetKi(c.ki, c.maxKi);
+        EXPECT_EQ(h.kiText, c.shown) << c.ki << " of " << c.maxKi;
+    }
 }
 
 } // namespace

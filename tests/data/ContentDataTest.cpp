@@ -1,6 +1,7 @@
 // The shipped game data: every table, stat asset, stage and the fighter skeleton load, and they
 // hold what the game relies on (roster rules, ids, hit records, sounds, animations, "Hit" events).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +33,10 @@ class ContentData : public ::testing::Test {
 protected:
     void SetUp() override {
         sky::EngineConfig cfg;
-        cfg.headless = true;
         cfg.dataDir = kData;
-        cfg.homeDir = (std::filesystem::temp_directory_path() / "skyclash-content-test").string();
+        cfg.homeDir =
+            (std::filesystem::temp_directory_path() / ("skyclash-content-test-" + std::to_string(::getpid())))
+                .string();
         engine = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend());
         sink = sky::Log::AddSink([this](sky::LogLevel l, const std::string& m) {
             if (l == sky::LogLevel::Error) errors.push_back(m);
@@ -380,3 +382,74 @@ TEST_F(ContentData, EverySoundIndexHasAClipAndEveryTrackIsALongLoop) {
 }
 
 } // namespace
+
+namespace {
+// Every node of a scene or template document, with the component types it carries.
+void CollectDuplicateComponents(const nlohmann::json& node, const std::string& where,
+                                std::vector<std::string>& out) {
+    if (!node.is_object()) return;
+    std::map<std::string, int> seen;
+    if (auto it = node.find("components"); it != node.end() && it->is_array())
+        for (const auto& c : *it)
+            if (c.is_object() && c.contains("type") && c["type"].is_string() &&
+                ++seen[c["type"].get<std::string>()] == 2)
+                out.push_back(where + "/" + node.value("name", "?") + ": two " +
+                              c["type"].get<std::string>());
+    for (const char* key : {"roots", "children"})
+        if (auto it = node.find(key); it != node.end() && it->is_array())
+            for (const auto& child : *it)
+                CollectDuplicateComponents(child, where + "/" + node.value("name", ""), out);
+}
+} // namespace
+
+TEST(SceneData, NoNodeOfAnySceneCarriesTwoComponentsOfOneType) {
+    // Two managers of one kind on the boot scene's node would both start (two audio managers
+    // playing over each other), and a lookup finds only one of them.
+    std::vector<std::string> duplicates;
+    for (const auto& e : std::filesystem::directory_iterator(kData + "/Scenes")) {
+        std::ifstream in(e.path());
+        auto doc = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << e.path();
+        CollectDuplicateComponents(doc, e.path().filename().string(), duplicates);
+    }
+    EXPECT_TRUE(duplicates.empty()) << ::testing::PrintToString(duplicates);
+}
+
+namespace {
+// Glowing (additive, visible) pieces of a puppet's pose: the aura and the hand glows.
+int Glows(const sky::SkeletonAnimation& sk) {
+    int n = 0;
+    for (const sky::PosePiece& p : sk.CapturePose())
+        n += p.additive && p.color.a > 0.01f;
+    return n;
+}
+} // namespace
+
+// The hand glows go off in the next pose that does not use them, and an aura means powered up:
+// none on the base level at rest, one on every transformed level.
+TEST_F(ContentData, GlowsLastOnlyAsLongAsTheirPoseAndOnlyATransformedLevelRestsInAnAura) {
+    sky::Node* n = engine->activeScene()->CreateRoot("puppet");
+    auto* sk = n->AddComponent<sky::SkeletonAnimation>();
+    sk->skeletonData = "Skeletons/Fighter";
+    ASSERT_TRUE(sk->Load());
+    auto play = [&](const char* anim, int frames) {
+        sk->SetAnimation(0, anim, true);
+        for (int i = 0; i < frames; ++i)
+            engine->Step(1.0f / 30);
+    };
+    ASSERT_TRUE(sk->SetSkin("kairen_0"));
+    sk->SetSlotsToSetupPose();
+    play("idle_3_1", 5);
+    EXPECT_EQ(Glows(*sk), 0) << "the base level at rest";
+    play("Skill_Ultimate_1", 30);
+    EXPECT_GT(Glows(*sk), 0) << "the ultimate lights the hands";
+    for (const char* next : {"idle_3_1", "Move_Forward", "Block", "Atk_Combo_0", "Hit_Normal_0"}) {
+        play("Skill_Ultimate_1", 30);
+        play(next, 3);
+        EXPECT_EQ(Glows(*sk), 0) << next << " after the ultimate";
+    }
+    ASSERT_TRUE(sk->SetSkin("kairen_1"));
+    sk->SetSlotsToSetupPose();
+    play("idle_3_1", 5);
+    EXPECT_GT(Glows(*sk), 0) << "a transformed level rests in its aura";
+}

@@ -16,6 +16,7 @@
 #include "opponent/AIControl.h"
 #include "opponent/NpcControl.h"
 #include "platform/Assets.h"
+#include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Input.h"
@@ -42,7 +43,7 @@ protected:
         });
         sky::EngineConfig cfg;
         cfg.seed = 11;
-        engine = std::make_unique<sky::Engine>(cfg);
+        engine = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend()); // records the rumble
         sky::Rand().Seed(11);
         sky::Input::Reset();
         sky::Assets::SetRoot(SKYCLASH_DEFAULT_DATA_DIR);
@@ -110,6 +111,18 @@ protected:
     void Stick(float x, float y) {
         sky::Input::SetAxis("test", "Horizontal", x);
         sky::Input::SetAxis("test", "Vertical", y);
+    }
+    // Two fighters 300 apart fire their ultimates at once, so their beams lock in a struggle.
+    void BothFireUltimates() {
+        Build(300);
+        npc->SetKI(npc->maxKI);
+        Hold("CHARGE");
+        Step();
+        player->SetKI(player->maxKI); // raised once charging: full energy on entry would transform
+        Press("KI");
+        Hold("CHARGE", false);
+        npc->ChangeState(npc->states.ultimateMove);
+        ASSERT_EQ(player->stateID(), StateID::UltimateMoveStateID);
     }
     // Steps until the predicate holds, at most `frames` frames; false when it never did.
     template <class P> bool StepUntil(P pred, int frames = 300) {

@@ -7,7 +7,7 @@
 #include "camera/CameraShake.h"
 #include "platform/Backend.h"
 #include "platform/Camera.h"
-#include "platform/headless/Headless.h"
+#include "platform/render/Offscreen.h"
 #include "tests/fighter/FightFixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "fighter/PlayerAtkComboState.h"
 #include "fighter/PlayerHitHardState.h"
+#include "foundation/AccessOptions.h"
 #include "opponent/NPCBlockState.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Pool.h"
@@ -255,14 +256,25 @@ TEST_F(FightTest, ABlastHitDealsTheNormalMoveRecord) {
     EXPECT_EQ(hit["damage"], Hit(player, HitDataIndexName::NORMAL_MOVE).dame);
 }
 
-TEST_F(FightTest, TheBeamHitsFiveTimesThenItsFinalHitAndEnds) {
-    Build(300);
+// From close by to the fight's start distance and out to the width of the whole stage, the beam
+// reaches and lands all its hits before the move runs out.
+class BeamReach : public FightTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(BeamReach, TheBeamHitsFiveTimesThenItsFinalHitAndEnds) {
+    Build(GetParam());
     Hold("CHARGE");
     Step();
     player->SetKI(player->maxKI); // raised once charging: full energy on entry would transform
     Press("KI");
     Hold("CHARGE", false);
     ASSERT_EQ(player->stateID(), StateID::UltimateMoveStateID);
+    // The move rumbles faintly, not at full strength.
+    if (PlayerControl::VibrateOn()) {
+        const auto& calls = sky::Engine::Current()->backend()->haptics().history();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().kind, "vibrate");
+        EXPECT_EQ(calls.back().amplitude, 20);
+    }
     ASSERT_TRUE(StepUntil([&] { return player->stateID() != StateID::UltimateMoveStateID; }, 200));
     EXPECT_EQ(player->stateID(), StateID::IdleStateID);
     std::vector<std::string> idx;
@@ -275,22 +287,22 @@ TEST_F(FightTest, TheBeamHitsFiveTimesThenItsFinalHitAndEnds) {
                                                   Hit(player, HitDataIndexName::ULTIMATE_MOVE_0).dame);
 }
 
-class BeamStruggle : public FightTest, public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(Fight, BeamReach, ::testing::Values(120.0f, 300.0f, 520.0f, 1200.0f, 2250.0f),
+                         [](const auto& i) { return "Gap" + std::to_string(static_cast<int>(i.param)); });
+
+// How the player pushes in the struggle: not at all, the PUSH! button, or taps on the screen.
+enum class Push { None, Button, ScreenTap };
+
+class BeamStruggle : public FightTest, public ::testing::WithParamInterface<Push> {};
 
 TEST_P(BeamStruggle, TheFasterBeamWinsAndTheLoserTakesItsOwnLoseRecord) {
-    const bool playerPushes = GetParam();
-    Build(300);
-    npc->SetKI(npc->maxKI);
-    Hold("CHARGE");
-    Step();
-    player->SetKI(player->maxKI);
-    Press("KI");
-    Hold("CHARGE", false);
-    npc->ChangeState(npc->states.ultimateMove);
-    ASSERT_EQ(player->stateID(), StateID::UltimateMoveStateID);
+    const Push push = GetParam();
+    const bool playerPushes = push != Push::None;
+    ASSERT_NO_FATAL_FAILURE(BothFireUltimates());
     bool struggled = false;
     for (int f = 0; f < 600 && Events("hit").empty(); ++f) {
-        if (playerPushes) Hold("SCREEN_TAB", f % 2 == 0);
+        if (push == Push::Button) Hold("SCREEN_TAB", f % 2 == 0);
+        if (push == Push::ScreenTap && f % 2 == 0) sky::Input::Tap();
         Step();
         struggled = struggled || player->stateID() == StateID::UltimateMoveStateID;
     }
@@ -304,8 +316,12 @@ TEST_P(BeamStruggle, TheFasterBeamWinsAndTheLoserTakesItsOwnLoseRecord) {
     EXPECT_TRUE(struggled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fight, BeamStruggle, ::testing::Values(true, false),
-                         [](const auto& i) { return i.param ? "Won" : "Lost"; });
+INSTANTIATE_TEST_SUITE_P(Fight, BeamStruggle, ::testing::Values(Push::Button, Push::ScreenTap, Push::None),
+                         [](const auto& i) {
+                             return i.param == Push::Button      ? "WonByButton"
+                                    : i.param == Push::ScreenTap ? "WonByScreenTaps"
+                                                                 : "Lost";
+                         });
 
 TEST_F(FightTest, KnockedOutInTheAirTheFighterFallsBackAndLands) {
     Build(200, 200);
@@ -365,3 +381,30 @@ TEST_F(FightTest, ASecondHitReArmsTheHitStateInPlace) {
         EXPECT_EQ(player->HP(), player->maxHP - 2 * h.dame);
     }
 }
+
+// Holding the push button (with the setting on) pushes at a quick tapper's pace, so a held button
+// outpushes the opponent's usual rate; without the setting a held button is one push only.
+class HoldToPush : public FightTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        AccessOptions::Current().holdToPush = false;
+        FightTest::TearDown();
+    }
+};
+
+TEST_P(HoldToPush, AHeldButtonWinsTheStruggleOnlyWithTheSetting) {
+    const bool setting = GetParam();
+    AccessOptions::Current().holdToPush = setting;
+    ASSERT_NO_FATAL_FAILURE(BothFireUltimates());
+    Hold("SCREEN_TAB"); // held down for the whole struggle, never released
+    for (int f = 0; f < 600 && Events("hit").empty(); ++f)
+        Step();
+    Hold("SCREEN_TAB", false);
+    ASSERT_FALSE(Events("hit").empty()) << "the struggle ended";
+    auto first = Events("hit").front();
+    EXPECT_EQ(first["index"], "ULTIMATE_MOVE_LOSE");
+    EXPECT_EQ(first["victim"], setting ? "npc" : "player");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fight, HoldToPush, ::testing::Values(true, false),
+                         [](const auto& i) { return i.param ? "SettingOn" : "SettingOff"; });

@@ -103,7 +103,6 @@ namespace {
 // The game's own cover layout: a start-up failure is shown on an opaque menu cover.
 TEST(GlobalGUILayout, AStartUpFailureIsShownOnTheMenuCover) {
     sky::EngineConfig cfg;
-    cfg.headless = true;
     cfg.dataDir = SKYCLASH_DEFAULT_DATA_DIR;
     sky::Engine engine(cfg, sky::CreateHeadlessBackend());
     auto gui = sky::Assets::Instantiate("UI/GlobalGUI");
@@ -114,7 +113,9 @@ TEST(GlobalGUILayout, AStartUpFailureIsShownOnTheMenuCover) {
     ASSERT_NE(g->loadUIView->canv, nullptr);
     EXPECT_FALSE(g->loadMainMenu->node()->activeSelf());
 
-    std::string png = (std::filesystem::temp_directory_path() / "skyclash-fatal-cover.png").string();
+    std::string png = (std::filesystem::temp_directory_path() /
+                       ("skyclash-fatal-cover-" + std::to_string(::getpid()) + ".png"))
+                          .string();
     engine.backend()->RequestScreenshot(1, png);
     g->ShowFatalError(
         "/data/DataTable/ConfigFighter.json: key \"records[1].unlock_price\": expected an integer");

@@ -1,6 +1,7 @@
 // A headless engine over the small fixture data folder, with the event stream collected.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -20,12 +21,11 @@ class FoundationTest : public ::testing::Test {
 protected:
     void StartEngine(const std::string& dataFolder = "data") {
         home = std::filesystem::temp_directory_path() /
-               ("skyclash-found-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("skyclash-found-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(home);
         std::filesystem::create_directories(home);
         sky::EngineConfig cfg;
-        cfg.headless = true;
         cfg.dataDir = std::string(SKYCLASH_TEST_FIXTURES) + "/foundation/" + dataFolder;
         cfg.homeDir = home.string();
         ConfigDataManager::Unload();

@@ -1,5 +1,6 @@
 // Installation settings read from the home folder: good fields are taken, bad ones reported.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,7 +11,8 @@
 namespace {
 
 TEST(Settings, AHomeSettingsFileOverridesTheDefaultsFieldByField) {
-    auto home = std::filesystem::temp_directory_path() / "skyclash-settings-test";
+    auto home =
+        std::filesystem::temp_directory_path() / ("skyclash-settings-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     std::vector<std::string> errors;
     int sink = sky::Log::AddSink([&](sky::LogLevel l, const std::string& m) {

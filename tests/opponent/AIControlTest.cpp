@@ -29,7 +29,6 @@ class AIControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sky::EngineConfig cfg;
-        cfg.headless = true;
         engine = std::make_unique<sky::Engine>(cfg);
         ConfigDataManager::configAI = std::make_shared<ConfigAI>();
         ConfigDataManager::configAI->records.push_back(ZeroProfile());

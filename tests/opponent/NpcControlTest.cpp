@@ -214,10 +214,10 @@ TEST_F(NpcControlTest, AHitCancelsTheDelayedAttackSoNoneComesOutOfTheReaction) {
 
 TEST_F(NpcControlTest, BlockTimeIsOnlyRaisedAndTheBlockEndsWhenItRunsOut) {
     Build({Level(1000, 100)});
-    npc->blockState->blockTime = 0;
+    static_cast<NPCBlockState*>(npc->states.block)->blockTime = 0;
     npc->AISetBlockTime(1.5f);
     npc->AISetBlockTime(0.4f);
-    EXPECT_FLOAT_EQ(npc->blockState->blockTime, 1.5f);
+    EXPECT_FLOAT_EQ(static_cast<NPCBlockState*>(npc->states.block)->blockTime, 1.5f);
     npc->AIGo(AIState::Block);
     npc->aiControl->randomSource = [] { return 9999; }; // no roll succeeds
     for (int i = 0; i < 44; ++i)
@@ -232,11 +232,11 @@ TEST_F(NpcControlTest, FiringAgainInPlaceAlternatesHandsAndPaysEachTime) {
     Build({Level(1000, 100)});
     npc->SetKI(40);
     npc->AIGo(AIState::NormalMove);
-    EXPECT_FALSE(npc->normalMoveState->isLeftHand);
+    EXPECT_FALSE(static_cast<NPCNormalMoveState*>(npc->states.normalMove)->isLeftHand);
     npc->AIResetMove();
-    EXPECT_TRUE(npc->normalMoveState->isLeftHand);
+    EXPECT_TRUE(static_cast<NPCNormalMoveState*>(npc->states.normalMove)->isLeftHand);
     npc->AIResetMove();
-    EXPECT_FALSE(npc->normalMoveState->isLeftHand);
+    EXPECT_FALSE(static_cast<NPCNormalMoveState*>(npc->states.normalMove)->isLeftHand);
     EXPECT_FLOAT_EQ(npc->KI(), 10);
     EXPECT_EQ(npc->stateID(), StateID::NormalMoveStateID);
 }
@@ -267,3 +267,40 @@ TEST_F(NpcControlTest, KnockOutDecidesTheBattleOrBringsTheNextSurvivalOpponent) 
 }
 
 } // namespace
+
+namespace {
+
+// A combo-like run of normal hits, one every `every` seconds, for `seconds`; true when the opponent
+// went into its guard during it.
+bool GuardsDuringHitsEvery(sky::Engine& engine, NpcControl* npc, float every, float seconds) {
+    HitData h;
+    h.dame = 1;
+    h.stunTime = 0.27f;
+    float next = 0;
+    for (float t = 0; t < seconds; t += 1.0f / 30) {
+        if (t >= next && npc->stateID() != StateID::BlockStateID) {
+            npc->OnGetHit(h, {});
+            next += every;
+        }
+        engine.Step(1.0f / 30);
+        if (npc->stateID() == StateID::BlockStateID) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(NpcControlTest, AnEasyOpponentBreaksOutOfALongRunOfStunsIntoAGuard) {
+    struct Case {
+        int difficulty;
+        bool breaksFree;
+    } cases[] = {{0, true}, {1, false}, {2, false}, {3, false}};
+    for (const Case& c : cases) {
+        Build({Level(100000, 100)}, 40);
+        npc->aiControl->aiParam.diffcult = c.difficulty;
+        npc->aiControl->randomSource = [] { return 9999; }; // no roll succeeds: no reaction of its own
+        EXPECT_EQ(GuardsDuringHitsEvery(*engine, npc, 0.22f, 2.5f), c.breaksFree)
+            << "difficulty " << c.difficulty;
+    }
+    // A single long stun is no run: AHitCancelsTheDelayedAttack... keeps a 2 s stun whole.
+}

@@ -3,7 +3,7 @@
 #include "platform/Audio.h"
 #include "platform/Assets.h"
 #include "platform/Haptics.h"
-#include "platform/headless/RecordingAudio.h"
+#include "platform/RecordingAudio.h"
 #include "tests/platform/UiFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "platform/headless/Headless.h"
+#include "platform/render/Offscreen.h"
 
 namespace {
 

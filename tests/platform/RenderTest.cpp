@@ -2,7 +2,7 @@
 // group alpha and grayscale sprites checked pixel by pixel.
 #include <cmath>
 
-#include "platform/headless/Headless.h"
+#include "platform/render/Offscreen.h"
 #include "tests/platform/UiFixture.h"
 
 namespace {

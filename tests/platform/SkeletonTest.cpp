@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "EngineFixture.h"
+#include "platform/Backend.h"
 #include "platform/Camera.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Skeleton.h"

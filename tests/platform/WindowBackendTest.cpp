@@ -33,8 +33,8 @@ protected:
 };
 
 TEST_F(WindowBackendTest, OpensAndDrawsFrames) {
-    EXPECT_FALSE(engine->backend()->headless());
-    EXPECT_TRUE(engine->backend()->WantsRender(1));
+    EXPECT_TRUE(engine->backend()->adverts().attended());
+    EXPECT_TRUE(engine->backend()->render().WantsRender(1));
     sky::Node* c = engine->CreateNode("Canvas");
     c->AddComponent<sky::Canvas>();
     auto* t = c->CreateChild("Label")->AddComponent<sky::Text>();

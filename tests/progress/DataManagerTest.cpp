@@ -2,6 +2,8 @@
 // advert unlocks, the switches, and a damaged stored record.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/Prefs.h"
 #include "progress/DataManager.h"
 #include "tests/progress/ProgressEnv.h"
@@ -179,4 +181,72 @@ TEST(DataManager, SwitchesAreOnOnlyWhenTheStoredIntegerIsExactlyOne) {
     sky::Prefs::Close(); // written at once
     EXPECT_EQ(sky::Prefs::GetInt("VibrateOn", 9), 0);
     EXPECT_EQ(sky::Prefs::GetInt("SoundOn", 9), 1);
+}
+
+TEST(DataManager, BalancesAndCountsSaturateInsteadOfWrapping) {
+    ProgressEnv env;
+    DataManager* dm = DataManager::I();
+    dm->Init(nullptr);
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    constexpr int kMin = std::numeric_limits<int32_t>::min();
+    dm->AddDiamond(kMax);
+    dm->AddDiamond(49);
+    EXPECT_EQ(dm->diamond(), kMax);
+    dm->saveData.vesk = kMin + 10;
+    dm->SpendVesk(100);
+    EXPECT_EQ(dm->vesk(), kMin);
+    dm->SpendVesk(kMin); // spending a negative amount is a gain, and it saturates too
+    EXPECT_EQ(dm->vesk(), 0);
+    dm->saveData.diamond = kMin + 1;
+    dm->UnlockNewCharacter(CurrencyType::DIAMOND, 30, "GEM");
+    EXPECT_EQ(dm->diamond(), kMin);
+    EXPECT_EQ(env.EventsOf("currency").back()["total"], kMin);
+
+    dm->UpdateDailyMission(DailyTaskType::VERSUS, kMax);
+    dm->UpdateDailyMission(DailyTaskType::VERSUS, 1);
+    EXPECT_EQ(dm->GetDailyMission(int(DailyTaskType::VERSUS)).number_, kMax);
+    dm->saveData.totalAdsWatched = kMax;
+    dm->ViewRewaredAds();
+    EXPECT_EQ(dm->saveData.totalAdsWatched, kMax);
+    // A stored record with huge counts of old adverts gives a saturated total.
+    sky::Prefs::SetString(DataManager::kSaveKey,
+                          R"({"tolmirAdsWatched":2147483647,"orventAdsWatched":5,"totalAdsWatched":0})");
+    dm->LoadSaveGameData();
+    EXPECT_EQ(dm->saveData.totalAdsWatched, kMax);
+}
+
+TEST(DataManager, TheFightersOwnedFromTheStartAreGrantedAgainWhenTheRecordLacksThem) {
+    struct Case {
+        const char* stored;
+        Strings owned;
+    };
+    const Case cases[] = {
+        {R"({"vesk":120,"diamond":3})", {"VESK", "ZEN", "TOLMIR"}},
+        {R"({"vesk":120,"unlockCharacter":"VESK"})", {"VESK", "ZEN", "TOLMIR"}},
+        {R"({"vesk":120,"unlockCharacter":["KAIRO",7]})", {"VESK", "ZEN", "TOLMIR"}},
+        {R"({"vesk":120,"unlockCharacter":[]})", {"VESK", "ZEN", "TOLMIR"}},
+        {R"({"vesk":120,"unlockCharacter":["KAIRO","ZEN"]})", {"KAIRO", "ZEN", "VESK", "TOLMIR"}},
+        {R"({"vesk":120,"unlockCharacter":["VESK","ZEN","TOLMIR","GEM"]})", {"VESK", "ZEN", "TOLMIR", "GEM"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ProgressEnv env;
+        sky::Prefs::SetString(DataManager::kSaveKey, c.stored);
+        DataManager* dm = DataManager::I();
+        dm->Init(nullptr);
+        EXPECT_FALSE(dm->firstLaunch);
+        EXPECT_EQ(dm->vesk(), 120); // the rest of the record is kept
+        EXPECT_EQ(dm->saveData.unlockCharacter, c.owned);
+        // Stored at once, so the dump and a relaunch see the same list.
+        auto stored = nlohmann::json::parse(sky::Prefs::GetString(DataManager::kSaveKey));
+        EXPECT_EQ(stored["unlockCharacter"], nlohmann::json(c.owned));
+    }
+}
+
+TEST(DataManager, TheDumpShowsTheStoredRecordInItsMemberOrder) {
+    ProgressEnv env;
+    DataManager* dm = DataManager::I();
+    dm->Init(nullptr);
+    dm->AddVesk(5);
+    EXPECT_EQ(sky::Events::Dump()["progress"].dump(), sky::Prefs::GetString(DataManager::kSaveKey));
 }

@@ -1,7 +1,10 @@
 // Date-time text of the progress record: what we write, and what we accept from other writers.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "progress/DateTime.h"
+#include "tests/progress/ProgressEnv.h"
 #include "tests/progress/ZoneGuard.h"
 
 TEST(DateTimeText, LocalValuesCarryTheZoneOffsetAndSevenFractionalDigits) {
@@ -58,4 +61,16 @@ TEST(DateTimeArithmetic, YearsKeepTheCalendarDayAndTheOffsetFollowsTheZone) {
     // Local and UTC views of one instant are the same instant.
     EXPECT_EQ(summer->ToUtc().ToRoundTrip(), "2026-07-01T10:00:00.0000000Z");
     EXPECT_EQ(summer->ToUtc().ToTimePoint(), summer->ToTimePoint());
+}
+
+TEST(DeviceClock, AfterSixteenHoursOfFramesAMinuteOfFramesIsStillAMinute) {
+    ProgressEnv env("2026-12-22T20:00:00");
+    // As far into a headless run as 1.8 million frames: step sizes must not be rounded away.
+    sky::Time().unscaledTime = 60'000;
+    sky::Time().time = 60'000;
+    auto before = sky::Clock::NowUtc();
+    double gameBefore = sky::Time().time;
+    env.StepSeconds(60);
+    EXPECT_NEAR(std::chrono::duration<double>(sky::Clock::NowUtc() - before).count(), 60.0, 1e-3);
+    EXPECT_NEAR(sky::Time().time - gameBefore, 60.0, 1e-3);
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <thread>
@@ -171,4 +172,91 @@ TEST_F(GiftCodeTest, ASilentServerTimesOutWhileTheFrameLoopKeepsTicking) {
     GiftCodeManager::SetBaseUrl("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/raw/");
     EXPECT_EQ(Send("GOODCODE").rc, RC::InternalError);
     EXPECT_EQ(DataManager::I()->diamond(), 0);
+}
+
+TEST_F(GiftCodeTest, ACodeThatCannotBeRecordedPaysNothingAndStaysRedeemableAfterARelaunch) {
+    // Directories where the store file and its backup belong: neither can be replaced.
+    const std::string current = env.home.data() + "/" + SaveGameManager::MANDATORY_SAVE_NAME;
+    const std::string backup = env.home.data() + "/_" + SaveGameManager::MANDATORY_SAVE_NAME;
+    TempHome::Put(current + "/blocker", "x");
+    TempHome::Put(backup + "/blocker", "x");
+    EXPECT_EQ(Send("GOODCODE").rc, RC::InternalError);
+    EXPECT_EQ(DataManager::I()->diamond(), 0);
+    EXPECT_FALSE(DataManager::I()->IsUnlockCharacter("KAIRO"));
+    EXPECT_TRUE(gift->mSaveData.UsedGiftCode.empty());
+    EXPECT_FALSE(env.errors.empty());
+
+    auto relaunch = [&] {
+        env.Relaunch("2026-12-23T10:00:00");
+        DataManager::I()->Init(nullptr);
+        gift = GiftCodeManager::I();
+        gift->RegisterSaveData();
+        SaveGameManager::I().Load(true, true);
+    };
+    std::filesystem::remove_all(current);
+    std::filesystem::remove_all(backup);
+    relaunch();
+    EXPECT_EQ(DataManager::I()->diamond(), 0);
+    EXPECT_EQ(Send("GOODCODE").rc, RC::None);
+    EXPECT_EQ(DataManager::I()->diamond(), 50);
+
+    // Paid once: after another relaunch the code is used and the diamonds are there once.
+    relaunch();
+    EXPECT_EQ(DataManager::I()->diamond(), 50);
+    EXPECT_EQ(Send("GOODCODE").rc, RC::UsedGiftCode);
+    EXPECT_EQ(DataManager::I()->diamond(), 50);
+}
+
+TEST_F(GiftCodeTest, AnAnswerAfterTheServiceHasClosedIsDroppedAndTheCodeStaysUnused) {
+    bool called = false;
+    gift->SendGiftCode("SLOWGOOD", [&](RC) { called = true; });
+    sky::Destroy(gift->node()); // the menu goes while the request is out
+    env.engine->Step(1.0f / 30);
+    for (int i = 0; i < 200 && sky::Http::Pending() > 0; ++i) {
+        env.engine->Step(1.0f / 30);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(sky::Http::Pending(), 0);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(DataManager::I()->diamond(), 0);
+    EXPECT_TRUE(env.EventsOf("gift_code").empty());
+
+    // The next menu's service finds the code unused and redeems it.
+    gift = GiftCodeManager::I();
+    gift->RegisterSaveData();
+    SaveGameManager::I().Load(true, true);
+    EXPECT_TRUE(gift->mSaveData.UsedGiftCode.empty());
+    EXPECT_EQ(Send("SLOWGOOD").rc, RC::None);
+    EXPECT_EQ(DataManager::I()->diamond(), 50);
+}
+
+TEST(GiftDocument, AmountsAndListsFromOutsideAreBounded) {
+    struct Case {
+        const char* body;
+        bool usable;
+    };
+    const std::string tooMany = [] {
+        std::string names;
+        for (size_t i = 0; i <= GiftCodeManager::kMaxFighters; ++i)
+            names += std::string(i ? "," : "") + "\"F" + std::to_string(i) + "\"";
+        return R"({"Fighter":[)" + names + "]}";
+    }();
+    const std::string longName = R"({"Fighter":[")" + std::string(65, 'N') + R"("]})";
+    const Case cases[] = {
+        {R"({"Diamond":0})", true},
+        {R"({"Diamond":1000000})", true},
+        {R"({"Diamond":1000001})", false},
+        {R"({"Diamond":-1})", false},
+        {R"({"Diamond":-2147483648})", false},
+        {R"({"Diamond":2147483647})", false},
+        {R"({"Diamond":18446744073709551615})", false},
+        {R"({"Diamond":5.5})", false},
+        {R"({"Fighter":[""]})", false},
+        {longName.c_str(), false},
+        {tooMany.c_str(), false},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(GiftCodeManager::ParseReward(c.body, &why).has_value(), c.usable) << c.body << ": " << why;
+    }
 }

@@ -2,6 +2,7 @@
 // next run after each of them was damaged by hand.
 #include <gtest/gtest.h>
 
+#include "progress/GiftCodeManager.h"
 #include "progress/MenuSetup.h"
 #include "progress/NoelGiftManager.h"
 #include "tests/progress/ProgressEnv.h"
@@ -80,4 +81,32 @@ TEST(HomeScenario, RunsLeaveTheRecordAndBothStoreFilesAndSurviveHandDamage) {
     // The run goes on with fresh records, saved again.
     EXPECT_TRUE(DataManager::I()->firstLaunch);
     EXPECT_TRUE(std::filesystem::exists(group));
+}
+
+TEST(HomeScenario, MenuFightMenuKeepsTheStoreInRegistrationOrderWithEveryRecord) {
+    ProgressEnv env("2026-12-22T20:45:30");
+    Launch(env, "", true);
+    GiftCodeManager::I()->mSaveData.UsedGiftCode = {"GOODCODE"};
+    SaveGameManager::I().Save(true, true);
+
+    // The menu scene goes with its gift service; the battle's end saves the store meanwhile.
+    sky::Destroy(GiftCodeManager::I()->node());
+    env.engine->Step(1.0f / 30);
+    ASSERT_FALSE(GiftCodeManager::IsInstanceValid());
+    NoelGiftManager::I().Init();
+    auto stored = [&] {
+        std::string bytes = TempHome::Slurp(env.home.data() + "/" + SaveGameManager::MANDATORY_SAVE_NAME);
+        SaveGameManager::SimpleEncrypt(bytes);
+        return *SaveGameManager::DecodeGroup(bytes);
+    };
+    ASSERT_EQ(stored().size(), 2u);
+    EXPECT_EQ(stored()[0],
+              (std::pair<std::string, std::string>{"gift_code", R"({"UsedGiftCode":["GOODCODE"]})"}));
+
+    MenuSetup::Run(); // the menu again, with a new gift service
+    EXPECT_EQ(GiftCodeManager::I()->mSaveData.UsedGiftCode, std::vector<std::string>{"GOODCODE"});
+    auto entries = stored();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].first, "gift_code");
+    EXPECT_EQ(entries[1].first, "noel_gift");
 }

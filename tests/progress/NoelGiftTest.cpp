@@ -58,3 +58,46 @@ TEST(NoelGift, TheGiftCountsAsClaimedOnceTheFighterIsUnlocked) {
     DataManager::I()->UnlockNewCharacter(CurrencyType::ADS, 0, NoelGiftManager::sNoelGiftFighter);
     EXPECT_TRUE(NoelGiftManager::I().IsClaimedGift());
 }
+
+TEST(NoelGift, ABadOrFarAheadMomentIsMendedOnLoadAndTheGiftOpensADayLater) {
+    // The menu's setup loads the store, then saves; a relaunch a day later finds the gift open.
+    for (const char* stored : {"garbage", "2026-13-40T99:00:00Z", "2090-01-01T00:00:00Z",
+                               "9999-12-31T23:59:59.9999999Z", "2027-12-22T20:00:00+01:00"}) {
+        SCOPED_TRACE(stored);
+        ProgressEnv env("2026-12-22T20:45:30");
+        NoelGiftManager& noel = NoelGiftManager::I();
+        nlohmann::ordered_json record{{"ClaimedDay", stored}};
+        noel.SetData(record.dump());
+        noel.RegisterSaveData();
+        SaveGameManager::I().Save(true, false);
+
+        noel.mSaveData = {};
+        SaveGameManager::I().Load(true, true);
+        noel.Init();
+        EXPECT_EQ(noel.mSaveData.ClaimedDay, "2026-12-23T19:45:30.0000000Z");
+        // A second load before anything else happens (menu, fight, menu) keeps the mended moment.
+        SaveGameManager::I().Load(true, true);
+        EXPECT_NEAR(noel.GetRemainTime(), 86400.0, 0.01);
+
+        env.Relaunch("2026-12-23T20:45:31");
+        noel.mSaveData = {};
+        noel.RegisterSaveData();
+        SaveGameManager::I().Load(true, true);
+        EXPECT_LT(noel.GetRemainTime(), 0);
+    }
+}
+
+TEST(NoelGift, TheRemainingTimeNeverExceedsADayEvenWhenTheClockGoesBack) {
+    ProgressEnv env("2026-12-22T20:00:00");
+    NoelGiftManager& noel = NoelGiftManager::I();
+    // Set in memory after a load, as a clock moved back during a run would leave it.
+    noel.mSaveData.ClaimedDay = "2036-12-22T20:00:00Z";
+    EXPECT_NEAR(noel.GetRemainTime(), 86400.0, 0.01);
+    EXPECT_EQ(noel.mSaveData.ClaimedDay, "2026-12-23T19:00:00.0000000Z");
+    // Long past is simply claimable, without overflowing on the way.
+    for (const char* past : {"0001-01-01T00:00:00Z", "0001-01-01T00:00:00", "1500-06-01T12:00:00+02:00"}) {
+        noel.mSaveData.ClaimedDay = past;
+        EXPECT_LT(noel.GetRemainTime(), -1e9) << past;
+        EXPECT_EQ(noel.mSaveData.ClaimedDay, past);
+    }
+}

@@ -73,7 +73,6 @@ public:
 private:
     void StartEngine(const std::string& now) {
         sky::EngineConfig cfg;
-        cfg.headless = true;
         cfg.homeDir = home.home();
         cfg.nowIso = now;
         engine = std::make_unique<sky::Engine>(cfg);

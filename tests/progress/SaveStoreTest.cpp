@@ -105,6 +105,51 @@ TEST_F(SaveStoreTest, ParticipantsWithoutAStoredEntryReceiveTheEmptyText) {
     EXPECT_EQ(gift.received, R"({"text":"kept"})");
 }
 
+TEST_F(SaveStoreTest, AParticipantThatGoesAwayKeepsItsPlaceAndItsRecord) {
+    gift.text = "codes";
+    noel.text = "day";
+    store.Save(true, false);
+    const std::string both =
+        R"({"_keys":["gift_code","noel_gift"],"_values":["{\"text\":\"codes\"}","{\"text\":\"day\"}"]})";
+
+    // The gift service closes with the menu; a save meanwhile still writes its record.
+    store.Unregister(&gift);
+    noel.text = "day";
+    store.Save(true, false);
+    EXPECT_EQ(Plain(current), both);
+
+    // The next menu's service registers after the seasonal gift and still comes first.
+    Note again("gift_code");
+    noel.RegisterSaveData();
+    again.RegisterSaveData();
+    store.Load(true, false);
+    EXPECT_EQ(again.received, R"({"text":"codes"})");
+    again.text = "codes";
+    store.Save(true, false);
+    EXPECT_EQ(Plain(current), both);
+}
+
+TEST_F(SaveStoreTest, EntriesThatNobodyRegisteredAreKeptOnSave) {
+    TempHome::Put(home.data() + "/" + current, [] {
+        std::string plain = SaveGameManager::EncodeGroup({{"noel_gift", "{}"}, {"from_later", "{\"x\":1}"}});
+        SaveGameManager::SimpleEncrypt(plain);
+        return plain;
+    }());
+    store.Load(true, false);
+    gift.text = "a";
+    noel.text = "b";
+    store.Save(true, false);
+    EXPECT_EQ(Plain(current), R"({"_keys":["gift_code","noel_gift","from_later"],)"
+                              R"("_values":["{\"text\":\"a\"}","{\"text\":\"b\"}","{\"x\":1}"]})");
+}
+
+TEST_F(SaveStoreTest, ASaveThatCannotBeWrittenSaysSo) {
+    EXPECT_TRUE(store.Save(false, true)); // the optional group has nobody: nothing to write
+    TempHome::Put(home.data() + "/" + current + "/blocker", "x");
+    TempHome::Put(home.data() + "/" + backup + "/blocker", "x");
+    EXPECT_FALSE(store.Save(true, false));
+}
+
 TEST_F(SaveStoreTest, AFileThatDoesNotReadBackIsKeptAsideAndTheBackupIsUsed) {
     gift.text = "good";
     store.Save(true, false);

@@ -86,10 +86,10 @@ TEST_F(ShopTest, TilesShowOwnedGiftAnnouncedAndVideoPrices) {
     EXPECT_FALSE(Shown(sora->BTN_UNLOCK->node()));
     ShopItem* gift = Tile(v, "Boss15");
     EXPECT_TRUE(Shown(gift->OBJ_GOTOSTORE));
-    EXPECT_EQ(gift->LBL_GOTOSTORE->text, "NOEL GIFT");
+    EXPECT_EQ(gift->LBL_GOTOSTORE->text, "NOEL GIFT\nClaim it on the menu");
     ShopItem* soon = Tile(v, "ASHKA");
     EXPECT_TRUE(Shown(soon->OBJ_UNLOCKED));
-    EXPECT_EQ(soon->LBL_UNLOCKED->text, "COMMING SOON!");
+    EXPECT_EQ(soon->LBL_UNLOCKED->text, "COMING SOON");
     ShopItem* tolmir = Tile(v, "TOLMIR");
     EXPECT_EQ(tolmir->VIEWADS->text, "View 4/5 Ads\nto unlock");
     EXPECT_FALSE(Shown(tolmir->LBL_PRICE->node()));

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Http.h"
 #include "platform/Prefs.h"
+#include "platform/UI.h"
 #include "progress/GiftCodeManager.h"
 #include "screens/GiftCodeDialog.h"
 #include "screens/PauseView.h"
@@ -130,6 +131,33 @@ TEST_F(UtilityTest, GiftCodesThroughTheDialogReportEachResultAndEmptyTheField) {
     ASSERT_TRUE(TapDialog("Content/BtnClose"));
     EXPECT_EQ(DialogManager::CurrentDialog(), nullptr);
     GiftCodeManager::sTimeoutSeconds = sky::Http::kDefaultTimeoutSeconds;
+    GiftCodeManager::SetBaseUrl("");
+}
+
+TEST_F(UtilityTest, TheCodeFieldTakesWhatIsTypedAndAWrongLengthSendsNothing) {
+    GiftServer server;
+    ASSERT_GT(server.port(), 0) << "the python3 gift server did not start";
+    GiftCodeManager::SetBaseUrl(server.base());
+    GiftCodeManager::I()->RegisterSaveData();
+    SaveGameManager::I().Load(true, true);
+    auto* v = Show<SettingView>(ViewIndex::SettingView);
+    ASSERT_TRUE(Tap(v->node(), "Panel/BtnGift"));
+    auto* d = dynamic_cast<GiftCodeDialog*>(DialogManager::CurrentDialog());
+    ASSERT_NE(d, nullptr);
+    // The field has the keyboard as the dialog opens; nine typed characters stay nine.
+    ASSERT_EQ(sky::UI::FocusedTextInput(), d->GiftCodeField);
+    sky::UI::TextEntered("GOODCODE9");
+    EXPECT_EQ(d->GiftCodeField->text, "GOODCODE9");
+    ASSERT_TRUE(TapDialog("Content/BtnUse"));
+    Steps(2);
+    EXPECT_EQ(TopText(), "Giftcode error: Invalid_GiftCode!!");
+    EXPECT_EQ(server.Requests(), 0);
+    EXPECT_EQ(DataManager::I()->diamond(), 0);
+    // A paste far longer than any code is cut at the field's bound, and is refused all the same.
+    DialogManager::Hide();
+    sky::UI::Focus(d->GiftCodeField);
+    sky::UI::TextEntered(std::string(200, 'A'));
+    EXPECT_EQ(d->GiftCodeField->text.size(), 16u);
     GiftCodeManager::SetBaseUrl("");
 }
 

@@ -1,0 +1,62 @@
+// The battle's side of the fighters' FightHost: the match state answers their questions, and the
+// battle driver and HUD of the loaded battle scene hear of knock-outs and struggles. Installed for
+// every program that links the battle layer.
+#include "battle/GameManager.h"
+#include "battle/Hub.h"
+#include "battle/InGameGUI.h"
+#include "battle/InGameManager.h"
+#include "fighter/FightHost.h"
+#include "fighter/FighterControl.h"
+
+namespace {
+
+class BattleHost final : public FightHost {
+public:
+    GameMode Mode() const override { return GameManager::I()->gameMode; }
+    bool BoostHp() const override { return GameManager::I()->BoostHp; }
+    bool BoostKi() const override { return GameManager::I()->BoostKi; }
+    bool BoostPower() const override { return GameManager::I()->BoostPower; }
+    int CarriedHp() const override { return GameManager::I()->currentHP; }
+    int EnemyAILevel() const override { return GameManager::I()->GetEnemyAILevel(); }
+
+    FighterGauge* PlayerGauge() override {
+        auto* gui = ExistingManager<InGameGUI>();
+        return gui ? gui->p1Hub : nullptr;
+    }
+    FighterGauge* OpponentGauge() override {
+        auto* gui = ExistingManager<InGameGUI>();
+        return gui ? gui->p2Hub : nullptr;
+    }
+
+    void PlayerKnockedOut() override {
+        if (auto* mgr = ExistingManager<InGameManager>()) mgr->BattleEnd(false);
+        if (auto* gui = ExistingManager<InGameGUI>()) gui->ActEndFight(false);
+    }
+    bool NextSurvivalOpponent() override {
+        GameManager* gm = GameManager::I();
+        if (gm->gameMode != GameMode::SURVIVAL || gm->CheckEndSurvivalMode()) return false;
+        if (auto* gui = ExistingManager<InGameGUI>()) gui->ActShowNewEnemy();
+        return true;
+    }
+    void PlayerWonBattle() override {
+        if (auto* mgr = ExistingManager<InGameManager>()) mgr->BattleEnd(true);
+        if (auto* gui = ExistingManager<InGameGUI>()) gui->ActEndFight(true);
+    }
+    void RecordPlayerWin(int playerHp) override {
+        GameManager* gm = GameManager::I();
+        gm->isWin = true;
+        gm->currentHP = playerHp;
+    }
+    void RecordPlayerLoss() override { GameManager::I()->isWin = false; }
+    void ShowStrugglePush(bool on) override {
+        if (auto* gui = ExistingManager<InGameGUI>(); gui && gui->pushBtn) gui->pushBtn->SetActive(on);
+    }
+    void FighterFell() override {
+        if (auto* gui = ExistingManager<InGameGUI>()) gui->startShowDeadOne = true;
+    }
+};
+
+BattleHost host;
+const bool installed = (FightHost::Install(&host), true);
+
+} // namespace

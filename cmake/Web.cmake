@@ -1,0 +1,86 @@
+# The browser build (Emscripten; ./web.sh drives it): the game compiled to WebAssembly against the
+# libraries ./web.sh built into build/web-deps/prefix, and the static site: index.html,
+# skyclash.js, skyclash.wasm and skyclash.data (the data folder, sounds resampled and images
+# recompressed for the download) written into SKYCLASH_WEB_SITE.
+
+set(SKYCLASH_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Folder the static site is written to")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+find_package(SDL2 REQUIRED CONFIG)
+find_package(Freetype REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(PNG REQUIRED)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(nlohmann_json 3.10 REQUIRED CONFIG)
+find_package(fmt REQUIRED CONFIG)
+find_package(box2d REQUIRED CONFIG)
+
+# Same folders as the desktop build; the browser backend in place of the window, headless and curl
+# ones (their shared pieces stay: the SDL renderer, the window's input and mixer code).
+file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
+  platform/*.cpp foundation/*.cpp fighter/*.cpp skills/*.cpp visuals/*.cpp camera/*.cpp opponent/*.cpp battle/*.cpp progress/*.cpp
+  screens/*.cpp services/*.cpp app/*.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/platform/(headless|curl)/.*")
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/platform/sdl/(SdlBackend|XdgOpen)\\.cpp$")
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/platform/render/Offscreen\\.cpp$")
+
+# Optimised for size: a smaller download, and clang 14's coroutine splitting crashes on some of
+# the game's routines at -O2 and -O3 when targeting WebAssembly.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+
+# The game's data is mounted at /data in the page's file system.
+add_executable(skyclash ${WEB_SOURCES})
+target_include_directories(skyclash PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(skyclash PRIVATE SKYCLASH_DEFAULT_DATA_DIR="/data")
+# Emscripten 3.1.6's clang warns about its own experimental coroutine header.
+target_compile_options(skyclash PRIVATE -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
+
+set(SDL_STATIC_TARGETS)
+foreach(t SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static SDL2_image::SDL2_image-static SDL2_mixer::SDL2_mixer-static)
+  if(TARGET ${t})
+    list(APPEND SDL_STATIC_TARGETS ${t})
+  else()
+    string(REPLACE "-static" "" shared ${t})
+    list(APPEND SDL_STATIC_TARGETS ${shared})
+  endif()
+endforeach()
+target_link_libraries(skyclash PRIVATE ${SDL_STATIC_TARGETS} Freetype::Freetype PNG::PNG
+  nlohmann_json::nlohmann_json fmt::fmt box2d::box2d)
+
+set(WEB_STAGE ${CMAKE_BINARY_DIR}/web-data)
+set(WEB_FONTS /usr/share/fonts/truetype/dejavu)
+target_link_options(skyclash PRIVATE
+  -Os -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
+  -sFORCE_FILESYSTEM=1 -lidbfs.js
+  # SDL2's Web Audio code calls library helpers (one resumes the audio on a touch); named in a file
+  # since CMake and Ninja each mangle the dollar signs of their names.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_funcs.json"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=1
+  "SHELL:--preload-file ${WEB_STAGE}@/data"
+  # The renderer's fonts, where they are on a Debian desktop.
+  "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans.ttf@${WEB_FONTS}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans-Bold.ttf@${WEB_FONTS}/DejaVuSans-Bold.ttf")
+set_target_properties(skyclash PROPERTIES SUFFIX ".js")
+
+# The data for the download: every file of data/ (and of the build's generated folder, when the
+# build writes one), with sounds resampled and images recompressed.
+set(WEB_GENERATED "" CACHE PATH "Folder of generated assets to add to the data (empty = none)")
+add_custom_target(web_data
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web_data.py --out ${WEB_STAGE}
+          ${CMAKE_SOURCE_DIR}/data ${WEB_GENERATED}
+  COMMENT "Preparing the data folder for the browser"
+  VERBATIM)
+add_dependencies(skyclash web_data)
+
+add_custom_target(web_site ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SKYCLASH_WEB_SITE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html
+          $<TARGET_FILE_DIR:skyclash>/skyclash.js $<TARGET_FILE_DIR:skyclash>/skyclash.wasm
+          $<TARGET_FILE_DIR:skyclash>/skyclash.data ${SKYCLASH_WEB_SITE}/
+  DEPENDS skyclash ${CMAKE_SOURCE_DIR}/platform/web/index.html
+  COMMENT "Writing the site into ${SKYCLASH_WEB_SITE}"
+  VERBATIM)

@@ -1,0 +1,14 @@
+#include "fighter/FightHost.h"
+
+namespace {
+FightHost* installed = nullptr;
+} // namespace
+
+FightHost& FightHost::Current() {
+    static FightHost none;
+    return installed ? *installed : none;
+}
+
+void FightHost::Install(FightHost* host) {
+    installed = host;
+}

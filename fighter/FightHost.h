@@ -1,0 +1,50 @@
+// The battle a fighter fights in, as the fighter sees it: the rules of the match it reads and the
+// turns of the fight it reports. The battle layer installs its implementation; with none installed
+// (a lone fighter in a test) a fighter fights an ordinary arcade match and reports to no one.
+#pragma once
+#include "foundation/GameMode.h"
+
+// A side's health and energy display.
+class FighterGauge {
+public:
+    virtual ~FighterGauge() = default;
+    virtual void SetHp(float fraction) = 0;
+    // Energy `value` out of the side's maximum `maxValue`.
+    virtual void SetKi(float value, float maxValue) = 0;
+};
+
+class FightHost {
+public:
+    virtual ~FightHost() = default;
+
+    // The match's rules.
+    virtual GameMode Mode() const { return GameMode::ARCADE; }
+    virtual bool BoostHp() const { return false; }
+    virtual bool BoostKi() const { return false; }
+    virtual bool BoostPower() const { return false; }
+    // The player's health carried over from the last survival fight (0: none).
+    virtual int CarriedHp() const { return 0; }
+    virtual int EnemyAILevel() const { return 0; }
+
+    // The displays of the two sides, when the battle shows them.
+    virtual FighterGauge* PlayerGauge() { return nullptr; }
+    virtual FighterGauge* OpponentGauge() { return nullptr; }
+
+    // The fight's turns.
+    virtual void PlayerKnockedOut() {}
+    // The opponent is down: true when a survival run goes on with the next opponent (which the
+    // battle brings in), false when the battle is over; the battle ends with PlayerWonBattle.
+    virtual bool NextSurvivalOpponent() { return false; }
+    virtual void PlayerWonBattle() {}
+    virtual void RecordPlayerWin(int playerHp) { (void)playerHp; }
+    virtual void RecordPlayerLoss() {}
+    // The player's beam is locked in a struggle: the push control shows while it lasts.
+    virtual void ShowStrugglePush(bool on) { (void)on; }
+    // A knocked-out fighter has fallen: the close-up of the fallen one may begin.
+    virtual void FighterFell() {}
+
+    // The host in force: the installed one, or one that does nothing.
+    static FightHost& Current();
+    // Installs `host` (nullptr: back to none). The installer uninstalls it before it goes away.
+    static void Install(FightHost* host);
+};

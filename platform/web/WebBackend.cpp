@@ -1,0 +1,172 @@
+// The browser backend: SDL2 on a page's canvas (WebGL through SDL's renderer), letterboxed to
+// 16:9 inside whatever size the page gives the canvas; the frames come from the browser's
+// animation frames (Engine::RunWindowLoop). Touch, mouse and keyboard through the window backend's
+// input code; sound through SDL2_mixer on Web Audio (the page resumes it on the first touch, since
+// browsers hold it until then); haptics through the Vibration API where the browser has it; links
+// open in a new tab; HTTP through the browser's fetch (WebFetch.cpp). Saves live in the home
+// folder, which the page mounts on the browser's IndexedDB and writes back (index.html).
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/Backend.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/RecordingAudio.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/SdlInput.h"
+
+namespace sky {
+
+namespace {
+
+void Vibrate(int ms) {
+    // clang-format off
+    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
+    // clang-format on
+}
+
+class VibrationHaptics : public HapticsBackend {
+public:
+    // The browser vibrates at one strength: the amplitude is not expressible there.
+    void Vibrate(float seconds, int /*amplitude*/) override {
+        sky::Vibrate(static_cast<int>(std::max(0.0f, seconds) * 1000));
+    }
+    void Pulse() override { sky::Vibrate(40); }
+    void Cancel() override { sky::Vibrate(0); }
+};
+
+class NewTab : public DeviceActions {
+public:
+    void OpenURL(const std::string& url) override {
+        // clang-format off
+        EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+        // clang-format on
+    }
+};
+
+class WebBackend : public Backend, RenderTarget, InputSource {
+public:
+    WebBackend(SDL_Window* w, SDL_Renderer* r) : window_(w), sdl_(r) {
+        renderer_ = std::make_unique<SdlRenderer>(sdl_, textures_);
+        audio_ = MixerAudio::Open();
+        if (!audio_) audio_ = std::make_unique<RecordingAudio>();
+    }
+    ~WebBackend() override {
+        renderer_.reset();
+        audio_.reset();
+        SDL_DestroyRenderer(sdl_);
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    RenderTarget& render() override { return *this; }
+    InputSource& input() override { return *this; }
+    AudioBackend& audio() override { return *audio_; }
+    HapticsBackend& haptics() override { return haptics_; }
+    DeviceActions& device() override { return device_; }
+    ClockSource& clock() override { return clock_; }
+    AdvertPresentation& adverts() override { return adverts_; }
+
+    void PollEvents(Engine& engine) override {
+        FollowCanvasSize();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) {
+                engine.RequestQuit();
+            } else if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    focused_ = false;
+                    input_.ReleasePointers();
+                }
+            } else {
+                input_.Handle(e);
+            }
+        }
+        input_.Publish();
+    }
+    bool focused() const override { return focused_; }
+
+    bool WantsRender(int64_t) override { return true; }
+    Renderer* BeginFrame() override {
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_); // the whole canvas, letterbox bars included
+        renderer_->BeginFrame();
+        return renderer_.get();
+    }
+    void EndFrame() override { SDL_RenderPresent(sdl_); }
+    std::shared_ptr<Texture> LoadTexture(const std::string& file) override { return textures_.Load(file); }
+    Vec2 size() const override {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    void RequestScreenshot(int64_t, std::string pngPath) override {
+        Log::Warning("screenshots are taken by headless runs; ignoring " + pngPath);
+    }
+
+private:
+    // The page sizes the canvas on the screen (the whole viewport); the drawing surface follows
+    // it at the device's pixel density, capped so a phone's 3x screen does not triple the work.
+    void FollowCanvasSize() {
+        double cssW = 0, cssH = 0;
+        if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS) return;
+        double ratio = std::min(1.5, std::max(1.0, emscripten_get_device_pixel_ratio()));
+        int w = std::max(320, static_cast<int>(cssW * ratio));
+        int h = std::max(180, static_cast<int>(cssH * ratio));
+        int cw = 0, ch = 0;
+        SDL_GetWindowSize(window_, &cw, &ch);
+        if (cw != w || ch != h) SDL_SetWindowSize(window_, w, h);
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* sdl_;
+    TextureCache textures_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<AudioBackend> audio_;
+    SdlInput input_;
+    VibrationHaptics haptics_;
+    NewTab device_;
+    SteadyClock clock_{false};
+    FixedAdvertPresentation adverts_{true};
+    bool focused_ = true;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> CreateWebBackend() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("cannot start the video system: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Window* w = SDL_CreateWindow("Skyclash", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720,
+                                     SDL_WINDOW_SHOWN);
+    if (!w) {
+        Log::Error(std::string("cannot use the page's canvas: ") + SDL_GetError());
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) {
+        Log::Warning(std::string("no WebGL, drawing in software: ") + SDL_GetError());
+        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        Log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(w);
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_RenderSetLogicalSize(r, static_cast<int>(Renderer::kWidth), static_cast<int>(Renderer::kHeight));
+    auto backend = std::make_unique<WebBackend>(w, r);
+    return backend;
+}
+
+} // namespace sky

@@ -1,0 +1,287 @@
+#!/usr/bin/env python3
+"""Plays the browser build in Debian's headless Chromium, by touch, at a phone's landscape size.
+
+Serves the site with `python3 -m http.server` on 127.0.0.1, opens it at 844x390 with touch
+emulation, taps through the consent panel and START to a fight, holds the stick and the attack
+button at once (two fingers), checks that the fight runs at a steady 30 frames per second, reloads
+and finds the consent (saved in IndexedDB) kept. Writes screenshots and figures into --shots.
+Exit status 0 when every check passed.
+"""
+import argparse
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+except ImportError:
+    sys.exit("browser test: python3-selenium is missing (scripts/web-deps.sh --test installs it)")
+
+WIDTH, HEIGHT = 844, 390
+LOGICAL_W, LOGICAL_H = 1280.0, 720.0
+
+
+class Failure(Exception):
+    pass
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def server_up(server, port):
+    if server.poll() is not None:
+        raise Failure("python3 -m http.server did not start")
+    try:
+        socket.create_connection(("127.0.0.1", port), 1).close()
+        return True
+    except OSError:
+        return False
+
+
+def wait_for(what, check, timeout, step=0.1):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = check()
+        if value:
+            return value
+        time.sleep(step)
+    raise Failure("timed out after %.0f s waiting for %s" % (timeout, what))
+
+
+class Page:
+    def __init__(self, driver):
+        self.d = driver
+        self.seen = 0
+        self.events = []
+
+    def js(self, code, *args):
+        return self.d.execute_script(code, *args)
+
+    def ready(self):
+        return self.js("return typeof Module !== 'undefined' && !!Module._sky_web_frame && "
+                       "Module.calledRun === true")
+
+    def frame(self):
+        return self.js("return Module._sky_web_frame()")
+
+    def locate(self, name):
+        """The centre of a shown button or control in page pixels, or None."""
+        text = self.js("return Module.ccall ? Module.ccall('sky_web_locate', 'string', ['string'], "
+                       "[arguments[0]]) : UTF8ToString(Module._sky_web_locate(allocateUTF8(arguments[0])))",
+                       name)
+        if not text:
+            return None
+        x, y = (float(v) for v in text.split())
+        w, h = self.js("var r = Module.canvas.getBoundingClientRect(); return [r.width, r.height];")
+        scale = min(w / LOGICAL_W, h / LOGICAL_H)
+        ox, oy = (w - LOGICAL_W * scale) / 2, (h - LOGICAL_H * scale) / 2
+        return (ox + x * scale, oy + y * scale)
+
+    def controls(self):
+        text = self.js("return UTF8ToString(Module._sky_web_controls())")
+        h, v, atk = text.split()
+        return float(h), float(v), atk == "1"
+
+    def new_events(self):
+        lines = self.js("var l = window.gameLog || []; return l.slice(arguments[0]);", self.seen) or []
+        self.seen += len(lines)
+        for line in lines:
+            if line.startswith("{"):
+                try:
+                    self.events.append(json.loads(line))
+                except ValueError:
+                    pass
+        return self.events
+
+    def saw(self, kind, **fields):
+        self.new_events()
+        return any(e.get("type") == kind and all(e.get(k) == v for k, v in fields.items())
+                   for e in self.events)
+
+    def touch(self, kind, points):
+        self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": kind,
+            "touchPoints": [{"x": x, "y": y, "id": i, "radiusX": 8, "radiusY": 8, "force": 1}
+                            for i, (x, y) in points]})
+
+    def tap(self, name, timeout=20):
+        where = wait_for("the button " + name, lambda: self.locate(name), timeout)
+        self.touch("touchStart", [(0, where)])
+        time.sleep(0.12)
+        self.touch("touchEnd", [])
+        time.sleep(0.1)
+        return where
+
+    def shot(self, path):
+        self.d.save_screenshot(path)
+        print("browser test: screenshot " + path)
+
+
+def start_browser(chromium, driver_path, profile):
+    opts = webdriver.ChromeOptions()
+    opts.binary_location = chromium
+    for a in ("--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+              "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
+              "--window-size=%d,%d" % (WIDTH, HEIGHT), "--enable-unsafe-swiftshader",
+              "--use-gl=angle", "--use-angle=swiftshader"):
+        opts.add_argument(a)
+    if os.geteuid() == 0:
+        opts.add_argument("--no-sandbox")  # Chromium refuses to start as root otherwise
+    driver = webdriver.Chrome(service=Service(driver_path), options=opts)
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": True,
+        "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    return driver
+
+
+def measure_fps(page, seconds):
+    """Game frames per second over each second of a `seconds` window."""
+    rates = []
+    last = page.frame()
+    for _ in range(seconds):
+        time.sleep(1)
+        now = page.frame()
+        rates.append(now - last)
+        last = now
+    return rates
+
+
+def run(args):
+    figures = {}
+    site = os.path.abspath(args.site)
+    size = sum(os.path.getsize(os.path.join(site, f)) for f in os.listdir(site))
+    figures["download_bytes"] = size
+    print("browser test: the site is %.1f MB" % (size / 1e6))
+    if size > 25 * 1024 * 1024:
+        raise Failure("the download is %.1f MB, over 25 MB" % (size / 1e6))
+    os.makedirs(args.shots, exist_ok=True)
+
+    port = free_port()
+    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(port),
+                               "--directory", site], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    profile = tempfile.mkdtemp(prefix="skyclash-chromium-")
+    driver = None
+    try:
+        wait_for("the local server", lambda: server_up(server, port), 10)
+        driver = start_browser(args.chromium, args.driver, profile)
+        page = Page(driver)
+        url = "http://127.0.0.1:%d/index.html?arg=--events&arg=-" % port
+
+        start = time.time()
+        driver.get(url)
+        wait_for("the game to start", page.ready, 60)
+        wait_for("the consent panel", lambda: page.locate("OnAccept"), 60)
+        figures["first_menu_seconds"] = round(time.time() - start, 2)
+        print("browser test: the consent panel was ready to tap %.2f s after the page was opened"
+              % figures["first_menu_seconds"])
+        page.shot(os.path.join(args.shots, "consent.png"))
+
+        page.tap("OnAccept")
+        wait_for("the menu", lambda: page.saw("view", view="MenuView") and page.locate("OnStartGame"), 30)
+        time.sleep(0.5)
+        page.shot(os.path.join(args.shots, "menu.png"))
+        page.tap("OnStartGame")
+        wait_for("the mode choice", lambda: page.saw("view", view="SelectModeView"), 20)
+        time.sleep(0.8)
+        page.tap("OnSelectMode:0")
+        time.sleep(0.8)
+        page.tap("OnGo")
+        wait_for("the stage choice", lambda: page.saw("view", view="ArcadeView"), 20)
+        time.sleep(1.0)
+        page.tap("OnFight")
+        wait_for("the booster dialog", lambda: page.saw("dialog", dialog="BoosterDialog"), 20)
+        time.sleep(0.6)
+        page.tap("OnNext")
+        wait_for("the battle scene", lambda: page.saw("sceneLoaded", index=3), 30)
+        stick = wait_for("the on-screen stick", lambda: page.locate("STICK"), 30)
+        atk = wait_for("the attack button", lambda: page.locate("ATK"), 30)
+        time.sleep(4)  # the fight's opening announcement
+
+        # Two fingers: the stick pushed right while the attack button is held.
+        page.touch("touchStart", [(0, stick)])
+        page.touch("touchMove", [(0, (stick[0] + 40, stick[1]))])
+        page.touch("touchStart", [(0, (stick[0] + 40, stick[1])), (1, atk)])
+        time.sleep(0.3)
+        h, _, held = page.controls()
+        page.shot(os.path.join(args.shots, "fight.png"))
+        page.touch("touchEnd", [(0, (stick[0] + 40, stick[1]))])
+        page.touch("touchEnd", [])
+        if h < 0.3 or not held:
+            raise Failure("two fingers did not reach the game: horizontal %.2f, attack held %s" % (h, held))
+        print("browser test: stick and attack held at once (horizontal %.2f)" % h)
+
+        # Keep attacking while the frame rate is measured.
+        rates = []
+        for _ in range(3):
+            page.touch("touchStart", [(1, atk)])
+            time.sleep(0.1)
+            page.touch("touchEnd", [])
+            rates += measure_fps(page, 2)
+        figures["fight_fps_per_second"] = rates
+        print("browser test: game frames in each second of the fight: %s" % rates)
+        if min(rates) < 28:
+            raise Failure("the fight did not keep 30 frames per second: %s" % rates)
+        if not page.saw("state") and not page.saw("hit"):
+            raise Failure("no fighter changed state during the fight")
+        page.shot(os.path.join(args.shots, "fight-later.png"))
+
+        # Saves: the consent is in prefs under /save; it must come back from IndexedDB.
+        wait_for("the saves to be written", lambda: page.js("return !!window.savedAt && "
+                                                            "Date.now() - window.savedAt < 3000"), 10)
+        time.sleep(1.5)
+        before = page.js("return FS.readdir('/save')")
+        driver.refresh()
+        page.seen, page.events = 0, []
+        wait_for("the game to start again", page.ready, 60)
+        after = page.js("return FS.readdir('/save')")
+        wait_for("the menu after the reload", lambda: page.saw("view", view="MenuView"), 40)
+        time.sleep(1.0)
+        if page.locate("OnAccept"):
+            raise Failure("the consent panel came back after a reload: the saves were lost")
+        if sorted(before) != sorted(after):
+            raise Failure("the saved files changed over the reload: %s then %s" % (before, after))
+        page.shot(os.path.join(args.shots, "menu-after-reload.png"))
+        print("browser test: progress kept over a reload (%s)" % ", ".join(f for f in after if f not in (".", "..")))
+    finally:
+        with open(os.path.join(args.shots, "figures.json"), "w") as f:
+            json.dump(figures, f, indent=2)
+        if driver:
+            try:
+                with open(os.path.join(args.shots, "page-log.txt"), "w") as f:
+                    f.write("\n".join(driver.execute_script("return window.gameLog || []") or []))
+            except Exception:
+                pass
+            driver.quit()
+        server.terminate()
+        server.wait()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--site", default="build/web")
+    ap.add_argument("--shots", default="build/web-shots")
+    ap.add_argument("--chromium", default="/usr/bin/chromium")
+    ap.add_argument("--driver", default="/usr/bin/chromedriver")
+    args = ap.parse_args()
+    try:
+        run(args)
+    except Failure as e:
+        print("browser test: FAILED: %s" % e)
+        return 1
+    print("browser test: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,232 @@
+#include "training/DummyDirector.h"
+
+#include <cmath>
+
+#include "opponent/NPCAtkComboState.h"
+#include "opponent/NPCBlockState.h"
+#include "opponent/NPCChargeEnergyState.h"
+#include "opponent/NPCCounterState.h"
+#include "opponent/NPCDashState.h"
+#include "opponent/NPCIdleState.h"
+#include "opponent/NPCMoveState.h"
+#include "opponent/NPCNormalMoveState.h"
+#include "opponent/NpcControl.h"
+#include "platform/Input.h"
+
+namespace {
+// The opponent's own state classes, reached through its state table.
+NPCBlockState* BlockOf(NpcControl& n) {
+    return static_cast<NPCBlockState*>(n.states.block);
+}
+NPCMoveState* MoveOf(NpcControl& n) {
+    return static_cast<NPCMoveState*>(n.states.move);
+}
+NPCCounterState* CounterOf(NpcControl& n) {
+    return static_cast<NPCCounterState*>(n.states.counter);
+}
+NPCDashState* DashOf(NpcControl& n) {
+    return static_cast<NPCDashState*>(n.states.dash);
+}
+NPCNormalMoveState* BlastOf(NpcControl& n) {
+    return static_cast<NPCNormalMoveState*>(n.states.normalMove);
+}
+NPCChargeEnergyState* ChargeOf(NpcControl& n) {
+    return static_cast<NPCChargeEnergyState*>(n.states.chargeEnergy);
+}
+// The opponent's melee chain: the combo states it has, in order.
+std::vector<NPCAtkComboState*> ComboOf(NpcControl& n) {
+    std::vector<NPCAtkComboState*> out;
+    for (BasicState* s : n.states.atkCombo)
+        if (s) out.push_back(static_cast<NPCAtkComboState*>(s));
+    return out;
+}
+} // namespace
+
+ControlFrame ControlFrame::Sample() {
+    ControlFrame f;
+    f.x = sky::Input::GetAxis("Horizontal");
+    f.y = sky::Input::GetAxis("Vertical");
+    const std::pair<const char*, Bit> buttons[] = {
+        {"ATK", ATK}, {"KI", KI}, {"TELEPORT", TELEPORT}, {"BLOCK", BLOCK}, {"CHARGE", CHARGE}};
+    for (auto [name, bit] : buttons)
+        if (sky::Input::GetButton(name)) f.held |= bit;
+    return f;
+}
+
+void DummyDirector::StartRecording() {
+    recording_ = true;
+    recorded_.clear();
+    prev_ = {};
+    comboQueued_ = false;
+}
+
+void DummyDirector::StopRecording() {
+    if (!recording_) return;
+    recording_ = false;
+    RestartPlayback();
+    if (!recorded_.empty()) mode = DummyMode::Playback;
+}
+
+void DummyDirector::SetRecorded(std::vector<ControlFrame> frames) {
+    if (frames.size() > size_t(kMaxRecordFrames)) frames.resize(size_t(kMaxRecordFrames));
+    recorded_ = std::move(frames);
+    RestartPlayback();
+}
+
+bool DummyDirector::Free(const NpcControl& npc) const {
+    return npc.currentState == npc.states.idle || npc.currentState == npc.states.move;
+}
+
+bool DummyDirector::OpponentAttacking(const NpcControl& npc) const {
+    if (!npc._opponent) return false;
+    switch (npc._opponent->stateID()) {
+    case StateID::AtkComboStateID:
+    case StateID::SuperMoveStateID:
+    case StateID::DashStateID:
+    case StateID::NormalMoveStateID:
+    case StateID::UltimateMoveStateID:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DummyDirector::Block(NpcControl& npc, float seconds) {
+    if (!BlockOf(npc)) return;
+    if (npc.currentState != BlockOf(npc)) {
+        if (!Free(npc)) return;
+        npc.ChangeState(BlockOf(npc));
+    }
+    BlockOf(npc)->blockTime = std::max(BlockOf(npc)->blockTime, seconds);
+}
+
+// The ends of the moves the director starts, where the AI would otherwise have ended them.
+void DummyDirector::EndFinishedMoves(NpcControl& npc) {
+    BasicState* cur = npc.currentState;
+    bool done = false;
+    if (cur == BlockOf(npc))
+        done = BlockOf(npc)->blockTime < 0;
+    else if (cur == CounterOf(npc))
+        done = CounterOf(npc)->_runStateTime > (CounterOf(npc)->counterActive
+                                                    ? CounterOf(npc)->stateData.counterTime
+                                                    : CounterOf(npc)->stateData.endTime);
+    else if (cur == DashOf(npc))
+        done = DashOf(npc)->_runStateTime > DashOf(npc)->stateData.endTime;
+    else if (cur == BlastOf(npc))
+        done = BlastOf(npc)->_runStateTime > BlastOf(npc)->stateData.endTime;
+    else if (cur == ChargeOf(npc))
+        done = ChargeOf(npc)->isMaxKi;
+    if (done) npc.ChangeState(npc.states.idle);
+}
+
+void DummyDirector::Steer(NpcControl& npc) {
+    EndFinishedMoves(npc);
+    if (recording_) {
+        Drive(npc, prev_, live);
+        prev_ = live;
+        recorded_.push_back(live);
+        if (recorded_.size() >= size_t(kMaxRecordFrames)) StopRecording();
+        return;
+    }
+    const bool hurt = npc.stateID() == StateID::HitNormalStateID || npc.stateID() == StateID::HitHardStateID;
+    switch (mode) {
+    case DummyMode::Stand:
+    case DummyMode::AI: // the AI steers itself; a director left attached only stands
+        break;
+    case DummyMode::Block:
+        Block(npc, 1);
+        break;
+    case DummyMode::BlockAfterFirst:
+        if (hurt) {
+            guardUp_ = true;
+            quiet_ = 0;
+        } else if (guardUp_) {
+            quiet_ = OpponentAttacking(npc) ? 0 : quiet_ + 1;
+            if (quiet_ > kGuardQuietFrames) {
+                guardUp_ = false;
+                if (npc.currentState == BlockOf(npc)) npc.ChangeState(npc.states.idle);
+            } else {
+                Block(npc, 0.2f);
+            }
+        }
+        break;
+    case DummyMode::Counter:
+        if (Free(npc) && OpponentAttacking(npc) && CounterOf(npc) && CounterOf(npc)->CanEnterState())
+            npc.ChangeState(CounterOf(npc));
+        break;
+    case DummyMode::Jump:
+        if (away_ > 0) {
+            if (npc.currentState != MoveOf(npc)) {
+                away_ = 0;
+            } else if (--away_ == 0) {
+                MoveOf(npc)->moveDirection = {0, 0};
+                npc.ChangeState(npc.states.idle);
+            }
+        } else if (Free(npc) && OpponentAttacking(npc) && npc._opponent && MoveOf(npc)) {
+            sky::Vec3 me = npc.node()->position(), op = npc._opponent->node()->position();
+            if (sky::Vec3::Distance(me, op) < kAwayRange) {
+                float side = me.x >= op.x ? 1.0f : -1.0f;
+                sky::Vec2 dir{side, 0.8f};
+                float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+                npc.ChangeState(MoveOf(npc));
+                MoveOf(npc)->moveDirection = {dir.x / len, dir.y / len};
+                away_ = kAwayFrames;
+            }
+        }
+        break;
+    case DummyMode::Playback:
+        if (recorded_.empty()) break;
+        if (playIndex_ >= recorded_.size()) {
+            playIndex_ = 0;
+            prev_ = {};
+        }
+        Drive(npc, prev_, recorded_[playIndex_]);
+        prev_ = recorded_[playIndex_];
+        ++playIndex_;
+        break;
+    }
+}
+
+void DummyDirector::Drive(NpcControl& npc, const ControlFrame& prev, const ControlFrame& now) {
+    auto down = [&](ControlFrame::Bit b) { return now.Has(b) && !prev.Has(b); };
+    BasicState* cur = npc.currentState;
+    // A combo step chains into the next once its change time has passed, if attack was pressed.
+    const std::vector<NPCAtkComboState*> chain = ComboOf(npc);
+    for (size_t k = 0; k < chain.size(); ++k) {
+        NPCAtkComboState* step = chain[k];
+        if (cur != step) continue;
+        if (down(ControlFrame::ATK)) comboQueued_ = true;
+        if (comboQueued_ && k + 1 < chain.size() && step->_runStateTime > step->stateData.changeTime) {
+            comboQueued_ = false;
+            npc.ChangeState(chain[k + 1]);
+        }
+        return;
+    }
+    if (cur == BlockOf(npc)) {
+        if (now.Has(ControlFrame::BLOCK))
+            BlockOf(npc)->blockTime = std::max(BlockOf(npc)->blockTime, 0.1f);
+        else
+            npc.ChangeState(npc.states.idle);
+        return;
+    }
+    if (cur == ChargeOf(npc)) {
+        if (!now.Has(ControlFrame::CHARGE)) npc.ChangeState(npc.states.idle);
+        return;
+    }
+    if (!Free(npc)) return; // hit, dashing, firing: the move runs its course
+    comboQueued_ = false;
+    if (now.Has(ControlFrame::BLOCK)) return Block(npc, 0.1f);
+    if (now.Has(ControlFrame::CHARGE) && ChargeOf(npc)->CanEnterState())
+        return npc.ChangeState(ChargeOf(npc));
+    if (down(ControlFrame::ATK) && !chain.empty()) return npc.ChangeState(chain[0]);
+    if (down(ControlFrame::KI) && BlastOf(npc)->CanEnterState()) return npc.ChangeState(BlastOf(npc));
+    if (down(ControlFrame::TELEPORT) && DashOf(npc)->CanEnterState()) return npc.ChangeState(DashOf(npc));
+    float len = std::sqrt(now.x * now.x + now.y * now.y);
+    if (len > 1e-5f) {
+        if (cur != MoveOf(npc)) npc.ChangeState(MoveOf(npc));
+        MoveOf(npc)->moveDirection = {now.x / len, now.y / len};
+    } else if (cur == MoveOf(npc)) {
+        MoveOf(npc)->moveDirection = {0, 0};
+        npc.ChangeState(npc.states.idle);
+    }
+}
