@@ -23,6 +23,7 @@ cmake -S . -B $tree -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYCLASH_SANITIZE=ON -DS
 cmake --build $tree -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 ctest --test-dir $tree --output-on-failure -j "$jobs"
 
@@ -37,7 +38,7 @@ if [ $fuzz = ON ]; then
     seeds=tests/fixtures/fuzz/${name#fuzz_}
     [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
     echo "fuzzing $name for ${SKYCLASH_FUZZ_SECONDS:-20}s"
-    "$f" -max_total_time="${SKYCLASH_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 "$corpus" >$tree/fuzz-logs/$name.log 2>&1 \
+    "$f" -max_total_time="${SKYCLASH_FUZZ_SECONDS:-20}" -max_len=1048576 -rss_limit_mb=2048 "$corpus" >$tree/fuzz-logs/$name.log 2>&1 \
       || { tail -n 40 $tree/fuzz-logs/$name.log; exit 1; }
   done
 fi

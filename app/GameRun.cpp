@@ -1,7 +1,11 @@
 #include "app/GameRun.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +15,7 @@
 #include "app/EventWriter.h"
 #include "app/Recording.h"
 #include "app/Script.h"
+#include "battle/FightHash.h"
 #include "foundation/BootOptions.h"
 #include "foundation/DataErrors.h"
 #include "foundation/GlobalGUI.h"
@@ -22,6 +27,7 @@
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
+#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 
@@ -43,19 +49,33 @@ std::string IsoUtc(sky::Clock::TimePoint t) {
     return buf;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+// An output file must be one the run can write: not a directory, in a folder that exists and is
+// writable. Checked before the run, so a long run does not end without its output.
+std::optional<std::string> CheckOutputPath(const char* option, const std::string& path) {
+    if (path.empty() || path == "-") return std::nullopt;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return std::string(option) + ": " + path + " is a directory";
+    if (fs::exists(fs::symlink_status(path, ec)) || fs::exists(path, ec)) {
+        if (::access(path.c_str(), W_OK) != 0)
+            return std::string(option) + ": cannot write " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    fs::path parent = fs::path(path).parent_path();
+    if (parent.empty()) parent = ".";
+    if (!fs::is_directory(parent, ec))
+        return std::string(option) + ": no folder " + parent.string() + " for " + path;
+    if (::access(parent.c_str(), W_OK) != 0)
+        return std::string(option) + ": cannot write in " + parent.string() + ": " + std::strerror(errno);
+    return std::nullopt;
 }
 
 // Reads every scene file once before boot: a missing or broken scene is a data error reported
 // up front rather than a silent empty screen later.
 void CheckSceneFiles() {
+    // The first broken one is reported: one line says what is wrong.
     for (const std::string& path : SceneList::Paths()) {
+        if (DataErrors::I().Any()) return;
         auto doc = sky::Assets::LoadJson(path);
         if (!doc.ok()) {
             DataErrors::I().Report(doc.error());
@@ -103,11 +123,23 @@ int RunGame(const AppOptions& given) {
         replay = rec.value();
     }
 
+    for (auto [option, path] : {std::pair{"--dump", &o.dump}, std::pair{"--screenshot", &o.screenshot},
+                                std::pair{"--events", &o.events}, std::pair{"--record", &o.record}})
+        if (auto bad = CheckOutputPath(option, *path)) {
+            PrintError(*bad);
+            return 2;
+        }
+    std::string dataDir = o.data.empty() ? std::string(SKYCLASH_DEFAULT_DATA_DIR) : o.data;
+    if (std::error_code dec; !std::filesystem::is_directory(dataDir, dec)) {
+        PrintError("--data: no folder " + dataDir);
+        return 2;
+    }
+
     std::unique_ptr<ScriptPlayer> script;
     if (!o.script.empty()) {
-        std::string text;
-        if (!ReadFile(o.script, text)) {
-            PrintError("--script: cannot read " + o.script);
+        std::string text, error;
+        if (!sky::ReadBoundedFile(o.script, sky::JsonBound::kScript, text, &error)) {
+            PrintError("--script: " + error);
             return 2;
         }
         auto lines = ParseScript(text, o.script);
@@ -126,18 +158,13 @@ int RunGame(const AppOptions& given) {
         return 2;
     }
 
-    Settings::Reset();
-    Settings::LoadFromHome(home);
-    if (const char* env = std::getenv("SKYCLASH_GIFT_URL"); env && *env) Settings::giftUrl = env;
-    if (o.giftUrl) Settings::giftUrl = *o.giftUrl;
-
     sky::EngineConfig cfg;
 #ifdef __EMSCRIPTEN__
     cfg.backend = sky::BackendKind::Web;
 #else
     cfg.backend = o.headless ? sky::BackendKind::Headless : sky::BackendKind::Window;
 #endif
-    cfg.dataDir = o.data.empty() ? std::string(SKYCLASH_DEFAULT_DATA_DIR) : o.data;
+    cfg.dataDir = dataDir;
     cfg.homeDir = home;
     cfg.nowIso = o.now;
     cfg.fullscreen = o.fullscreen;
@@ -148,7 +175,9 @@ int RunGame(const AppOptions& given) {
         return 1;
     }
     if (!sky::Clock::Init(o.now, backend->clock().followsGameTime())) {
-        PrintError("--now: \"" + o.now + "\" is not an ISO-8601 time (e.g. 2026-12-22T20:45:30Z)");
+        PrintError("--now: \"" + o.now +
+                   "\" is not an ISO-8601 time of a real date from 1970 to 2261, zone within +-18:00 (e.g. "
+                   "2026-12-22T20:45:30Z)");
         return 2;
     }
     std::string startIso = o.now.empty() ? IsoUtc(sky::Clock::NowUtc()) : o.now;
@@ -167,6 +196,15 @@ int RunGame(const AppOptions& given) {
         }
     }
 
+    // What an interrupted save left behind goes first; then the settings, whose errors reach the
+    // event stream as log lines.
+    sky::Files::RemoveLeftoverTemps(home);
+    sky::Files::RemoveLeftoverTemps(home + "/data");
+    Settings::Reset();
+    Settings::LoadFromHome(home);
+    if (const char* env = std::getenv("SKYCLASH_GIFT_URL"); env && *env) Settings::giftUrl = env;
+    if (o.giftUrl) Settings::giftUrl = *o.giftUrl;
+
     cfg.seed = seed;
     sky::Engine engine(cfg, std::move(backend));
     sky::Rand().Seed(seed);
@@ -178,7 +216,8 @@ int RunGame(const AppOptions& given) {
     // An error line naming a file of the data folder is broken game data.
     const std::string dataPrefix = sky::Assets::Root() + "/";
     int dataSink = sky::Log::AddSink([&dataPrefix](sky::LogLevel level, const std::string& msg) {
-        if (level == sky::LogLevel::Error && msg.rfind(dataPrefix, 0) == 0) DataErrors::I().Note(msg);
+        if (level == sky::LogLevel::Error && msg.find(dataPrefix) != std::string::npos)
+            DataErrors::I().Note(msg);
     });
     int sceneListener = engine.AddSceneLoadedListener([](sky::Scene& s) {
         sky::Events::Emit("sceneLoaded", {{"index", s.buildIndex}, {"name", s.name}});
@@ -199,16 +238,28 @@ int RunGame(const AppOptions& given) {
     };
     // Input for frame f is set before f's sample (the previous frame's end); taps and quits
     // happen at the start of f, after the sample.
+    std::optional<int64_t> driftedAt;
     int pre = engine.AddPreUpdateHook([&] {
         int64_t f = sky::Time().frameCount;
-        if (!o.record.empty()) recorder.Frame(f, sky::Input::current());
+        if (!o.record.empty()) recorder.Frame(f, sky::Input::current(), FightStateHash());
+        if (replay && !driftedAt) {
+            // The fight as this frame begins is what the previous frame made of it.
+            auto it = replay->states.find(f);
+            if (it != replay->states.end() && it->second != FightStateHash()) {
+                driftedAt = f - 1;
+                PrintError("--replay: " + given.replay + ": the fight drifts from the recording at frame " +
+                           std::to_string(*driftedAt) + " (positions, health, energy or states differ)");
+                engine.RequestQuit();
+            }
+        }
         if (script) script->AtFrame(f);
     });
     bool fatalShown = false;
     std::optional<int64_t> limit = o.FrameLimit();
     int post = engine.AddPostFrameHook([&] {
         int64_t next = sky::Time().frameCount + 1;
-        if (!o.headless && limit && next > *limit) engine.RequestQuit(); // a window run stops there too
+        // A window run with --frames or --seconds ends there too (sanitizer runs, screenshots).
+        if (!o.headless && limit && sky::Time().frameCount >= *limit) engine.RequestQuit();
         if (replay)
             injectFor(next);
         else if (script)
@@ -216,8 +267,11 @@ int RunGame(const AppOptions& given) {
         if (DataErrors::I().Any()) {
             if (o.headless) {
                 engine.RequestQuit();
-            } else if (!fatalShown && GlobalGUI::IsInstanceValid()) {
+            } else if (GlobalGUI::IsInstanceValid()) {
+                // Every frame: a screen change under way (a battle entering, a menu appearing) would
+                // otherwise take the cover away again. The game behind it stops.
                 GlobalGUI::I()->ShowFatalError(DataErrors::I().First());
+                if (!fatalShown) sky::Time().timeScale = 0;
                 fatalShown = true;
             }
         }
@@ -246,6 +300,7 @@ int RunGame(const AppOptions& given) {
             engine.Step(kStep);
         }
         if (DataErrors::I().Any()) rc = 2;
+        if (driftedAt) rc = 3;
     } else {
         engine.RunWindowLoop();
     }

@@ -7,6 +7,9 @@
 
 namespace {
 
+// About a year of frames at 30 a second: beyond any run, and far from where frame sums overflow.
+constexpr int64_t kMaxFrames = 1'000'000'000;
+
 template <class T> std::optional<T> ParseNumber(const std::string& s) {
     T v{};
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -70,14 +73,17 @@ sky::Result<AppOptions> ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--frames" || arg == "--at-frame") {
             if (!take(v)) return missing();
             auto n = ParseNumber<int64_t>(v);
-            if (!n || *n < (arg == "--frames" ? 0 : 1))
-                return R::Fail(arg + ": \"" + v + "\" is not a frame count" +
-                               (arg == "--frames" ? "" : " (from 1)"));
+            int64_t lowest = arg == "--frames" ? 0 : 1;
+            if (!n || *n < lowest || *n > kMaxFrames)
+                return R::Fail(arg + ": \"" + v + "\" is not a frame count (" + std::to_string(lowest) +
+                               " to " + std::to_string(kMaxFrames) + ")");
             (arg == "--frames" ? o.frames : o.atFrame) = *n;
         } else if (arg == "--seconds") {
             if (!take(v)) return missing();
             auto s = ParseSeconds(v);
-            if (!s || *s < 0) return R::Fail("--seconds: \"" + v + "\" is not a number of seconds");
+            if (!s || *s < 0 || *s > double(kMaxFrames) / 30.0)
+                return R::Fail("--seconds: \"" + v + "\" is not a number of seconds (0 to " +
+                               std::to_string(kMaxFrames / 30) + ")");
             o.seconds = *s;
         } else if (arg == "--battle") {
             if (!take(v)) return missing();
@@ -135,8 +141,15 @@ sky::Result<AppOptions> AppOptions::FromRecording(const sky::Json& j, const AppO
         o.headless = true;
         if (j.contains("seed")) o.seed = j.at("seed").get<uint64_t>();
         if (j.contains("now")) o.now = j.at("now").get<std::string>();
-        if (j.contains("frames")) o.frames = j.at("frames").get<int64_t>();
-        if (j.contains("seconds")) o.seconds = j.at("seconds").get<double>();
+        if (j.contains("frames")) {
+            o.frames = j.at("frames").get<int64_t>();
+            if (*o.frames < 0 || *o.frames > kMaxFrames) return R::Fail("options.frames: out of range");
+        }
+        if (j.contains("seconds")) {
+            o.seconds = j.at("seconds").get<double>();
+            if (!(*o.seconds >= 0) || *o.seconds > double(kMaxFrames) / 30.0)
+                return R::Fail("options.seconds: out of range");
+        }
         if (j.contains("script")) o.script = j.at("script").get<std::string>();
         if (j.contains("giftUrl")) o.giftUrl = j.at("giftUrl").get<std::string>();
         if (j.contains("data")) o.data = j.at("data").get<std::string>();
@@ -197,6 +210,7 @@ Without options the game opens a window. Options:
   --gift-url URL          base address of the gift-code service (env SKYCLASH_GIFT_URL)
   --help                  this text
 
-Exit status: 0 done, 1 no window could be opened, 2 bad input (options, script, data files).
+Exit status: 0 done, 1 no window could be opened, 2 bad input (options, script, data files),
+3 a replay drifted from its recording.
 )";
 }

@@ -1,7 +1,9 @@
 // A recorded session: the seed, the start time, the run options and the sampled input of every
 // frame, as JSON lines. Replaying it re-injects each frame's input into the same run.
 //   {"type":"header","version":1,"seed":7,"now":"2026-12-22T20:45:30Z","options":{...}}
-//   {"frame":1,"input":{"axes":{},"buttons":{},"back":false}}
+//   {"frame":1,"input":{"axes":{},"buttons":{},"back":false},"state":1234567}
+// "state" is the fight's fingerprint as frame N begins (battle/FightHash.h): a replay compares it
+// on every frame and stops at the first frame whose fight differs.
 //   ...
 #pragma once
 #include <cstdint>
@@ -20,6 +22,7 @@ struct Recording {
     std::string now;
     sky::Json options = sky::Json::object();
     std::map<int64_t, sky::InputFrame> frames;
+    std::map<int64_t, uint64_t> states; // the fight's fingerprint as each frame begins
     int64_t lastFrame = 0;
 
     // Reads a recording; an error names the file and the line.
@@ -31,7 +34,7 @@ public:
     ~RecordingWriter();
     bool Open(const std::string& path, uint64_t seed, const std::string& now, const sky::Json& options,
               std::string& error);
-    void Frame(int64_t frame, const sky::InputFrame& input);
+    void Frame(int64_t frame, const sky::InputFrame& input, uint64_t state);
     void Close();
 
 private:

@@ -16,6 +16,11 @@ namespace {
 
 constexpr const char* kSource = "script";
 
+// About a year of frames: far beyond any run, and far from where frame sums overflow.
+constexpr int64_t kMaxFrames = 1'000'000'000;
+constexpr double kMaxSeconds = double(kMaxFrames) / 30.0;
+const std::string kMaxText = std::to_string(kMaxFrames);
+
 const char* const kActions[] = {"down", "hold", "axis", "click",    "key",
                                 "text", "tap",  "ads",  "practice", "quit"};
 
@@ -50,7 +55,7 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         if (first == std::string::npos || raw[first] == '#') continue; // blank lines and comments
         std::string where = file + ":" + std::to_string(lineNo);
         auto bad = [&](const std::string& why) { return R::Fail(where + ": " + why); };
-        auto parsed = sky::ParseJson(raw, where);
+        auto parsed = sky::ParseJson(raw, where, {sky::JsonBound::kScriptLine});
         if (!parsed.ok()) return R::Fail(parsed.error());
         const sky::Json& j = parsed.value();
         if (!j.is_object()) return bad("expected a JSON object");
@@ -59,13 +64,19 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
 
         int whens = j.contains("frame") + j.contains("t") + j.contains("on");
         if (whens != 1) return bad("give exactly one of \"frame\", \"t\" or \"on\"");
+        // Every count is bounded, so that frame arithmetic never overflows.
+        auto frameCount = [&](const char* key) {
+            const auto& v = j[key];
+            return v.is_number_integer() &&
+                   !(v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(kMaxFrames)) &&
+                   v.get<int64_t>() >= 1 && v.get<int64_t>() <= kMaxFrames;
+        };
         if (j.contains("frame")) {
-            if (!j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 1)
-                return bad("\"frame\": expected a frame number from 1");
+            if (!frameCount("frame")) return bad("\"frame\": expected a frame number from 1 to " + kMaxText);
             l.frame = j["frame"].get<int64_t>();
         } else if (j.contains("t")) {
-            if (!j["t"].is_number() || j["t"].get<double>() < 0)
-                return bad("\"t\": expected seconds (0 or more)");
+            if (!j["t"].is_number() || !(j["t"].get<double>() >= 0) || j["t"].get<double>() > kMaxSeconds)
+                return bad("\"t\": expected seconds from 0 to " + std::to_string(int64_t(kMaxSeconds)));
             l.frame = std::max<int64_t>(1, std::llround(j["t"].get<double>() * 30.0));
         } else {
             if (!j["on"].is_string() || j["on"].get<std::string>().empty())
@@ -75,8 +86,8 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
             l.onType = on.substr(0, colon);
             l.onValue = colon == std::string::npos ? "" : on.substr(colon + 1);
             if (j.contains("delay")) {
-                if (!j["delay"].is_number_integer() || j["delay"].get<int64_t>() < 1)
-                    return bad("\"delay\": expected a number of frames from 1");
+                if (!frameCount("delay"))
+                    return bad("\"delay\": expected a number of frames from 1 to " + kMaxText);
                 l.delay = j["delay"].get<int64_t>();
             }
         }
@@ -88,20 +99,27 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         if (actions != 1)
             return bad("give exactly one action: down, hold, axis, click, key, text, tap, ads or quit");
         if (j.contains("frames")) {
-            if (!j["frames"].is_number_integer() || j["frames"].get<int64_t>() < 1)
-                return bad("\"frames\": expected a number of frames from 1");
+            if (!frameCount("frames"))
+                return bad("\"frames\": expected a number of frames from 1 to " + kMaxText);
             l.frames = j["frames"].get<int64_t>();
         }
+        auto unknownButton = [&](const char* key) {
+            return "\"" + std::string(key) + "\": " +
+                   (j[key].is_string() ? j[key].dump() + " is not a button" : "expected a button name") +
+                   " (ATK, KI, TELEPORT, BLOCK, CHARGE or SCREEN_TAB)";
+        };
         auto needString = [&](const char* key) {
             return j[key].is_string() && !j[key].get<std::string>().empty();
         };
         if (j.contains("down")) {
-            if (!needString("down")) return bad("\"down\": expected a button name");
+            if (!needString("down") || !sky::Input::IsButtonName(j["down"]))
+                return bad(unknownButton("down"));
             l.kind = ScriptLine::Kind::Down;
             l.name = j["down"];
             l.frames = 1;
         } else if (j.contains("hold")) {
-            if (!needString("hold")) return bad("\"hold\": expected a button name");
+            if (!needString("hold") || !sky::Input::IsButtonName(j["hold"]))
+                return bad(unknownButton("hold"));
             l.kind = ScriptLine::Kind::Hold;
             l.name = j["hold"];
         } else if (j.contains("axis")) {

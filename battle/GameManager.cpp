@@ -1,9 +1,13 @@
 #include "battle/GameManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <tuple>
 
 #include "foundation/BootSteps.h"
 #include "foundation/ConfigDataManager.h"
+#include "foundation/DataErrors.h"
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
 #include "foundation/ViewRouter.h"
@@ -177,6 +181,16 @@ void GameManager::ApplyBattleRequest(const BattleRequest& req) {
 void GameManager::EnterRequestedBattle() {
     BattleRequest req = *BootOptions::battle;
     BootOptions::battle.reset(); // once: a return to the menu later shows the menu
+    // The rows are checked against the loaded tables: a request past their end is bad input.
+    auto rows = [](const auto& table) { return table ? static_cast<int>(table->records.size()) : 0; };
+    int fighters = rows(ConfigDataManager::configFighter), maps = rows(ConfigDataManager::configBattleMap);
+    for (auto [key, value, count] : {std::tuple{"player", req.player, fighters},
+                                     std::tuple{"npc", req.npc, fighters}, std::tuple{"map", req.map, maps}})
+        if (value < 0 || value >= count) {
+            DataErrors::I().Report(fmt::format("--battle: {}={}: the {} table has rows 0 to {}", key, value,
+                                               std::string(key) == "map" ? "stage" : "fighter", count - 1));
+            return;
+        }
     ApplyBattleRequest(req);
     sky::Events::Emit("battleRequest", {{"request", req.ToString()}});
     // Straight to the battle, the way the fight-preparation view enters one: the battle cover

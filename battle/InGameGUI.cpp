@@ -11,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/Renderer.h"
 #include "platform/Tween.h"
+#include "services/AdsManager.h"
 
 SKY_REGISTER_COMPONENT(InGameGUI);
 
@@ -59,7 +60,8 @@ void InGameGUI::Update() {
     // the free screen every frame.
     UpdateCameraSafeArea();
     // The back key (Escape, a gamepad's start) pauses a running fight and resumes a paused one.
-    if (sky::Input::GetBackKeyDown()) {
+    // Under an advert or the consent question the key is theirs.
+    if (sky::Input::GetBackKeyDown() && !AdsManager::CoversScreen()) {
         if (paused)
             OnResumeFromPause();
         else if (menuBtn && menuBtn->activeSelf())

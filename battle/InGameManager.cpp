@@ -98,11 +98,12 @@ void InGameManager::InitBattle() {
         std::string path = "Map/" + maps->records[static_cast<size_t>(gm->map)].map_asset;
         auto stage = sky::Assets::Instantiate(path);
         if (!stage.ok()) {
-            sky::Log::Error(stage.error());
+            // Instantiate has logged the error, naming the file.
         } else {
             stage.value()->setPosition({0, 0, 0});
             currentMap = stage.value()->GetComponent<MapInfo>();
-            if (!currentMap) sky::Log::Errorf("[InGameManager] {} has no MapInfo", path);
+            if (!currentMap)
+                sky::Log::Errorf("{}: key \"components\": no MapInfo", sky::Assets::PathFor(path, ".json"));
         }
     }
     CreatePlayer();
@@ -131,12 +132,13 @@ BaseCharacter* InGameManager::CreateFighter(int row, const std::string& template
     const ConfigFighterRecord& rec = fighters->records[static_cast<size_t>(row)];
     auto made = sky::Assets::Instantiate(templatePath);
     if (!made.ok()) {
-        sky::Log::Error(made.error());
+        // Instantiate has logged the error, naming the file.
         return nullptr;
     }
     auto* fighter = made.value()->GetComponent<BaseCharacter>();
     if (!fighter) {
-        sky::Log::Errorf("[InGameManager] {} carries no fighter controller", templatePath);
+        sky::Log::Errorf("{}: key \"components\": no fighter controller",
+                         sky::Assets::PathFor(templatePath, ".json"));
         sky::Destroy(made.value());
         return nullptr;
     }

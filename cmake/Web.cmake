@@ -18,9 +18,12 @@ find_package(box2d REQUIRED CONFIG)
 
 # Same folders as the desktop build; the browser backend in place of the window, headless and curl
 # ones (their shared pieces stay: the SDL renderer, the window's input and mixer code).
-file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
-  platform/*.cpp foundation/*.cpp fighter/*.cpp skills/*.cpp visuals/*.cpp camera/*.cpp opponent/*.cpp battle/*.cpp progress/*.cpp
-  screens/*.cpp services/*.cpp app/*.cpp)
+file(STRINGS ${CMAKE_SOURCE_DIR}/tools/layers.txt WEB_LAYERS REGEX "^[a-z]")
+set(WEB_SOURCES)
+foreach(layer IN LISTS WEB_LAYERS)
+  file(GLOB_RECURSE layer_sources CONFIGURE_DEPENDS ${layer}/*.cpp)
+  list(APPEND WEB_SOURCES ${layer_sources})
+endforeach()
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/platform/(headless|curl)/.*")
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/platform/sdl/(SdlBackend|XdgOpen)\\.cpp$")
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/platform/render/Offscreen\\.cpp$")

@@ -87,6 +87,13 @@ public:
         return -1;
     }
 
+    // Does primaryKeyName name an ordered field of the record? nullopt when it does, else why not.
+    std::optional<std::string> CheckKey() const {
+        auto key = ResolveKey();
+        if (key.ok()) return std::nullopt;
+        return key.error().What();
+    }
+
     int Count() const { return static_cast<int>(records.size()); }
     const TRecord* At(int row) const {
         return row >= 0 && row < Count() ? &records[static_cast<size_t>(row)] : nullptr;

@@ -138,7 +138,7 @@ sky::Result<CharacterInfo> LoadCharacterInfo(const std::string& name) {
     std::string assetPath = "CharacterInfo/" + name;
     auto json = sky::Assets::LoadJson(assetPath);
     if (!json) return sky::Result<CharacterInfo>::Fail(json.error());
-    return ParseCharacterInfo(*json.value(), assetPath + ".json");
+    return ParseCharacterInfo(*json.value(), sky::Assets::PathFor(assetPath, ".json"));
 }
 
 std::string SoundData::ClipPath() const {

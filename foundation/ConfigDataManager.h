@@ -23,6 +23,11 @@ public:
     void Init(std::function<void()> callBack);
     sky::Routine ProgressLoadConfig(std::function<void()> callBack);
 
+    // What the game needs of the loaded tables: a valid key in each, an AI profile for every
+    // difficulty, one mode record per mode and difficulty, and every fighter's stat assets present
+    // and readable. Each failure is reported once as a data error naming the file and the key.
+    static bool CheckRequirements();
+
     // Forgets the loaded tables (a new engine run in the same process, tests).
     static void Unload();
 };

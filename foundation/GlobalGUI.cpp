@@ -29,6 +29,9 @@ void GlobalGUI::Awake() {
 
 void GlobalGUI::ShowFatalError(const std::string& message) {
     if (!loadMainMenu) return;
+    // The battle and view covers draw above this one: they give way, so the line can be read.
+    if (loadBattle) loadBattle->node()->SetActive(false);
+    if (loadUIView) loadUIView->node()->SetActive(false);
     loadMainMenu->node()->SetActive(true);
     if (loadMainMenu->canv) loadMainMenu->canv->alpha = 1;
     if (loadMainMenu->LoadingImage) loadMainMenu->LoadingImage->color.a = 1;

@@ -1,8 +1,9 @@
 #include "foundation/Settings.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -32,14 +33,13 @@ void Settings::Reset() {
 
 bool Settings::LoadFromHome(const std::string& homeDir) {
     std::string file = (std::filesystem::path(homeDir) / "settings.json").string();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return true;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = sky::ParseJson(ss.str(), file);
+    // Missing is the usual case (nothing configured); anything else that stops the read is said
+    // with its real cause: permission, a directory, a file too large, malformed JSON.
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 && errno == ENOENT) return true;
+    auto doc = sky::ReadJsonFile(file, {sky::JsonBound::kSettings});
     if (!doc.ok()) {
-        sky::Log::Error(doc.error());
+        sky::Log::Errorf("{}; using the built-in settings", doc.error());
         return false;
     }
     if (!doc->is_object()) {

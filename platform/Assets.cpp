@@ -1,9 +1,11 @@
 // Assets by path, the JSON cache, the component registry and the template builder.
 #include "platform/Assets.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "platform/Audio.h"
 #include "platform/Backend.h"
@@ -88,11 +90,10 @@ Result<std::shared_ptr<const Json>> Assets::LoadJson(const std::string& assetPat
     auto& cache = C().json;
     if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
     std::string file = PathFor(assetPath, ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Result<std::shared_ptr<const Json>>::Fail(file + ": missing asset '" + assetPath + "'");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto parsed = ParseJson(ss.str(), file);
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 && errno == ENOENT)
+        return Result<std::shared_ptr<const Json>>::Fail(file + ": missing asset '" + assetPath + "'");
+    auto parsed = ReadJsonFile(file, {JsonBound::kGameData});
     if (!parsed) return Result<std::shared_ptr<const Json>>::Fail(parsed.error());
     auto doc = std::make_shared<const Json>(std::move(parsed.value()));
     cache[assetPath] = doc;
@@ -191,7 +192,11 @@ Node* BuildNode(BuildCtx& ctx, const Json& j, const std::string& file, const std
         }
         auto doc = Assets::LoadJson(path);
         if (!doc) {
-            ctx.errors.push_back(file + ": " + prefix + "template: " + doc.error());
+            // A template asked for by path (not nested in a file) is named by its own error.
+            if (ctx.stack.empty() && prefix.empty() && !fileRoot && j.size() == 1)
+                ctx.errors.push_back(doc.error());
+            else
+                ctx.errors.push_back(file + ": " + prefix + "template: " + doc.error());
             return nullptr;
         }
         ctx.keep.push_back(doc.value());

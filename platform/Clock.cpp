@@ -29,7 +29,16 @@ bool TwoDigits(const std::string& s, size_t pos, int& out) {
     return true;
 }
 
-// "YYYY-MM-DDTHH:MM[:SS[.fff]][Z|+hh:mm|-hh:mm]"; without a zone the text is local time.
+constexpr int kFirstYear = 1970, kLastYear = 2261;
+
+int DaysIn(int y, int mo) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return mo == 2 && leap ? 29 : days[mo - 1];
+}
+
+// "YYYY-MM-DDTHH:MM[:SS[.fff]][Z|+hh:mm|-hh:mm]"; without a zone the text is local time. The date
+// must exist (no 30 February) and lie within the clock's range.
 bool ParseIso(const std::string& s, TimePoint& out) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
     if (s.size() < 16 || std::sscanf(s.c_str(), "%4d-%2d-%2d", &y, &mo, &d) != 3 || s[4] != '-' ||
@@ -66,13 +75,17 @@ bool ParseIso(const std::string& s, TimePoint& out) {
         p += 3;
         if (p < s.size() && s[p] == ':') ++p;
         if (p < s.size()) {
-            if (!TwoDigits(s, p, om)) return false;
+            if (!TwoDigits(s, p, om) || om > 59) return false;
             p += 2;
         }
         hasZone = true;
         offsetMin = sign * (oh * 60 + om);
     }
-    if (p != s.size() || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59) return false;
+    if (p != s.size() || mo < 1 || mo > 12 || d < 1 || d > DaysIn(y, mo) || h > 23 || mi > 59 || sec > 59)
+        return false;
+    // The clock counts nanoseconds in 64 bits from 1970: it ends in April 2262. Zone offsets on
+    // Earth lie within 18 hours.
+    if (y < kFirstYear || y > kLastYear || offsetMin < -18 * 60 || offsetMin > 18 * 60) return false;
 
     std::tm tm{};
     tm.tm_year = y - 1900;

@@ -4,11 +4,13 @@
 #ifndef __EMSCRIPTEN__
 #include <sys/random.h>
 #endif
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "platform/Backend.h"
 #include "platform/Engine.h"
@@ -79,6 +81,16 @@ std::string HomeDir() {
     return "./skyclash-home";
 }
 
+static std::set<std::string>& UnreadableIds() {
+    static std::set<std::string> homes;
+    return homes;
+}
+
+bool IdentifierUnreadable() {
+    UniqueIdentifier();
+    return UnreadableIds().count(HomeDir()) > 0;
+}
+
 std::string UniqueIdentifier() {
     // One identifier per home folder: the save store's files are scrambled with it, so it must
     // never change once made.
@@ -88,8 +100,9 @@ std::string UniqueIdentifier() {
 
     std::string path = home + "/device_id";
     std::string text, error;
-    if (Files::FileExists(path)) {
-        if (Files::ReadFile(path, text, &error)) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
+        if (S_ISREG(st.st_mode) && Files::ReadFile(path, text, &error)) {
             std::string id = Trim(text);
             if (IsHexId(id)) return cache[home] = id;
             // Keep the damaged file: the scrambled store files can still be read with its bytes.
@@ -98,7 +111,16 @@ std::string UniqueIdentifier() {
             Log::Errorf("device identifier file {} is damaged; kept as {} and making a new identifier", path,
                         aside);
         } else {
-            Log::Errorf("device identifier: {}", error);
+            // The identifier is there but cannot be read: a new one would make the save store's
+            // files unreadable for good. The store is left as it is until the file can be read.
+            if (error.empty()) error = path + " is not a regular file";
+            if (!UnreadableIds().count(home))
+                Log::Errorf(
+                    "device identifier cannot be read ({}); it is not replaced, and the save store is "
+                    "neither read nor written this session",
+                    error);
+            UnreadableIds().insert(home);
+            return std::string();
         }
     }
     std::string id = NewIdentifier();

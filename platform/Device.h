@@ -10,6 +10,9 @@ std::string HomeDir();
 // An identifier made once per home from the operating system's random source and kept in
 // "<home>/device_id": 32 lowercase hexadecimal characters.
 std::string UniqueIdentifier();
+// The identifier file exists but cannot be read (empty UniqueIdentifier): the save store must be
+// neither read nor written, since its files are scrambled with the identifier.
+bool IdentifierUnreadable();
 // Opens an http:// or https:// address outside the game: the system browser on a desktop
 // (xdg-open, started without a shell), a new tab in a browser. Anything else is refused with an
 // error line. Headless runs, and engines without a backend, only report it as an "open_url"

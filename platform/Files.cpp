@@ -1,13 +1,17 @@
 #include "platform/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "platform/Device.h"
+#include "platform/Log.h"
 
 namespace sky::Files {
 namespace {
@@ -131,6 +135,33 @@ bool RenameFile(const std::string& from, const std::string& to, std::string* err
     }
     SyncDir(ParentOf(to));
     return true;
+}
+
+int RemoveLeftoverTemps(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    std::time_t now = std::time(nullptr);
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        auto at = name.rfind(".tmp-");
+        if (at == std::string::npos || at == 0 || at + 5 >= name.size()) continue;
+        std::string digits = name.substr(at + 5);
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        pid_t pid = pid_t(std::stol(digits));
+        std::string path = dir + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        bool writerAlive = pid > 0 && (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM);
+        if (writerAlive && now - st.st_mtime < 600) continue; // another game may be saving right now
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+            Log::Infof("removed {}, left by an interrupted save", path);
+        }
+    }
+    ::closedir(d);
+    if (removed) SyncDir(dir);
+    return removed;
 }
 
 std::string AsideName(const std::string& path, const std::string& stamp) {

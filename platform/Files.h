@@ -26,6 +26,9 @@ bool RenameFile(const std::string& from, const std::string& to, std::string* err
 bool FileExists(const std::string& path);
 // Creates a folder and its parents.
 bool MakeDirs(const std::string& path);
+// Removes what an interrupted save left in `dir`: "<name>.tmp-<pid>" files of processes that are
+// gone (or older than ten minutes). Returns how many were removed.
+int RemoveLeftoverTemps(const std::string& dir);
 // A free name next to `path` for keeping a damaged file aside: "<path>.corrupt-<stamp>[-n]".
 std::string AsideName(const std::string& path, const std::string& stamp);
 

@@ -1,6 +1,6 @@
-// HTTP GET off the frame thread. The request runs on a worker thread with a time limit and a cap
-// on the body; its callback runs later on the frame thread, from Http::Poll(), which the engine
-// calls before every frame's updates.
+// HTTP GET off the frame thread. The request runs with a time limit and a cap on the body (on a
+// libcurl worker thread on desktops, through fetch in a browser); its callback runs later on the
+// frame thread, from Http::Poll(), which the engine calls before every frame's updates.
 #pragma once
 #include <functional>
 #include <string>

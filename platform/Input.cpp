@@ -31,6 +31,12 @@ float Input::GetAxis(const std::string& name) {
     auto it = S().cur.axes.find(name);
     return it == S().cur.axes.end() ? 0.0f : it->second;
 }
+bool Input::IsButtonName(const std::string& name) {
+    for (const char* b : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"})
+        if (name == b) return true;
+    return false;
+}
+
 bool Input::GetButton(const std::string& name) {
     return Held(S().cur, name);
 }

@@ -27,6 +27,8 @@ public:
     static bool GetBackKeyDown();
     // A tap anywhere on the screen this frame (mouse or touch), besides SCREEN_TAB.
     static bool GetScreenTap();
+    // Is this one of the virtual buttons above?
+    static bool IsButtonName(const std::string& name);
 
     // Feeding, for the sources and scripts: values set during a frame are seen by the next sample.
     static void SetAxis(const std::string& source, const std::string& axis, float value);

@@ -1,6 +1,11 @@
 // JSON conversions for vectors and colours, colour parsing and non-throwing parsing.
 #include "platform/Json.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -68,15 +73,110 @@ Color Color::FromHex(const char* hex, Color fallback) {
     return {ch[0], ch[1], ch[2], ch[3]};
 }
 
-Result<Json> ParseJson(const std::string& text, const std::string& what) {
+std::optional<std::string> CheckJsonBounds(const std::string& text, const std::string& what,
+                                           const JsonLimits& limits) {
+    if (text.size() > limits.maxBytes)
+        return what + ": too large (" + std::to_string(text.size()) + " bytes; at most " +
+               std::to_string(limits.maxBytes) + ")";
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limits.maxDepth)
+                return what + ": nested deeper than " + std::to_string(limits.maxDepth) +
+                       " levels (at byte " + std::to_string(i) + ")";
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+template <class J>
+Result<J> ParseJsonAs(const std::string& text, const std::string& what, const JsonLimits& limits) {
+    if (auto bad = CheckJsonBounds(text, what, limits)) return Result<J>::Fail(*bad);
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return Result<Json>::Fail(what + ": malformed JSON at byte " + std::to_string(e.byte) + ": " +
-                                  e.what());
+        return J::parse(text);
+    } catch (const typename J::parse_error& e) {
+        return Result<J>::Fail(what + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what());
     } catch (const std::exception& e) {
-        return Result<Json>::Fail(what + ": malformed JSON: " + e.what());
+        return Result<J>::Fail(what + ": malformed JSON: " + e.what());
     }
 }
+
+Result<Json> ParseJson(const std::string& text, const std::string& what, const JsonLimits& limits) {
+    return ParseJsonAs<Json>(text, what, limits);
+}
+
+bool ReadBoundedFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = path + ": " + why;
+        return false;
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return fail("missing");
+        return fail(std::string("cannot be read: ") + std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        bool dir = S_ISDIR(st.st_mode);
+        ::close(fd);
+        return fail(dir ? "cannot be read: it is a directory" : "cannot be read: not a regular file");
+    }
+    if (size_t(st.st_size) > maxBytes) {
+        ::close(fd);
+        return fail("too large (" + std::to_string(st.st_size) + " bytes; at most " +
+                    std::to_string(maxBytes) + ")");
+    }
+    std::string out;
+    out.reserve(size_t(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int e = errno;
+            ::close(fd);
+            return fail(std::string("cannot be read: ") + std::strerror(e));
+        }
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+        if (out.size() > maxBytes) {
+            ::close(fd);
+            return fail("too large (more than " + std::to_string(maxBytes) + " bytes)");
+        }
+    }
+    ::close(fd);
+    bytes = std::move(out);
+    return true;
+}
+
+template <class J> Result<J> ReadJsonFileAs(const std::string& path, const JsonLimits& limits) {
+    std::string text, error;
+    if (!ReadBoundedFile(path, limits.maxBytes, text, &error)) return Result<J>::Fail(error);
+    return ParseJsonAs<J>(text, path, limits);
+}
+
+Result<Json> ReadJsonFile(const std::string& path, const JsonLimits& limits) {
+    return ReadJsonFileAs<Json>(path, limits);
+}
+
+template Result<Json> ParseJsonAs<Json>(const std::string&, const std::string&, const JsonLimits&);
+template Result<nlohmann::ordered_json>
+ParseJsonAs<nlohmann::ordered_json>(const std::string&, const std::string&, const JsonLimits&);
+template Result<Json> ReadJsonFileAs<Json>(const std::string&, const JsonLimits&);
+template Result<nlohmann::ordered_json> ReadJsonFileAs<nlohmann::ordered_json>(const std::string&,
+                                                                               const JsonLimits&);
 
 } // namespace sky

@@ -42,7 +42,52 @@ private:
     std::string error_;
 };
 
-// Parses text without throwing; the error names `what` (a file path) and the position.
-Result<Json> ParseJson(const std::string& text, const std::string& what);
+// Bounds for a document from outside the game. Every reader of outside JSON states its own size
+// bound (what fits its role); the depth bound is shared: no file the game reads nests deeper, and a
+// document nested thousands of levels deep would otherwise exhaust the stack of every recursive
+// walk over it (destruction, dumping, copying).
+struct JsonLimits {
+    static constexpr size_t kMaxDepth = 64;
+    size_t maxBytes = 4u << 20;
+    size_t maxDepth = kMaxDepth;
+};
+
+// Size bounds by role.
+namespace JsonBound {
+constexpr size_t kPrefs = 8u << 20;       // the preference store (holds the progress record)
+constexpr size_t kSettings = 64u << 10;   // settings.json: a handful of addresses
+constexpr size_t kSaveStore = 8u << 20;   // one file of the save store
+constexpr size_t kGiftAnswer = 64u << 10; // an answer of the gift-code service
+constexpr size_t kScriptLine = 1u << 20;  // one line of an automation script
+constexpr size_t kScript = 64u << 20;     // a whole automation script
+constexpr size_t kRecordingLine = 1u << 20;
+constexpr size_t kRecording = 1u << 30; // hours of input at 30 frames a second
+constexpr size_t kGameData = 8u << 20;  // a table, template, layout, scene or stat asset
+} // namespace JsonBound
+
+// Checks size and nesting without building anything (a linear scan that skips strings); nullopt
+// when the text is within bounds, else the reason, naming `what`.
+std::optional<std::string> CheckJsonBounds(const std::string& text, const std::string& what,
+                                           const JsonLimits& limits);
+
+// Parses text without throwing; the error names `what` (a file path) and the position. Documents
+// beyond the bounds are refused before parsing.
+template <class J = Json>
+Result<J> ParseJsonAs(const std::string& text, const std::string& what, const JsonLimits& limits = {});
+Result<Json> ParseJson(const std::string& text, const std::string& what, const JsonLimits& limits = {});
+
+// Reads a whole file of outside input: a missing file, a directory, an unreadable file and a file
+// larger than the bound each give an error naming the path and the real cause.
+bool ReadBoundedFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string* error);
+// The same, then parses it.
+template <class J = Json> Result<J> ReadJsonFileAs(const std::string& path, const JsonLimits& limits = {});
+Result<Json> ReadJsonFile(const std::string& path, const JsonLimits& limits = {});
+
+extern template Result<Json> ParseJsonAs<Json>(const std::string&, const std::string&, const JsonLimits&);
+extern template Result<nlohmann::ordered_json>
+ParseJsonAs<nlohmann::ordered_json>(const std::string&, const std::string&, const JsonLimits&);
+extern template Result<Json> ReadJsonFileAs<Json>(const std::string&, const JsonLimits&);
+extern template Result<nlohmann::ordered_json> ReadJsonFileAs<nlohmann::ordered_json>(const std::string&,
+                                                                                      const JsonLimits&);
 
 } // namespace sky

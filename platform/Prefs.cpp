@@ -2,11 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <ctime>
+#include <functional>
 
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 
 namespace sky {
@@ -19,6 +24,9 @@ struct Store {
     bool explicitPath = false; // Open() was called; otherwise the file follows the home folder
     std::string path;
     PrefsJson values = PrefsJson::object();
+    bool unreadable = false;     // the file exists but could not be read: never written over
+    bool unreadableSaid = false; // the log line about it was written
+    std::function<void()> onReloaded;
 };
 Store& S() {
     static Store s;
@@ -34,30 +42,68 @@ std::string Stamp() {
     return buf;
 }
 
+// Does a file (or anything else: a directory, a link) stand at `path`?
+bool SomethingAt(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// Reads the file into the store. A file that exists but cannot be read leaves the store
+// unreadable: nothing is saved over it (that would lose the player's progress), and every save
+// tries the read again.
 void Load(Store& s) {
     s.values = PrefsJson::object();
     s.open = true;
+    s.unreadable = false;
+    if (!SomethingAt(s.path)) return;
     std::string text, error;
-    if (!Files::FileExists(s.path)) return;
-    if (!Files::ReadFile(s.path, text, &error)) {
-        Log::Errorf("preferences: {}; starting with empty preferences", error);
+    if (!sky::ReadBoundedFile(s.path, JsonBound::kPrefs, text, &error) &&
+        error.find("too large") == std::string::npos) {
+        s.unreadable = true;
+        if (!s.unreadableSaid)
+            Log::Errorf("preferences: {}; the game runs on without saving and leaves the file as it is",
+                        error);
+        s.unreadableSaid = true;
         return;
     }
-    PrefsJson j = PrefsJson::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!j.is_discarded() && j.is_object()) {
-        s.values = std::move(j);
+    auto parsed = error.empty() ? sky::ParseJsonAs<PrefsJson>(text, s.path, {JsonBound::kPrefs})
+                                : sky::Result<PrefsJson>::Fail(error);
+    if (parsed.ok() && parsed.value().is_object()) {
+        s.values = std::move(parsed.value());
         return;
     }
+    std::string why = parsed.ok() ? "not a JSON object" : parsed.error();
+    if (why.rfind(s.path + ": ", 0) == 0) why = why.substr(s.path.size() + 2);
     // Never lose a player's file silently: keep the bytes where someone can find them.
     std::string aside = Files::AsideName(s.path, Stamp());
-    if (Files::RenameFile(s.path, aside, &error))
-        Log::Errorf("preferences file {} does not parse; kept as {} and starting with empty preferences",
-                    s.path, aside);
-    else
+    if (Files::RenameFile(s.path, aside, &error)) {
+        Log::Errorf("preferences file {} does not parse ({}); kept as {} and starting with empty preferences",
+                    s.path, why, aside);
+    } else {
+        // It stays where it is, and nothing is written over it.
+        s.unreadable = true;
+        s.unreadableSaid = true;
         Log::Errorf(
-            "preferences file {} does not parse and could not be kept aside ({}); starting with empty "
-            "preferences",
-            s.path, error);
+            "preferences file {} does not parse ({}) and could not be kept aside ({}); the game runs on "
+            "without saving",
+            s.path, why, error);
+    }
+}
+
+// The store as text: one top-level key a line, each value compact, so that a saved file is never
+// much larger than the values in it (pretty-printing a deep value would multiply its size).
+std::string Serialize(const PrefsJson& values) {
+    std::string out = "{";
+    bool first = true;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        out += first ? "\n  " : ",\n  ";
+        first = false;
+        out += PrefsJson(it.key()).dump(-1, ' ', false, PrefsJson::error_handler_t::replace);
+        out += ": ";
+        out += it.value().dump(-1, ' ', false, PrefsJson::error_handler_t::replace);
+    }
+    out += first ? "}\n" : "\n}\n";
+    return out;
 }
 
 Store& Opened() {
@@ -121,6 +167,16 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
 bool Prefs::HasKey(const std::string& key) {
     return Find(key) != nullptr;
 }
+bool Prefs::IsString(const std::string& key) {
+    const PrefsJson* v = Find(key);
+    return v && v->is_string();
+}
+std::vector<std::string> Prefs::Keys() {
+    std::vector<std::string> keys;
+    for (auto it = Opened().values.begin(); it != Opened().values.end(); ++it)
+        keys.push_back(it.key());
+    return keys;
+}
 void Prefs::DeleteKey(const std::string& key) {
     Opened().values.erase(key);
 }
@@ -130,20 +186,56 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     Store& s = Opened();
+    if (s.unreadable) {
+        // Try again: the file may have become readable (a permission fixed, a folder moved away).
+        // Its contents then win over this session's, which was never saved.
+        Load(s);
+        if (s.unreadable) return false;
+        Log::Infof("preferences: {} can be read again; its values are in use and saving resumes", s.path);
+        if (s.onReloaded) s.onReloaded();
+        return false;
+    }
     std::string error;
     auto slash = s.path.find_last_of('/');
     if (slash != std::string::npos && slash > 0) Files::MakeDirs(s.path.substr(0, slash));
-    if (Files::WriteFileAtomic(
-            s.path, s.values.dump(2, ' ', false, PrefsJson::error_handler_t::replace) + "\n", &error))
-        return true;
+    std::string text = Serialize(s.values);
+    if (text.size() > JsonBound::kPrefs) {
+        Log::Errorf("preferences not saved: {} bytes is more than the store holds ({})", text.size(),
+                    JsonBound::kPrefs);
+        return false;
+    }
+    if (Files::WriteFileAtomic(s.path, text, &error)) return true;
     Log::Errorf("preferences not saved: {}", error);
     return false;
+}
+
+bool Prefs::Unreadable() {
+    return Opened().unreadable;
+}
+
+void Prefs::SetReloadedListener(std::function<void()> listener) {
+    S().onReloaded = std::move(listener);
+}
+
+bool Prefs::CopyValue(const std::string& from, const std::string& to) {
+    Store& s = Opened();
+    auto it = s.values.find(from);
+    if (it == s.values.end()) return false;
+    PrefsJson copy = *it;
+    s.values[to] = std::move(copy);
+    return true;
+}
+
+std::string Prefs::GetJsonText(const std::string& key) {
+    const PrefsJson* v = Find(key);
+    return v ? v->dump(-1, ' ', false, PrefsJson::error_handler_t::replace) : std::string();
 }
 
 void Prefs::Close() {
     Store& s = S();
     s.open = false;
     s.explicitPath = false;
+    s.unreadable = s.unreadableSaid = false;
     s.path.clear();
     s.values = PrefsJson::object();
 }

@@ -114,7 +114,9 @@ struct Parser {
 
     bool ParseAttachment(const Json& j, const std::string& at, Attachment& a) {
         if (!Obj(j, at)) return false;
-        std::string type = j.value("type", std::string("box"));
+        auto t = j.find("type");
+        if (t != j.end() && !t->is_string()) return Fail(at + ".type", "expected \"box\" or \"ellipse\"");
+        std::string type = t == j.end() ? std::string("box") : t->get<std::string>();
         if (type == "box")
             a.shape = 0;
         else if (type == "ellipse")
@@ -404,6 +406,7 @@ void SkeletonAnimation::Reflect(Fields& f) {
     f("timeScale", timeScale);
     f("tint", tint);
     f("sortingOrder", sortingOrder);
+    f("drawInWorld", drawInWorld);
 }
 
 bool SkeletonAnimation::Load() {
@@ -679,6 +682,22 @@ void SkeletonAnimation::CapturePose(PoseSnapshot& snap) const {
 PoseSnapshot SkeletonAnimation::CapturePose() const {
     PoseSnapshot snap;
     CapturePose(snap);
+    return snap;
+}
+
+PoseSnapshot SkeletonAnimation::CaptureLocalPose() const {
+    PoseSnapshot snap;
+    snap.data = st_->data;
+    Pieces(*st_, skin_, tint, st_->pieces, st_->world);
+    for (const DrawnPiece& p : st_->pieces) {
+        PosePiece& out = snap.pieces.emplace_back();
+        out.shape = p.a->shape;
+        out.shapePoints = &p.a->outlinePoints;
+        out.toWorld = p.toNode;
+        out.color = p.color;
+        out.outline = p.a->outline ? Mul(*p.a->outline, tint) : Color::clear();
+        out.additive = p.a->additive;
+    }
     return snap;
 }
 

@@ -92,6 +92,9 @@ public:
     float timeScale = 1;
     Color tint = Color::white();
     int sortingOrder = 0;
+    // False for a puppet shown inside a canvas (UIPuppet draws it there): it plays but draws
+    // nothing in the world.
+    bool drawInWorld = true;
 
     bool Load(); // loads skeletonData (Awake calls it); false with a logged error when missing
     // Plays on track 0, replacing what plays; fires start (and complete of the old one is not fired).
@@ -105,6 +108,8 @@ public:
     void SetToSetupPose();
     PoseSnapshot CapturePose() const;
     void CapturePose(PoseSnapshot& into) const; // reuses `into`'s storage
+    // The same pieces in the skeleton's own space (no node transform), for drawing elsewhere.
+    PoseSnapshot CaptureLocalPose() const;
     // Stops playing (keeps the pose).
     void ClearTracks();
 
@@ -115,7 +120,7 @@ public:
     void Reflect(Fields& f) override;
     void Awake() override;
     void Update() override;
-    bool IsRenderable() const override { return true; }
+    bool IsRenderable() const override { return drawInWorld; }
     int SortingOrder() const override { return sortingOrder; }
     void Render(RenderContext& ctx) override;
 

@@ -288,6 +288,11 @@ SKY_REGISTER_COMPONENT(Image);
 SKY_REGISTER_COMPONENT(Text);
 SKY_REGISTER_COMPONENT(Button);
 SKY_REGISTER_COMPONENT(TextInput);
+SKY_REGISTER_COMPONENT(UIPuppet);
+
+void UIPuppet::Reflect(Fields& f) {
+    f("scale", scale)("offset", offset)("aura", aura)("flipX", flipX);
+}
 
 // ---- pointer routing ----
 

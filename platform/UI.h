@@ -117,7 +117,8 @@ public:
     VAlign valign = VAlign::Middle;
     Color shadow = Color::clear();
     // When above 0: a text too large for its box is drawn smaller, one unit at a time, down to
-    // this size (a long name, a long translation). 0 keeps fontSize whatever the text.
+    // this size (a long name, a long translation), at the largest size where its lines need no
+    // word wrap if there is one. 0 keeps fontSize whatever the text.
     float minFontSize = 0;
     void Reflect(Fields& f) override;
     void Draw(Renderer& r, const UIFrame& frame, float alpha,
@@ -164,6 +165,20 @@ public:
     std::function<void(const std::string&)> onValueChanged, onEndEdit;
     void Reflect(Fields& f) override;
     void OnDisable() override; // ends the edit
+    void DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) override;
+};
+
+// A skeletal puppet drawn inside a canvas, in the canvas's order and alpha: the pose of the
+// SkeletonAnimation on the same node (set it to drawInWorld false), its origin at the bottom centre
+// of the node's rectangle plus `offset`, `scale` canvas units per skeleton unit. `aura`, when not
+// clear, is a soft glow behind the body.
+class UIPuppet : public Component, public CanvasDrawable {
+public:
+    float scale = 1;
+    Vec2 offset{0, 0};
+    Color aura = Color::clear();
+    bool flipX = false; // faces left
+    void Reflect(Fields& f) override;
     void DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) override;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Skeleton.h"
 #include "platform/UI.h"
 #include "platform/UIInternal.h"
 
@@ -305,8 +306,14 @@ bool BlockFits(Renderer& r, const std::vector<std::string>& lines, float size, b
 } // namespace
 
 float Text::FittedSize(Renderer& r, Vec2 box) {
+    if (minFontSize <= 0 || minFontSize >= fontSize || text.empty()) return fontSize;
+    // A text that fits at its size keeps it, wrapped or not.
+    if (BlockFits(r, Lines(r, box.x, fontSize), fontSize, bold, box)) return fontSize;
+    // Otherwise the largest size at which no line has to break (a name stays on one line) ...
+    for (float size = fontSize - 1; size >= minFontSize; size -= 1)
+        if (BlockFits(r, Lines(r, 0, size), size, bold, box)) return size;
+    // ... else the largest at which the wrapped text fits, down to the minimum.
     float size = fontSize;
-    if (minFontSize <= 0 || minFontSize >= fontSize || text.empty()) return size;
     while (size - 1 >= minFontSize && !BlockFits(r, Lines(r, box.x, size), size, bold, box))
         size -= 1;
     return size;
@@ -369,6 +376,44 @@ void TextInput::DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) {
         float h = fontSize * 0.6f;
         FillConvex(r, frame, RectPoly({cx, at.y - h, 2, 2 * h}), textColor.WithAlpha(textColor.a * alpha));
     }
+}
+
+} // namespace sky
+
+namespace sky {
+
+void UIPuppet::DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) {
+    auto* anim = GetComponent<SkeletonAnimation>();
+    float sc = frame.Scale();
+    if (!anim || alpha <= 0 || sc < 0.02f) return;
+    Rect L = frame.local;
+    Vec2 origin{L.x + L.w * 0.5f + offset.x, L.y + offset.y};
+    auto toScreen = [&](Vec2 q) {
+        return frame.ToScreen({origin.x + (flipX ? -q.x : q.x) * scale, origin.y + q.y * scale});
+    };
+    if (aura.a > 0) {
+        // Rings from wide and faint to close and brighter: a glow without a texture.
+        Vec2 centre = toScreen({0, 0}); // around the skeleton's origin (the hips)
+        for (int i = 0; i < 5; ++i) {
+            float k = 1.0f - 0.15f * static_cast<float>(i);
+            Vec2 radii{L.w * 0.42f * k * sc, L.h * 0.5f * k * sc};
+            r.FillEllipse(centre, radii, 0, aura.WithAlpha(aura.a * alpha * 0.16f));
+        }
+    }
+    for (const PosePiece& p : anim->CaptureLocalPose()) {
+        std::vector<Vec2> screen;
+        screen.reserve(p.size());
+        for (size_t i = 0; i < p.size(); ++i)
+            screen.push_back(toScreen(p.Point(i)));
+        if (flipX) std::reverse(screen.begin(), screen.end()); // keeps the winding
+        r.SetBlend(p.additive ? Blend::Additive : Blend::Alpha);
+        r.FillPolygon(screen, p.color.WithAlpha(p.color.a * alpha));
+        if (p.outline.a > 0)
+            for (size_t i = 0; i < screen.size(); ++i)
+                r.DrawLine(screen[i], screen[(i + 1) % screen.size()], std::max(1.0f, 2 * sc),
+                           p.outline.WithAlpha(p.outline.a * alpha));
+    }
+    r.SetBlend(Blend::Alpha);
 }
 
 } // namespace sky

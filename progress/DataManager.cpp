@@ -7,6 +7,7 @@
 #include "foundation/ConfigDataManager.h"
 #include "platform/Assets.h"
 #include "platform/Events.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "progress/DateTimeHelper.h"
@@ -81,12 +82,22 @@ static const bool bootStepAdded =
 
 void DataManager::Init(std::function<void()> _callback) {
     LoadSaveGameData();
+    if (sky::Prefs::Unreadable()) {
+        // Said once: in the log now (by the store), and on screen as soon as the menu can show it.
+        pendingNotice =
+            "Your saved progress cannot be read. The game runs on without saving and leaves it untouched.";
+        sky::Events::Emit("dialog", {{"dialog", "MessageDialog"}, {"msg", pendingNotice}});
+    }
+    // When the store becomes readable during the run, its record is the player's: take it.
+    sky::Prefs::SetReloadedListener([] {
+        if (DataManager::IsInstanceValid()) DataManager::I()->LoadSaveGameData();
+    });
     // The dump shows the record as it is stored, not the live copy: what a relaunch would load.
     // Members keep their stored order.
     sky::Events::SetDumpSection("progress", [] {
-        std::string text = sky::Prefs::GetString(kSaveKey);
-        nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
-        return j.is_discarded() ? nlohmann::ordered_json() : j;
+        auto j = sky::ParseJsonAs<nlohmann::ordered_json>(sky::Prefs::GetString(kSaveKey), kSaveKey,
+                                                          {sky::JsonBound::kPrefs});
+        return j.ok() ? j.value() : nlohmann::ordered_json();
     });
     if (_callback) _callback();
 }
@@ -101,40 +112,62 @@ std::vector<std::string> DataManager::FreeFighters(const std::vector<FighterUnlo
 }
 
 void DataManager::KeepCorruptRecord(const std::string& text, const std::string& why) {
+    // The same damaged value is kept once: a record repaired in memory but not yet saved back must
+    // not be copied to a new key at every start.
+    if (KeptAside(text)) {
+        sky::Log::Errorf("stored progress record in {} is damaged ({}); the old value is already kept aside",
+                         sky::Prefs::Path(), why);
+        return;
+    }
     DateTime now = DateTimeHelper::GetTimeNow();
     std::string key = fmt::format("{}_CORRUPT_{:04}{:02}{:02}T{:02}{:02}{:02}", kSaveKey, now.Year(),
                                   now.Month(), now.Day(), now.Hour(), now.Minute(), now.Second());
     std::string base = key;
     for (int n = 2; sky::Prefs::HasKey(key); ++n)
         key = base + "_" + std::to_string(n);
-    sky::Prefs::SetString(key, text);
+    // A stored value that is not text (an object, a number) is kept as it is, not as its dump.
+    bool notText = sky::Prefs::HasKey(kSaveKey) && !sky::Prefs::IsString(kSaveKey);
+    if (!(notText && sky::Prefs::CopyValue(kSaveKey, key))) sky::Prefs::SetString(key, text);
     sky::Prefs::Save();
-    sky::Log::Errorf("stored progress record is damaged ({}); the old text is kept under \"{}\"", why, key);
+    sky::Log::Errorf("stored progress record in {} is damaged ({}); the old value is kept under \"{}\"",
+                     sky::Prefs::Path(), why, key);
+}
+
+bool DataManager::KeptAside(const std::string& text) {
+    std::string prefix = std::string(kSaveKey) + "_CORRUPT_";
+    for (const std::string& key : sky::Prefs::Keys()) {
+        if (key.rfind(prefix, 0) != 0) continue;
+        if (sky::Prefs::IsString(key) ? sky::Prefs::GetString(key) == text
+                                      : sky::Prefs::GetJsonText(key) == text)
+            return true;
+    }
+    return false;
 }
 
 void DataManager::LoadSaveGameData() {
-    std::string text = sky::Prefs::GetString(kSaveKey);
-    if (text.size() < size_t(kMinRecordLength)) {
+    auto fresh = [this] {
         saveData = GameSaveData();
         saveData.InitData(FreeFighters(fighterTable()));
         firstLaunch = true;
+    };
+    if (sky::Prefs::HasKey(kSaveKey) && !sky::Prefs::IsString(kSaveKey)) {
+        // Something other than text under the record's key: nothing to read, but not nothing.
+        std::string raw = sky::Prefs::GetJsonText(kSaveKey);
+        KeepCorruptRecord(raw, "the stored value is not text");
+        fresh();
+        return;
+    }
+    std::string text = sky::Prefs::GetString(kSaveKey);
+    if (text.size() < size_t(kMinRecordLength)) {
+        fresh();
         return;
     }
     GameSaveData loaded;
     GameSaveData::ReadResult r = loaded.ReadText(text);
     if (!r.usable) {
         KeepCorruptRecord(text, r.errors.empty() ? "unreadable" : r.errors.front());
-        saveData = GameSaveData();
-        saveData.InitData(FreeFighters(fighterTable()));
-        firstLaunch = true;
+        fresh();
         return;
-    }
-    if (!r.errors.empty()) {
-        // The readable members are kept; the text is kept too, since the next save replaces it.
-        std::string why = r.errors.front();
-        for (size_t i = 1; i < r.errors.size(); ++i)
-            why += "; " + r.errors[i];
-        KeepCorruptRecord(text, why);
     }
     if (loaded.totalAdsWatched == 0)
         loaded.totalAdsWatched = SaturatingAdd(loaded.tolmirAdsWatched, loaded.orventAdsWatched);
@@ -148,10 +181,16 @@ void DataManager::LoadSaveGameData() {
             saveData.unlockCharacter.push_back(name);
             granted = true;
         }
-    if (granted) {
-        sky::Log::Warning("stored progress record lacked fighters owned from the start; granted again");
-        SaveGameData();
+    if (granted) sky::Log::Warning("stored progress record lacked fighters owned from the start; granted again");
+    if (!r.errors.empty()) {
+        // The readable members are kept; the text is kept too, and the repaired record replaces
+        // it at once, so the next start does not find the same damage again.
+        std::string why = r.errors.front();
+        for (size_t i = 1; i < r.errors.size(); ++i)
+            why += "; " + r.errors[i];
+        KeepCorruptRecord(text, why);
     }
+    if (granted || !r.errors.empty()) SaveGameData();
 }
 
 void DataManager::SaveGameData() {
@@ -279,6 +318,13 @@ bool DataManager::isVibrateOn() const {
 }
 void DataManager::SetVibrateOn(bool on) {
     SetSwitch("VibrateOn", on);
+}
+
+void DataManager::ShowPendingNotice() {
+    if (pendingNotice.empty() || !showMessage) return;
+    std::string msg = std::move(pendingNotice);
+    pendingNotice.clear();
+    showMessage(msg);
 }
 
 void DataManager::ShowMessage(const std::string& msg) {

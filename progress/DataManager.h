@@ -82,7 +82,13 @@ public:
     // Names owned from the first launch: free VESKE fighters, then those not sold for currency.
     static std::vector<std::string> FreeFighters(const std::vector<FighterUnlockRule>& table);
 
+    // Shows (once) what the player must know from start-up, such as a store that cannot be read.
+    void ShowPendingNotice();
+
 private:
+    std::string pendingNotice;
     void ShowMessage(const std::string& msg);
     void KeepCorruptRecord(const std::string& text, const std::string& why);
+    // Is this damaged value already kept under one of the record's "_CORRUPT_" keys?
+    static bool KeptAside(const std::string& text);
 };

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/Json.h"
 #include "progress/DateTimeHelper.h"
 
 using nlohmann::ordered_json;
@@ -115,7 +116,9 @@ bool ParseId(const std::string& s, int32_t& out) {
 } // namespace
 
 GameSaveData::ReadResult GameSaveData::ReadText(const std::string& text) {
-    json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    json j = sky::CheckJsonBounds(text, "", {sky::JsonBound::kPrefs})
+                 ? json(json::value_t::discarded)
+                 : json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) {
         ReadResult r;
         r.errors.push_back("the text is not JSON");

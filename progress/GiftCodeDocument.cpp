@@ -2,6 +2,7 @@
 // from the service so the reader can be exercised (and fuzzed) without the engine.
 #include <algorithm>
 
+#include "platform/Json.h"
 #include "progress/GiftCodeManager.h"
 
 using nlohmann::ordered_json;
@@ -20,7 +21,9 @@ std::optional<GiftCodeManager::GiftCodeReward> GiftCodeManager::ParseReward(cons
         return std::nullopt;
     };
     if (body.empty()) return fail("empty answer");
-    ordered_json j = ordered_json::parse(body, nullptr, false);
+    ordered_json j = sky::CheckJsonBounds(body, "", {sky::JsonBound::kGiftAnswer})
+                         ? ordered_json(ordered_json::value_t::discarded)
+                         : ordered_json::parse(body, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) return fail("the answer is not JSON");
     if (!j.is_object()) return fail("the answer is not a JSON object");
     GiftCodeReward r;

@@ -7,6 +7,7 @@
 #include "platform/Device.h"
 #include "platform/Events.h"
 #include "platform/Http.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "progress/DataManager.h"
 #include "progress/SaveGameManager.h"
@@ -36,7 +37,9 @@ ordered_json GiftCodeManager::GetData() {
 void GiftCodeManager::SetData(const std::string& data) {
     mSaveData = SaveData();
     if (data.empty()) return;
-    ordered_json j = ordered_json::parse(data, nullptr, false);
+    ordered_json j = sky::CheckJsonBounds(data, "", {sky::JsonBound::kSaveStore})
+                         ? ordered_json(ordered_json::value_t::discarded)
+                         : ordered_json::parse(data, nullptr, /*allow_exceptions=*/false);
     auto list = j.is_object() ? j.find("UsedGiftCode") : j.end();
     if (j.is_object() && list == j.end()) return;
     bool ok = j.is_object() && list->is_array();

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "progress/DataManager.h"
 #include "progress/DateTimeHelper.h"
@@ -51,7 +52,9 @@ ordered_json NoelGiftManager::GetData() {
 void NoelGiftManager::SetData(const std::string& data) {
     mSaveData = SaveData();
     if (!data.empty()) {
-        ordered_json j = ordered_json::parse(data, nullptr, false);
+        ordered_json j = sky::CheckJsonBounds(data, "", {sky::JsonBound::kSaveStore})
+                             ? ordered_json(ordered_json::value_t::discarded)
+                             : ordered_json::parse(data, nullptr, /*allow_exceptions=*/false);
         if (j.is_object()) {
             if (auto it = j.find("ClaimedDay"); it != j.end() && it->is_string())
                 mSaveData.ClaimedDay = it->get<std::string>();

@@ -1,12 +1,16 @@
 #include "progress/SaveGameManager.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 
 using nlohmann::ordered_json;
@@ -85,6 +89,8 @@ std::optional<SaveGameManager::Entries> SaveGameManager::DecodeGroup(const std::
         if (error) *error = why;
         return std::nullopt;
     };
+    if (auto bad = sky::CheckJsonBounds(text, "the text", {sky::JsonBound::kSaveStore}))
+        return fail(bad->c_str());
     ordered_json j = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) return fail("not JSON");
     if (!j.is_object()) return fail("not a JSON object");
@@ -145,14 +151,16 @@ bool SaveGameManager::SaveGroup(const Group& group, const char* fileName) {
 }
 
 std::optional<SaveGameManager::Entries> SaveGameManager::ReadGroupFile(const std::string& name) {
-    if (!sky::Files::Exists(name)) return std::nullopt;
+    // Anything at the path counts (a directory, a link that cannot be followed): only a missing
+    // file is no file.
+    struct stat st {};
+    if (::lstat(sky::Files::PathOf(name).c_str(), &st) != 0 && errno == ENOENT) return std::nullopt;
     std::string bytes, error;
-    if (!sky::Files::Read(name, bytes, &error)) {
-        sky::Log::Errorf("save store: {}", error);
-        return std::nullopt;
+    bool read = sky::ReadBoundedFile(sky::Files::PathOf(name), sky::JsonBound::kSaveStore, bytes, &error);
+    if (read) {
+        SimpleEncrypt(bytes);
+        if (auto entries = DecodeGroup(bytes, &error)) return entries;
     }
-    SimpleEncrypt(bytes);
-    if (auto entries = DecodeGroup(bytes, &error)) return entries;
     // A damaged file, or one scrambled on another device: keep its bytes for recovery and make
     // sure the next save cannot rotate it over the backup.
     std::string path = sky::Files::PathOf(name);
@@ -191,7 +199,20 @@ void SaveGameManager::LoadGroup(Group& group, const char* fileName) {
     }
 }
 
+// Without a readable device identifier the files cannot be unscrambled, and files written with
+// another key would hide the old ones for good: the store is left exactly as it is.
+static bool StoreUsable() {
+    if (!sky::Device::IdentifierUnreadable()) return true;
+    static bool said = false;
+    if (!said)
+        sky::Log::Error(
+            "save store: not read or written this session (the device identifier cannot be read)");
+    said = true;
+    return false;
+}
+
 bool SaveGameManager::Save(bool mandatory, bool optional) {
+    if (!StoreUsable()) return false;
     bool ok = true;
     if (mandatory) ok = SaveGroup(mMandatory, MANDATORY_SAVE_NAME) && ok;
     if (optional) ok = SaveGroup(mOptional, OPTIONAL_SAVE_NAME) && ok;
@@ -199,6 +220,15 @@ bool SaveGameManager::Save(bool mandatory, bool optional) {
 }
 
 void SaveGameManager::Load(bool mandatory, bool optional) {
+    if (!StoreUsable()) {
+        // The participants start empty; nothing is written over the files.
+        for (Group* g : {&mMandatory, &mOptional}) {
+            Group participants = *g;
+            for (const auto& slot : participants)
+                if (slot.participant) slot.participant->SetData("");
+        }
+        return;
+    }
     if (mandatory) LoadGroup(mMandatory, MANDATORY_SAVE_NAME);
     if (optional) LoadGroup(mOptional, OPTIONAL_SAVE_NAME);
 }

@@ -341,7 +341,7 @@ void CasinoView::GetCasinoReward(CasinoRewardType type, int amount) {
     case CasinoRewardType::DIAMOND:
         dm->AddDiamond(amount);
         dm->SaveGameData();
-        msg = fmt::format("Congratulations! You get {0} diamonds from casino!!", amount);
+        msg = fmt::format("Congratulations! You get {0} Diamond from casino!!", amount);
         break;
     default:
         dm->AddVesk(amount);

@@ -31,7 +31,7 @@ void FighterSelectView::InitFighterList() {
         if (rec->price_type == CurrencyType::COMMING_SOON) continue;
         auto made = sky::Assets::Instantiate(characterItem, fighterListContent);
         if (!made.ok()) {
-            sky::Log::Error("[" + ToString(viewID) + "] " + made.error());
+            // Instantiate has logged the error, naming the file.
             return;
         }
         sky::Node* n = made.value();
@@ -109,11 +109,18 @@ void FighterSelectView::ShowFighter(int index, sky::SkeletonAnimation* anim, Fig
     auto& table = ConfigDataManager::configFighter;
     const ConfigFighterRecord* rec = table ? table->At(index) : nullptr;
     if (!rec) return;
-    if (anim) {
+    auto* puppet = anim ? anim->GetComponent<sky::UIPuppet>() : nullptr;
+    if (puppet) {
+        ShowPuppet(puppet, *rec); // the card shows the fighter itself, animated
+    } else if (anim) {
         anim->SetSkin(rec->skin_name);
         anim->SetSlotsToSetupPose();
     }
-    if (portrait) portrait->Show(rec->image, rec->name);
+    if (portrait) {
+        portrait->Show(rec->image, rec->name);
+        // With a puppet on the card the still portrait would sit under it.
+        if (puppet && portrait->IMG_AVATAR) portrait->IMG_AVATAR->node()->SetActive(false);
+    }
 }
 
 void FighterSelectView::OnBalanceChanged() {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "foundation/ConfigDataManager.h"
 #include "foundation/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
@@ -18,19 +19,36 @@
 #include "screens/ScreenFlow.h"
 #include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"
+#include "services/AdsManager.h"
 
 using namespace ScreenFlow;
 
 void MenuView::Setup(ViewParamsPtr) {
     // Progress messages (an advert unlocking a fighter) reach the player through the dialog.
     DataManager::I()->showMessage = [](const std::string& msg) { DialogManager::ShowMessage(msg); };
+    DataManager::I()->ShowPendingNotice();
 
     SetActive(NOEL_GIFT ? NOEL_GIFT->node() : nullptr, MenuSetup::Run());
     CheckCasino();
+    // The login button shows the live state from the first frame: the countdown to midnight, or
+    // "CAN CLAIM" with its badge (the countdown turns to it as soon as a new day begins).
+    CheckDailyLogin();
     bool missionReady = OBJ_DAILY_TASK_PANEL && OBJ_DAILY_TASK_PANEL->CheckDailyTask();
     SetActive(OBJ_DAILY_TASK_NOTE, missionReady);
     dailyTaskPanelOpen = false;
+    ShowFighter();
     Refresh();
+}
+
+void MenuView::ShowFighter() {
+    if (!menuFighter) return;
+    auto& table = ConfigDataManager::configFighter;
+    int chosen = DataManager::I()->saveData.lastHeroChoose;
+    const ConfigFighterRecord* rec = table ? table->At(chosen) : nullptr;
+    if (!rec && table) rec = table->At(0);
+    if (!rec) return;
+    ShowPuppet(menuFighter, *rec);
+    SetText(LBL_FIGHTER_NAME, rec->name);
 }
 
 void MenuView::Refresh() {
@@ -63,6 +81,7 @@ void MenuView::Update() {
     // press: a held key does not pile up a dialog every frame.
     if (!sky::Input::GetBackKeyDown()) return;
     if (ViewManager::I()->currentView != this) return;
+    if (AdsManager::CoversScreen()) return; // the consent panel or the sponsor card takes the key
     DialogManager::Show(DialogIndex::ExitGameDialog);
 }
 
@@ -179,7 +198,7 @@ void MenuView::ShowOfferWall() {
     std::shared_ptr<sky::Liveness> alive = liveness();
     sky::Ads::ShowRewardedVideo([this, alive](bool) {
         if (alive->alive) FinishOnce("freeDiamonds");
-        DialogManager::ShowMessage(fmt::format("You get {0} diamonds for free!!", kFreeDiamondReward));
+        DialogManager::ShowMessage(fmt::format("You get {0} diamond from free diamond!!", kFreeDiamondReward));
         DataManager::I()->AddDiamond(kFreeDiamondReward);
         DataManager::I()->SaveGameData();
     });
@@ -217,6 +236,8 @@ void MenuView::Reflect(sky::Fields& f) {
     f("NOEL_GIFT", NOEL_GIFT);
     f("LBL_VESKE", LBL_VESKE);
     f("LBL_DIAMOND", LBL_DIAMOND);
+    f("menuFighter", menuFighter);
+    f("LBL_FIGHTER_NAME", LBL_FIGHTER_NAME);
 }
 
 void MenuIcon::Start() {

@@ -18,6 +18,9 @@ public:
     sky::Button* NOEL_GIFT = nullptr;
     sky::Text* LBL_VESKE = nullptr; // balances in the top bar
     sky::Text* LBL_DIAMOND = nullptr;
+    // The selected fighter, animated in the idle pose with its aura colour, and its name.
+    sky::UIPuppet* menuFighter = nullptr;
+    sky::Text* LBL_FIGHTER_NAME = nullptr;
     bool dailyTaskPanelOpen = false;
 
     static constexpr int kDailyLoginReward = 15;
@@ -54,6 +57,7 @@ public:
 
 private:
     void ShowBalances();
+    void ShowFighter();
     static double SecondsSinceFreeSpin();
 };
 

@@ -1,15 +1,22 @@
 #include "screens/PauseView.h"
 
 #include "battle/GameManager.h"
+#include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
+#include "screens/DialogManager.h"
 #include "screens/ViewManager.h"
+#include "services/AdsManager.h"
 #include "training/PracticeRoom.h"
 
 bool PauseView::PreWalkIn() {
+    // The overlay's pause button (and its back key) is away while the game is paused, so the back
+    // key reaches this screen alone and cannot open the pause again.
+    if (InGameGUI::IsInstanceValid()) InGameGUI::I()->ShowMenuButton(false);
     InGameManager::I()->OnPause();
     PracticeRoom::HoldClock(true);
     sky::Time().timeScale = 0;
@@ -18,16 +25,27 @@ bool PauseView::PreWalkIn() {
     return true;
 }
 
+void PauseView::Update() {
+    if (!sky::Input::GetBackKeyDown() || ViewManager::I()->currentView != this) return;
+    if (AdsManager::CoversScreen()) return;
+    if (DialogManager::IsInstanceValid() && DialogManager::CurrentDialog()) return; // the dialog's key
+    OnResume();
+}
+
 void PauseView::OnPractice() {
     OnResume();
     if (PracticeRoom* room = PracticeRoom::Current()) room->OpenPanel();
 }
 
 void PauseView::OnResume() {
+    if (!StartOnce("resume")) return;
     PracticeRoom::HoldClock(false);
     sky::Time().timeScale = 1;
     InGameManager::I()->OnResume();
-    ViewManager::BackEmptyWithView(ViewIndex::EmptyView);
+    // The pause button comes back once the pause screen has gone, not in the frame of the key.
+    ViewManager::BackEmptyWithView(ViewIndex::EmptyView, nullptr, [] {
+        if (InGameGUI::IsInstanceValid()) InGameGUI::I()->ShowMenuButton(true);
+    });
 }
 
 void PauseView::OnHelp() {

@@ -146,7 +146,7 @@ void RewardView::OnRebornDiamond() {
         InGameManager::I()->Reborn();
     } else {
         FinishOnce("revive");
-        DialogManager::ShowMessage("You don't have enough diamonds!!");
+        DialogManager::ShowMessage("Don't have enought diamond!!");
     }
 }
 

@@ -1,6 +1,9 @@
 #include "screens/ScreenFlow.h"
 
+#include "foundation/ConfigFighter.h"
+#include "foundation/FighterPortrait.h"
 #include "foundation/GlobalGUI.h"
+#include "platform/Skeleton.h"
 #include "platform/UI.h"
 
 namespace ScreenFlow {
@@ -43,6 +46,17 @@ void SetActive(sky::Node* n, bool on) {
 
 void SetText(sky::Text* label, const std::string& s) {
     if (label) label->text = s;
+}
+
+void ShowPuppet(sky::UIPuppet* puppet, const ConfigFighterRecord& fighter) {
+    if (!puppet) return;
+    auto* anim = puppet->GetComponent<sky::SkeletonAnimation>();
+    if (!anim) return;
+    anim->drawInWorld = false;
+    anim->SetSkin(fighter.skin_name);
+    anim->SetSlotsToSetupPose();
+    if (anim->AnimationName() != "idle_1_1") anim->SetAnimation(0, "idle_1_1", true);
+    puppet->aura = FighterPortrait::TintFor(fighter.name).WithAlpha(0.55f);
 }
 
 } // namespace ScreenFlow

@@ -6,7 +6,9 @@
 #include "screens/ViewParams.h"
 #include "services/AudioManager.h"
 
+struct ConfigFighterRecord;
 namespace sky {
+class UIPuppet;
 class Image;
 class Text;
 class Node;
@@ -24,6 +26,8 @@ void StopMusic();
 void SetGray(sky::Image* img, bool gray);
 void SetActive(sky::Node* n, bool on);
 void SetText(sky::Text* label, const std::string& s);
+// Puts a fighter on a canvas puppet: its skin, a looping idle animation and its aura colour.
+void ShowPuppet(sky::UIPuppet* puppet, const ConfigFighterRecord& fighter);
 // The player-facing "no advert" message.
 inline constexpr const char* kAdsNotAvailable = "Ads not available! Please come back later!";
 } // namespace ScreenFlow

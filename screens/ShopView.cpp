@@ -66,7 +66,7 @@ void ShopView::InitShopItem() {
 void ShopView::MakeTile(int index, const ConfigFighterRecord& rec) {
     auto made = sky::Assets::Instantiate(shopItem, itemListRoot);
     if (!made.ok()) {
-        sky::Log::Error("[ShopView] " + made.error());
+        // Instantiate has logged the error, naming the file.
         return;
     }
     sky::Node* n = made.value();

@@ -1,5 +1,6 @@
 #include "screens/ViewManager.h"
 
+#include "foundation/DataErrors.h"
 #include "foundation/ViewRouter.h"
 
 #include "platform/Assets.h"
@@ -179,7 +180,8 @@ void ViewManager::LoadNextView() {
     sky::Node* n = pool ? pool->Spawn("UI/" + name, standByPos, {}, node()) : nullptr;
     View* view = n ? n->GetComponent<View>() : nullptr;
     if (!view) {
-        sky::Log::Error("[ViewManager] Not found " + ToString(currentViewIndex));
+        // A layout that does not load has been reported with its file; one line says it.
+        if (!DataErrors::I().Any()) sky::Log::Error("[ViewManager] Not found " + ToString(currentViewIndex));
         if (n && pool) pool->Despawn(n);
         return;
     }

@@ -88,10 +88,17 @@ void AdsManager::Start() {
         return;
     }
     auto panel = sky::Assets::Instantiate(consentPanelTemplate, node());
+    if (panel.ok()) consentPanel_ = sky::Ref<sky::Node>(panel.value());
     if (!panel.ok()) {
         // Without the panel nobody can answer: ask nothing and serve no adverts this run.
-        sky::Log::Error("[AdsManager] " + panel.error());
+        // Instantiate has logged the error, naming the file.
     }
+}
+
+bool AdsManager::CoversScreen() {
+    if (sky::Ads::IsShowing()) return true;
+    sky::Node* panel = IsInstanceValid() ? I()->consentPanel_.get() : nullptr;
+    return panel && !panel->IsDestroyed() && panel->activeInHierarchy();
 }
 
 void AdsManager::OnDestroy() {

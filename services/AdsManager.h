@@ -32,6 +32,9 @@ public:
     // How the player is told that no video can be offered now; the screens install it.
     static void SetNotAvailableNotice(std::function<void()> notice);
     static void ShowInterstitial();
+    // The consent question or an advert covers the screen: the back key belongs to it, not to the
+    // screen beneath (which must not open its own dialog under the cover).
+    static bool CoversScreen();
 
     // The card template that presents adverts, and the consent panel of the first start.
     std::string sponsorCardTemplate = "UI/SponsorCard";
@@ -46,4 +49,7 @@ private:
     std::map<int, std::function<void(bool)>> OnAdsVideoAvaiable;
     std::map<int, std::function<void(bool)>> OnOfferRewardAvaiable;
     int nextId_ = 1;
+
+private:
+    sky::Ref<sky::Node> consentPanel_; // while the question is open
 };

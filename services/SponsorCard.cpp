@@ -6,6 +6,7 @@
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 
 namespace {
@@ -18,7 +19,7 @@ void SponsorCard::Present(sky::Node* parent, const std::string& templatePath, sk
     if (!card) {
         auto made = sky::Assets::Instantiate(templatePath, parent);
         if (!made.ok()) {
-            sky::Log::Error("[Ads] " + made.error());
+            // Instantiate has logged the error, naming the file.
             // No card to show: the advert ends at once as the script says it would.
             finish(kind == sky::Ads::Kind::Interstitial ||
                    sky::Ads::rewardedBehaviour() == sky::Ads::RewardedBehaviour::Complete);
@@ -66,9 +67,8 @@ sky::Routine SponsorCard::Countdown() {
     while (elapsed < total) {
         if (LBL_COUNTDOWN) {
             int left = static_cast<int>(std::ceil(total - elapsed));
-            LBL_COUNTDOWN->text = kind_ == sky::Ads::Kind::Rewarded
-                                      ? "Reward in " + std::to_string(left)
-                                      : "You can close in " + std::to_string(left);
+            LBL_COUNTDOWN->text = kind_ == sky::Ads::Kind::Rewarded ? "Reward in " + std::to_string(left)
+                                                                    : "Closes in " + std::to_string(left);
         }
         float step = 1;
         if (unattended && skip && elapsed + step > skipAfterSeconds) step = skipAfterSeconds - elapsed;
@@ -82,7 +82,14 @@ sky::Routine SponsorCard::Countdown() {
     countdownDone_ = true;
     if (LBL_COUNTDOWN) LBL_COUNTDOWN->text = kind_ == sky::Ads::Kind::Rewarded ? "Reward earned!" : "";
     if (LBL_CLOSE) LBL_CLOSE->text = kind_ == sky::Ads::Kind::Rewarded ? "CLAIM" : "CLOSE";
-    if (unattended) Close(true);
+    // An interstitial closes itself when its countdown ends, as its countdown says.
+    if (unattended || kind_ == sky::Ads::Kind::Interstitial) Close(true);
+}
+
+void SponsorCard::Update() {
+    // The back key closes the card first, as its close button would (a video closed early is not
+    // watched); the screen beneath does not see it.
+    if (finish_ && sky::Input::GetBackKeyDown()) OnClose();
 }
 
 void SponsorCard::OnClose() {

@@ -24,6 +24,7 @@ public:
     static void Present(sky::Node* parent, const std::string& templatePath, sky::Ads::Kind kind,
                         sky::Ads::Finish finish);
     void OnClose();
+    void Update() override;
 
     void BindHandlers(HandlerTable& t) override;
     void Reflect(sky::Fields& f) override;

@@ -1,8 +1,8 @@
 #include "training/PracticeRoom.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
@@ -37,7 +37,10 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 }
 
 uint64_t Bits(float f) {
-    return std::bit_cast<uint32_t>(f);
+    // memcpy rather than std::bit_cast, which the browser build's standard library lacks.
+    uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
 }
 
 } // namespace

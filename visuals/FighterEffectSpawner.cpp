@@ -151,7 +151,7 @@ void FighterEffectSpawner::ActiveSuperAuraFX() {
     if (superAuraFx.objectTemplate.empty()) return;
     auto made = sky::Assets::Instantiate(superAuraFx.objectTemplate, _trans);
     if (!made) {
-        sky::Log::Error(made.error());
+        // Instantiate has logged the error, naming the file.
         return;
     }
     sky::Node* fx = made.value();

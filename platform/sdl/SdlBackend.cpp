@@ -13,9 +13,9 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RecordingAudio.h"
-#include "platform/render/SdlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/XdgOpen.h"
 
 namespace sky {
@@ -53,22 +53,11 @@ private:
     std::vector<Call> calls_;
 };
 
-// The window is both the render target and the input source.
-class SdlBackend : public Backend, RenderTarget, InputSource {
+class SdlBackend : public Backend, SdlWindow {
 public:
-    SdlBackend(SDL_Window* w, SDL_Renderer* r) : window_(w), sdl_(r), haptics_(input_) {
-        renderer_ = std::make_unique<SdlRenderer>(sdl_, textures_);
+    SdlBackend(SDL_Window* w, SDL_Renderer* r) : SdlWindow(w, r), haptics_(input_) {
         audio_ = MixerAudio::Open();
         if (!audio_) audio_ = std::make_unique<RecordingAudio>();
-        focused_ = (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    }
-    ~SdlBackend() override {
-        renderer_.reset(); // drops GPU copies and fonts before the SDL renderer goes
-        audio_.reset();
-        input_.CloseControllers();
-        SDL_DestroyRenderer(sdl_);
-        SDL_DestroyWindow(window_);
-        SDL_Quit();
     }
 
     RenderTarget& render() override { return *this; }
@@ -79,66 +68,25 @@ public:
     ClockSource& clock() override { return clock_; }
     AdvertPresentation& adverts() override { return adverts_; }
 
-    void PollEvents(Engine& engine) override {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) {
-                engine.RequestQuit();
-            } else if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    focused_ = false;
-                    input_.ReleasePointers();
-                }
-            } else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
-                       (e.key.keysym.sym == SDLK_F11 ||
-                        ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
-                         (e.key.keysym.mod & KMOD_ALT)))) {
-                ToggleFullscreen();
-            } else {
-                input_.Handle(e);
-            }
-        }
-        input_.Publish();
-    }
-
-    bool WantsRender(int64_t) override { return true; }
-    Renderer* BeginFrame() override {
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-        SDL_RenderClear(sdl_); // the whole window, letterbox bars included
-        renderer_->BeginFrame();
-        return renderer_.get();
-    }
-    void EndFrame() override { SDL_RenderPresent(sdl_); }
-    std::shared_ptr<Texture> LoadTexture(const std::string& file) override { return textures_.Load(file); }
-    Vec2 size() const override {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        return {static_cast<float>(w), static_cast<float>(h)};
-    }
-    bool focused() const override { return focused_; }
-    void RequestScreenshot(int64_t, std::string pngPath) override {
-        Log::Warning("screenshots are taken by headless runs; ignoring " + pngPath);
-    }
-
 private:
-    void ToggleFullscreen() {
+    // F11 and Alt+Enter toggle fullscreen.
+    bool HandleOwn(const SDL_Event& e) override {
+        if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+        SDL_Keycode k = e.key.keysym.sym;
+        if (k != SDLK_F11 && !((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
+            return false;
         bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+        return true;
     }
 
-    SDL_Window* window_;
-    SDL_Renderer* sdl_;
-    TextureCache textures_;
-    std::unique_ptr<SdlRenderer> renderer_;
+    // Closed before the window's SDL shuts down (members go before the base class).
     std::unique_ptr<AudioBackend> audio_;
-    SdlInput input_;
     RumbleHaptics haptics_;
     XdgOpen device_;
     SteadyClock clock_{false};
     FixedAdvertPresentation adverts_{true};
-    bool focused_ = true;
 };
 
 } // namespace

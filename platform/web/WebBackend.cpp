@@ -16,9 +16,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RecordingAudio.h"
-#include "platform/render/SdlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
-#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace sky {
 
@@ -49,19 +48,11 @@ public:
     }
 };
 
-class WebBackend : public Backend, RenderTarget, InputSource {
+class WebBackend : public Backend, SdlWindow {
 public:
-    WebBackend(SDL_Window* w, SDL_Renderer* r) : window_(w), sdl_(r) {
-        renderer_ = std::make_unique<SdlRenderer>(sdl_, textures_);
+    WebBackend(SDL_Window* w, SDL_Renderer* r) : SdlWindow(w, r) {
         audio_ = MixerAudio::Open();
         if (!audio_) audio_ = std::make_unique<RecordingAudio>();
-    }
-    ~WebBackend() override {
-        renderer_.reset();
-        audio_.reset();
-        SDL_DestroyRenderer(sdl_);
-        SDL_DestroyWindow(window_);
-        SDL_Quit();
     }
 
     RenderTarget& render() override { return *this; }
@@ -72,48 +63,10 @@ public:
     ClockSource& clock() override { return clock_; }
     AdvertPresentation& adverts() override { return adverts_; }
 
-    void PollEvents(Engine& engine) override {
-        FollowCanvasSize();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) {
-                engine.RequestQuit();
-            } else if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    focused_ = false;
-                    input_.ReleasePointers();
-                }
-            } else {
-                input_.Handle(e);
-            }
-        }
-        input_.Publish();
-    }
-    bool focused() const override { return focused_; }
-
-    bool WantsRender(int64_t) override { return true; }
-    Renderer* BeginFrame() override {
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-        SDL_RenderClear(sdl_); // the whole canvas, letterbox bars included
-        renderer_->BeginFrame();
-        return renderer_.get();
-    }
-    void EndFrame() override { SDL_RenderPresent(sdl_); }
-    std::shared_ptr<Texture> LoadTexture(const std::string& file) override { return textures_.Load(file); }
-    Vec2 size() const override {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        return {static_cast<float>(w), static_cast<float>(h)};
-    }
-    void RequestScreenshot(int64_t, std::string pngPath) override {
-        Log::Warning("screenshots are taken by headless runs; ignoring " + pngPath);
-    }
-
 private:
     // The page sizes the canvas on the screen (the whole viewport); the drawing surface follows
     // it at the device's pixel density, capped so a phone's 3x screen does not triple the work.
-    void FollowCanvasSize() {
+    void BeforeEvents() override {
         double cssW = 0, cssH = 0;
         if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS) return;
         double ratio = std::min(1.5, std::max(1.0, emscripten_get_device_pixel_ratio()));
@@ -124,17 +77,12 @@ private:
         if (cw != w || ch != h) SDL_SetWindowSize(window_, w, h);
     }
 
-    SDL_Window* window_;
-    SDL_Renderer* sdl_;
-    TextureCache textures_;
-    std::unique_ptr<SdlRenderer> renderer_;
+    // Closed before the canvas's SDL shuts down (members go before the base class).
     std::unique_ptr<AudioBackend> audio_;
-    SdlInput input_;
     VibrationHaptics haptics_;
     NewTab device_;
     SteadyClock clock_{false};
     FixedAdvertPresentation adverts_{true};
-    bool focused_ = true;
 };
 
 } // namespace

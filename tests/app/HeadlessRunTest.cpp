@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +61,10 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string Home(const char* name) { return "--home " + (dir / name).string(); }
+    std::string Dir(const char* name) {
+        fs::create_directories(dir / name);
+        return (dir / name).string();
+    }
     std::string File(const char* name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return (dir / name).string();
@@ -106,20 +112,55 @@ TEST_F(HeadlessRun, BadInputEndsWithStatusTwoAndOneLineNamingTheProblem) {
         {"a table field of the wrong type",
          "--data " + kFixtures + "/foundation/bad-data",
          {"ConfigFighter.json", "records[1].unlock_price"}},
-        {"a data folder without tables",
-         "--data " + (dir / "nowhere").string(),
-         {"nowhere/Scenes/BootScene.json"}},
+        {"a missing data folder", "--data " + (dir / "nowhere").string(), {"--data", "nowhere"}},
+        {"a data folder without tables", "--data " + Dir("empty-data"), {"empty-data/Scenes/BootScene.json"}},
         {"a malformed script line",
          "--script " + File("bad.jsonl", "{\"frame\": 1, \"tap\": true}\n{\"frame\": 2}\n"),
          {"bad.jsonl:2", "action"}},
         {"a missing script", "--script " + (dir / "none.jsonl").string(), {"--script", "none.jsonl"}},
         {"an unknown option", "--fly", {"unknown option"}},
         {"a bad start time", "--now yesterday", {"--now"}},
+        {"a date that does not exist", "--now 2026-02-30T10:00:00Z", {"--now", "2026-02-30"}},
+        {"a zone offset beyond 18 hours", "--now 2026-02-03T10:00:00+19:00", {"--now"}},
+        {"a year past the clock's range", "--now 2262-05-01T00:00:00Z", {"--now"}},
+        {"a frame count past the bound", "--frames 9223372036854775807", {"--frames"}},
+        {"seconds past the bound", "--seconds 1e300", {"--seconds"}},
+        {"a fighter row past the table",
+         "--battle player=99,npc=1,map=0,mode=VERSUS,difficulty=EASY",
+         {"--battle", "player=99"}},
+        {"a stage row past the table",
+         "--battle player=0,npc=1,map=7,mode=VERSUS,difficulty=EASY",
+         {"map=7"}},
+        {"a script that is a directory", "--script " + Dir("script-dir"), {"--script", "directory"}},
+        {"a dump into a directory", "--dump " + Dir("dump-dir"), {"--dump", "directory"}},
+        {"a screenshot into a missing folder",
+         "--screenshot " + (dir / "no" / "shot.png").string(),
+         {"--screenshot", "no folder"}},
+        {"events into a directory", "--events " + Dir("events-dir"), {"--events", "directory"}},
+        {"an unknown button",
+         "--script " + File("btn.jsonl", "{\"frame\": 3, \"down\": \"JUMP\"}\n"),
+         {"btn.jsonl:1", "JUMP", "not a button"}},
+        {"a frame past the bound",
+         "--script " + File("big.jsonl", "{\"frame\": 9223372036854775807, \"down\": \"ATK\"}\n"),
+         {"big.jsonl:1", "\"frame\""}},
+        {"seconds past the bound in a script",
+         "--script " + File("t.jsonl", "{\"t\": 1e300, \"down\": \"ATK\"}\n"),
+         {"t.jsonl:1", "\"t\""}},
+        {"a delay past the bound",
+         "--script " +
+             File("d.jsonl", "{\"on\": \"boot\", \"delay\": 9223372036854775807, \"down\": \"ATK\"}\n"),
+         {"d.jsonl:1", "\"delay\""}},
+        {"a hold past the bound",
+         "--script " +
+             File("h.jsonl", "{\"frame\": 2, \"hold\": \"ATK\", \"frames\": 18446744073709551615}\n"),
+         {"h.jsonl:1", "\"frames\""}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run("--headless --frames 30 " + Home("h") + " " + c.args), 2) << c.name;
         for (const auto& m : c.mentions)
             EXPECT_NE(err.find(m), std::string::npos) << c.name << ": " << err;
+        // One line says what is wrong.
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
     }
 }
 
@@ -216,6 +257,162 @@ TEST_F(HeadlessRun, TheWholeLoopFromTheMenuToAWonFightPaysTheDoubledRewardAndSav
     for (const auto& [id, task] : record["dailyTask"].items())
         counted += task["number"].get<int>();
     EXPECT_GE(counted, 1) << "the fight counts toward a daily mission";
+}
+
+TEST_F(HeadlessRun, EscapeOnThePauseScreenResumesTheFightInsteadOfPausingAgain) {
+    std::string script = File("pause.jsonl", R"({"frame": 1, "ads": {"consent": true}}
+{"frame": 300, "key": "Escape"}
+{"frame": 330, "key": "Escape"}
+{"frame": 345, "quit": true}
+)");
+    ASSERT_EQ(
+        Run("--headless --battle player=0,npc=1 " + Home("pause") + " --script " + script + " --events -"), 0)
+        << err;
+    std::vector<std::string> views;
+    for (const auto& e : JsonLines(out))
+        if (e["type"] == "view" && e["frame"].get<int>() > 100) views.push_back(e["view"]);
+    EXPECT_EQ(views, (std::vector<std::string>{"PauseView", "EmptyView"}));
+}
+
+// The consent question and the sponsor card take the back key before the menu does: no exit
+// dialog opens hidden under them, and the card closes as its close button would.
+TEST_F(HeadlessRun, TheBackKeyGoesToTheConsentPanelAndTheSponsorCardFirst) {
+    std::string script = File("back.jsonl", R"({"frame": 40, "key": "Escape"}
+{"frame": 50, "ads": {"consent": true, "rewarded": "complete"}}
+{"frame": 80, "click": "ShowOfferWall"}
+{"frame": 90, "key": "Escape"}
+{"frame": 120, "key": "Escape"}
+{"frame": 125, "quit": true}
+)");
+    ASSERT_EQ(Run("--headless " + Home("back") + " --script " + script + " --events -"), 0) << err;
+    std::vector<int64_t> exitDialogs;
+    bool closedEarly = false;
+    for (const auto& e : JsonLines(out)) {
+        if (e["type"] == "dialog" && e["dialog"] == "ExitGameDialog") exitDialogs.push_back(e["frame"]);
+        if (e["type"] == "ad" && e["kind"] == "rewarded" && e["result"] == "closed")
+            closedEarly = e["frame"] == 90;
+    }
+    EXPECT_TRUE(closedEarly);
+    EXPECT_EQ(exitDialogs, std::vector<int64_t>{120}); // only once nothing covers the menu
+}
+
+// settings.json is read before the run, yet its trouble reaches the event stream, with its cause.
+TEST_F(HeadlessRun, SettingsErrorsReachTheEventStreamWithTheirRealCause) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* cause;
+    } cases[] = {
+        {"a directory", [](const fs::path& p) { fs::create_directories(p); }, "it is a directory"},
+        {"a link to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+         "Too many levels of symbolic links"},
+        {"not JSON", [](const fs::path& p) { std::ofstream(p) << "{giftUrl"; }, "malformed JSON"},
+        {"a wrong type", [](const fs::path& p) { std::ofstream(p) << "{\"giftUrl\": 5}"; }, "\"giftUrl\""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        fs::path home = dir / ("s" + std::to_string(n++));
+        fs::create_directories(home);
+        c.make(home / "settings.json");
+        ASSERT_EQ(Run("--headless --frames 5 --events - --home " + home.string()), 0) << c.name << err;
+        bool found = false;
+        for (const auto& e : JsonLines(out))
+            if (e["type"] == "log" &&
+                e["msg"].get<std::string>().find("settings.json") != std::string::npos &&
+                e["msg"].get<std::string>().find(c.cause) != std::string::npos)
+                found = true;
+        EXPECT_TRUE(found) << c.name << ": " << out;
+    }
+}
+
+// The reported double charge: the diamond revive tapped on three consecutive frames pays and
+// revives once.
+TEST_F(HeadlessRun, ADiamondReviveTappedOnThreeFramesPaysOnce) {
+    fs::create_directories(dir / "revive");
+    fs::copy_file(std::string(kFixtures) + "/screens/triple_home/prefs.json", dir / "revive" / "prefs.json");
+    ASSERT_EQ(Run("--headless --now 2026-12-24T10:00:00 --battle player=0,npc=1,mode=VERSUS,difficulty=HELL "
+                  "--seconds 120 " +
+                  Home("revive") + " --script " + kFixtures + "/screens/triple_revive.jsonl --events -"),
+              0)
+        << err;
+    int paid = 0, revived = 0;
+    for (const auto& e : JsonLines(out)) {
+        paid += e["type"] == "currency" && e["currency"] == "DIAMOND";
+        revived += e["type"] == "reborn";
+    }
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(revived, 1);
+}
+
+// What a save killed between its write and its rename leaves is removed at the next start; a
+// file that merely looks alike is not touched.
+TEST_F(HeadlessRun, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextStart) {
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    fs::path home = dir / "h";
+    fs::create_directories(home / "data");
+    const std::string tmp = ".tmp-" + std::to_string(gone);
+    std::ofstream(home / ("prefs.json" + tmp)) << "{\"half\": ";
+    std::ofstream(home / "data" / ("mwovjtpamcjaytifnhyqlbprths" + tmp)) << "half";
+    std::ofstream(home / "notes.tmp-draft") << "mine";
+    ASSERT_EQ(Run("--headless --frames 5 --home " + home.string()), 0) << err;
+    EXPECT_FALSE(fs::exists(home / ("prefs.json" + tmp)));
+    EXPECT_FALSE(fs::exists(home / "data" / ("mwovjtpamcjaytifnhyqlbprths" + tmp)));
+    EXPECT_TRUE(fs::exists(home / "notes.tmp-draft"));
+}
+
+// What the game needs of its tables is checked when they load, naming the file and the key,
+// rather than failing in the first match that needs it.
+TEST_F(HeadlessRun, TableRequirementsAreCheckedAtLoad) {
+    struct Case {
+        const char* name;
+        const char* table;
+        std::function<void(nlohmann::json&)> edit;
+        std::vector<std::string> mentions;
+    } cases[] = {
+        {"no AI profile for a difficulty",
+         "ConfigAI",
+         [](nlohmann::json& t) {
+             auto& r = t["records"];
+             r.erase(std::remove_if(r.begin(), r.end(), [](const auto& x) { return x["diffcult"] == 2; }),
+                     r.end());
+         },
+         {"ConfigAI.json", "\"diffcult\" 2"}},
+        {"no mode record for HELL arcade",
+         "ConfigGameMode",
+         [](nlohmann::json& t) {
+             auto& r = t["records"];
+             r.erase(std::remove_if(r.begin(), r.end(), [](const auto& x) { return x["id"] == 12; }),
+                     r.end());
+         },
+         {"ConfigGameMode.json", "\"id\" 12"}},
+        {"a key naming no field",
+         "ConfigBattleMap",
+         [](nlohmann::json& t) { t["primaryKeyName"] = "nope"; },
+         {"ConfigBattleMap.json", "primaryKeyName", "nope"}},
+        {"a stat asset that does not exist",
+         "ConfigFighter",
+         [](nlohmann::json& t) { t["records"][1]["level_data"] = "Bex_0,Nobody_1"; },
+         {"ConfigFighter.json", "records[1].level_data", "Nobody_1"}},
+        {"no stat asset at all",
+         "ConfigFighter",
+         [](nlohmann::json& t) { t["records"][0]["level_data"] = ""; },
+         {"ConfigFighter.json", "records[0].level_data"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        fs::path data = dir / ("data" + std::to_string(n++));
+        fs::copy(kFixtures + "/foundation/data", data, fs::copy_options::recursive);
+        fs::path file = data / "DataTable" / (std::string(c.table) + ".json");
+        auto table = nlohmann::json::parse(ReadAll(file));
+        c.edit(table);
+        std::ofstream(file, std::ios::trunc) << table.dump(1);
+        EXPECT_EQ(Run("--headless --frames 30 " + Home("h") + " --data " + data.string()), 2) << c.name;
+        for (const auto& m : c.mentions)
+            EXPECT_NE(err.find(m), std::string::npos) << c.name << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+    }
 }
 
 } // namespace

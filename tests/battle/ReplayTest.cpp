@@ -6,20 +6,11 @@
 #include "BattleFixture.h"
 #include "app/GameRun.h"
 #include "app/Options.h"
+#include "battle/FightHash.h"
 #include "foundation/EnumName.h"
 #include "platform/Engine.h"
 
 namespace {
-
-uint64_t Mix(uint64_t h, uint64_t v) {
-    h ^= v;
-    return h * 0x100000001B3ull;
-}
-uint64_t Bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
 
 // Hash of both fighters (position, health, energy, state) after every frame of one run.
 class FightHashes {
@@ -33,20 +24,7 @@ public:
         });
     }
     ~FightHashes() { sky::Events::RemoveListener(listener_); }
-    static uint64_t Hash() {
-        uint64_t h = 0xcbf29ce484222325ull;
-        h = Mix(h, static_cast<uint64_t>(sky::Time().frameCount));
-        if (!InGameManager::IsInstanceValid()) return h;
-        for (const BaseCharacter* c : {InGameManager::I()->playerP1, InGameManager::I()->npcP2}) {
-            if (!c) continue;
-            sky::Vec3 p = c->node()->position();
-            for (uint64_t v :
-                 {Bits(p.x), Bits(p.y), static_cast<uint64_t>(c->HP()), Bits(c->KI()),
-                  static_cast<uint64_t>(c->stateID()), static_cast<uint64_t>(c->currentPowerLevel)})
-                h = Mix(h, v);
-        }
-        return h;
-    }
+    static uint64_t Hash() { return FightStateHash(); }
     std::vector<uint64_t> hashes;
 
 private:
@@ -106,6 +84,42 @@ TEST(Replay, ARecordedScriptedFightReplaysFrameForFrame) {
     const auto& npc = a["battle"]["npc"];
     ASSERT_TRUE(player.is_object() && npc.is_object());
     EXPECT_TRUE(player["hp"] < player["maxHP"] || npc["hp"] < npc["maxHP"]);
+}
+
+// The replay itself compares the fight with the recording on every frame: a recording whose input
+// was changed at one frame ends the replay with status 3 at that frame, before the outcome could
+// differ.
+TEST(Replay, AReplayThatDriftsStopsAtTheFrameWhereItDrifts) {
+    sky::Log::SetConsole(false);
+    TempDir dir;
+    std::string script = dir.path() + "/fight.script", rec = dir.path() + "/fight.rec";
+    std::ofstream(script) << FightScript();
+    ASSERT_EQ(RunSkyclash({"--headless", "--seed", "11", "--home", dir.path() + "/a", "--battle",
+                           "player=0,npc=3,map=1,mode=VERSUS,difficulty=HARD", "--script", script, "--record",
+                           rec, "--frames", "600"}),
+              0);
+    // Frame 400 of the fight: the player now walks the other way.
+    std::string text, line;
+    std::ifstream in(rec);
+    bool changed = false;
+    while (std::getline(in, line)) {
+        auto j = nlohmann::json::parse(line);
+        if (j.value("frame", 0) == 400) {
+            j["input"]["axes"]["Horizontal"] = -1.0;
+            j["input"]["buttons"] = nlohmann::json::object();
+            line = j.dump();
+            changed = true;
+        }
+        text += line + "\n";
+    }
+    ASSERT_TRUE(changed);
+    std::ofstream(rec, std::ios::trunc) << text;
+
+    testing::internal::CaptureStderr();
+    int status = RunSkyclash({"--headless", "--home", dir.path() + "/b", "--replay", rec});
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 3) << err;
+    EXPECT_NE(err.find("drifts from the recording at frame 400"), std::string::npos) << err;
 }
 
 } // namespace

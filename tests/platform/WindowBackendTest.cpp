@@ -1,5 +1,8 @@
 // The window backend on SDL's dummy video and audio drivers: it opens, draws frames in software,
-// and its SDL2_mixer voices start, stop and never let a stale voice id touch a reused channel.
+// and its SDL2_mixer voices start, stop and never let a stale voice id touch a reused channel;
+// fingers land where they touch in a window that is not 16:9.
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 
 #include "platform/Assets.h"
@@ -10,14 +13,16 @@ namespace {
 
 class WindowBackendTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Open(640, 360); }
+    void Open(int width, int height) {
+        engine.reset();
         // Never open a real window from a test run.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         sky::Log::SetConsole(false);
         dir = std::filesystem::temp_directory_path() / ("skyui_window_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        auto backend = sky::CreateSdlBackend(640, 360, false);
+        auto backend = sky::CreateSdlBackend(width, height, false);
         if (!backend) GTEST_SKIP() << "no SDL video driver";
         sky::EngineConfig cfg;
         cfg.dataDir = dir.string();
@@ -87,6 +92,34 @@ TEST_F(WindowBackendTest, LongClipsDecodeOnFirstPlayAndPlayAgainAfterBeingLetGo)
     EXPECT_TRUE(audio.IsPlaying(again));
     EXPECT_GE(audio.Play(b, 1, 1, false), 0);
     EXPECT_EQ(sky::Assets::LoadClip("Audio/Missing"), nullptr);
+}
+
+// A window wider than 16:9 has bars left and right; SDL's renderer already maps a finger into the
+// letterboxed picture, so the finger must reach the button drawn under it, not one beside it.
+TEST_F(WindowBackendTest, AFingerInAWideWindowPressesTheButtonUnderIt) {
+    Open(960, 360); // the picture: 640x360 at x = 160
+    if (!engine) return;
+    sky::Node* canvasNode = engine->CreateNode("Canvas");
+    canvasNode->AddComponent<sky::Canvas>();
+    sky::Node* n = canvasNode->CreateChild("Right");
+    auto* rt = n->AddComponent<sky::RectTransform>();
+    rt->anchoredPosition = {300, 0}; // logical centre (940, 360): window pixel (630, 180)
+    rt->sizeDelta = {100, 100};
+    n->AddComponent<sky::Image>();
+    int clicks = 0;
+    n->AddComponent<sky::Button>()->AddListener([&clicks] { ++clicks; });
+    engine->Step(1.0f / 30);
+    for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = 630.0f / 960.0f;
+        e.tfinger.y = 0.5f;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        engine->Step(1.0f / 30);
+    }
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace

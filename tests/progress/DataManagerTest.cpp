@@ -7,6 +7,7 @@
 #include "platform/Prefs.h"
 #include "progress/DataManager.h"
 #include "tests/progress/ProgressEnv.h"
+#include "tests/progress/TempHome.h"
 
 namespace {
 using Strings = std::vector<std::string>;
@@ -107,6 +108,35 @@ TEST(DataManager, ADamagedStoredRecordIsKeptAsideAndLoggedBeforeANewOneIsMade) {
     EXPECT_EQ(dm->vesk(), 1500);
     EXPECT_EQ(sky::Prefs::GetString("SAVE_GAME_DATA_CORRUPT_20261222T204530_2"),
               R"({"vesk":1500,"diamond":"four"})");
+}
+
+TEST(DataManager, ARecordThatIsNotTextIsKeptAsItIsAndAWrongTypedMemberIsKeptOnlyOnce) {
+    ProgressEnv env;
+    DataManager* dm = DataManager::I();
+    // An object under the record's key: kept as the same object, logged naming the file.
+    auto stored = nlohmann::ordered_json::parse(R"({"vesk": 500, "diamond": 7})");
+    TempHome::Put(sky::Prefs::Path(), R"({"SAVE_GAME_DATA": {"vesk": 500, "diamond": 7}})");
+    sky::Prefs::Close();
+    dm->LoadSaveGameData();
+    EXPECT_TRUE(dm->firstLaunch);
+    ASSERT_EQ(env.errors.size(), 1u);
+    EXPECT_NE(env.errors[0].find("prefs.json"), std::string::npos) << env.errors[0];
+    sky::Prefs::Close();
+    EXPECT_EQ(sky::Prefs::GetJsonText("SAVE_GAME_DATA_CORRUPT_20261222T204530"), stored.dump());
+
+    // One member of the wrong type: kept aside once, and the repaired record is saved at once, so
+    // later starts find nothing to keep.
+    sky::Prefs::SetString(DataManager::kSaveKey, R"({"vesk":1500,"diamond":"four"})");
+    sky::Prefs::Save();
+    for (int start = 0; start < 3; ++start) {
+        sky::Prefs::Close();
+        dm->LoadSaveGameData();
+        EXPECT_EQ(dm->vesk(), 1500);
+    }
+    int kept = 0;
+    for (const auto& key : sky::Prefs::Keys())
+        kept += key.rfind("SAVE_GAME_DATA_CORRUPT_", 0) == 0;
+    EXPECT_EQ(kept, 2);
 }
 
 TEST(DataManager, TheDailyResetHappensOnceADayAcrossMidnight) {

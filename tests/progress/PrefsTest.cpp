@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -47,6 +48,56 @@ TEST(Prefs, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     sky::Prefs::SetInt("k", 1);
     EXPECT_TRUE(sky::Prefs::Save());
     EXPECT_EQ(TempHome::FilesStartingWith(home.home(), "prefs.json.corrupt-").size(), 1u);
+}
+
+// A file that exists but cannot be read is never written over. Root reads any file whatever its
+// mode, so the unreadable file is a folder in its place, or a link to itself.
+TEST(Prefs, AFileThatCannotBeReadIsNeverWrittenOverAndIsReadOnceItCanBe) {
+    for (bool folder : {true, false}) {
+        TempHome home;
+        const std::string path = home.home() + "/prefs.json";
+        if (folder)
+            std::filesystem::create_directory(path);
+        else
+            std::filesystem::create_symlink("prefs.json", path);
+        sky::Prefs::SetInt("SoundOn", 0);
+        EXPECT_TRUE(sky::Prefs::Unreadable());
+        EXPECT_FALSE(sky::Prefs::Save());
+        EXPECT_FALSE(sky::Prefs::Save());
+        EXPECT_TRUE(folder ? std::filesystem::is_directory(path) : std::filesystem::is_symlink(path));
+
+        // Once it reads, its values win over the session's and saving resumes.
+        int reloaded = 0;
+        sky::Prefs::SetReloadedListener([&] { ++reloaded; });
+        std::filesystem::remove(path);
+        TempHome::Put(path, R"({"SoundOn": 1, "SAVE_GAME_DATA": "{\"vesk\":9}"})");
+        sky::Prefs::Save();
+        EXPECT_EQ(reloaded, 1);
+        EXPECT_FALSE(sky::Prefs::Unreadable());
+        EXPECT_EQ(sky::Prefs::GetInt("SoundOn"), 1);
+        EXPECT_TRUE(sky::Prefs::Save());
+        sky::Prefs::SetReloadedListener(nullptr);
+    }
+}
+
+// A document nested far past the bound is refused before parsing (no stack overflow) and kept
+// aside; a saved store is never much larger than what it holds.
+TEST(Prefs, ADeepDocumentIsKeptAsideAndASavedFileDoesNotGrow) {
+    TempHome home;
+    const std::string path = home.home() + "/prefs.json";
+    const std::string deep = "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    TempHome::Put(path, deep);
+    EXPECT_EQ(sky::Prefs::Keys().size(), 0u);
+    auto aside = TempHome::FilesStartingWith(home.home(), "prefs.json.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(TempHome::Slurp(aside[0]), deep);
+
+    sky::Prefs::Close();
+    const std::string nested = "{\"a\": " + std::string(60, '[') + "1, 2, 3" + std::string(60, ']') + "}";
+    TempHome::Put(path, nested);
+    ASSERT_TRUE(sky::Prefs::HasKey("a"));
+    ASSERT_TRUE(sky::Prefs::Save());
+    EXPECT_LE(TempHome::Slurp(path).size(), nested.size() + 8);
 }
 
 namespace {

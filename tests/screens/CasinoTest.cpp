@@ -111,7 +111,7 @@ TEST_F(CasinoTest, AFreeSpinStartsTheCooldownAfterWhichSpinsCostThirtyVesk) {
     EXPECT_LE(std::abs(off), 10.5f);
     CloseAllDialogs();
 
-    // During the cooldown the same button spins for 30 Vesk, and does nothing without them.
+    // During the cooldown the same button spins for 30 Vesk, and without them says so.
     dm->saveData.vesk = 30;
     ASSERT_TRUE(Tap(v->node(), "Buttons/BtnFree"));
     EXPECT_TRUE(v->mIsSpinning);
@@ -122,6 +122,7 @@ TEST_F(CasinoTest, AFreeSpinStartsTheCooldownAfterWhichSpinsCostThirtyVesk) {
     ASSERT_TRUE(Tap(v->node(), "Buttons/BtnFree"));
     EXPECT_FALSE(v->mIsSpinning);
     EXPECT_EQ(dm->vesk(), 29);
+    EXPECT_EQ(TopText(), "You don't have enough resources to spin!!");
 }
 
 TEST_F(CasinoTest, BoughtSpinsNeedTenDiamondsAndVideoSpinsAVideo) {

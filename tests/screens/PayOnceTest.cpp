@@ -7,6 +7,7 @@
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
 #include "foundation/GameConfig.h"
+#include "platform/Clock.h"
 #include "progress/DateTimeHelper.h"
 #include "screens/DailyTaskPanel.h"
 #include "screens/DialogManager.h"
@@ -199,6 +200,27 @@ TEST_F(PayOnceTest, MenuCountersFollowAMissionClaimAndStayUncoveredByThePanel) {
     EXPECT_EQ(menu->LBL_VESKE->text, "1020");
     InFrame([] { DataManager::I()->AddDiamond(7); }); // from anywhere: a dialog, an advert
     EXPECT_EQ(menu->LBL_DIAMOND->text, "107");
+}
+
+} // namespace
+
+namespace {
+
+// The login button shows the live countdown as the menu opens and turns to "CAN CLAIM" with its
+// badge as soon as the new day begins, without a press.
+TEST_F(PayOnceTest, LoginCountdownIsLiveOnEntryAndTheBadgeComesAtMidnight) {
+    ASSERT_TRUE(sky::Clock::Init("2026-12-24T23:59:57", true));
+    DataManager::I()->saveData.dayLogin = 24;
+    Show(ViewIndex::MenuView);
+    auto* menu = dynamic_cast<MenuView*>(ViewManager::I()->currentView);
+    ASSERT_NE(menu, nullptr);
+    // 40 frames of the switch have passed since 23:59:57.
+    EXPECT_EQ(menu->LBL_DAILY_LOGIN_TIME->text.substr(0, 7), "00:00:0");
+    EXPECT_FALSE(menu->OBJ_DAILY_LOGIN_NOTE->activeSelf());
+    Steps(120);
+    EXPECT_EQ(menu->LBL_DAILY_LOGIN_TIME->text, "CAN CLAIM");
+    EXPECT_TRUE(menu->OBJ_DAILY_LOGIN_NOTE->activeSelf());
+    sky::Clock::Init("", false);
 }
 
 } // namespace

@@ -160,7 +160,7 @@ TEST_F(ResultTest, ReviveForDiamondsNeedsFiveOfThem) {
     DataManager::I()->saveData.diamond = 4;
     ASSERT_TRUE(Tap(v->node(), "Panel/BtnRebornDiamond"));
     ASSERT_NE(DialogManager::CurrentDialog(), nullptr);
-    EXPECT_EQ(DialogManager::CurrentDialog()->ShownText(), "You don't have enough diamonds!!");
+    EXPECT_EQ(DialogManager::CurrentDialog()->ShownText(), "Don't have enought diamond!!");
     EXPECT_EQ(InGameManager::I()->RebornCounter, 0);
     DialogManager::Hide();
     DataManager::I()->saveData.diamond = 7;
@@ -235,7 +235,7 @@ TEST_F(ResultTest, FreeDiamondsArePaidWhetherOrNotTheVideoIsWatchedButNeverWitho
         FinishAdvert();
     }
     EXPECT_EQ(DataManager::I()->diamond(), 10);
-    EXPECT_EQ(DialogManager::CurrentDialog()->ShownText(), "You get 5 diamonds for free!!");
+    EXPECT_EQ(DialogManager::CurrentDialog()->ShownText(), "You get 5 diamond from free diamond!!");
 }
 
 // The sponsor card that presents adverts closes itself in headless runs: a skipped video early

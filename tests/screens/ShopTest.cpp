@@ -16,8 +16,8 @@ protected:
              Fighter("GRUNDAL", 300, CurrencyType::VESKE), Fighter("LYSSA", 500, CurrencyType::VESKE),
              Fighter("ZEPHRA", 300, CurrencyType::DIAMOND), Fighter("TOLMIR", 5, CurrencyType::DIRECT_ADS),
              Fighter("BLUE MORVAK", 2, CurrencyType::DIRECT_ADS), Fighter("KHORVASH", 3, CurrencyType::ADS),
-             Fighter("Boss15", -1, CurrencyType::NOEL_GIFT),
-             Fighter("ASHKA", 1, CurrencyType::COMMING_SOON)});
+             Fighter("Boss15", -1, CurrencyType::NOEL_GIFT), Fighter("ASHKA", 1, CurrencyType::COMMING_SOON),
+             Fighter("VORTEM", 0, CurrencyType::COMMING_SOON)});
         DataManager::I()->saveData.unlockCharacter = {"KAIREN", "SORA"};
     }
     ShopItem* Tile(ShopView* v, const std::string& name) {
@@ -80,7 +80,7 @@ TEST_F(ShopTest, TilesShowOwnedGiftAnnouncedAndVideoPrices) {
     DataManager::I()->saveData.tolmirAdsWatched = 4;
     auto* v = Show<ShopView>(ViewIndex::ShopView);
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(v->shopItemList.size(), 9u); // every fighter but the free KAIREN
+    EXPECT_EQ(v->shopItemList.size(), 10u); // every fighter but the free KAIREN
     ShopItem* sora = Tile(v, "SORA");
     EXPECT_TRUE(Shown(sora->OBJ_UNLOCKED));
     EXPECT_FALSE(Shown(sora->BTN_UNLOCK->node()));
@@ -90,6 +90,10 @@ TEST_F(ShopTest, TilesShowOwnedGiftAnnouncedAndVideoPrices) {
     ShopItem* soon = Tile(v, "ASHKA");
     EXPECT_TRUE(Shown(soon->OBJ_UNLOCKED));
     EXPECT_EQ(soon->LBL_UNLOCKED->text, "COMING SOON");
+    ShopItem* unpriced = Tile(v, "VORTEM"); // announced without a price: listed all the same
+    ASSERT_NE(unpriced, nullptr);
+    EXPECT_EQ(unpriced->LBL_UNLOCKED->text, "COMING SOON");
+    EXPECT_FALSE(Shown(unpriced->BTN_UNLOCK->node()));
     ShopItem* tolmir = Tile(v, "TOLMIR");
     EXPECT_EQ(tolmir->VIEWADS->text, "View 4/5 Ads\nto unlock");
     EXPECT_FALSE(Shown(tolmir->LBL_PRICE->node()));

@@ -2,9 +2,10 @@
 """Plays the browser build in Debian's headless Chromium, by touch, at a phone's landscape size.
 
 Serves the site with `python3 -m http.server` on 127.0.0.1, opens it at 844x390 with touch
-emulation, taps through the consent panel and START to a fight, holds the stick and the attack
-button at once (two fingers), checks that the fight runs at a steady 30 frames per second, reloads
-and finds the consent (saved in IndexedDB) kept. Writes screenshots and figures into --shots.
+emulation, taps through the consent panel, redeems a gift code (fetched by the browser from the
+same local server), taps START through to a fight, holds the stick and the attack button at once
+(two fingers), checks that the fight runs at a steady 30 frames per second, reloads and finds the
+consent and the gift (saved in IndexedDB) kept. Writes screenshots and figures into --shots.
 Exit status 0 when every check passed.
 """
 import argparse
@@ -24,6 +25,8 @@ except ImportError:
     sys.exit("browser test: python3-selenium is missing (scripts/web-deps.sh --test installs it)")
 
 WIDTH, HEIGHT = 844, 390
+GIFT_CODE = "WEBGIFT1"
+GIFT_ANSWER = '{"UDID": "", "Diamond": 50, "Fighter": []}'
 LOGICAL_W, LOGICAL_H = 1280.0, 720.0
 
 
@@ -121,6 +124,11 @@ class Page:
         time.sleep(0.1)
         return where
 
+    def type_text(self, text):
+        for ch in text:
+            self.d.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "char", "text": ch})
+            time.sleep(0.05)
+
     def shot(self, path):
         self.d.save_screenshot(path)
         print("browser test: screenshot " + path)
@@ -131,8 +139,7 @@ def start_browser(chromium, driver_path, profile):
     opts.binary_location = chromium
     for a in ("--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
               "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
-              "--window-size=%d,%d" % (WIDTH, HEIGHT), "--enable-unsafe-swiftshader",
-              "--use-gl=angle", "--use-angle=swiftshader"):
+              "--window-size=%d,%d" % (WIDTH, HEIGHT)):
         opts.add_argument(a)
     if os.geteuid() == 0:
         opts.add_argument("--no-sandbox")  # Chromium refuses to start as root otherwise
@@ -142,6 +149,31 @@ def start_browser(chromium, driver_path, profile):
         "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
     driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
     return driver
+
+
+def redeem(page):
+    """Types the gift code into the settings' gift dialog; returns the gift_code events."""
+    page.tap("OnSetting")
+    time.sleep(0.8)
+    page.tap("OnGiftCode")
+    wait_for("the gift-code dialog", lambda: page.saw("dialog", dialog="GiftCodeDialog"), 20)
+    time.sleep(0.6)
+    page.type_text(GIFT_CODE)
+    time.sleep(0.3)
+    page.tap("OnUse")
+    return wait_for("the gift code's answer",
+                    lambda: [e for e in page.new_events() if e.get("type") == "gift_code"], 20)
+
+
+def close_dialogs(page):
+    """Back to the menu: the answer's message, the gift dialog, the settings."""
+    for _ in range(4):
+        for name in ("OnOK", "OnBack", "OnClose"):
+            if page.locate(name):
+                page.tap(name)
+                time.sleep(0.6)
+                break
+    wait_for("the menu again", lambda: page.locate("OnStartGame"), 20)
 
 
 def measure_fps(page, seconds):
@@ -166,16 +198,26 @@ def run(args):
         raise Failure("the download is %.1f MB, over 25 MB" % (size / 1e6))
     os.makedirs(args.shots, exist_ok=True)
 
+    # The served folder: the site's files, and the gift-code service's answer beside them (same
+    # origin, so the browser's fetch needs no cross-origin grant).
+    served = tempfile.mkdtemp(prefix="skyclash-site-")
+    for f in os.listdir(site):
+        os.symlink(os.path.join(site, f), os.path.join(served, f))
+    os.makedirs(os.path.join(served, "gift"))
+    with open(os.path.join(served, "gift", GIFT_CODE), "w") as f:
+        f.write(GIFT_ANSWER)
     port = free_port()
+    server_log = open(os.path.join(args.shots, "server-log.txt"), "w")
     server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(port),
-                               "--directory", site], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                               "--directory", served], stdout=server_log, stderr=subprocess.STDOUT)
     profile = tempfile.mkdtemp(prefix="skyclash-chromium-")
     driver = None
     try:
         wait_for("the local server", lambda: server_up(server, port), 10)
         driver = start_browser(args.chromium, args.driver, profile)
         page = Page(driver)
-        url = "http://127.0.0.1:%d/index.html?arg=--events&arg=-" % port
+        url = ("http://127.0.0.1:%d/index.html?arg=--events&arg=-&arg=--gift-url&arg="
+               "http://127.0.0.1:%d/gift/" % (port, port))
 
         start = time.time()
         driver.get(url)
@@ -186,10 +228,28 @@ def run(args):
               % figures["first_menu_seconds"])
         page.shot(os.path.join(args.shots, "consent.png"))
 
+        audio_before = page.js("var a = Module.SDL2 && Module.SDL2.audioContext; return a ? a.state : 'none'")
         page.tap("OnAccept")
+        audio_after = wait_for("the sound to start after the first touch", lambda: page.js(
+            "var a = Module.SDL2 && Module.SDL2.audioContext; return a && a.state === 'running' && a.state"), 5)
+        figures["audio_before_touch"], figures["audio_after_touch"] = audio_before, audio_after
+        print("browser test: Web Audio %s before the first touch, %s after it" % (audio_before, audio_after))
         wait_for("the menu", lambda: page.saw("view", view="MenuView") and page.locate("OnStartGame"), 30)
         time.sleep(0.5)
         page.shot(os.path.join(args.shots, "menu.png"))
+
+        # A gift code, through the settings' dialog and the browser's fetch.
+        result = redeem(page)
+        server_log.flush()
+        with open(server_log.name) as f:
+            fetched = ("GET /gift/" + GIFT_CODE) in f.read()
+        if result[-1].get("result") != "None" or not fetched:
+            raise Failure("the gift code was not redeemed through the server: %s (request seen: %s)"
+                          % (result[-1], fetched))
+        print("browser test: gift code redeemed through the browser's fetch")
+        time.sleep(1.0)
+        page.shot(os.path.join(args.shots, "gift.png"))
+        close_dialogs(page)
         page.tap("OnStartGame")
         wait_for("the mode choice", lambda: page.saw("view", view="SelectModeView"), 20)
         time.sleep(0.8)
@@ -251,7 +311,11 @@ def run(args):
         if sorted(before) != sorted(after):
             raise Failure("the saved files changed over the reload: %s then %s" % (before, after))
         page.shot(os.path.join(args.shots, "menu-after-reload.png"))
-        print("browser test: progress kept over a reload (%s)" % ", ".join(f for f in after if f not in (".", "..")))
+        again = redeem(page)[-1].get("result")
+        if again != "UsedGiftCode":
+            raise Failure("after the reload the gift code was not known as used: %s" % again)
+        print("browser test: progress kept over a reload: no consent panel, the gift code known as "
+              "used, the saved files %s" % ", ".join(f for f in after if f not in (".", "..")))
     finally:
         with open(os.path.join(args.shots, "figures.json"), "w") as f:
             json.dump(figures, f, indent=2)
@@ -264,6 +328,8 @@ def run(args):
             driver.quit()
         server.terminate()
         server.wait()
+        server_log.close()
+        shutil.rmtree(served, ignore_errors=True)
         shutil.rmtree(profile, ignore_errors=True)
 
 

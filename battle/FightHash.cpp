@@ -1,0 +1,36 @@
+#include "battle/FightHash.h"
+
+#include <cstring>
+
+#include "battle/InGameManager.h"
+#include "fighter/BaseCharacter.h"
+#include "platform/Engine.h"
+
+namespace {
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v;
+    return h * 0x100000001B3ull; // FNV-1a's prime
+}
+
+uint64_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+} // namespace
+
+uint64_t FightStateHash() {
+    uint64_t h = 0xcbf29ce484222325ull;
+    h = Mix(h, static_cast<uint64_t>(sky::Time().frameCount));
+    if (!InGameManager::IsInstanceValid()) return h;
+    for (const BaseCharacter* c : {InGameManager::I()->playerP1, InGameManager::I()->npcP2}) {
+        if (!c || c->IsDestroyed()) continue;
+        sky::Vec3 p = c->node()->position();
+        for (uint64_t v : {Bits(p.x), Bits(p.y), static_cast<uint64_t>(c->HP()), Bits(c->KI()),
+                           static_cast<uint64_t>(c->stateID()), static_cast<uint64_t>(c->currentPowerLevel)})
+            h = Mix(h, v);
+    }
+    return h;
+}
