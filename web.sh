@@ -46,7 +46,7 @@ build_dep() {
   local stamp=$deps/build/$pkg.done
   [ -f "$stamp" ] && return 0
   local src
-  src=$(unpack "$pkg")
+  src=$(unpack "$pkg") || { failed+=("$pkg"); return 1; }
   echo "web.sh: building $pkg for WebAssembly"
   local log=$deps/build/$pkg.log
   if emcmake cmake -S "$src/$sub" -B "$deps/build/$pkg" -G Ninja -DCMAKE_BUILD_TYPE=Release \

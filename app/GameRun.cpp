@@ -13,23 +13,28 @@
 #include <sstream>
 
 #include "app/EventWriter.h"
+#include "app/Options.h"
 #include "app/Recording.h"
 #include "app/Script.h"
 #include "battle/FightHash.h"
 #include "foundation/BootOptions.h"
 #include "foundation/DataErrors.h"
 #include "foundation/GlobalGUI.h"
+#include "foundation/PlayerOptions.h"
 #include "foundation/SceneIndex.h"
 #include "foundation/SceneList.h"
 #include "foundation/Settings.h"
 #include "platform/Assets.h"
 #include "platform/Backend.h"
+#include "platform/Bindings.h"
 #include "platform/Clock.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 
 namespace {
 
@@ -87,10 +92,23 @@ void CheckSceneFiles() {
     }
 }
 
+// An installed game keeps its data in <prefix>/share/skyclash beside <prefix>/bin; otherwise
+// the folder the game was built with.
+std::string DefaultDataDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto installed = exe.parent_path().parent_path() / "share" / "skyclash";
+        if (std::filesystem::exists(installed / "DataTable", ec)) return installed.string();
+    }
+    return SKYCLASH_DEFAULT_DATA_DIR;
+}
+
 nlohmann::ordered_json FinalDump(sky::Engine& engine) {
     nlohmann::ordered_json d = sky::Events::Dump();
     d["time"] = sky::Time().time;
     d["frame"] = sky::Time().frameCount;
+    d["dataDir"] = engine.config().dataDir;
     if (sky::Scene* s = engine.activeScene())
         d["scene"] = {{"index", s->buildIndex}, {"name", s->name}};
     else
@@ -129,7 +147,7 @@ int RunGame(const AppOptions& given) {
             PrintError(*bad);
             return 2;
         }
-    std::string dataDir = o.data.empty() ? std::string(SKYCLASH_DEFAULT_DATA_DIR) : o.data;
+    std::string dataDir = o.data.empty() ? DefaultDataDir() : o.data;
     if (std::error_code dec; !std::filesystem::is_directory(dataDir, dec)) {
         PrintError("--data: no folder " + dataDir);
         return 2;
@@ -158,6 +176,12 @@ int RunGame(const AppOptions& given) {
         return 2;
     }
 
+    // Settings and key bindings live in the configuration folder; with --home everything of the
+    // run stays in that one folder.
+    std::string config = o.home.empty() ? DefaultConfigDir() : home;
+    std::filesystem::create_directories(config, ec);
+    sky::Bindings::Load(config + "/bindings.json");
+
     sky::EngineConfig cfg;
 #ifdef __EMSCRIPTEN__
     cfg.backend = sky::BackendKind::Web;
@@ -167,11 +191,23 @@ int RunGame(const AppOptions& given) {
     cfg.dataDir = dataDir;
     cfg.homeDir = home;
     cfg.nowIso = o.now;
-    cfg.fullscreen = o.fullscreen;
+    // The window's remembered size and fullscreen switch, read before there is an engine.
+    sky::Prefs::Open(home + "/prefs.json");
+    cfg.windowWidth = PlayerOptions::WindowWidth();
+    cfg.windowHeight = PlayerOptions::WindowHeight();
+    cfg.fullscreen = o.fullscreen || PlayerOptions::Fullscreen();
+    sky::Prefs::Close();
+    for (std::string icon :
+         {cfg.dataDir + "/../icons/hicolor/256x256/apps/skyclash.png", std::string(SKYCLASH_BUILD_ICON)})
+        if (std::error_code iec; cfg.iconPath.empty() && std::filesystem::is_regular_file(icon, iec))
+            cfg.iconPath = icon;
+    cfg.controllerDb = config + "/gamecontrollerdb.txt";
 
-    std::unique_ptr<sky::Backend> backend = sky::CreateBackend(cfg);
+    std::string why;
+    std::unique_ptr<sky::Backend> backend = sky::CreateBackend(cfg, &why);
     if (!backend) {
-        PrintError("cannot open a window (no display or no video driver); --headless runs without one");
+        std::fprintf(stderr, "cannot open a window: %s; use --headless for automation\n",
+                     why.empty() ? "no video driver" : why.c_str());
         return 1;
     }
     if (!sky::Clock::Init(o.now, backend->clock().followsGameTime())) {
@@ -200,13 +236,22 @@ int RunGame(const AppOptions& given) {
     // event stream as log lines.
     sky::Files::RemoveLeftoverTemps(home);
     sky::Files::RemoveLeftoverTemps(home + "/data");
+    // A settings.json left in the data home by an older version still counts when the
+    // configuration folder has none.
     Settings::Reset();
-    Settings::LoadFromHome(home);
+    std::error_code sec;
+    bool inConfig = std::filesystem::exists(std::filesystem::symlink_status(config + "/settings.json", sec));
+    bool inHome = std::filesystem::exists(std::filesystem::symlink_status(home + "/settings.json", sec));
+    if (inConfig || !inHome)
+        Settings::LoadFromHome(config);
+    else
+        Settings::LoadFromHome(home);
     if (const char* env = std::getenv("SKYCLASH_GIFT_URL"); env && *env) Settings::giftUrl = env;
     if (o.giftUrl) Settings::giftUrl = *o.giftUrl;
 
     cfg.seed = seed;
     sky::Engine engine(cfg, std::move(backend));
+    PlayerOptions::ApplyVolumes();
     sky::Rand().Seed(seed);
     sky::Assets::SetRoot(cfg.dataDir);
     engine.SetBuildScenes(SceneList::Paths());
@@ -303,6 +348,14 @@ int RunGame(const AppOptions& given) {
         if (driftedAt) rc = 3;
     } else {
         engine.RunWindowLoop();
+        // The window's size is kept for the next run (not while full screen: that is the screen's),
+        // and so is fullscreen as F11 or the settings left it (unless --fullscreen asked for it).
+        if (!o.fullscreen) PlayerOptions::SetFullscreen(sky::Display::Fullscreen());
+        if (!sky::Display::Fullscreen()) {
+            sky::Vec2 size = sky::Display::Size();
+            if (size.x > 0 && size.y > 0)
+                PlayerOptions::SetWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        }
     }
 
     if (!o.dump.empty()) {

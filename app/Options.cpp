@@ -59,6 +59,8 @@ sky::Result<AppOptions> ParseOptions(const std::vector<std::string>& args) {
         auto missing = [&] { return R::Fail(arg + ": missing value (see --help)"); };
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--headless") {
             if (!flag()) return R::Fail("--headless takes no value");
             o.headless = true;
@@ -186,6 +188,14 @@ std::string DefaultHomeDir() {
     return "skyclash-home";
 }
 
+std::string DefaultConfigDir() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return (std::filesystem::path(xdg) / "skyclash").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (std::filesystem::path(home) / ".config" / "skyclash").string();
+    return "skyclash-home";
+}
+
 std::string HelpText() {
     return R"(Usage: skyclash [options]
 
@@ -193,10 +203,11 @@ Without options the game opens a window. Options:
   --fullscreen            open the window full screen
   --headless              run without a window at fixed 1/30 s steps, as fast as possible
   --seed N                seed of the game's random source (headless default 1)
-  --home DIR              keep all saved state under DIR (default $XDG_DATA_HOME/skyclash)
+  --home DIR              keep all saved state and settings under DIR (default: saves in
+                          $XDG_DATA_HOME/skyclash, settings in $XDG_CONFIG_HOME/skyclash)
   --data DIR              game data folder (default: the one the game was built with)
   --now ISO-8601          start of the device clock, e.g. 2026-12-22T20:45:30Z
-  --frames N              stop after N frames
+  --frames N              stop after N frames (a window run too)
   --seconds S             stop after S seconds of game time (30 frames a second)
   --script FILE           timed inputs as JSON lines (see docs/automation.md)
   --events FILE|-         write the event stream as JSON lines (- = standard output)
@@ -208,6 +219,7 @@ Without options the game opens a window. Options:
   --record FILE           write the seed, start time, options and every frame's input
   --replay FILE           run a recording again, identically
   --gift-url URL          base address of the gift-code service (env SKYCLASH_GIFT_URL)
+  --version               print the version
   --help                  this text
 
 Exit status: 0 done, 1 no window could be opened, 2 bad input (options, script, data files),

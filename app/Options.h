@@ -10,6 +10,7 @@
 
 struct AppOptions {
     bool help = false;
+    bool version = false;
     bool headless = false;
     bool fullscreen = false;
     std::optional<uint64_t> seed;
@@ -40,3 +41,5 @@ sky::Result<AppOptions> ParseOptions(const std::vector<std::string>& args);
 std::string HelpText();
 // $XDG_DATA_HOME/skyclash, else ~/.local/share/skyclash (else ./skyclash-home).
 std::string DefaultHomeDir();
+// Settings and key bindings: $XDG_CONFIG_HOME/skyclash, else ~/.config/skyclash.
+std::string DefaultConfigDir();

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/Bindings.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Input.h"
@@ -21,8 +23,25 @@ constexpr int64_t kMaxFrames = 1'000'000'000;
 constexpr double kMaxSeconds = double(kMaxFrames) / 30.0;
 const std::string kMaxText = std::to_string(kMaxFrames);
 
-const char* const kActions[] = {"down", "hold", "axis", "click",    "key",
-                                "text", "tap",  "ads",  "practice", "quit"};
+const char* const kActions[] = {"down", "hold", "axis",     "click", "key",  "text",
+                                "tap",  "ads",  "practice", "quit",  "focus"};
+
+// Keys a script can press: the back key, the menu keys (as the virtual buttons the keyboard and
+// pads feed), a pad's Start and B, and any key a fight action can be bound to (seen by the
+// controls screen when it waits for a key).
+std::string VirtualButtonOfKey(const std::string& key) {
+    if (key == "Up") return "UI_UP";
+    if (key == "Down") return "UI_DOWN";
+    if (key == "Left") return "UI_LEFT";
+    if (key == "Right") return "UI_RIGHT";
+    if (key == "Enter" || key == "Return") return "UI_OK";
+    if (key == "Start") return "PAUSE";
+    if (key == "PadB") return "UI_BACK";
+    return {};
+}
+bool IsBackKey(const std::string& key) {
+    return key == "Escape" || key == "Back" || key == "Backspace";
+}
 
 std::string FieldText(const sky::Json& v) {
     if (v.is_string()) return v.get<std::string>();
@@ -97,7 +116,8 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         for (const char* a : kActions)
             actions += j.contains(a);
         if (actions != 1)
-            return bad("give exactly one action: down, hold, axis, click, key, text, tap, ads or quit");
+            return bad("give exactly one action: down, hold, axis, click, key, text, tap, ads, practice, "
+                       "quit or focus");
         if (j.contains("frames")) {
             if (!frameCount("frames"))
                 return bad("\"frames\": expected a number of frames from 1 to " + kMaxText);
@@ -136,8 +156,11 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         } else if (j.contains("key")) {
             if (!needString("key")) return bad("\"key\": expected a key name");
             l.name = j["key"];
-            if (l.name != "Escape" && l.name != "Back")
-                return bad("\"key\": only \"Escape\" (the back key) is known");
+            if (!IsBackKey(l.name) && VirtualButtonOfKey(l.name).empty() &&
+                !sky::Bindings::IsBindableKey(l.name))
+                return bad("\"key\": unknown key \"" + l.name +
+                           "\" (Escape, Up, Down, Left, Right, Enter, "
+                           "Start, PadB, or a key a fight action can take)");
             l.kind = ScriptLine::Kind::Key;
         } else if (j.contains("text")) {
             if (!j["text"].is_string()) return bad("\"text\": expected a string");
@@ -155,6 +178,10 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
             if (!j["ads"].is_object()) return bad("\"ads\": expected an object");
             l.kind = ScriptLine::Kind::Ads;
             l.ads = j["ads"];
+        } else if (j.contains("focus")) {
+            if (!j["focus"].is_boolean()) return bad("\"focus\": expected true or false");
+            l.kind = ScriptLine::Kind::Focus;
+            l.x = j["focus"].get<bool>() ? 1.0f : 0.0f;
         } else {
             if (j["quit"] != true) return bad("\"quit\": expected true");
             l.kind = ScriptLine::Kind::Quit;
@@ -204,7 +231,16 @@ void ScriptPlayer::BeforeFrame(int64_t frame) {
             axisUntil_ = frame + l.frames - 1;
             axisActive_ = true;
         } else if (l.kind == ScriptLine::Kind::Key) {
-            sky::Input::PressBack();
+            if (IsBackKey(l.name)) {
+                sky::Input::PressBack();
+            } else if (std::string b = VirtualButtonOfKey(l.name); !b.empty()) {
+                int64_t& slot = buttonsUntil_[b];
+                slot = std::max(slot, frame + l.frames - 1);
+            } else {
+                sky::Input::NotePressed(l.name, false);
+            }
+        } else if (l.kind == ScriptLine::Kind::Focus) {
+            sky::Display::SimulateFocus(l.x != 0);
         } else if (l.kind == ScriptLine::Kind::Tap) {
             sky::Input::Tap();
         }

@@ -18,7 +18,7 @@ struct ScriptLine {
     std::string onValue; // value one of the event's fields must have; empty = any
     int64_t delay = 1;   // frames after the event's frame
 
-    enum class Kind { Down, Hold, Axis, Click, Key, Text, Tap, Ads, Practice, Quit } kind = Kind::Down;
+    enum class Kind { Down, Hold, Axis, Click, Key, Text, Tap, Ads, Practice, Quit, Focus } kind = Kind::Down;
     std::string name; // button, handler or key
     float x = 0, y = 0;
     int64_t frames = 1;

@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "skyclash: %s\n", opts.error().c_str());
         return 2;
     }
+    if (opts.value().version) {
+        std::printf("skyclash %s\n", SKYCLASH_VERSION);
+        return 0;
+    }
     if (opts.value().help) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;

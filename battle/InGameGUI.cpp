@@ -3,8 +3,11 @@
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
 #include "camera/CameraFxHandle.h"
+#include "foundation/PlayerOptions.h"
 #include "foundation/ViewRouter.h"
 #include "platform/Assets.h"
+#include "platform/Bindings.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Fields.h"
@@ -48,6 +51,9 @@ void InGameGUI::Awake() {
     for (sky::Node* n : {fightImg, koImg, winImg, loseImg, menuBtn, pushBtn, pausePanel, newEnemyImg})
         Show(n, false);
     ListenTo(menuBtn, [this] { OnPause(); });
+    // The fight's own buttons are for the pointer: keys and pads fight with them instead.
+    for (sky::Node* n : {menuBtn, pushBtn})
+        if (auto* b = n ? n->GetComponent<sky::Button>() : nullptr) b->navigable = false;
     UpdateCameraSafeArea();
     if (pausePanel) {
         ListenTo(pausePanel->Find("Resume"), [this] { OnResumeFromPause(); });
@@ -59,14 +65,49 @@ void InGameGUI::Update() {
     // The controls and panels may be shown or hidden by any routine of the battle: the camera learns
     // the free screen every frame.
     UpdateCameraSafeArea();
-    // The back key (Escape, a gamepad's start) pauses a running fight and resumes a paused one.
-    // Under an advert or the consent question the key is theirs.
-    if (sky::Input::GetBackKeyDown() && !AdsManager::CoversScreen()) {
-        if (paused)
-            OnResumeFromPause();
-        else if (menuBtn && menuBtn->activeSelf())
-            OnPause();
+    // The back key and a pad's Start pause a running fight; so does the window losing focus or
+    // being minimised (the player looked away). The overlay's own pause panel resumes on back.
+    // While the pause screen is up the fight stands still and the screen handles the keys.
+    bool focused = sky::Display::Focused();
+    bool lostFocus = wasFocused_ && !focused;
+    wasFocused_ = focused;
+    // Under an advert or the consent question the keys are theirs; only a lost focus pauses.
+    bool asking = AdsManager::CoversScreen();
+    bool back = sky::Input::GetBackKeyDown() && !asking;
+    bool ask = back || (sky::Input::GetButtonDown("PAUSE") && !asking) || lostFocus;
+    if (paused) {
+        if (back) OnResumeFromPause();
+        return;
     }
+    if (ask && menuBtn && menuBtn->activeSelf() && sky::Time().timeScale > 0) {
+        OnPause();
+        sky::Input::ConsumeBack();
+    }
+    ApplyControlsOptions();
+}
+
+void InGameGUI::ApplyControlsOptions() {
+    if (!controls) return;
+    // Settings are read twice a second, not every frame; the device in use is followed at once.
+    if (sky::Time().frameCount % 15 == 1 || !controlsGroup_) {
+        controlsMode_ = static_cast<int>(PlayerOptions::Controls());
+        controlsAlpha_ = static_cast<float>(PlayerOptions::ControlsOpacity()) / 100.0f;
+        float scale = static_cast<float>(PlayerOptions::ControlsSize()) / 100.0f;
+        for (sky::Node* ch : controls->children())
+            ch->setLocalScale({scale, scale, 1});
+    }
+    if (!controlsGroup_) {
+        controlsGroup_ = controls->GetComponent<sky::CanvasGroup>();
+        if (!controlsGroup_) controlsGroup_ = controls->AddComponent<sky::CanvasGroup>();
+    }
+    // Automatic: hidden while the keyboard or a pad is in use, back on the first touch or click.
+    auto mode = static_cast<PlayerOptions::TouchControls>(controlsMode_);
+    bool show = mode == PlayerOptions::TouchControls::Shown ||
+                (mode == PlayerOptions::TouchControls::Automatic &&
+                 sky::Bindings::LastDevice() == sky::InputDevice::Pointer);
+    controlsGroup_->alpha = show ? controlsAlpha_ : 0.0f;
+    controlsGroup_->blocksRaycasts = show;
+    controlsGroup_->interactable = show;
 }
 
 void InGameGUI::Announce(const std::string& what) {
@@ -165,7 +206,9 @@ void InGameGUI::UpdateCameraSafeArea() {
             area.area.y1 = std::min(area.area.y1, (rt->WorldRect().y - kGap) / H);
     // The stick on one side and the buttons on the other, each side as one block reaching into its
     // corner, while they are shown or about to be (the start sequence shows them when it ends).
-    if (controls && controlsExpected_) {
+    // Controls the player set hidden (or that hide themselves while keys are used) leave the room.
+    bool controlsVisible = !controlsGroup_ || controlsGroup_->alpha > 0;
+    if (controls && controlsExpected_ && controlsVisible) {
         framing::ScreenRect left{1, 1, 0, 0}, right{1, 1, 0, 0};
         for (sky::Node* c : controls->children()) {
             auto* rt = c->GetComponent<sky::RectTransform>();

@@ -7,6 +7,7 @@
 #include "battle/Hub.h"
 #include "foundation/SingletonMono.h"
 #include "platform/Routine.h"
+#include "platform/UI.h"
 
 class InGameGUI : public SingletonMono<InGameGUI> {
 public:
@@ -28,6 +29,8 @@ public:
     sky::Text* survivalTx = nullptr;  // "ROUND 2/5" in survival
     bool startShowDeadOne = false;
     bool paused = false;
+    // On-screen controls as the player set them: shown, hidden or automatic; size and opacity.
+    void ApplyControlsOptions();
 
     // What the overlay last announced ("READY", "FIGHT", "KO", "WIN", "LOSE", "NEW_ENEMY", "RESULT").
     std::string lastShown;
@@ -55,6 +58,10 @@ public:
     void Update() override;
 
 private:
+    bool wasFocused_ = true;
+    sky::CanvasGroup* controlsGroup_ = nullptr;
+    int controlsMode_ = 0;
+    float controlsAlpha_ = 0.8f;
     sky::Routine ActPlayerWin();
     sky::Routine ActNPCWin();
     sky::Routine ShowNewEnemy();

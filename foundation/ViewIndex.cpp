@@ -36,6 +36,10 @@ std::string ToString(ViewIndex v) {
         return "CasinoView";
     case ViewIndex::AccessibilityView:
         return "AccessibilityView";
+    case ViewIndex::AudioVideoView:
+        return "AudioVideoView";
+    case ViewIndex::ControlsView:
+        return "ControlsView";
     }
     return std::to_string(static_cast<int32_t>(v));
 }

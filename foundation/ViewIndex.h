@@ -24,6 +24,9 @@ enum class ViewIndex : int32_t {
     TutorialView = 14,
     CasinoView = 15,
     AccessibilityView = 20,
+    // Desktop settings, reached from the settings screen.
+    AudioVideoView = 21,
+    ControlsView = 22,
 };
 
 // Layouts name views by their enumeration names ("MenuView").
@@ -43,7 +46,9 @@ NLOHMANN_JSON_SERIALIZE_ENUM(ViewIndex, {{ViewIndex::None, "None"},
                                          {ViewIndex::RewardView, "RewardView"},
                                          {ViewIndex::TutorialView, "TutorialView"},
                                          {ViewIndex::CasinoView, "CasinoView"},
-                                         {ViewIndex::AccessibilityView, "AccessibilityView"}})
+                                         {ViewIndex::AccessibilityView, "AccessibilityView"},
+                                         {ViewIndex::AudioVideoView, "AudioVideoView"},
+                                         {ViewIndex::ControlsView, "ControlsView"}})
 
 // The enumeration name ("MenuView"), or the number for a value without one.
 std::string ToString(ViewIndex v);

@@ -1,9 +1,11 @@
 #include "platform/Audio.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Assets.h"
 #include "platform/Backend.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
@@ -24,7 +26,25 @@ void AudioSource::Reflect(Fields& f) {
         clip = Assets::LoadClip(path);
         if (!clip) Log::Warning("[AudioSource] missing sound \"" + path + "\"");
     }
-    f("volume", volume)("pitch", pitch)("loop", loop)("playOnAwake", playOnAwake)("mute", mute);
+    f("volume", volume)("pitch", pitch)("loop", loop)("playOnAwake", playOnAwake)("mute", mute)("group",
+                                                                                                group);
+}
+
+namespace {
+float g_soundVolume = 1, g_musicVolume = 1;
+constexpr float kDuck = 0.3f; // music level while the window is out of focus
+} // namespace
+
+void AudioSource::SetGroupVolume(const std::string& g, float v) {
+    v = std::isfinite(v) ? Clamp01(v) : 1.0f;
+    (g == "music" ? g_musicVolume : g_soundVolume) = v;
+}
+float AudioSource::GroupVolume(const std::string& g) {
+    return g == "music" ? g_musicVolume : g_soundVolume;
+}
+float AudioSource::Gain() const {
+    if (group == "music") return g_musicVolume * (Display::Focused() ? 1.0f : kDuck);
+    return g_soundVolume;
 }
 
 void AudioSource::Play() {
@@ -34,7 +54,7 @@ void AudioSource::Play() {
     channel = -1;
     paused_ = false;
     if (!clip) return;
-    pushedVolume_ = mute ? 0 : Clamp01(volume);
+    pushedVolume_ = mute ? 0 : Clamp01(volume) * Gain();
     channel = a->Play(clip, pushedVolume_, pitch, loop);
 }
 
@@ -71,7 +91,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeS
     oneShots_.erase(
         std::remove_if(oneShots_.begin(), oneShots_.end(), [a](int v) { return !a->IsPlaying(v); }),
         oneShots_.end());
-    int v = a->Play(c, mute ? 0 : Clamp01(volume * volumeScale), pitch, false);
+    int v = a->Play(c, mute ? 0 : Clamp01(volume * volumeScale) * Gain(), pitch, false);
     if (v >= 0) oneShots_.push_back(v);
 }
 
@@ -83,7 +103,7 @@ bool AudioSource::isPlaying() const {
 void AudioSource::Update() {
     AudioBackend* a = Device();
     if (!a || channel < 0) return;
-    float want = mute ? 0 : Clamp01(volume);
+    float want = mute ? 0 : Clamp01(volume) * Gain();
     if (want != pushedVolume_) {
         a->SetVolume(channel, want);
         pushedVolume_ = want;

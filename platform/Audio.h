@@ -23,6 +23,13 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
+    // "music" or "sound": which of the player's volume settings applies. Music also ducks while
+    // the window is out of focus.
+    std::string group = "sound";
+    // The player's volume of a group, 0..1 (default 1).
+    static void SetGroupVolume(const std::string& group, float volume);
+    static float GroupVolume(const std::string& group);
+    float Gain() const; // group volume times ducking
     void Play();
     void Stop();
     void Pause();

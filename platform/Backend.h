@@ -34,6 +34,9 @@ public:
     // Images by file path (PNG). Headless loads them too, for screenshots.
     virtual std::shared_ptr<Texture> LoadTexture(const std::string& file) = 0;
     virtual Vec2 size() const = 0; // the surface in pixels (a window's, a canvas's)
+    // Desktop windows only; elsewhere fullscreen is only remembered by the Display facade.
+    virtual bool fullscreen() const { return false; }
+    virtual void SetFullscreen(bool on) { (void)on; }
     // Render frame `frame` to a PNG file. Only the headless target writes them; others log why not.
     virtual void RequestScreenshot(int64_t frame, std::string pngPath) = 0;
 };
@@ -168,11 +171,19 @@ private:
     bool attended_;
 };
 
-std::unique_ptr<Backend> CreateSdlBackend(int width, int height, bool fullscreen);
+struct WindowRequest {
+    int width = 1280, height = 720; // clamped to the usable screen area
+    bool fullscreen = false;
+    std::string iconPath;     // PNG; none when empty or missing
+    std::string controllerDb; // extra pad mappings (SDL's gamecontrollerdb.txt format), if present
+};
+// Opens the window. nullptr, with the reason in `error`, when no window can be opened (no display).
+std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::string& error);
 std::unique_ptr<Backend> CreateHeadlessBackend();
 std::unique_ptr<Backend> CreateWebBackend();
-// The backend a configuration asks for (EngineConfig::backend); nullptr for none or on failure.
-std::unique_ptr<Backend> CreateBackend(const EngineConfig& cfg);
+// The backend a configuration asks for (EngineConfig::backend); nullptr for none or on failure,
+// with the reason in `error` when one is given.
+std::unique_ptr<Backend> CreateBackend(const EngineConfig& cfg, std::string* error = nullptr);
 // Draws the active scenes (world under the camera, then canvases) onto r; the engine calls it.
 void RenderScene(Engine& engine, Renderer& r);
 

@@ -21,7 +21,7 @@ double SteadyClock::RealSeconds() const {
     return double(NowNs() - startNs_) / 1e9;
 }
 
-std::unique_ptr<Backend> CreateBackend(const EngineConfig& cfg) {
+std::unique_ptr<Backend> CreateBackend(const EngineConfig& cfg, std::string* error) {
     switch (cfg.backend) {
     case BackendKind::None:
         return nullptr;
@@ -31,12 +31,23 @@ std::unique_ptr<Backend> CreateBackend(const EngineConfig& cfg) {
     case BackendKind::Headless:
     case BackendKind::Window:
         Log::Error("the browser build runs only in a browser canvas");
+        (void)error;
         return nullptr;
 #else
     case BackendKind::Headless:
         return CreateHeadlessBackend();
-    case BackendKind::Window:
-        return CreateSdlBackend(cfg.windowWidth, cfg.windowHeight, cfg.fullscreen);
+    case BackendKind::Window: {
+        WindowRequest w;
+        w.width = cfg.windowWidth;
+        w.height = cfg.windowHeight;
+        w.fullscreen = cfg.fullscreen;
+        w.iconPath = cfg.iconPath;
+        w.controllerDb = cfg.controllerDb;
+        std::string why;
+        auto b = CreateSdlBackend(w, why);
+        if (!b && error) *error = why;
+        return b;
+    }
     case BackendKind::Web:
         Log::Error("a browser canvas exists only in the WebAssembly build");
         return nullptr;

@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Pool.h"
 #include "platform/Tween.h"
+#include "platform/UI.h"
 
 namespace sky {
 
@@ -187,6 +188,7 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
     Assets::SetRoot(cfg_.dataDir.empty() ? std::string(SKYCLASH_DEFAULT_DATA_DIR) : cfg_.dataDir);
     Assets::ClearCache();
     Input::Reset();
+    UI::Reset();
     Tweens::KillAll();
     persistent_ = std::make_unique<Scene>();
     persistent_->name = "DontDestroyOnLoad";
@@ -452,6 +454,7 @@ void Engine::Step(float dt) {
     if (backend_) backend_->input().PollEvents(*this);
     Input::Sample();
     RunHooksOf(impl_->pre, impl_->running);
+    UI::Navigate();
 
     auto& comps = impl_->comps;
     const size_t n = comps.size(); // components added from here on start next frame

@@ -84,6 +84,8 @@ struct EngineConfig {
     std::string nowIso;  // device clock start, empty = system clock
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
+    std::string iconPath;     // the window's icon (PNG), none when empty
+    std::string controllerDb; // extra gamepad mappings (gamecontrollerdb.txt), read when present
 };
 
 class Engine {

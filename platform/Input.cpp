@@ -11,6 +11,7 @@ struct State {
     std::map<std::string, std::map<std::string, float>> axes;   // source -> axis -> value
     std::map<std::string, std::map<std::string, bool>> buttons; // source -> button -> held
     bool pendingBack = false, pendingTap = false;
+    std::string pendingKey, pendingPad, key, pad;
     std::optional<InputFrame> injected;
     InputFrame cur, prev;
     // Whether each frame was combined from the sources: then its keys are theirs (sources only
@@ -65,6 +66,22 @@ void Input::PressBack() {
 void Input::Tap() {
     S().pendingTap = true;
 }
+void Input::ConsumeBack() {
+    S().cur.back = false;
+}
+void Input::ConsumeButton(const std::string& name) {
+    // Seen as held in the previous frame too, so it does not count as going down again.
+    if (Held(S().cur, name)) S().prev.buttons[name] = true;
+}
+void Input::NotePressed(const std::string& name, bool pad) {
+    (pad ? S().pendingPad : S().pendingKey) = name;
+}
+std::string Input::PressedKey() {
+    return S().key;
+}
+std::string Input::PressedPad() {
+    return S().pad;
+}
 
 void Input::Sample() {
     State& s = S();
@@ -100,6 +117,10 @@ void Input::Sample() {
     }
     s.pendingBack = false;
     s.pendingTap = false;
+    s.key = std::move(s.pendingKey);
+    s.pad = std::move(s.pendingPad);
+    s.pendingKey.clear();
+    s.pendingPad.clear();
 }
 
 const InputFrame& Input::current() {

@@ -35,6 +35,15 @@ public:
     static void SetButton(const std::string& source, const std::string& button, bool held);
     static void PressBack();
     static void Tap();
+    // Takes the back key or a button's press away from the rest of this frame: the screen that
+    // acted on it is the only one that does.
+    static void ConsumeBack();
+    static void ConsumeButton(const std::string& name);
+    // The key or pad button that went down last this frame, by its binding name ("J", "a"), for
+    // the controls screen to capture; empty when none. Not part of the recorded frame.
+    static void NotePressed(const std::string& name, bool pad);
+    static std::string PressedKey();
+    static std::string PressedPad();
     // Samples every source into the frame record (engine, once per frame).
     static void Sample();
     static const InputFrame& current();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Assets.h"
+#include "platform/Bindings.h"
 #include "platform/Fields.h"
 #include "platform/Input.h"
 #include "platform/UIInternal.h"
@@ -119,8 +120,17 @@ void OnScreenButton::DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha
     float size = std::clamp(rad * 0.42f, 10.0f, 40.0f);
     float width = r.MeasureText(caption, size, true).x;
     if (width > rad * 1.6f) size *= rad * 1.6f / width;
-    r.DrawTextRotated(caption, frame.ToScreen(c), size * sc, Color(1, 1, 1, alpha), frame.RotationDeg(),
+    // The key or pad button bound to it, under the caption, for the device in use.
+    std::string hint =
+        Bindings::Prompt(button, Bindings::LastDevice() == InputDevice::Gamepad ? InputDevice::Gamepad
+                                                                                : InputDevice::Keyboard);
+    Vec2 at = hint.empty() ? c : Vec2{c.x, c.y + rad * 0.12f};
+    r.DrawTextRotated(caption, frame.ToScreen(at), size * sc, Color(1, 1, 1, alpha), frame.RotationDeg(),
                       HAlign::Center, VAlign::Middle, true);
+    if (!hint.empty())
+        r.DrawTextRotated(hint, frame.ToScreen({c.x, c.y - rad * 0.38f}),
+                          std::clamp(rad * 0.3f, 12.0f, 24.0f) * sc, Color(1, 0.85f, 0.35f, 0.9f * alpha),
+                          frame.RotationDeg(), HAlign::Center, VAlign::Middle, true);
 }
 
 SKY_REGISTER_COMPONENT(OnScreenStick);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Assets.h"
+#include "platform/Bindings.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
@@ -252,6 +253,7 @@ void Button::Reflect(Fields& f) {
     // Layouts name the handler as "onClick"; "handler" is accepted too.
     f("interactable", interactable)("handler", handler)("onClick", handler);
     f("normalTint", normalTint)("pressedTint", pressedTint)("disabledTint", disabledTint);
+    f("primary", primary)("navigable", navigable);
 }
 
 void TextInput::Reflect(Fields& f) {
@@ -370,6 +372,8 @@ Node* RaycastAt(Vec2 canvasPos) {
 
 bool PointerDown(int pointerId, Vec2 canvasPos) {
     auto& d = D();
+    uidetail::PointerUsed();
+    Bindings::SetLastDevice(InputDevice::Pointer);
     if (d.captures.count(pointerId)) PointerUp(pointerId, canvasPos); // a lost release
     Hit hit = Raycast(canvasPos);
     if (!hit.node) {
@@ -520,6 +524,7 @@ void TextSubmit() {
 }
 
 void Reset() {
+    uidetail::ResetFocus();
     D().captures.clear();
     D().focused = Ref<TextInput>();
 }

@@ -142,6 +142,10 @@ class Button : public Component {
 public:
     bool interactable = true;
     std::string handler; // layout's "onClick": the handler name the screen binds
+    // Keyboard and pad focus: the primary button takes the focus when its screen appears; a
+    // button that is not navigable is left to the pointer (the fight's own pause button).
+    bool primary = false;
+    bool navigable = true;
     Color normalTint = Color::white(), pressedTint{0.8f, 0.8f, 0.8f, 1}, disabledTint{0.55f, 0.55f, 0.55f, 1};
     std::vector<std::function<void()>> onClick;
     void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
@@ -182,7 +186,7 @@ public:
     void DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) override;
 };
 
-// Pointer events for widgets that need more than a click (the on-screen stick).
+// Pointer events for widgets that need more than a click (the on-screen stick, sliders).
 class PointerHandler : public Component {
 public:
     virtual void OnPointerDown(int pointerId, Vec2 canvasPos) {
@@ -199,7 +203,44 @@ public:
     }
 };
 
+// A horizontal slider from minValue to maxValue in steps of `step`: dragged with the pointer, or
+// moved by left / right while it has the keyboard or pad focus. It draws its track, fill and knob.
+class Slider : public PointerHandler, public CanvasDrawable {
+public:
+    float value = 100, minValue = 0, maxValue = 100, step = 5;
+    bool interactable = true;
+    Color fill{0.25f, 0.66f, 0.96f, 1}, track{0.14f, 0.19f, 0.32f, 1};
+    std::function<void(float)> onValueChanged;
+    // Clamps and snaps to the step; calls onValueChanged when the value changed and notify is set.
+    void SetValue(float v, bool notify = true);
+    void Nudge(int steps); // keyboard / pad
+    bool IsUsable() const;
+    void Reflect(Fields& f) override;
+    void OnPointerDown(int pointerId, Vec2 canvasPos) override;
+    void OnDrag(int pointerId, Vec2 canvasPos) override;
+    void DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) override;
+
+private:
+    void Follow(Vec2 canvasPos);
+};
+
 namespace UI {
+// Menu navigation without a mouse. Once a frame, after input is sampled, the engine calls
+// Navigate(): the virtual buttons "UI_UP", "UI_DOWN", "UI_LEFT", "UI_RIGHT" move the focus to the
+// nearest reachable button in that direction, "UI_OK" presses it (left / right move a focused
+// slider). Reachable: navigable, clickable, on screen, and not covered by a dialog above it. The
+// focus starts on the primary button of what is on top, moves on when its widget goes away, and
+// is drawn as a bright frame while the keyboard or a pad is in use; the mouse or a touch hides it.
+void Navigate();
+Component* FocusedWidget(); // a Button or a Slider, nullptr when none
+// While paused (a screen waiting for a key to bind) the keys move and press nothing.
+void PauseNavigation(bool paused);
+bool FocusVisible();
+void SetFocusedWidget(Component* widget); // shows the focus on it (tests, screens)
+// The widgets Navigate() may focus now, in drawing order (tests).
+std::vector<Component*> NavigableWidgets();
+// The widget Navigate() would move to from `from` in direction (dx, dy) (canvas space, y up).
+Component* NextInDirection(Component* from, Vec2 direction);
 // Finds the visible, clickable button whose handler or node name is `name` (script taps).
 Button* FindButton(const std::string& name);
 // Delivers pointer input (canvas coordinates) to the topmost raycast target; called by the engine.

@@ -197,6 +197,7 @@ void Canvas::Render(RenderContext& ctx) {
             else if (auto* d = dynamic_cast<CanvasDrawable*>(c.get()))
                 d->DrawOnCanvas(r, f, s.alpha);
         }
+        DrawFocus(r, n, f, s.alpha);
     });
     r.SetBlend(Blend::Alpha);
 }

@@ -45,4 +45,10 @@ void Outline(Renderer& r, const UIFrame& f, const std::vector<Vec2>& poly, float
 
 Color Gray(Color c);
 
+// A mouse or touch press: the keyboard focus hides until the next navigation key.
+void PointerUsed();
+void ResetFocus();
+// Draws the focus frame when `n` holds the focused widget (the canvas walk calls it per node).
+void DrawFocus(Renderer& r, Node* n, const UIFrame& f, float alpha);
+
 } // namespace sky::uidetail

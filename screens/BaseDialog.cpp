@@ -2,6 +2,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Fields.h"
+#include "screens/BackKey.h"
 
 sky::Node* FindChildDeep(sky::Node* parent, const std::string& name) {
     if (!parent) return nullptr;
@@ -14,6 +15,10 @@ sky::Node* FindChildDeep(sky::Node* parent, const std::string& name) {
 
 void BaseDialog::Reflect(sky::Fields& f) {
     f("texturesUnloadWhenDestroy", texturesUnloadWhenDestroy);
+}
+
+bool BaseDialog::OnBackKey() {
+    return BackKey::PressBackButton(node());
 }
 
 void BaseDialog::Awake() {

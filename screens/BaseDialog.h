@@ -20,6 +20,9 @@ public:
     virtual void Setup(DialogParamsPtr dialogParams) { (void)dialogParams; }
     virtual void WalkIn() {}
     virtual void WalkOut() {}
+    // The back key while this dialog is on top: presses its close, cancel or "no" button by
+    // default. Returns whether the key was used.
+    virtual bool OnBackKey();
     // The text the dialog shows the player, for the automation event stream.
     virtual std::string ShownText() const { return {}; }
 

@@ -116,6 +116,7 @@ void DialogManager::HideImpl(BaseDialog* dialog, Action callback) {
     }
     SetTakesInput(dialog->node(), false);
     dialog->WalkOut();
+    if (sky::Events::Enabled()) sky::Events::Emit("dialogClosed", {{"dialog", ToString(dialog->dialogID)}});
     dialogStack.erase(std::remove(dialogStack.begin(), dialogStack.end(), dialog), dialogStack.end());
     sky::SpawnPool* pool = Pool();
     if (pool && pool->IsSpawned(dialog->node())) pool->Despawn(dialog->node());

@@ -76,13 +76,15 @@ void MenuView::WalkedOut() {
     StopRoutine("DailyLoginCountdown");
 }
 
-void MenuView::Update() {
-    // The back key offers to quit, but only while the menu is what the player sees. One dialog per
-    // press: a held key does not pile up a dialog every frame.
-    if (!sky::Input::GetBackKeyDown()) return;
-    if (ViewManager::I()->currentView != this) return;
-    if (AdsManager::CoversScreen()) return; // the consent panel or the sponsor card takes the key
+bool MenuView::OnBackKey() {
+    // Back closes the missions panel when it is open, else offers to quit (the framework sends
+    // the key here only while the menu is on screen with no dialog over it).
+    if (dailyTaskPanelOpen) {
+        OnDailyMission();
+        return true;
+    }
     DialogManager::Show(DialogIndex::ExitGameDialog);
+    return true;
 }
 
 void MenuView::OnStartGame() {

@@ -31,7 +31,7 @@ public:
     bool PreWalkIn() override;
     void WalkedIn() override;
     void WalkedOut() override;
-    void Update() override;
+    bool OnBackKey() override;
     void OnBalanceChanged() override { ShowBalances(); }
 
     void OnStartGame();

@@ -7,10 +7,7 @@
 #include "foundation/SceneIndex.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
-#include "platform/Input.h"
-#include "screens/DialogManager.h"
 #include "screens/ViewManager.h"
-#include "services/AdsManager.h"
 #include "training/PracticeRoom.h"
 
 bool PauseView::PreWalkIn() {
@@ -23,13 +20,6 @@ bool PauseView::PreWalkIn() {
     // The practice panel is offered in the training room only.
     if (sky::Node* b = node()->Find("Panel/BtnPractice")) b->SetActive(PracticeRoom::Current() != nullptr);
     return true;
-}
-
-void PauseView::Update() {
-    if (!sky::Input::GetBackKeyDown() || ViewManager::I()->currentView != this) return;
-    if (AdsManager::CoversScreen()) return;
-    if (DialogManager::IsInstanceValid() && DialogManager::CurrentDialog()) return; // the dialog's key
-    OnResume();
 }
 
 void PauseView::OnPractice() {

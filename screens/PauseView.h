@@ -7,7 +7,6 @@ class PauseView : public View {
 public:
     bool PreWalkIn() override;
     // The back key on the pause screen resumes the fight.
-    void Update() override;
     void OnResume();
     void OnHelp();
     void OnPractice(); // training only: back to the fight with the practice panel open

@@ -74,7 +74,19 @@ void SettingView::OnGiftCode() {
     DialogManager::Show(DialogIndex::GiftCodeDialog);
 }
 
+void SettingView::OnAudioVideo() {
+    Sound(MenuSoundIndex::CLICK);
+    FadeThen([] { ViewManager::SwitchView(ViewIndex::AudioVideoView); });
+}
+
+void SettingView::OnControls() {
+    Sound(MenuSoundIndex::CLICK);
+    FadeThen([] { ViewManager::SwitchView(ViewIndex::ControlsView); });
+}
+
 void SettingView::BindHandlers(HandlerTable& t) {
+    t.Add("OnAudioVideo", this, &SettingView::OnAudioVideo);
+    t.Add("OnControls", this, &SettingView::OnControls);
     t.Add("OnSoundChange", this, &SettingView::OnSoundChange);
     t.Add("OnMusicChange", this, &SettingView::OnMusicChange);
     t.Add("OnVibrateChange", this, &SettingView::OnVibrateChange);

@@ -22,6 +22,8 @@ public:
     void OnFB();
     void OnGiftCode();
     void OnAccessibility(); // the options for every player, in a view of their own
+    void OnAudioVideo();    // volumes, fullscreen, on-screen controls
+    void OnControls();      // key and pad remapping
 
     void BindHandlers(HandlerTable& t) override;
     void Reflect(sky::Fields& f) override;

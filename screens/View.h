@@ -26,6 +26,9 @@ public:
     virtual void OnBalanceChanged() {}
     virtual float WalkIn() { return 0; }
     virtual float WalkOut() { return 0; }
+    // The back key while this view is on screen and no dialog is open. By default it presses the
+    // view's back or close button; returns whether the key was used.
+    virtual bool OnBackKey();
 
     void BindHandlers(HandlerTable&) override {}
     void Reflect(sky::Fields& f) override;

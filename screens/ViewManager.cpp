@@ -2,13 +2,16 @@
 
 #include "foundation/DataErrors.h"
 #include "foundation/ViewRouter.h"
-
 #include "platform/Assets.h"
 #include "platform/Events.h"
 #include "platform/Fields.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "progress/DataManager.h"
+#include "screens/BackKey.h"
+#include "screens/DialogManager.h"
 #include "screens/ScreenAssets.h"
+#include "services/AdsManager.h"
 
 // The layers below the screens switch views through the router.
 static const bool routerInstalled = (ViewRouter::Install([](ViewIndex view, Action action) {
@@ -78,6 +81,22 @@ void ViewManager::Awake() {
 void ViewManager::OnDestroy() {
     DataManager::RemoveBalanceListener(balanceListener_);
     SingletonMono<ViewManager>::OnDestroy();
+}
+
+void ViewManager::Update() {
+    if (!BackKey::Pressed()) return;
+    bool used = false;
+    // An advert card or the consent question on top takes the key itself (the card closes when it
+    // may, the question waits for its answer); nothing behind them moves.
+    if (AdsManager::CoversScreen()) return;
+    if (DialogManager::IsInstanceValid() && DialogManager::CurrentDialog())
+        used = DialogManager::CurrentDialog()->OnBackKey();
+    else if (currentView && !nextView && !currentView->IsDestroyed())
+        used = currentView->OnBackKey();
+    if (used) {
+        sky::Input::ConsumeBack();
+        sky::Input::ConsumeButton("UI_BACK");
+    }
 }
 
 void ViewManager::Start() {

@@ -52,6 +52,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Start() override;
+    // Routes the back key: to the top dialog when one is open, else to the view on screen.
+    void Update() override;
 
 private:
     sky::Routine Init();

@@ -4,15 +4,16 @@
 # command to run and fails.
 set -euo pipefail
 
+# What playing needs (./run.sh): the compiler, the build tools and the game's libraries.
 PACKAGES=(
-  cmake ninja-build g++ clang pkg-config python3
+  cmake ninja-build g++ pkg-config python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   nlohmann-json3-dev libcurl4-openssl-dev libbox2d-dev libfmt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  fonts-dejavu-core
 )
 if [ "${1:-}" = "--test" ]; then
-  # The test run also fuzzes with clang's libFuzzer runtime.
-  PACKAGES+=(libclang-rt-14-dev)
+  # The test run adds the test and benchmark libraries, and fuzzes with clang's libFuzzer runtime.
+  PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -13,6 +13,7 @@ void Music::SetSource(sky::AudioSource* src) {
     if (!source) return;
     source->clip = sky::Assets::LoadClip(ClipPath());
     source->loop = true;
+    source->group = "music";
 }
 
 void Music::Play() {

@@ -5,9 +5,12 @@
 // xdg-open for addresses, the wall clock, adverts a player watches. Not supported here: screenshots
 // (the headless backend renders those).
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/Backend.h"
 #include "platform/Engine.h"
@@ -68,6 +71,15 @@ public:
     ClockSource& clock() override { return clock_; }
     AdvertPresentation& adverts() override { return adverts_; }
 
+    bool fullscreen() const override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
+    void SetFullscreen(bool on) override {
+        if (on == fullscreen()) return;
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+    }
+
 private:
     // F11 and Alt+Enter toggle fullscreen.
     bool HandleOwn(const SDL_Event& e) override {
@@ -75,9 +87,7 @@ private:
         SDL_Keycode k = e.key.keysym.sym;
         if (k != SDLK_F11 && !((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
             return false;
-        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-            Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+        SetFullscreen(!fullscreen());
         return true;
     }
 
@@ -91,19 +101,62 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> CreateSdlBackend(int width, int height, bool fullscreen) {
+std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::string& error) {
+    int width = request.width, height = request.height;
+    bool fullscreen = request.fullscreen;
+    const std::string& iconPath = request.iconPath;
+    // Without a display SDL would fall back to its offscreen driver and run a window nobody sees.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    bool offscreenAsked = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+    if (!offscreenAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        Log::Error(std::string("cannot start the video system: ") + SDL_GetError());
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // SDL reads SDL_GAMECONTROLLERCONFIG by itself; the player's own file comes on top. Pads
+    // already plugged in are reported as added after this, so they get the new mappings.
+    if (!request.controllerDb.empty()) {
+        if (SDL_RWops* rw = SDL_RWFromFile(request.controllerDb.c_str(), "rb")) {
+            int n = SDL_GameControllerAddMappingsFromRW(rw, 1);
+            if (n < 0)
+                Log::Warning("cannot read " + request.controllerDb + ": " + SDL_GetError());
+            else
+                Log::Info("game controller mappings: " + std::to_string(n) + " from " + request.controllerDb);
+        }
+    }
+    const char* used = SDL_GetCurrentVideoDriver();
+    if (!offscreenAsked && used && (std::string(used) == "offscreen" || std::string(used) == "dummy")) {
+        error = std::string("only the invisible \"") + used + "\" video driver is available";
+        SDL_Quit();
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // A remembered size larger than the screen (another monitor, a lower resolution) is clamped.
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
+    width = std::max(320, width);
+    height = std::max(180, height);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* w = SDL_CreateWindow("Skyclash", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     std::max(320, width), std::max(180, height), flags);
+    SDL_Window* w =
+        SDL_CreateWindow("Skyclash", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w) {
-        Log::Error(std::string("cannot open a window: ") + SDL_GetError());
+        error = SDL_GetError();
         SDL_Quit();
         return nullptr;
+    }
+    if (!iconPath.empty()) {
+        if (SDL_Surface* icon = IMG_Load(iconPath.c_str())) {
+            SDL_SetWindowIcon(w, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            Log::Warning("cannot read the window icon " + iconPath + ": " + IMG_GetError());
+        }
     }
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) {
@@ -111,7 +164,7 @@ std::unique_ptr<Backend> CreateSdlBackend(int width, int height, bool fullscreen
         r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r) {
-        Log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
         SDL_DestroyWindow(w);
         SDL_Quit();
         return nullptr;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
+#include "platform/Bindings.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
@@ -93,9 +95,14 @@ bool SdlInput::Handle(const SDL_Event& e) {
                 UI::Focus(nullptr);
             return true;
         }
+        Bindings::SetLastDevice(InputDevice::Keyboard);
         if (!e.key.repeat && (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK))
             Input::PressBack();
-        if (!e.key.repeat) keysDown_.insert(e.key.keysym.scancode);
+        if (!e.key.repeat) {
+            keysDown_.insert(e.key.keysym.scancode);
+            if (const char* name = SDL_GetScancodeName(e.key.keysym.scancode); name && *name)
+                Input::NotePressed(name, false);
+        }
         return true;
     }
     case SDL_TEXTINPUT:
@@ -103,6 +110,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
         return true;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+        Bindings::SetLastDevice(InputDevice::Pointer);
         Down(kMousePointer, LogicalToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         return true;
     case SDL_MOUSEMOTION:
@@ -119,6 +127,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
                           LogicalToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         return true;
     case SDL_FINGERDOWN: {
+        Bindings::SetLastDevice(InputDevice::Pointer);
         int p = PointerFor(e.tfinger.fingerId, true);
         Down(p, FingerToCanvas(e.tfinger.x, e.tfinger.y));
         return true;
@@ -164,11 +173,29 @@ bool SdlInput::Handle(const SDL_Event& e) {
         }
         return true;
     }
-    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONDOWN: {
+        Bindings::SetLastDevice(InputDevice::Gamepad);
         padDown_.insert(e.cbutton.button);
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-            Input::PressBack();
+        // Back goes back everywhere; Start only pauses a fight (the "PAUSE" button); B closes
+        // menus and dialogs ("UI_BACK") but is a fight action too, so it is not the back key.
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) Input::PressBack();
+        const char* name =
+            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        if (name) Input::NotePressed(name, true);
         return true;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+        // A trigger pulled past half way counts as a press of it (for binding).
+        if ((e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+             e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) &&
+            e.caxis.value > 16000) {
+            Bindings::SetLastDevice(InputDevice::Gamepad);
+            Input::NotePressed(
+                e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "lefttrigger" : "righttrigger", true);
+        } else if (std::abs(e.caxis.value) > 20000) {
+            Bindings::SetLastDevice(InputDevice::Gamepad);
+        }
+        return false;
     default:
         return false;
     }
@@ -184,22 +211,28 @@ void SdlInput::Publish() {
         textActive_ = typing;
     }
 
-    // Keyboard. While a text field has focus the letters type text and move nothing.
+    // Keyboard, through the bindings in effect. While a text field has focus the letters type
+    // text and move nothing.
     const Uint8* ks = SDL_GetKeyboardState(nullptr);
     auto key = [&](SDL_Scancode s) { return !typing && (ks[s] != 0 || keysDown_.count(s) != 0); };
-    float h = static_cast<float>((key(SDL_SCANCODE_RIGHT) || key(SDL_SCANCODE_D)) -
-                                 (key(SDL_SCANCODE_LEFT) || key(SDL_SCANCODE_A)));
-    float v = static_cast<float>((key(SDL_SCANCODE_UP) || key(SDL_SCANCODE_W)) -
-                                 (key(SDL_SCANCODE_DOWN) || key(SDL_SCANCODE_S)));
-    Input::SetAxis("keyboard", "Horizontal", h);
-    Input::SetAxis("keyboard", "Vertical", v);
-    Input::SetButton("keyboard", "ATK", key(SDL_SCANCODE_J));
-    Input::SetButton("keyboard", "KI", key(SDL_SCANCODE_K));
-    Input::SetButton("keyboard", "TELEPORT", key(SDL_SCANCODE_L));
-    Input::SetButton("keyboard", "BLOCK", key(SDL_SCANCODE_U));
-    Input::SetButton("keyboard", "CHARGE", key(SDL_SCANCODE_I));
-    Input::SetButton("keyboard", "SCREEN_TAB", key(SDL_SCANCODE_SPACE));
-    // The training room: its panel, freeze, one frame, reset positions, record the dummy.
+    auto bound = [&](const char* action) {
+        SDL_Scancode sc = SDL_GetScancodeFromName(Bindings::Key(action).c_str());
+        return sc != SDL_SCANCODE_UNKNOWN && key(sc);
+    };
+    bool kUp = key(SDL_SCANCODE_UP) || bound("UP"), kDown = key(SDL_SCANCODE_DOWN) || bound("DOWN");
+    bool kLeft = key(SDL_SCANCODE_LEFT) || bound("LEFT"), kRight = key(SDL_SCANCODE_RIGHT) || bound("RIGHT");
+    Input::SetAxis("keyboard", "Horizontal", static_cast<float>(kRight - kLeft));
+    Input::SetAxis("keyboard", "Vertical", static_cast<float>(kUp - kDown));
+    for (const char* action : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"})
+        Input::SetButton("keyboard", action, bound(action));
+    Input::SetButton("keyboard", "UI_UP", kUp);
+    Input::SetButton("keyboard", "UI_DOWN", kDown);
+    Input::SetButton("keyboard", "UI_LEFT", kLeft);
+    Input::SetButton("keyboard", "UI_RIGHT", kRight);
+    Input::SetButton("keyboard", "UI_OK",
+                     key(SDL_SCANCODE_RETURN) || key(SDL_SCANCODE_KP_ENTER) || bound("ATK"));
+    // The training room: its panel, freeze, one frame, reset positions, record the dummy. These
+    // keys are not offered for binding.
     Input::SetButton("keyboard", "PRACTICE", key(SDL_SCANCODE_F1));
     Input::SetButton("keyboard", "FREEZE", key(SDL_SCANCODE_F));
     Input::SetButton("keyboard", "STEP", key(SDL_SCANCODE_PERIOD));
@@ -210,8 +243,8 @@ void SdlInput::Publish() {
 
     // Game controllers: the strongest stick or d-pad wins per axis, buttons of any pad count.
     float gh = 0, gv = 0;
-    bool atk = false, ki = false, tele = false, block = false, charge = false, tab = false;
-    bool practice = false, reset = false;
+    std::map<std::string, bool> held;
+    bool uiOk = false, uiBack = false, pause = false, practice = false, reset = false;
     for (auto& entry : pads_) {
         SDL_GameController* pad = entry.second; // a named variable: clang 14 cannot capture a binding
         auto btn = [&](SDL_GameControllerButton b) {
@@ -225,23 +258,35 @@ void SdlInput::Publish() {
         if (btn(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) pv = -1;
         gh = Pick(gh, ph);
         gv = Pick(gv, pv);
-        atk |= btn(SDL_CONTROLLER_BUTTON_A);
-        ki |= btn(SDL_CONTROLLER_BUTTON_X);
-        tele |= btn(SDL_CONTROLLER_BUTTON_B);
-        block |= btn(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-        charge |= btn(SDL_CONTROLLER_BUTTON_Y);
-        tab |= btn(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+        for (const std::string& action : Bindings::PadActions()) {
+            std::string name = Bindings::Pad(action);
+            bool on = false;
+            if (name == "lefttrigger" || name == "righttrigger")
+                on = SDL_GameControllerGetAxis(pad, name == "lefttrigger"
+                                                        ? SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                                        : SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
+            else if (SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
+                     b != SDL_CONTROLLER_BUTTON_INVALID)
+                on = btn(b);
+            held[action] = held[action] || on;
+        }
+        uiOk |= btn(SDL_CONTROLLER_BUTTON_A);
+        uiBack |= btn(SDL_CONTROLLER_BUTTON_B);
+        pause |= btn(SDL_CONTROLLER_BUTTON_START);
         practice |= btn(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
         reset |= btn(SDL_CONTROLLER_BUTTON_LEFTSTICK);
     }
     Input::SetAxis("gamepad", "Horizontal", gh);
     Input::SetAxis("gamepad", "Vertical", gv);
-    Input::SetButton("gamepad", "ATK", atk);
-    Input::SetButton("gamepad", "KI", ki);
-    Input::SetButton("gamepad", "TELEPORT", tele);
-    Input::SetButton("gamepad", "BLOCK", block);
-    Input::SetButton("gamepad", "CHARGE", charge);
-    Input::SetButton("gamepad", "SCREEN_TAB", tab);
+    for (const char* action : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"})
+        Input::SetButton("gamepad", action, held[action]);
+    Input::SetButton("gamepad", "UI_UP", gv > 0.5f);
+    Input::SetButton("gamepad", "UI_DOWN", gv < -0.5f);
+    Input::SetButton("gamepad", "UI_LEFT", gh < -0.5f);
+    Input::SetButton("gamepad", "UI_RIGHT", gh > 0.5f);
+    Input::SetButton("gamepad", "UI_OK", uiOk);
+    Input::SetButton("gamepad", "UI_BACK", uiBack);
+    Input::SetButton("gamepad", "PAUSE", pause);
     Input::SetButton("gamepad", "PRACTICE", practice);
     Input::SetButton("gamepad", "RESET", reset);
     keysDown_.clear();

@@ -25,8 +25,11 @@ void SdlWindow::PollEvents(Engine& engine) {
         if (e.type == SDL_QUIT) {
             engine.RequestQuit();
         } else if (e.type == SDL_WINDOWEVENT) {
+            // A minimised window counts as out of focus (a fight pauses) until it has focus again.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 focused_ = false;
                 input_.ReleasePointers();
             }

@@ -174,7 +174,8 @@ const Row kRows[] = {
 class CorruptFile : public ::testing::TestWithParam<size_t> {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("skyclash-matrix-" + std::to_string(GetParam()));
+        dir = fs::temp_directory_path() /
+              ("skyclash-matrix-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

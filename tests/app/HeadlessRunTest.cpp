@@ -282,18 +282,23 @@ TEST_F(HeadlessRun, TheBackKeyGoesToTheConsentPanelAndTheSponsorCardFirst) {
 {"frame": 80, "click": "ShowOfferWall"}
 {"frame": 90, "key": "Escape"}
 {"frame": 120, "key": "Escape"}
-{"frame": 125, "quit": true}
+{"frame": 150, "key": "Escape"}
+{"frame": 155, "quit": true}
 )");
     ASSERT_EQ(Run("--headless " + Home("back") + " --script " + script + " --events -"), 0) << err;
-    std::vector<int64_t> exitDialogs;
+    std::vector<int64_t> exitDialogs, closed;
     bool closedEarly = false;
     for (const auto& e : JsonLines(out)) {
         if (e["type"] == "dialog" && e["dialog"] == "ExitGameDialog") exitDialogs.push_back(e["frame"]);
+        if (e["type"] == "dialogClosed") closed.push_back(e["frame"]);
         if (e["type"] == "ad" && e["kind"] == "rewarded" && e["result"] == "closed")
             closedEarly = e["frame"] == 90;
     }
     EXPECT_TRUE(closedEarly);
-    EXPECT_EQ(exitDialogs, std::vector<int64_t>{120}); // only once nothing covers the menu
+    // The card's reward message is the top dialog then: the next back closes it, the one after
+    // offers to quit, once nothing covers the menu.
+    EXPECT_EQ(closed, std::vector<int64_t>{120});
+    EXPECT_EQ(exitDialogs, std::vector<int64_t>{150});
 }
 
 // settings.json is read before the run, yet its trouble reaches the event stream, with its cause.

@@ -152,7 +152,7 @@ TEST(Script, AMalformedLineIsNamedByFileAndLine) {
         {R"({"frame": 0, "down": "ATK"})", "\"frame\": expected a frame number from 1"},
         {R"({"frame": 1, "down": "ATK", "hold": "KI"})", "exactly one action"},
         {R"({"frame": 1, "axis": [1]})", "\"axis\": expected [x, y]"},
-        {R"({"frame": 1, "key": "Space"})", "\"key\": only \"Escape\""},
+        {R"({"frame": 1, "key": "Hyper"})", "\"key\": unknown key \"Hyper\""},
         {R"({"frame": 1, "hold": "KI", "frames": 0})", "\"frames\": expected"},
         {R"({"frame": 1, "delay": 3, "tap": true})", "\"delay\" goes with \"on\""},
         {R"({"on": "", "tap": true})", "\"on\": expected"},

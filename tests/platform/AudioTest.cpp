@@ -1,7 +1,11 @@
 // Audio sources over the headless backend's recording audio, clip lengths from WAV headers, and
 // haptics calls.
 #include "platform/Audio.h"
+
+#include <cmath>
+
 #include "platform/Assets.h"
+#include "platform/Display.h"
 #include "platform/Haptics.h"
 #include "platform/RecordingAudio.h"
 #include "tests/platform/UiFixture.h"
@@ -118,6 +122,41 @@ TEST_F(AudioTest, HapticsAreRecorded) {
     EXPECT_EQ(calls[0].frame, 1);
     EXPECT_EQ(calls[1].kind, "pulse");
     EXPECT_EQ(calls[2].kind, "cancel");
+}
+
+} // namespace
+
+namespace {
+
+// The player's volumes scale every voice of their group, and music ducks while the window is out
+// of focus (and comes back when it returns).
+TEST_F(AudioTest, GroupVolumesScaleVoicesAndMusicDucksWithoutFocus) {
+    uitest::WriteWav(dir / "Audio" / "Tune.wav", 2.0f);
+    sky::AudioSource* sfx = Source("Audio/Tune");
+    sky::AudioSource* music = Source("Audio/Tune");
+    music->group = "music";
+    sky::AudioSource::SetGroupVolume("sound", 0.5f);
+    sky::AudioSource::SetGroupVolume("music", 0.8f);
+    Steps(1);
+    sfx->Play();
+    music->Play();
+    const auto& played = engine->backend()->audio().history();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_FLOAT_EQ(played[0].volume, 0.5f);
+    EXPECT_FLOAT_EQ(played[1].volume, 0.8f);
+
+    sky::Display::SimulateFocus(false);
+    EXPECT_FLOAT_EQ(music->Gain(), 0.8f * 0.3f);
+    EXPECT_FLOAT_EQ(sfx->Gain(), 0.5f);
+    sky::Display::SimulateFocus(true);
+    EXPECT_FLOAT_EQ(music->Gain(), 0.8f);
+
+    sky::AudioSource::SetGroupVolume("music", std::nanf("")); // nonsense reads as full volume
+    EXPECT_FLOAT_EQ(sky::AudioSource::GroupVolume("music"), 1.0f);
+    sky::AudioSource::SetGroupVolume("sound", 7);
+    EXPECT_FLOAT_EQ(sky::AudioSource::GroupVolume("sound"), 1.0f);
+    sky::Display::SimulateFocus(std::nullopt);
+    sky::AudioSource::SetGroupVolume("sound", 1);
 }
 
 } // namespace

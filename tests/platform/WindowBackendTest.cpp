@@ -22,7 +22,11 @@ protected:
         sky::Log::SetConsole(false);
         dir = std::filesystem::temp_directory_path() / ("skyui_window_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        auto backend = sky::CreateSdlBackend(width, height, false);
+        sky::WindowRequest w;
+        w.width = width;
+        w.height = height;
+        std::string why;
+        auto backend = sky::CreateSdlBackend(w, why);
         if (!backend) GTEST_SKIP() << "no SDL video driver";
         sky::EngineConfig cfg;
         cfg.dataDir = dir.string();

@@ -1,0 +1,373 @@
+#include "platform/Bindings.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "platform/Assets.h"
+#include "platform/Fields.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace sky {
+
+namespace {
+
+struct Defaults {
+    const char* action;
+    const char* key;
+    const char* pad; // nullptr: no pad button (movement)
+};
+constexpr Defaults kDefaults[] = {
+    {"UP", "W", nullptr},   {"DOWN", "S", nullptr},
+    {"LEFT", "A", nullptr}, {"RIGHT", "D", nullptr},
+    {"ATK", "J", "a"},      {"KI", "K", "x"},
+    {"TELEPORT", "L", "b"}, {"BLOCK", "U", "rightshoulder"},
+    {"CHARGE", "I", "y"},   {"SCREEN_TAB", "Space", "leftshoulder"},
+};
+
+struct Table {
+    std::map<std::string, std::string> keys, pads;
+    std::string path;
+    // The game was made for touch: the on-screen controls show until a key or a pad is used.
+    InputDevice last = InputDevice::Pointer;
+    int revision = 0;
+};
+Table MakeDefaults() {
+    Table t;
+    for (const auto& d : kDefaults) {
+        t.keys[d.action] = d.key;
+        if (d.pad) t.pads[d.action] = d.pad;
+    }
+    return t;
+}
+Table& T() {
+    static Table t = MakeDefaults();
+    return t;
+}
+
+// Keys a player may bind: letters, digits, the space bar, modifiers and the punctuation of a
+// US layout, the keypad and the editing block. The menus keep the arrows, Enter, Escape,
+// Backspace and F11, and the training room F1, F, R, T and the full stop, so those are never taken.
+const std::set<std::string>& BindableKeys() {
+    static const std::set<std::string> keys = [] {
+        std::set<std::string> k;
+        for (char c = 'A'; c <= 'Z'; ++c)
+            if (c != 'F' && c != 'R' && c != 'T') k.insert(std::string(1, c));
+        for (char c = '0'; c <= '9'; ++c) {
+            k.insert(std::string(1, c));
+            k.insert(std::string("Keypad ") + c);
+        }
+        for (const char* s : {"Space",    "Tab",       "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl",
+                              "Left Alt", "Right Alt", ";",          "'",           ",",         "/",
+                              "\\",       "[",         "]",          "-",           "=",         "`",
+                              "Home",     "End",       "PageUp",     "PageDown",    "Insert",    "Delete",
+                              "Keypad +", "Keypad -",  "Keypad *",   "Keypad /",    "Keypad ."})
+            k.insert(s);
+        return k;
+    }();
+    return keys;
+}
+const std::set<std::string>& BindablePads() {
+    // The stick clicks belong to the training room.
+    static const std::set<std::string> pads = {
+        "a", "b", "x", "y", "leftshoulder", "rightshoulder", "lefttrigger", "righttrigger"};
+    return pads;
+}
+
+std::string Get(const std::map<std::string, std::string>& m, const std::string& action) {
+    auto it = m.find(action);
+    return it == m.end() ? std::string() : it->second;
+}
+
+Result<bool> Assign(std::map<std::string, std::string>& m, const std::string& action, const std::string& name,
+                    const std::set<std::string>& allowed, const char* what) {
+    if (!m.count(action)) return Result<bool>::Fail("no action \"" + action + "\" takes a " + what);
+    if (!allowed.count(name)) return Result<bool>::Fail("\"" + name + "\" cannot be bound");
+    for (auto& [other, bound] : m)
+        if (other != action && bound == name)
+            return Result<bool>::Fail("\"" + name + "\" is already used by " + other);
+    if (m[action] != name) {
+        m[action] = name;
+        ++T().revision;
+    }
+    return true;
+}
+
+} // namespace
+
+const std::vector<std::string>& Bindings::KeyActions() {
+    static const std::vector<std::string> v = [] {
+        std::vector<std::string> a;
+        for (const auto& d : kDefaults)
+            a.push_back(d.action);
+        return a;
+    }();
+    return v;
+}
+
+const std::vector<std::string>& Bindings::PadActions() {
+    static const std::vector<std::string> v = [] {
+        std::vector<std::string> a;
+        for (const auto& d : kDefaults)
+            if (d.pad) a.push_back(d.action);
+        return a;
+    }();
+    return v;
+}
+
+std::string Bindings::Key(const std::string& action) {
+    return Get(T().keys, action);
+}
+std::string Bindings::Pad(const std::string& action) {
+    return Get(T().pads, action);
+}
+std::string Bindings::DefaultKey(const std::string& action) {
+    for (const auto& d : kDefaults)
+        if (action == d.action) return d.key;
+    return {};
+}
+std::string Bindings::DefaultPad(const std::string& action) {
+    for (const auto& d : kDefaults)
+        if (action == d.action && d.pad) return d.pad;
+    return {};
+}
+
+Result<bool> Bindings::SetKey(const std::string& action, const std::string& key) {
+    return Assign(T().keys, action, key, BindableKeys(), "key");
+}
+Result<bool> Bindings::SetPad(const std::string& action, const std::string& button) {
+    return Assign(T().pads, action, button, BindablePads(), "pad button");
+}
+
+bool Bindings::IsBindableKey(const std::string& key) {
+    return BindableKeys().count(key) != 0;
+}
+
+void Bindings::ResetToDefaults() {
+    Table fresh = MakeDefaults();
+    T().keys = fresh.keys;
+    T().pads = fresh.pads;
+    ++T().revision;
+}
+
+std::string Bindings::Path() {
+    return T().path;
+}
+
+Json Bindings::ToJson() {
+    Json keys = Json::object(), pads = Json::object();
+    for (auto& [a, k] : T().keys)
+        keys[a] = k;
+    for (auto& [a, p] : T().pads)
+        pads[a] = p;
+    return {{"keyboard", keys}, {"gamepad", pads}};
+}
+
+void Bindings::Load(const std::string& path) {
+    ResetToDefaults();
+    T().path = path;
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
+    std::string text, error;
+    // A table of a dozen names: anything larger than the settings' bound is not one.
+    if (!ReadBoundedFile(path, JsonBound::kSettings, text, &error)) {
+        Log::Error(error + "; using the default keys");
+        return;
+    }
+    LoadText(text, path);
+}
+
+void Bindings::LoadText(const std::string& text, const std::string& path) {
+    ResetToDefaults();
+    JsonLimits limits;
+    limits.maxBytes = JsonBound::kSettings;
+    auto parsed = ParseJson(text, path, limits);
+    if (!parsed.ok() || !parsed.value().is_object()) {
+        Log::Error((parsed.ok() ? path + ": expected an object" : parsed.error()) +
+                   "; using the default keys");
+        return;
+    }
+    const Json& j = parsed.value();
+    // Each section as a whole over the defaults, so a table with two actions swapped (saved by the
+    // controls screen) reads back as it was: every good entry of the file is taken first; an entry
+    // that is bad keeps its default; where the file gives one name to two actions, the first (in
+    // the controls screen's order) keeps it and the other its default; where a file entry takes
+    // the default of an action the file leaves alone, the entry gives way.
+    auto apply = [&](const char* section, bool pad) {
+        if (!j.contains(section)) return;
+        const Json& s = j[section];
+        if (!s.is_object()) {
+            Log::Warning("key bindings " + path + ": key \"" + section + "\": expected an object");
+            return;
+        }
+        auto& table = pad ? T().pads : T().keys;
+        const auto& allowed = pad ? BindablePads() : BindableKeys();
+        auto warn = [&](const std::string& action, const std::string& why) {
+            Log::Warning("key bindings " + path + ": key \"" + section + "." + action + "\": " + why +
+                         "; keeping the default");
+        };
+        std::map<std::string, std::string> wanted; // action -> name from the file
+        for (auto it = s.begin(); it != s.end(); ++it) {
+            if (!table.count(it.key())) {
+                warn(it.key(), "no such action");
+            } else if (!it.value().is_string() || !allowed.count(it.value().get<std::string>())) {
+                warn(it.key(), "not a name that can be bound");
+            } else {
+                wanted[it.key()] = it.value().get<std::string>();
+            }
+        }
+        const auto& order = pad ? PadActions() : KeyActions();
+        std::map<std::string, std::string> result = table; // the defaults
+        std::set<std::string> taken;
+        for (const std::string& action : order) {
+            auto w = wanted.find(action);
+            if (w == wanted.end()) continue;
+            if (!taken.insert(w->second).second) {
+                warn(action, "\"" + w->second + "\" is used by another action");
+                continue;
+            }
+            result[action] = w->second;
+        }
+        // A default left in place may collide with a name the file took: that file entry gives way
+        // to its own default, until nothing collides (each step puts one more action back).
+        for (size_t step = 0; step <= order.size(); ++step) {
+            std::map<std::string, std::vector<std::string>> users;
+            for (const std::string& action : order)
+                users[result[action]].push_back(action);
+            std::string revert;
+            for (auto& [name, actions] : users) {
+                if (actions.size() < 2) continue;
+                for (const std::string& action : actions)
+                    if (result[action] != (pad ? DefaultPad(action) : DefaultKey(action))) revert = action;
+                if (!revert.empty()) break;
+                Log::Warning("key bindings " + path + ": section \"" + section +
+                             "\" cannot be used as it stands; using the default keys there");
+                return;
+            }
+            if (revert.empty()) break;
+            warn(revert, "\"" + result[revert] + "\" is needed by another action");
+            result[revert] = pad ? DefaultPad(revert) : DefaultKey(revert);
+        }
+        table = result;
+        ++T().revision;
+    };
+    apply("keyboard", false);
+    apply("gamepad", true);
+}
+
+bool Bindings::Save() {
+    if (T().path.empty()) return false;
+    std::string error;
+    if (!Files::WriteFileAtomic(T().path, ToJson().dump(2) + "\n", &error)) {
+        Log::Error("key bindings: " + error);
+        return false;
+    }
+    return true;
+}
+
+std::string Bindings::KeyLabel(const std::string& key) {
+    if (key == "Space") return "SPACE";
+    if (key.size() == 1) return key;
+    std::string up = key;
+    std::transform(up.begin(), up.end(), up.begin(), [](unsigned char c) { return std::toupper(c); });
+    return up;
+}
+
+std::string Bindings::PadLabel(const std::string& b) {
+    static const std::map<std::string, std::string> names = {{"a", "A"},
+                                                             {"b", "B"},
+                                                             {"x", "X"},
+                                                             {"y", "Y"},
+                                                             {"leftshoulder", "LB"},
+                                                             {"rightshoulder", "RB"},
+                                                             {"lefttrigger", "LT"},
+                                                             {"righttrigger", "RT"},
+                                                             {"leftstick", "L3"},
+                                                             {"rightstick", "R3"}};
+    auto it = names.find(b);
+    return it == names.end() ? b : it->second;
+}
+
+std::string Bindings::Prompt(const std::string& action, InputDevice device) {
+    bool pad = device == InputDevice::Gamepad;
+    if (action == "MOVE")
+        return pad ? "left stick / d-pad"
+                   : KeyLabel(Key("UP")) + " " + KeyLabel(Key("LEFT")) + " " + KeyLabel(Key("DOWN")) + " " +
+                         KeyLabel(Key("RIGHT")) + " / arrows";
+    if (action == "BACK") return pad ? "B" : "ESC";
+    if (action == "PAUSE") return pad ? "START" : "ESC";
+    if (action == "OK") return pad ? "A" : "ENTER";
+    if (pad) {
+        std::string b = Pad(action);
+        return b.empty() ? std::string() : PadLabel(b);
+    }
+    std::string k = Key(action);
+    return k.empty() ? std::string() : KeyLabel(k);
+}
+
+std::string Bindings::Format(const std::string& text, InputDevice device) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == '{') {
+            size_t close = text.find('}', i + 1);
+            if (close != std::string::npos) {
+                std::string name = text.substr(i + 1, close - i - 1);
+                // "{PAD_ATK}" and "{KEY_ATK}" name one device whatever is in use.
+                std::string p = name.rfind("PAD_", 0) == 0   ? Prompt(name.substr(4), InputDevice::Gamepad)
+                                : name.rfind("KEY_", 0) == 0 ? Prompt(name.substr(4), InputDevice::Keyboard)
+                                                             : Prompt(name, device);
+                if (!p.empty()) {
+                    out += p;
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+InputDevice Bindings::LastDevice() {
+    return T().last;
+}
+void Bindings::SetLastDevice(InputDevice d) {
+    if (T().last == d) return;
+    T().last = d;
+    ++T().revision;
+}
+int Bindings::Revision() {
+    return T().revision;
+}
+
+// ---- BindingText ----
+
+void BindingText::Reflect(Fields& f) {
+    f("format", format)("device", device);
+}
+
+void BindingText::OnEnable() {
+    shown_ = -1;
+    Refresh();
+}
+
+void BindingText::Update() {
+    if (shown_ != Bindings::Revision()) Refresh();
+}
+
+void BindingText::Refresh() {
+    shown_ = Bindings::Revision();
+    auto* t = node() ? node()->GetComponent<Text>() : nullptr;
+    if (!t) return;
+    InputDevice d = device == "gamepad"                              ? InputDevice::Gamepad
+                    : device == "keyboard"                           ? InputDevice::Keyboard
+                    : Bindings::LastDevice() == InputDevice::Gamepad ? InputDevice::Gamepad
+                                                                     : InputDevice::Keyboard;
+    t->text = Bindings::Format(format, d);
+}
+
+SKY_REGISTER_COMPONENT(BindingText);
+
+} // namespace sky

@@ -1,0 +1,80 @@
+// Which keyboard key and which gamepad button fire each fight action. The window backend reads
+// the bindings in effect every frame; screens print them (help, tutorial, on-screen buttons), so
+// what the player is told is always what the game listens to. Stored as "bindings.json" in the
+// configuration folder. Keys are named as SDL names them ("J", "Left Shift", "Space"); pad buttons
+// by the controller database's names ("a", "x", "rightshoulder").
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Json.h"
+#include "platform/UI.h"
+
+namespace sky {
+
+enum class InputDevice { Keyboard, Gamepad, Pointer };
+
+class Bindings {
+public:
+    // Every fight action with a keyboard key, in the order the controls screen lists them.
+    static const std::vector<std::string>& KeyActions();
+    // The actions a pad button fires (movement stays on the stick and d-pad).
+    static const std::vector<std::string>& PadActions();
+
+    static std::string Key(const std::string& action);
+    static std::string Pad(const std::string& action);
+    static std::string DefaultKey(const std::string& action);
+    static std::string DefaultPad(const std::string& action);
+
+    // Binds a key (or pad button) to an action. Refused with a reason, and nothing changes, when
+    // another action already uses it, when it is a key the menus need (arrows, Enter, Escape,
+    // Backspace, F11) or the pad's Back/Start/d-pad, or when the name is unknown.
+    static Result<bool> SetKey(const std::string& action, const std::string& key);
+    static Result<bool> SetPad(const std::string& action, const std::string& button);
+    static void ResetToDefaults();
+    static bool IsBindableKey(const std::string& key);
+
+    // The file in the configuration folder. Load keeps the defaults for anything missing, unknown
+    // or conflicting (one warning line names the file and the key); Save writes the whole table.
+    static std::string Path();
+    static void Load(const std::string& path);
+    // The same from text already read; `where` names it in warnings.
+    static void LoadText(const std::string& text, const std::string& where);
+    static bool Save();
+    static Json ToJson();
+
+    // Labels for prompts: the key or pad button in effect, as the player sees it on the device.
+    static std::string KeyLabel(const std::string& key);
+    static std::string PadLabel(const std::string& button);
+    // The prompt for an action on the given device; "MOVE" is the four movement keys or the stick.
+    static std::string Prompt(const std::string& action, InputDevice device);
+    // Replaces every "{ACTION}" in a text by Prompt(ACTION, device), "{PAD_ACTION}" and
+    // "{KEY_ACTION}" by the prompt of that device; other text stays as written.
+    static std::string Format(const std::string& text, InputDevice device);
+
+    // The device the player used last (keyboard, a pad, or the mouse / touch). The backends report
+    // it; prompts follow it.
+    static InputDevice LastDevice();
+    static void SetLastDevice(InputDevice d);
+    // Counts changes to the table or the device, so labels know when to redraw.
+    static int Revision();
+};
+
+// A label whose text is a template with "{ACTION}" placeholders, filled from the bindings in
+// effect for the device in use (a keyboard player reads "J", a pad player reads "A").
+class BindingText : public Component {
+public:
+    std::string format;
+    // Keyboard or pad only: "" follows the last device, "keyboard" or "gamepad" fixes one.
+    std::string device;
+    void Reflect(Fields& f) override;
+    void OnEnable() override;
+    void Update() override;
+    void Refresh();
+
+private:
+    int shown_ = -1;
+};
+
+} // namespace sky

@@ -1,0 +1,28 @@
+// Sound and video settings: sound and music volumes (beside the on/off switches of the settings
+// screen), fullscreen, and the on-screen controls (shown, hidden or automatic; size, opacity).
+// Every change is saved at once.
+#pragma once
+#include "platform/UI.h"
+#include "screens/View.h"
+
+class AudioVideoView : public View {
+public:
+    void Setup(ViewParamsPtr viewParams) override;
+    void WalkedIn() override;
+    void OnFullscreen();
+    void OnTouchControls();
+    void OnBack();
+    void BindHandlers(HandlerTable& t) override;
+    void Awake() override;
+
+private:
+    struct Row {
+        sky::Slider* slider = nullptr;
+        sky::Text* value = nullptr;
+    };
+    Row Find(const char* row, const char* slider);
+    void Show();
+    Row sound_, music_, size_, opacity_;
+    sky::Text* fullscreen_ = nullptr;
+    sky::Text* controls_ = nullptr;
+};

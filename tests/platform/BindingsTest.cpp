@@ -1,0 +1,113 @@
+// Key bindings: saved and read back, conflicts and reserved keys refused with nothing changed, a
+// damaged file keeps the defaults for what is bad, and prompts follow the table in effect.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Bindings.h"
+#include "platform/Log.h"
+
+namespace {
+
+class BindingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sky::Log::SetConsole(false);
+        dir = std::filesystem::temp_directory_path() / ("skybind_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        path = (dir / "bindings.json").string();
+        sky::Bindings::Load(path);
+    }
+    void TearDown() override {
+        sky::Bindings::Load("");
+        std::filesystem::remove_all(dir);
+        sky::Log::SetConsole(true);
+    }
+    void Write(const std::string& text) { std::ofstream(path) << text; }
+    std::filesystem::path dir;
+    std::string path;
+};
+
+TEST_F(BindingsTest, DefaultsAreTheKeysTheGameHasAlwaysUsed) {
+    EXPECT_EQ(sky::Bindings::Key("ATK"), "J");
+    EXPECT_EQ(sky::Bindings::Key("KI"), "K");
+    EXPECT_EQ(sky::Bindings::Key("TELEPORT"), "L");
+    EXPECT_EQ(sky::Bindings::Key("BLOCK"), "U");
+    EXPECT_EQ(sky::Bindings::Key("CHARGE"), "I");
+    EXPECT_EQ(sky::Bindings::Pad("BLOCK"), "rightshoulder");
+}
+
+TEST_F(BindingsTest, ARemapIsSavedAndReadBack) {
+    ASSERT_TRUE(sky::Bindings::SetKey("ATK", "H").ok());
+    ASSERT_TRUE(sky::Bindings::SetPad("KI", "righttrigger").ok());
+    ASSERT_TRUE(sky::Bindings::Save());
+    sky::Bindings::ResetToDefaults();
+    EXPECT_EQ(sky::Bindings::Key("ATK"), "J");
+    sky::Bindings::Load(path);
+    EXPECT_EQ(sky::Bindings::Key("ATK"), "H");
+    EXPECT_EQ(sky::Bindings::Pad("KI"), "righttrigger");
+    EXPECT_EQ(sky::Bindings::Prompt("ATK", sky::InputDevice::Keyboard), "H");
+    EXPECT_EQ(sky::Bindings::Prompt("KI", sky::InputDevice::Gamepad), "RT");
+    EXPECT_EQ(sky::Bindings::Format("ATK ({ATK}), pad {PAD_ATK}", sky::InputDevice::Keyboard),
+              "ATK (H), pad A");
+}
+
+TEST_F(BindingsTest, ConflictsAndReservedKeysAreRefusedAndChangeNothing) {
+    struct Case {
+        const char* action;
+        const char* key;
+        bool pad;
+    } refused[] = {
+        {"ATK", "K", false},      // KI has it
+        {"ATK", "Escape", false}, // the back key
+        {"UP", "Up", false},      // the menus' arrows
+        {"ATK", "Return", false}, // Enter presses menu buttons
+        {"ATK", "F11", false},    // fullscreen
+        {"NOPE", "H", false},     // no such action
+        {"KI", "a", true},        // ATK has it
+        {"KI", "start", true},    // Start pauses
+        {"UP", "x", true},        // movement stays on the stick
+    };
+    for (const Case& c : refused) {
+        std::string before = sky::Bindings::ToJson().dump();
+        auto r = c.pad ? sky::Bindings::SetPad(c.action, c.key) : sky::Bindings::SetKey(c.action, c.key);
+        EXPECT_FALSE(r.ok()) << c.action << " <- " << c.key;
+        EXPECT_EQ(sky::Bindings::ToJson().dump(), before) << c.action << " <- " << c.key;
+    }
+    // The same key for the same action is no conflict.
+    EXPECT_TRUE(sky::Bindings::SetKey("ATK", "J").ok());
+}
+
+TEST_F(BindingsTest, ASwapMadeInStepsReadsBackAsSaved) {
+    // ATK and KI trade keys through a third one, as a player does on the controls screen.
+    ASSERT_TRUE(sky::Bindings::SetKey("ATK", "H").ok());
+    ASSERT_TRUE(sky::Bindings::SetKey("KI", "J").ok());
+    ASSERT_TRUE(sky::Bindings::SetKey("ATK", "K").ok());
+    EXPECT_FALSE(sky::Bindings::SetPad("ATK", "leftshoulder").ok()); // SCREEN_TAB has it
+    ASSERT_TRUE(sky::Bindings::Save());
+    sky::Bindings::Load(path);
+    EXPECT_EQ(sky::Bindings::Key("ATK"), "K");
+    EXPECT_EQ(sky::Bindings::Key("KI"), "J");
+    // A file entry that takes the default of an action it leaves alone gives way; the rest stays.
+    Write(R"({"keyboard": {"BLOCK": "I", "TELEPORT": "O"}})");
+    sky::Bindings::Load(path);
+    EXPECT_EQ(sky::Bindings::Key("BLOCK"), "U");
+    EXPECT_EQ(sky::Bindings::Key("CHARGE"), "I");
+    EXPECT_EQ(sky::Bindings::Key("TELEPORT"), "O");
+}
+
+TEST_F(BindingsTest, ABadFileKeepsTheDefaultsForWhatIsBad) {
+    Write(R"({"keyboard": {"ATK": "H", "KI": "H", "BLOCK": 7, "CHARGE": "Escape"}, "gamepad": []})");
+    sky::Bindings::Load(path);
+    EXPECT_EQ(sky::Bindings::Key("ATK"), "H");
+    EXPECT_EQ(sky::Bindings::Key("KI"), "K"); // H was taken by then
+    EXPECT_EQ(sky::Bindings::Key("BLOCK"), "U");
+    EXPECT_EQ(sky::Bindings::Key("CHARGE"), "I");
+    EXPECT_EQ(sky::Bindings::Pad("ATK"), "a");
+    Write("not json");
+    sky::Bindings::Load(path);
+    EXPECT_EQ(sky::Bindings::Key("ATK"), "J");
+}
+
+} // namespace
