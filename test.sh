@@ -6,30 +6,40 @@ cd "$(dirname "$0")"
 scripts/deps.sh --test
 jobs=$(nproc)
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYCLASH_SANITIZE=ON -DSKYCLASH_BENCH=ON
-cmake --build build/test -j "$jobs"
+# One tree builds the tests, the benchmarks and, with clang, the libFuzzer programs, so the game
+# is compiled once. ctest runs each test program as one process: under the sanitizers a process
+# start costs more than most test cases.
+fuzz=OFF
+if command -v clang++ >/dev/null && [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ]; then
+  fuzz=ON
+  export CC=clang CXX=clang++
+fi
+tree=build/test
+if [ -f $tree/CMakeCache.txt ] && ! grep -q "^CMAKE_CXX_COMPILER:.*${CXX:-c++}" $tree/CMakeCache.txt; then
+  rm -f $tree/CMakeCache.txt # made by another compiler
+fi
+cmake -S . -B $tree -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYCLASH_SANITIZE=ON -DSKYCLASH_BENCH=ON \
+  -DSKYCLASH_FUZZ=$fuzz -DSKYCLASH_TEST_PER_CASE=OFF
+cmake --build $tree -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+ctest --test-dir $tree --output-on-failure -j "$jobs"
 
 # Fuzzing: clang's libFuzzer, a bounded time per target.
-if command -v clang++ >/dev/null && [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ]; then
-  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSKYCLASH_FUZZ=ON -DSKYCLASH_TESTS=OFF -DSKYCLASH_BENCH=OFF >/dev/null
-  cmake --build build/fuzz -j "$jobs"
-  mkdir -p build/fuzz/logs
-  for f in build/fuzz/fuzz_*; do
+if [ $fuzz = ON ]; then
+  mkdir -p $tree/fuzz-logs
+  for f in $tree/fuzz_*; do
     [ -f "$f" ] && [ -x "$f" ] || continue # only the fuzz programs, not files beside them
     name=$(basename "$f")
-    corpus=build/fuzz/corpus/$name
+    corpus=$tree/fuzz-corpus/$name
     mkdir -p "$corpus"
     seeds=tests/fixtures/fuzz/${name#fuzz_}
     [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
     echo "fuzzing $name for ${SKYCLASH_FUZZ_SECONDS:-20}s"
-    "$f" -max_total_time="${SKYCLASH_FUZZ_SECONDS:-20}" -max_len=1048576 -rss_limit_mb=2048 "$corpus" >build/fuzz/logs/$name.log 2>&1 \
-      || { tail -n 40 build/fuzz/logs/$name.log; exit 1; }
+    "$f" -max_total_time="${SKYCLASH_FUZZ_SECONDS:-20}" -max_len=1048576 -rss_limit_mb=2048 "$corpus" >$tree/fuzz-logs/$name.log 2>&1 \
+      || { tail -n 40 $tree/fuzz-logs/$name.log; exit 1; }
   done
 fi
 # The browser build, when one was made (./web.sh): played by touch in headless Chromium.

@@ -23,8 +23,9 @@ bool EventWriter::Open(const std::string& target, std::string& error) {
     }
     listener_ = sky::Events::AddListener([this](const nlohmann::json& e) {
         std::string line = e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        line += '\n';
         std::fputs(line.c_str(), out_);
-        std::fputc('\n', out_);
+        std::fflush(out_); // whole lines at once: a tool can follow a running game's stream
     });
     logSink_ = sky::Log::AddSink([](sky::LogLevel level, const std::string& msg) {
         sky::Events::Emit("log", {{"level", sky::LogLevelName(level)}, {"msg", msg}});

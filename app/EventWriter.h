@@ -1,5 +1,5 @@
-// Writes the automation event stream as JSON lines to a file or standard output, and turns the
-// developer log into "log" events.
+// Writes the automation event stream as JSON lines to a file or standard output, each line
+// flushed as it is written, and turns the developer log into "log" events.
 #pragma once
 #include <cstdio>
 #include <string>

@@ -38,8 +38,8 @@ HeadlessBattle::HeadlessBattle(Options o) : o_(std::move(o)) {
     DataErrors::I().Clear();
     BootOptions::battle = o_.request;
     if (o_.bot) bot_ = std::make_unique<BattleBot>(o_.seed, *o_.bot);
-    listener_ = sky::Events::AddListener([this](const nlohmann::json& e) {
-        if (e.value("type", "") == "hud" && e.value("show", "") == "RESULT") resultShown_ = true;
+    listener_ = sky::Events::AddListener("hud", [this](const nlohmann::json& e) {
+        if (e.value("show", "") == "RESULT") resultShown_ = true;
     });
     engine_->LoadScene(SceneIndex::BootScene);
 }

@@ -1,13 +1,37 @@
 // A whole headless fight at fixed 1/30 s steps: both fighters with their AI and the scripted
-// player, the HUD, the camera and the effects. Reports simulated frames per second on one core.
+// player, the HUD, the camera and the effects. Reports simulated frames per second on one core
+// and the heap allocations a fighting frame makes ("allocs": per frame, averaged).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "battle/HeadlessBattle.h"
 #include "battle/InGameManager.h"
 #include "platform/Log.h"
+
+// Every allocation of the program goes through these: the count is what a frame costs the heap.
+// (GCC takes the malloc/free pair for a mismatch once they are inlined into its own callers.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+std::atomic<int64_t> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -41,17 +65,20 @@ void BM_FightFrame(benchmark::State& state) {
             run->Step();
     };
     freshFight(); // before the timed loop: not measured
-    int64_t frames = 0;
+    int64_t frames = 0, allocations = 0;
     for (auto _ : state) {
         if (!fighting()) {
             state.PauseTiming();
             freshFight(); // the fight was decided: start another
             state.ResumeTiming();
         }
+        int64_t before = g_allocations.load(std::memory_order_relaxed);
         run->Step();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
         ++frames;
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["allocs"] = benchmark::Counter(frames ? static_cast<double>(allocations) / frames : 0);
     run.reset();
 }
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond);

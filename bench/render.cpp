@@ -1,9 +1,14 @@
 // Software rendering of a busy 1280x720 frame, the way headless screenshots are drawn: first
-// through the renderer directly, then as a canvas of widgets (layout, shapes, fills, text).
+// through the renderer directly, then as a canvas of widgets (layout, shapes, fills, text), then
+// a real battle in full swing (stage, both fighters with their effects, the HUD).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include "battle/HeadlessBattle.h"
+#include "battle/InGameManager.h"
 
 #include "platform/Backend.h"
 #include "platform/Engine.h"
@@ -96,5 +101,35 @@ void BM_CanvasFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CanvasFrame)->Unit(benchmark::kMillisecond);
+
+// The battle frame: a fight stepped to a moment with auras, after-images and projectiles on
+// screen, then the whole scene drawn again and again.
+void BM_BattleFrame(benchmark::State& state) {
+    sky::Log::SetConsole(false);
+    HeadlessBattle::Options o;
+    o.home = (std::filesystem::temp_directory_path() / "skyclash-bench-render").string();
+    std::filesystem::remove_all(o.home);
+    o.request.player = 0;
+    o.request.npc = 3;
+    o.request.map = 1;
+    o.request.mode = GameMode::VERSUS;
+    o.request.difficulty = GameDifficulty::HARD;
+    o.bot = BotSkill{};
+    HeadlessBattle run(o);
+    auto target = sky::OffscreenTarget::Create();
+    if (!target) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    auto fighting = [&] { return run.battle() && run.battle()->phase == InGameManager::Phase::Fighting; };
+    while (!fighting() && run.frame() < 900)
+        run.Step();
+    for (int i = 0; i < 150 && fighting(); ++i) // into the fight: both sides have moved and hit
+        run.Step();
+    for (auto _ : state)
+        sky::RenderScene(run.engine(), target->BeginFrame());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -65,7 +65,7 @@ void FighterControl::ChangeState(BasicState* nextState) {
     if (currentState) currentState->ExitState();
     currentState = nextState;
     nextState->EnterState();
-    if (sky::Events::Enabled())
+    if (sky::Events::Enabled("state"))
         sky::Events::Emit("state", {{"fighter", SideName()},
                                     {"state", EnumName(nextState->ID())},
                                     {"class", nextState->ClassName()},
@@ -74,7 +74,7 @@ void FighterControl::ChangeState(BasicState* nextState) {
 }
 
 void FighterControl::ReportReload(BasicState* state) {
-    if (sky::Events::Enabled())
+    if (sky::Events::Enabled("state"))
         sky::Events::Emit("state", {{"fighter", SideName()},
                                     {"state", EnumName(state->ID())},
                                     {"class", state->ClassName()},
@@ -198,7 +198,7 @@ void FighterControl::OnGetHit(const HitData& hit, sky::Vec3 position) {
 }
 
 void FighterControl::EmitHit(const HitData& hit, int lost, const char* result) {
-    if (!sky::Events::Enabled()) return;
+    if (!sky::Events::Enabled("hit")) return;
     sky::Events::Emit("hit", {{"victim", SideName()},
                               {"index", EnumName(hit.index)},
                               {"hitType", EnumName(hit.hitType)},
@@ -275,7 +275,7 @@ void FighterControl::OnGetDamage(int dame) {
 }
 
 void FighterControl::EmitKO() {
-    if (sky::Events::Enabled()) sky::Events::Emit("ko", {{"fighter", SideName()}});
+    if (sky::Events::Enabled("ko")) sky::Events::Emit("ko", {{"fighter", SideName()}});
 }
 
 void FighterControl::hitOpponent(sky::Vec3 position) {

@@ -19,7 +19,7 @@ namespace sky {
 
 namespace {
 struct Cache {
-    std::string root;
+    std::string root, generated;
     std::unordered_map<std::string, std::shared_ptr<const Json>> json;
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips;
@@ -34,26 +34,56 @@ std::unordered_map<std::string, ComponentRegistry::Factory>& Registry() {
 }
 } // namespace
 
+namespace {
+std::string GeneratedFor(const std::string& dataDir) {
+#ifdef SKYCLASH_GENERATED_DATA_DIR
+    if (dataDir == SKYCLASH_DEFAULT_DATA_DIR) return SKYCLASH_GENERATED_DATA_DIR;
+#endif
+    (void)dataDir;
+    return {};
+}
+bool IsFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+} // namespace
+
 void Assets::SetRoot(std::string dataDir) {
     if (dataDir != C().root) ClearCache();
+    C().generated = GeneratedFor(dataDir);
     C().root = std::move(dataDir);
 }
 
 const std::string& Assets::Root() {
-    if (C().root.empty()) C().root = SKYCLASH_DEFAULT_DATA_DIR;
+    if (C().root.empty()) SetRoot(SKYCLASH_DEFAULT_DATA_DIR);
     return C().root;
 }
 
+void Assets::SetGeneratedRoot(std::string dir) {
+    Root();
+    if (dir != C().generated) ClearCache();
+    C().generated = std::move(dir);
+}
+
+const std::string& Assets::GeneratedRoot() {
+    Root();
+    return C().generated;
+}
+
 std::string Assets::PathFor(const std::string& assetPath, const char* ext) {
-    std::string p = Root() + "/" + assetPath;
+    std::string rel = "/" + assetPath;
     std::string e = ext ? ext : "";
-    if (p.size() < e.size() || p.compare(p.size() - e.size(), e.size(), e) != 0) p += e;
+    if (rel.size() < e.size() || rel.compare(rel.size() - e.size(), e.size(), e) != 0) rel += e;
+    std::string p = Root() + rel;
+    if (!C().generated.empty() && !IsFile(p)) {
+        std::string g = C().generated + rel;
+        if (IsFile(g)) return g;
+    }
     return p;
 }
 
 bool Assets::Exists(const std::string& assetPath, const char* ext) {
-    struct stat st {};
-    return ::stat(PathFor(assetPath, ext).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return IsFile(PathFor(assetPath, ext));
 }
 
 Result<std::shared_ptr<const Json>> Assets::LoadJson(const std::string& assetPath) {

@@ -22,9 +22,15 @@ struct AudioClip;
 
 class Assets {
 public:
+    // The data folder. For the source tree's own data/ the build's generated folder (baked sounds,
+    // music and portraits) is searched after it, so build trees never write into the sources.
     static void SetRoot(std::string dataDir);
     static const std::string& Root();
-    // Full file path for an asset path and extension (".json", ".png", ".wav").
+    // The folder searched after the root, or empty; SetRoot picks it, tests may set it.
+    static void SetGeneratedRoot(std::string dir);
+    static const std::string& GeneratedRoot();
+    // Full file path for an asset path and extension (".json", ".png", ".wav"): under the root,
+    // or under the generated folder when only that one has the file.
     static std::string PathFor(const std::string& assetPath, const char* ext);
     static bool Exists(const std::string& assetPath, const char* ext = ".json");
 

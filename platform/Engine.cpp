@@ -128,9 +128,12 @@ struct Engine::Impl {
     std::vector<std::string> buildScenes;
     struct Hook {
         int id;
-        std::function<void()> fn;
+        std::shared_ptr<std::function<void()>> fn;
     };
     std::vector<Hook> pre, post;
+    // The hooks of this step, so that adding or removing one from a hook is safe; kept between
+    // steps so that a frame allocates nothing for them.
+    std::vector<std::shared_ptr<std::function<void()>>> running;
     struct Listener {
         int id;
         std::function<void(Scene&)> fn;
@@ -353,13 +356,13 @@ Node* Engine::CreateNode(std::string name) {
 
 int Engine::AddPreUpdateHook(std::function<void()> fn) {
     int id = impl_->nextId++;
-    impl_->pre.push_back({id, std::move(fn)});
+    impl_->pre.push_back({id, std::make_shared<std::function<void()>>(std::move(fn))});
     return id;
 }
 
 int Engine::AddPostFrameHook(std::function<void()> fn) {
     int id = impl_->nextId++;
-    impl_->post.push_back({id, std::move(fn)});
+    impl_->post.push_back({id, std::make_shared<std::function<void()>>(std::move(fn))});
     return id;
 }
 
@@ -425,6 +428,16 @@ void Engine::Compact() {
     impl_->needCompact = false;
 }
 
+template <class Hooks>
+static void RunHooksOf(Hooks& hooks, std::vector<std::shared_ptr<std::function<void()>>>& running) {
+    const size_t base = running.size(); // a hook may step a nested engine: keep the outer ones
+    for (auto& h : hooks)
+        running.push_back(h.fn);
+    for (size_t i = base; i < running.size(); ++i)
+        (*running[i])();
+    running.resize(base);
+}
+
 static bool Live(Component* c) {
     return c && Access::enableCalled(c) && !Access::destroyQueued(c);
 }
@@ -440,11 +453,7 @@ void Engine::Step(float dt) {
 
     if (backend_) backend_->input().PollEvents(*this);
     Input::Sample();
-    {
-        auto hooks = impl_->pre;
-        for (auto& h : hooks)
-            h.fn();
-    }
+    RunHooksOf(impl_->pre, impl_->running);
     UI::Navigate();
 
     auto& comps = impl_->comps;
@@ -457,7 +466,7 @@ void Engine::Step(float dt) {
             c->Start();
             if (comps[i] != c || !Live(c)) continue;
         }
-        c->Update();
+        if (!Access::noUpdate(c)) c->Update();
     }
     for (size_t i = 0, m = comps.size(); i < m; ++i) {
         Component* c = comps[i];
@@ -466,7 +475,7 @@ void Engine::Step(float dt) {
     }
     for (size_t i = 0; i < n; ++i) {
         Component* c = comps[i];
-        if (Live(c) && Access::started(c)) c->LateUpdate();
+        if (Live(c) && Access::started(c) && !Access::noLateUpdate(c)) c->LateUpdate();
     }
     Tweens::Update(t.deltaTime, t.unscaledDeltaTime);
     SpawnPool::UpdateTimers(t.deltaTime);
@@ -478,11 +487,7 @@ void Engine::Step(float dt) {
     AdvanceSceneLoad();
     ProcessDestroys();
     Compact();
-    {
-        auto hooks = impl_->post;
-        for (auto& h : hooks)
-            h.fn();
-    }
+    RunHooksOf(impl_->post, impl_->running);
     impl_->inStep = false;
 
     if (backend_ && backend_->render().WantsRender(t.frameCount))

@@ -65,6 +65,8 @@ struct Access {
     static bool& enableCalled(Component* c) { return c->enableCalled_; }
     static bool& enabledFlag(Component* c) { return c->enabled_; }
     static bool& destroyQueued(Component* c) { return c->destroyQueued_; }
+    static bool noUpdate(const Component* c) { return c->noUpdate_; }
+    static bool noLateUpdate(const Component* c) { return c->noLateUpdate_; }
     static size_t& slot(Component* c) { return c->slot_; }
     static std::string& typeName(Component* c) { return c->typeName_; }
     static bool& destroyQueued(Node* n) { return n->destroyQueued_; }

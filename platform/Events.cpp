@@ -10,8 +10,14 @@
 namespace sky::Events {
 
 namespace {
+struct Entry {
+    int id;
+    std::string type; // empty: every type
+    Listener fn;
+};
 struct State {
-    std::vector<std::pair<int, Listener>> listeners;
+    std::vector<Entry> listeners;
+    int everyType = 0; // listeners of every type
     std::map<std::string, std::function<nlohmann::ordered_json()>> sections;
     int nextId = 1;
 };
@@ -22,29 +28,42 @@ State& S() {
 } // namespace
 
 bool Enabled() {
-    return !S().listeners.empty();
+    return S().everyType > 0;
+}
+
+bool Enabled(std::string_view type) {
+    if (S().everyType > 0) return true;
+    for (const Entry& e : S().listeners)
+        if (e.type == type) return true;
+    return false;
 }
 
 void Emit(const std::string& type, nlohmann::json fields) {
-    if (!Enabled()) return;
+    if (!Enabled(type)) return;
     if (!fields.is_object()) fields = nlohmann::json{{"value", std::move(fields)}};
     fields["frame"] = Time().frameCount;
     fields["type"] = type;
-    auto listeners = S().listeners;
-    for (auto& [id, l] : listeners)
-        l(fields);
+    auto listeners = S().listeners; // a listener may add or remove listeners
+    for (auto& e : listeners)
+        if (e.type.empty() || e.type == type) e.fn(fields);
 }
 
 int AddListener(Listener l) {
+    return AddListener(std::string(), std::move(l));
+}
+
+int AddListener(std::string type, Listener l) {
     int id = S().nextId++;
-    S().listeners.emplace_back(id, std::move(l));
+    if (type.empty()) ++S().everyType;
+    S().listeners.push_back({id, std::move(type), std::move(l)});
     return id;
 }
 
 void RemoveListener(int id) {
     auto& v = S().listeners;
     for (auto it = v.begin(); it != v.end(); ++it)
-        if (it->first == id) {
+        if (it->id == id) {
+            if (it->type.empty()) --S().everyType;
             v.erase(it);
             return;
         }

@@ -5,15 +5,19 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace sky {
 
 namespace Events {
-// Adds "frame" and "type" to `fields` and hands the line to every listener. Cheap when nobody listens.
+// Adds "frame" and "type" to `fields` and hands the line to every listener of that type. Cheap
+// when nobody listens; callers that build costly fields check Enabled(type) first.
 void Emit(const std::string& type, nlohmann::json fields = nlohmann::json::object());
-bool Enabled();
+bool Enabled();                      // someone listens to every type (the --events stream)
+bool Enabled(std::string_view type); // someone listens to this type
 using Listener = std::function<void(const nlohmann::json&)>;
-int AddListener(Listener l);
+int AddListener(Listener l);                   // every type
+int AddListener(std::string type, Listener l); // one type only
 void RemoveListener(int id);
 // Sections of the final-state dump (--dump): each layer adds what it owns ("progress", "match",
 // "fighters", ...). The app writes {section: fn(), ...}; a section keeps the member order its

@@ -14,6 +14,9 @@ struct State {
     std::string pendingKey, pendingPad, key, pad;
     std::optional<InputFrame> injected;
     InputFrame cur, prev;
+    // Whether each frame was combined from the sources: then its keys are theirs (sources only
+    // ever gain keys), and the next combination can reuse its map nodes instead of allocating.
+    bool curCombined = false, prevCombined = false;
 };
 State& S() {
     static State s;
@@ -82,12 +85,20 @@ std::string Input::PressedPad() {
 
 void Input::Sample() {
     State& s = S();
-    s.prev = s.cur;
+    // The frame before last becomes this frame's storage: swapping keeps both maps' nodes.
+    std::swap(s.prev, s.cur);
+    std::swap(s.prevCombined, s.curCombined);
     if (s.injected) {
         s.cur = *s.injected;
         s.injected.reset();
+        s.curCombined = false;
     } else {
-        InputFrame f;
+        InputFrame& f = s.cur;
+        if (!s.curCombined) f = InputFrame{};
+        for (auto& [name, v] : f.axes)
+            v = 0;
+        for (auto& [name, held] : f.buttons)
+            held = false;
         for (auto& [source, axes] : s.axes)
             for (auto& [name, v] : axes) {
                 float& slot = f.axes[name];
@@ -102,7 +113,7 @@ void Input::Sample() {
             }
         f.back = s.pendingBack;
         f.tap = s.pendingTap;
-        s.cur = std::move(f);
+        s.curCombined = true;
     }
     s.pendingBack = false;
     s.pendingTap = false;

@@ -85,8 +85,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions only note that the type has none, so the engine stops calling them.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Object pools: the instance was taken out of / returned to its pool.
@@ -116,8 +117,9 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyQueued_ = false;
-    bool enableCalled_ = false;             // OnEnable ran and OnDisable has not: the component is live
-    size_t slot_ = static_cast<size_t>(-1); // index in the engine's update list
+    bool enableCalled_ = false; // OnEnable ran and OnDisable has not: the component is live
+    bool noUpdate_ = false, noLateUpdate_ = false; // the type does not override Update / LateUpdate
+    size_t slot_ = static_cast<size_t>(-1);        // index in the engine's update list
     std::string typeName_;
     std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
     struct RoutineSlot;

@@ -168,7 +168,10 @@ int SpawnPool::SpawnedCount() const {
 }
 
 void SpawnPool::UpdateTimers(float dt) {
-    auto pools = Pools();
+    // A copy, since a despawn may create or destroy pools; kept between frames so it allocates
+    // only when the number of pools grows.
+    static std::vector<PoolRef> pools;
+    pools.assign(Pools().begin(), Pools().end());
     for (auto& p : pools) {
         if (!p.life->alive || p.pool->IsDestroyed()) continue;
         auto& entries = p.pool->entries_;
@@ -180,6 +183,7 @@ void SpawnPool::UpdateTimers(float dt) {
             if (!p.life->alive) break;
         }
     }
+    pools.clear();
 }
 
 SKY_REGISTER_COMPONENT(SpawnPool);

@@ -18,6 +18,7 @@ struct Attachment {
     int shape = 0; // 0 box, 1 ellipse, 2 polygon, 3 capsule
     float x = 0, y = 0, width = 10, height = 10, rotation = 0, radius = 0;
     std::vector<Vec2> points;
+    std::vector<Vec2> outlinePoints; // the drawn outline in the bone's space, made once at load
     Color color = Color::white();
     std::optional<Color> outline;
     bool additive = false;
@@ -48,7 +49,11 @@ struct BoneTimeline {
 };
 struct SlotTimeline {
     std::vector<std::pair<float, std::optional<std::string>>> attachment;
-    std::vector<std::pair<float, Color>> color;
+    struct ColorKey {
+        float time;
+        Color c;
+    };
+    std::vector<ColorKey> color;
 };
 struct AnimationData {
     float duration = 0;
@@ -320,18 +325,11 @@ template <class K, class F> auto Sample(const std::vector<K>& keys, float t, F l
     return lerp(keys.back(), keys.back(), 0.0f);
 }
 
-struct Affine { // x' = a x + b y + tx; y' = c x + d y + ty
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    Vec2 operator()(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
-    Affine operator*(const Affine& o) const {
-        return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
-                c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
-    }
-    static Affine TRS(float x, float y, float deg, float sx, float sy) {
-        float cs = std::cos(deg * kDeg2Rad), sn = std::sin(deg * kDeg2Rad);
-        return {cs * sx, -sn * sy, sn * sx, cs * sy, x, y};
-    }
-};
+using Affine = Affine2;
+Affine TRS(float x, float y, float deg, float sx, float sy) {
+    float cs = std::cos(deg * kDeg2Rad), sn = std::sin(deg * kDeg2Rad);
+    return {cs * sx, -sn * sy, sn * sx, cs * sy, x, y};
+}
 
 Color Mul(Color x, Color y) {
     return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
@@ -340,7 +338,7 @@ Color Mul(Color x, Color y) {
 // The outline of an attachment in its bone's space.
 std::vector<Vec2> Outline(const Attachment& a) {
     std::vector<Vec2> pts;
-    Affine local = Affine::TRS(a.x, a.y, a.rotation, 1, 1);
+    Affine local = TRS(a.x, a.y, a.rotation, 1, 1);
     float hw = a.width * 0.5f, hh = a.height * 0.5f;
     if (a.shape == 2) {
         for (Vec2 p : a.points)
@@ -371,6 +369,12 @@ std::vector<Vec2> Outline(const Attachment& a) {
     return pts;
 }
 
+struct DrawnPiece {
+    const Attachment* a;
+    Affine toNode; // bone space -> node-local (skeleton) space
+    Color color;
+};
+
 } // namespace
 
 struct SkeletonAnimation::State {
@@ -386,6 +390,9 @@ struct SkeletonAnimation::State {
     bool playing = false, hasTrack = false;
     float lastEvent = -1; // events in (lastEvent, time] have not fired yet
     int generation = 0;   // bumps when a new animation replaces the current one
+    // Scratch for drawing and snapshots, kept so that a frame allocates nothing.
+    std::vector<DrawnPiece> pieces;
+    std::vector<Affine2> world;
 };
 
 SkeletonAnimation::SkeletonAnimation() : st_(std::make_unique<State>()) {}
@@ -427,6 +434,10 @@ bool SkeletonAnimation::Load() {
             Log::Error(p.error);
             return false;
         }
+        for (auto& [skinName, slots] : d->skins)
+            for (auto& [slot, attachments] : slots)
+                for (auto& [name, a] : attachments)
+                    a.outlinePoints = Outline(a);
         cache[file] = d;
         data = d;
     }
@@ -528,15 +539,9 @@ static void ApplyPose(SkeletonAnimation::State& s, float t) {
             s.slotAttachment[idx] = *cur;
         }
         if (!tl.color.empty()) {
-            struct K {
-                float time;
-                Color c;
-            };
-            std::vector<K> keys;
-            for (auto& k : tl.color)
-                keys.push_back({k.first, k.second});
+            using K = SlotTimeline::ColorKey;
             s.slotColor[idx] =
-                Sample(keys, t, [](const K& a, const K& b, float u) { return Color::Lerp(a.c, b.c, u); });
+                Sample(tl.color, t, [](const K& a, const K& b, float u) { return Color::Lerp(a.c, b.c, u); });
         }
     }
 }
@@ -608,20 +613,17 @@ void SkeletonAnimation::Update() {
 }
 
 namespace {
-struct DrawnPiece {
-    const Attachment* a;
-    std::vector<Vec2> skel; // skeleton (node-local) space
-    Color color;
-};
 
-std::vector<DrawnPiece> Pieces(const SkeletonAnimation::State& s, const std::string& skin, Color tint) {
-    std::vector<DrawnPiece> out;
-    if (!s.data) return out;
+// The pieces of the current pose in draw order, into `out` (cleared; its storage is reused).
+void Pieces(const SkeletonAnimation::State& s, const std::string& skin, Color tint,
+            std::vector<DrawnPiece>& out, std::vector<Affine>& world) {
+    out.clear();
+    if (!s.data) return;
     const SkeletonData& d = *s.data;
-    std::vector<Affine> world(d.bones.size());
+    world.resize(d.bones.size());
     for (size_t i = 0; i < d.bones.size(); ++i) {
         const auto& p = s.pose[i];
-        Affine local = Affine::TRS(p.x, p.y, p.rot, p.sx, p.sy);
+        Affine local = TRS(p.x, p.y, p.rot, p.sx, p.sy);
         world[i] = d.bones[i].parent >= 0 ? world[static_cast<size_t>(d.bones[i].parent)] * local : local;
     }
     auto skinIt = d.skins.find(skin);
@@ -641,45 +643,76 @@ std::vector<DrawnPiece> Pieces(const SkeletonAnimation::State& s, const std::str
         if (!a) continue;
         Color c = Mul(Mul(a->color, s.slotColor[si]), tint);
         if (c.a <= 0.001f) continue;
-        DrawnPiece piece{a, Outline(*a), c};
-        const Affine& bw = world[static_cast<size_t>(d.slots[si].bone)];
-        for (Vec2& p : piece.skel)
-            p = bw(p);
-        out.push_back(std::move(piece));
+        out.push_back({a, world[static_cast<size_t>(d.slots[si].bone)], c});
     }
-    return out;
 }
+
+// The node's transform restricted to its z = 0 plane, where the skeleton lies: an affine map.
+Affine NodeToWorld(const Node& n) {
+    Vec3 o = n.TransformPoint({0, 0, 0}), x = n.TransformPoint({1, 0, 0}), y = n.TransformPoint({0, 1, 0});
+    return {x.x - o.x, y.x - o.x, x.y - o.y, y.y - o.y, o.x, o.y};
+}
+
 } // namespace
 
+std::vector<Vec2> PosePiece::WorldPoints() const {
+    std::vector<Vec2> out;
+    out.reserve(size());
+    for (size_t i = 0; i < size(); ++i)
+        out.push_back(Point(i));
+    return out;
+}
+
+void SkeletonAnimation::CapturePose(PoseSnapshot& snap) const {
+    snap.pieces.clear();
+    snap.data = st_->data;
+    Pieces(*st_, skin_, tint, st_->pieces, st_->world);
+    const Affine node = NodeToWorld(*this->node());
+    for (const DrawnPiece& p : st_->pieces) {
+        PosePiece& out = snap.pieces.emplace_back();
+        out.shape = p.a->shape;
+        out.shapePoints = &p.a->outlinePoints;
+        out.toWorld = node * p.toNode;
+        out.color = p.color;
+        out.outline = p.a->outline ? Mul(*p.a->outline, tint) : Color::clear();
+        out.additive = p.a->additive;
+    }
+}
+
 PoseSnapshot SkeletonAnimation::CapturePose() const {
-    PoseSnapshot snap = CaptureLocalPose();
-    for (auto& piece : snap)
-        for (Vec2& q : piece.points)
-            q = node()->TransformPoint(Vec3(q)).xy();
+    PoseSnapshot snap;
+    CapturePose(snap);
     return snap;
 }
 
 PoseSnapshot SkeletonAnimation::CaptureLocalPose() const {
     PoseSnapshot snap;
-    for (auto& p : Pieces(*st_, skin_, tint)) {
-        PosePiece out;
+    snap.data = st_->data;
+    Pieces(*st_, skin_, tint, st_->pieces, st_->world);
+    for (const DrawnPiece& p : st_->pieces) {
+        PosePiece& out = snap.pieces.emplace_back();
         out.shape = p.a->shape;
-        out.points = p.skel;
+        out.shapePoints = &p.a->outlinePoints;
+        out.toWorld = p.toNode;
         out.color = p.color;
         out.outline = p.a->outline ? Mul(*p.a->outline, tint) : Color::clear();
         out.additive = p.a->additive;
-        snap.push_back(std::move(out));
     }
     return snap;
 }
 
 void SkeletonAnimation::Render(RenderContext& ctx) {
     Renderer& r = ctx.r;
-    for (auto& p : Pieces(*st_, skin_, tint)) {
-        std::vector<Vec2> screen;
-        screen.reserve(p.skel.size());
-        for (Vec2 q : p.skel)
-            screen.push_back(ctx.camera.WorldToScreen(node()->TransformPoint(Vec3(q))));
+    Pieces(*st_, skin_, tint, st_->pieces, st_->world);
+    const Affine node = NodeToWorld(*this->node());
+    std::vector<Vec2> screen;
+    for (const DrawnPiece& p : st_->pieces) {
+        const Affine m = node * p.toNode;
+        screen.clear();
+        for (Vec2 q : p.a->outlinePoints) {
+            Vec2 w = m(q);
+            screen.push_back(ctx.camera.WorldToScreen({w.x, w.y, 0}));
+        }
         r.SetBlend(p.a->additive ? Blend::Additive : Blend::Alpha);
         r.FillPolygon(screen, p.color);
         if (p.a->outline) {

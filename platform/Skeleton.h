@@ -50,14 +50,38 @@ struct AnimEvent {
     float time = 0;
 };
 
-// One drawn piece of a pose in world space, for after-images and portraits.
+// A 2D affine map: x' = a x + b y + tx, y' = c x + d y + ty.
+struct Affine2 {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 operator()(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    Affine2 operator*(const Affine2& o) const {
+        return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
+                c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+    }
+};
+
+// One drawn piece of a pose, for after-images: the attachment's outline in its bone's space
+// (owned by the skeleton data the snapshot holds) and the map that places it in the world, so
+// a snapshot costs one transform per piece; the world points are made only when drawn.
 struct PosePiece {
-    int shape = 0;            // 0 box, 1 ellipse, 2 polygon, 3 capsule
-    std::vector<Vec2> points; // world-space outline (already transformed)
+    int shape = 0;                                  // 0 box, 1 ellipse, 2 polygon, 3 capsule
+    const std::vector<Vec2>* shapePoints = nullptr; // bone space
+    Affine2 toWorld;
     Color color, outline;
     bool additive = false;
+    size_t size() const { return shapePoints ? shapePoints->size() : 0; }
+    Vec2 Point(size_t i) const { return toWorld((*shapePoints)[i]); }
+    std::vector<Vec2> WorldPoints() const;
 };
-using PoseSnapshot = std::vector<PosePiece>;
+struct PoseSnapshot {
+    std::shared_ptr<const SkeletonData> data; // keeps the pieces' shapes alive
+    std::vector<PosePiece> pieces;
+    size_t size() const { return pieces.size(); }
+    bool empty() const { return pieces.empty(); }
+    const PosePiece& operator[](size_t i) const { return pieces[i]; }
+    auto begin() const { return pieces.begin(); }
+    auto end() const { return pieces.end(); }
+};
 
 class SkeletonAnimation : public Component {
 public:
@@ -83,6 +107,7 @@ public:
     void SetSlotsToSetupPose();
     void SetToSetupPose();
     PoseSnapshot CapturePose() const;
+    void CapturePose(PoseSnapshot& into) const; // reuses `into`'s storage
     // The same pieces in the skeleton's own space (no node transform), for drawing elsewhere.
     PoseSnapshot CaptureLocalPose() const;
     // Stops playing (keeps the pose).

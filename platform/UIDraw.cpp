@@ -403,9 +403,9 @@ void UIPuppet::DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) {
     }
     for (const PosePiece& p : anim->CaptureLocalPose()) {
         std::vector<Vec2> screen;
-        screen.reserve(p.points.size());
-        for (Vec2 q : p.points)
-            screen.push_back(toScreen(q));
+        screen.reserve(p.size());
+        for (size_t i = 0; i < p.size(); ++i)
+            screen.push_back(toScreen(p.Point(i)));
         if (flipX) std::reverse(screen.begin(), screen.end()); // keeps the winding
         r.SetBlend(p.additive ? Blend::Additive : Blend::Alpha);
         r.FillPolygon(screen, p.color.WithAlpha(p.color.a * alpha));

@@ -19,7 +19,7 @@ void MenuSound::Play() {
     source->pitch = pitch;
     source->Stop();
     source->Play();
-    if (sky::Events::Enabled()) sky::Events::Emit("sound", {{"name", EnumName(soundIndex)}});
+    if (sky::Events::Enabled("sound")) sky::Events::Emit("sound", {{"name", EnumName(soundIndex)}});
 }
 
 void from_json(const nlohmann::json& j, MenuSound& s) {

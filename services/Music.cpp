@@ -21,7 +21,7 @@ void Music::Play() {
     source->volume = volume;
     source->pitch = pitch;
     source->Play();
-    if (sky::Events::Enabled()) sky::Events::Emit("music", {{"name", EnumName(musicIndex)}});
+    if (sky::Events::Enabled("music")) sky::Events::Emit("music", {{"name", EnumName(musicIndex)}});
 }
 
 void Music::Stop() {

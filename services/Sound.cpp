@@ -27,7 +27,7 @@ void Sound::Play() {
     source->pitch = soundData.pitch;
     source->Stop();
     source->Play();
-    if (sky::Events::Enabled()) sky::Events::Emit("sound", {{"name", EnumName(soundData.soundIndex)}});
+    if (sky::Events::Enabled("sound")) sky::Events::Emit("sound", {{"name", EnumName(soundData.soundIndex)}});
 }
 
 void Sound::Stop() {

@@ -1,13 +1,11 @@
 // Bakes the fighters' menu avatars and intro pictures from their own skeleton and skin, drawn
-// with the game's renderer on the headless backend:
-//   <data>/UI/MenuAvatar/<image>.png  head and shoulders, 240 x 240
-//   <data>/UI/Intro/<image>.png       the whole fighter in its show-up pose, 360 x 360
+// with the game's renderer on the headless backend, into the build's generated data folder:
+//   <out>/UI/MenuAvatar/<image>.png  head and shoulders, 240 x 240
+//   <out>/UI/Intro/<image>.png       the whole fighter in its show-up pose, 360 x 360
 // With --preview DIR it also writes review pictures: every stage and a pose sheet per fighter.
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,89 +23,13 @@
 
 namespace {
 
-// ---- a small PNG writer (stored deflate blocks): enough for baked pictures ----
-uint32_t Crc(const uint8_t* p, size_t n, uint32_t c = 0xffffffffu) {
-    static std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t v = i;
-            for (int k = 0; k < 8; ++k)
-                v = (v & 1) ? 0xedb88320u ^ (v >> 1) : v >> 1;
-            t[i] = v;
-        }
-        return t;
-    }();
-    for (size_t i = 0; i < n; ++i)
-        c = table[(c ^ p[i]) & 0xff] ^ (c >> 8);
-    return c;
-}
-
-bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
-    std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(h) * (static_cast<size_t>(w) * 4 + 1));
-    for (int y = 0; y < h; ++y) {
-        raw.push_back(0); // no filter
-        raw.insert(raw.end(), rgba.begin() + static_cast<long>(y) * w * 4,
-                   rgba.begin() + static_cast<long>(y + 1) * w * 4);
-    }
-    std::vector<uint8_t> z = {0x78, 0x01};
-    uint32_t a = 1, b = 0;
-    for (uint8_t v : raw) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    for (size_t off = 0; off < raw.size() || off == 0; off += 65535) {
-        size_t len = std::min<size_t>(65535, raw.size() - off);
-        bool last = off + len >= raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(len & 0xff));
-        z.push_back(static_cast<uint8_t>(len >> 8));
-        z.push_back(static_cast<uint8_t>(~len & 0xff));
-        z.push_back(static_cast<uint8_t>((~len >> 8) & 0xff));
-        z.insert(z.end(), raw.begin() + static_cast<long>(off), raw.begin() + static_cast<long>(off + len));
-        if (last) break;
-    }
-    uint32_t adler = (b << 16) | a;
-    for (int s = 24; s >= 0; s -= 8)
-        z.push_back(static_cast<uint8_t>(adler >> s));
-
-    std::ofstream out(path, std::ios::binary);
-    auto be32 = [&](uint32_t v) {
-        uint8_t q[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
-        out.write(reinterpret_cast<char*>(q), 4);
-    };
-    auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
-        be32(static_cast<uint32_t>(data.size()));
-        std::vector<uint8_t> td(type, type + 4);
-        td.insert(td.end(), data.begin(), data.end());
-        out.write(reinterpret_cast<const char*>(td.data()), static_cast<long>(td.size()));
-        be32(Crc(td.data(), td.size()) ^ 0xffffffffu);
-    };
-    const uint8_t sig[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-    out.write(reinterpret_cast<const char*>(sig), 8);
-    std::vector<uint8_t> ihdr = {uint8_t(w >> 24),
-                                 uint8_t(w >> 16),
-                                 uint8_t(w >> 8),
-                                 uint8_t(w),
-                                 uint8_t(h >> 24),
-                                 uint8_t(h >> 16),
-                                 uint8_t(h >> 8),
-                                 uint8_t(h),
-                                 8,
-                                 6,
-                                 0,
-                                 0,
-                                 0};
-    chunk("IHDR", ihdr);
-    chunk("IDAT", z);
-    chunk("IEND", {});
-    return static_cast<bool>(out);
-}
-
 // Averages `factor` x `factor` blocks of the square [x0, x0 + size) x [y0, y0 + size): smooth edges.
-std::vector<uint8_t> Downsample(const sky::OffscreenTarget& t, int x0, int y0, int size, int factor) {
+sky::PixelImage Downsample(const sky::OffscreenTarget& t, int x0, int y0, int size, int factor) {
     int n = size / factor;
-    std::vector<uint8_t> out(static_cast<size_t>(n) * n * 4);
+    sky::PixelImage img;
+    img.width = img.height = n;
+    std::vector<uint8_t>& out = img.rgba;
+    out.resize(static_cast<size_t>(n) * n * 4);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             float acc[4] = {0, 0, 0, 0};
@@ -123,7 +45,7 @@ std::vector<uint8_t> Downsample(const sky::OffscreenTarget& t, int x0, int y0, i
                 out[o + k] = static_cast<uint8_t>(std::lround(255 * acc[k] / (factor * factor)));
             out[o + 3] = 255;
         }
-    return out;
+    return img;
 }
 
 // A vertical gradient with a soft glow behind the fighter in its energy colour.
@@ -184,12 +106,12 @@ std::string Dir(const std::string& base, const std::string& sub) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: portraits DATA_DIR [--preview OUT_DIR]\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: portraits DATA_DIR OUT_DIR [--preview PREVIEW_DIR]\n");
         return 2;
     }
-    const std::string data = argv[1];
-    const std::string preview = argc >= 4 && std::string(argv[2]) == "--preview" ? argv[3] : "";
+    const std::string data = argv[1], out = argv[2];
+    const std::string preview = argc >= 5 && std::string(argv[3]) == "--preview" ? argv[4] : "";
     Baker b;
     if (!b.Init(data)) {
         std::fprintf(stderr, "portraits: cannot load the fighter skeleton\n");
@@ -202,7 +124,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0;
-    const std::string avatars = Dir(data, "UI/MenuAvatar"), intros = Dir(data, "UI/Intro");
+    const std::string avatars = Dir(out, "UI/MenuAvatar"), intros = Dir(out, "UI/Intro");
     for (const auto& f : fighters.value()->records) {
         auto levels = f.GetLevelData();
         auto info = LoadCharacterInfo(levels.front());
@@ -212,14 +134,13 @@ int main(int argc, char** argv) {
         sky::Renderer& r = b.target->BeginFrame();
         Backdrop(r, ki);
         b.Draw(r, {6, 34}, 44);
-        if (!WritePng(avatars + f.image + ".png", 240, 240, Downsample(*b.target, 280, 0, 720, 3)))
-            ++failures;
+        if (!sky::SavePng(Downsample(*b.target, 280, 0, 720, 3), avatars + f.image + ".png")) ++failures;
 
         b.Pose(f.skin_name, "Tranform_2_2", 1.2f);
         sky::Renderer& r2 = b.target->BeginFrame();
         Backdrop(r2, ki);
         b.Draw(r2, {0, 8}, 84);
-        if (!WritePng(intros + f.image + ".png", 360, 360, Downsample(*b.target, 280, 0, 720, 2))) ++failures;
+        if (!sky::SavePng(Downsample(*b.target, 280, 0, 720, 2), intros + f.image + ".png")) ++failures;
 
         if (!preview.empty()) { // a pose sheet: every level, then the main moves at their key moment
             const std::pair<const char*, float> poses[] = {{"idle_3_1", 0.3f},

@@ -1,7 +1,9 @@
 // Synthesises every sound of the game into 16-bit 44.1 kHz mono WAV files:
-//   <data>/Audio/Sfx/<SoundIndex>.wav, <data>/Audio/Menu/<MenuSoundIndex>.wav,
-//   <data>/Audio/Music/<MusicIndex>.wav (seamless loops).
-// Usage: sfxgen DATA_DIR. Deterministic: the same program writes the same bytes.
+//   <out>/Audio/Sfx/<SoundIndex>.wav, <out>/Audio/Menu/<MenuSoundIndex>.wav,
+//   <out>/Audio/Music/<MusicIndex>.wav (seamless loops).
+// The sound indexes are the list: every name they hold gets a clip, so the build keeps no copy.
+// Usage: sfxgen OUT_DIR (the build's generated data folder). Deterministic: the same program
+// writes the same bytes.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -707,7 +709,7 @@ template <class E> std::string NameOf(E e) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: sfxgen DATA_DIR\n");
+        std::fprintf(stderr, "usage: sfxgen OUT_DIR\n");
         return 2;
     }
     const std::filesystem::path audio = std::filesystem::path(argv[1]) / "Audio";

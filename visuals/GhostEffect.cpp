@@ -30,13 +30,20 @@ void GhostEffect::LateUpdate() {
     float dt = sky::Time().deltaTime;
     for (Ghost& g : trail_)
         g.age += dt;
-    while (!trail_.empty() && trail_.front().age >= lifeTime)
+    while (!trail_.empty() && trail_.front().age >= lifeTime) {
+        spare_.push_back(std::move(trail_.front().pose)); // keeps its storage for the next snapshot
         trail_.pop_front();
+    }
     if (!isActive || !skeleton_) return;
     sinceLast_ += dt;
     if (sinceLast_ >= interval || trail_.empty()) {
         sinceLast_ = 0;
-        trail_.push_back({skeleton_->CapturePose(), 0});
+        Ghost& g = trail_.emplace_back();
+        if (!spare_.empty()) {
+            g.pose = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        skeleton_->CapturePose(g.pose);
     }
 }
 
@@ -47,10 +54,12 @@ void GhostEffect::Render(sky::RenderContext& ctx) {
         sky::Color c = color.WithAlpha(alpha * fade);
         if (c.a <= 0) continue;
         for (const sky::PosePiece& piece : g.pose) {
-            if (piece.points.size() < 3) continue;
+            if (piece.size() < 3) continue;
             pts.clear();
-            for (sky::Vec2 p : piece.points)
+            for (size_t i = 0; i < piece.size(); ++i) {
+                sky::Vec2 p = piece.Point(i);
                 pts.push_back(ctx.camera.WorldToScreen({p.x, p.y, 0}));
+            }
             ctx.r.FillPolygon(pts, c);
         }
     }

@@ -3,6 +3,7 @@
 // the level's ghost colour.
 #pragma once
 #include <deque>
+#include <vector>
 
 #include "platform/Object.h"
 #include "platform/Skeleton.h"
@@ -35,5 +36,6 @@ private:
     };
     sky::SkeletonAnimation* skeleton_ = nullptr;
     std::deque<Ghost> trail_;
+    std::vector<sky::PoseSnapshot> spare_; // snapshots of expired ghosts, reused
     float sinceLast_ = 0;
 };

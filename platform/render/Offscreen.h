@@ -1,5 +1,5 @@
 // Software drawing for the headless backend, tests, benchmarks and screenshots: an in-memory image
-// drawn with the same renderer as the window, and a PNG reader to check what was written.
+// drawn with the same renderer as the window, and a PNG reader and writer.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -34,5 +34,7 @@ struct PixelImage {
     Color At(int x, int y) const; // clear when outside
 };
 Result<PixelImage> LoadPng(const std::string& path);
+// Writes a compressed PNG; false (with the reason logged) when it cannot.
+bool SavePng(const PixelImage& image, const std::string& path);
 
 } // namespace sky

@@ -171,6 +171,7 @@ void SdlRenderer::DrawTriangles(const std::vector<Vertex>& verts, const Texture*
     // Rectangles (most of a frame: backgrounds, panels, bars, sprites) take SDL's rect paths,
     // which the software renderer fills many times faster than general triangles.
     if (n == 6 && TryRect(verts, st, tex ? tex->width : 0, tex ? tex->height : 0)) return;
+    if (!st && TryRows(verts, n)) return;
     buf_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const Vertex& v = verts[i];
@@ -290,6 +291,84 @@ void SdlRenderer::FillGradientRows(float x, float y, float w, float h, Color top
         start = iy;
         run = c;
     }
+}
+
+// SDL's software renderer fills rectangles many times faster than it rasterises triangles, and
+// most of a battle frame is shapes of one colour (skeleton pieces, auras, after-images, panels,
+// outlines). Each triangle covers the pixels whose centres lie inside it, rows and columns
+// half-open, so triangles sharing an edge (fans, strips) cover every pixel once, as a triangle
+// rasteriser would; runs of one row that touch are merged into one rectangle, and overlapping
+// ones stay apart so that blending still counts them twice.
+bool SdlRenderer::TryRows(const std::vector<Vertex>& v, size_t n) {
+    if (!software_) return false;
+    const Color c = v[0].color;
+    for (size_t i = 1; i < n; ++i)
+        if (!(v[i].color == c)) return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r_, &sx, &sy);
+    int outW = 0, outH = 0;
+    if (sx <= 0 || sy <= 0 || SDL_GetRendererOutputSize(r_, &outW, &outH) != 0) return false;
+    auto first = [](float q) { return static_cast<int>(std::ceil(q - 0.5f)); };
+    runs_.clear();
+    for (size_t t = 0; t + 2 < n; t += 3) {
+        Vec2 p[3] = {{v[t].pos.x * sx, v[t].pos.y * sy},
+                     {v[t + 1].pos.x * sx, v[t + 1].pos.y * sy},
+                     {v[t + 2].pos.x * sx, v[t + 2].pos.y * sy}};
+        for (const Vec2& q : p)
+            if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+        std::sort(std::begin(p), std::end(p),
+                  [](Vec2 a, Vec2 b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+        // Always from the upper end to the lower one: an edge two triangles share gives both the same x.
+        auto along = [](Vec2 a, Vec2 b, float y) { return a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y); };
+        int y0 = std::max(0, first(p[0].y)), y1 = std::min(outH, first(p[2].y));
+        for (int y = y0; y < y1; ++y) {
+            float yc = static_cast<float>(y) + 0.5f;
+            float xa = along(p[0], p[2], yc);
+            float xb = yc < p[1].y ? along(p[0], p[1], yc) : along(p[1], p[2], yc);
+            if (xa > xb) std::swap(xa, xb);
+            int x0 = std::max(0, first(xa)), x1 = std::min(outW, first(xb));
+            if (x0 < x1) runs_.push_back({y, x0, x1});
+        }
+    }
+    // Rows in order (a counting sort over the rows touched), then each row's few runs by x.
+    if (runs_.empty()) return true;
+    int top = runs_.front().y, bottom = top;
+    for (const Run& r : runs_) {
+        top = std::min(top, r.y);
+        bottom = std::max(bottom, r.y);
+    }
+    rowStart_.assign(static_cast<size_t>(bottom - top + 2), 0);
+    for (const Run& r : runs_)
+        ++rowStart_[static_cast<size_t>(r.y - top + 1)];
+    for (size_t i = 1; i < rowStart_.size(); ++i)
+        rowStart_[i] += rowStart_[i - 1];
+    sorted_.resize(runs_.size());
+    rowFill_.assign(rowStart_.begin(), rowStart_.end() - 1);
+    for (const Run& r : runs_)
+        sorted_[static_cast<size_t>(rowFill_[static_cast<size_t>(r.y - top)]++)] = r;
+    for (size_t row = 0; row + 1 < rowStart_.size(); ++row) {
+        auto b = sorted_.begin() + rowStart_[row], e = sorted_.begin() + rowStart_[row + 1];
+        for (auto i = b; i != e; ++i) // insertion sort: a row holds a few runs
+            for (auto j = i; j != b && (j - 1)->x0 > j->x0; --j)
+                std::iter_swap(j, j - 1);
+    }
+    runs_.swap(sorted_);
+    rects_.clear();
+    for (size_t i = 0; i < runs_.size();) {
+        Run r = runs_[i++];
+        while (i < runs_.size() && runs_[i].y == r.y && runs_[i].x0 == r.x1)
+            r.x1 = runs_[i++].x1;
+        // Half a pixel inside, since the software renderer truncates position and size apart.
+        rects_.push_back({(static_cast<float>(r.x0) + 0.5f) / sx, (static_cast<float>(r.y) + 0.5f) / sy,
+                          (static_cast<float>(r.x1 - r.x0) + 0.5f) / sx, 1.5f / sy});
+    }
+    if (rects_.empty()) return true;
+    bool opaque = blend_ == Blend::Alpha && c.a >= 1;
+    if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_RenderFillRectsF(r_, rects_.data(), static_cast<int>(rects_.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(r_, ToSdl(blend_));
+    return true;
 }
 
 int SdlRenderer::PixelSize(float size) const {

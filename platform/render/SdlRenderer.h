@@ -94,6 +94,14 @@ private:
     bool TryRect(const std::vector<Vertex>& v, SDL_Texture* tex, int texW, int texH);
     // A top-to-bottom gradient as solid rows of one device pixel (software renderer only).
     void FillGradientRows(float x, float y, float w, float h, Color top, Color bottom);
+    // Triangles of one colour as runs of pixels filled as rectangles (software renderer only).
+    bool TryRows(const std::vector<Vertex>& v, size_t n);
+    struct Run {
+        int y, x0, x1; // device pixels [x0, x1) of row y
+    };
+    std::vector<Run> runs_, sorted_; // scratch of TryRows, kept between draws
+    std::vector<int> rowStart_, rowFill_;
+    std::vector<SDL_FRect> rects_; // scratch of TryRows
     void Evict();
 
     SDL_Renderer* r_;

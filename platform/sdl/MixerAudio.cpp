@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "platform/Engine.h"
@@ -22,6 +23,8 @@ constexpr int kChannelBits = 8; // voice = generation << 8 | channel
 
 struct MixerAudio::ClipData : AudioClip {
     Mix_Chunk* chunk = nullptr;
+    std::string file; // long clips (music) are decoded on first play, from here
+    bool deferred = false;
     struct Pitched {
         std::vector<Sint16> samples;
         Mix_Chunk* chunk = nullptr;
@@ -96,21 +99,79 @@ MixerAudio::~MixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::shared_ptr<AudioClip> MixerAudio::LoadClip(const std::string& file, const std::string& name) {
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) {
-        Log::Warning("cannot load sound " + file + ": " + Mix_GetError());
-        return nullptr;
+namespace {
+// Seconds of sound in a PCM WAV file, read from its header; negative when it is not one.
+float WavSeconds(const std::string& file) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return -1;
+    float seconds = -1;
+    Uint8 h[12];
+    if (SDL_RWread(rw, h, 1, 12) == 12 && std::memcmp(h, "RIFF", 4) == 0 &&
+        std::memcmp(h + 8, "WAVE", 4) == 0) {
+        Uint32 bytesPerSecond = 0;
+        Uint8 c[8];
+        while (SDL_RWread(rw, c, 1, 8) == 8) {
+            Uint32 size = c[4] | c[5] << 8 | c[6] << 16 | static_cast<Uint32>(c[7]) << 24;
+            if (std::memcmp(c, "fmt ", 4) == 0 && size >= 16) {
+                Uint8 f[16];
+                if (SDL_RWread(rw, f, 1, 16) != 16) break;
+                if ((f[0] | f[1] << 8) != 1) break; // PCM only
+                bytesPerSecond = f[8] | f[9] << 8 | f[10] << 16 | static_cast<Uint32>(f[11]) << 24;
+                size -= 16;
+            } else if (std::memcmp(c, "data", 4) == 0) {
+                if (bytesPerSecond > 0)
+                    seconds = static_cast<float>(size) / static_cast<float>(bytesPerSecond);
+                break;
+            }
+            if (SDL_RWseek(rw, size + (size & 1), RW_SEEK_CUR) < 0) break;
+        }
     }
+    SDL_RWclose(rw);
+    return seconds;
+}
+} // namespace
+
+std::shared_ptr<AudioClip> MixerAudio::LoadClip(const std::string& file, const std::string& name) {
     auto c = std::make_shared<ClipData>();
     c->name = name;
-    c->chunk = chunk;
-    int bytesPerFrame = (SDL_AUDIO_BITSIZE(format_) / 8) * channels_;
-    c->length = static_cast<float>(chunk->alen) / static_cast<float>(std::max(1, bytesPerFrame * freq_));
+    c->file = file;
+    // Music tracks hold tens of megabytes once decoded: only their length is read now, and the
+    // sound when they first play; the other long clips are let go then (see Decode).
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    Sint64 bytes = rw ? SDL_RWsize(rw) : -1;
+    if (rw) SDL_RWclose(rw);
+    float seconds = bytes >= kDeferBytes ? WavSeconds(file) : -1;
+    if (seconds >= 0) {
+        c->deferred = true;
+        c->length = seconds;
+    } else if (!Decode(*c)) {
+        return nullptr;
+    }
     clips_.erase(std::remove_if(clips_.begin(), clips_.end(), [](auto& w) { return w.expired(); }),
                  clips_.end());
     clips_.push_back(c);
     return c;
+}
+
+bool MixerAudio::Decode(ClipData& c) {
+    if (c.chunk) return true;
+    if (c.deferred) // one long clip decoded at a time, besides those still playing
+        for (auto& w : clips_)
+            if (auto other = w.lock(); other && other.get() != &c && other->deferred && other->chunk) {
+                bool playing = false;
+                for (int ch = 0; ch < static_cast<int>(generation_.size()) && !playing; ++ch)
+                    playing = Mix_Playing(ch) && Mix_GetChunk(ch) == other->chunk;
+                if (!playing) other->Free();
+            }
+    Mix_Chunk* chunk = Mix_LoadWAV(c.file.c_str());
+    if (!chunk) {
+        Log::Warning("cannot load sound " + c.file + ": " + Mix_GetError());
+        return false;
+    }
+    c.chunk = chunk;
+    int bytesPerFrame = (SDL_AUDIO_BITSIZE(format_) / 8) * channels_;
+    c.length = static_cast<float>(chunk->alen) / static_cast<float>(std::max(1, bytesPerFrame * freq_));
+    return true;
 }
 
 int MixerAudio::ChannelOf(int voice) const {
@@ -122,7 +183,7 @@ int MixerAudio::ChannelOf(int voice) const {
 
 int MixerAudio::Play(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop) {
     auto* c = dynamic_cast<ClipData*>(clip.get());
-    if (!c || !c->chunk) return -1;
+    if (!c || !Decode(*c)) return -1;
     Mix_Chunk* chunk = c->chunk;
     int key = static_cast<int>(std::lround(Clamp(pitch, 0.25f, 4.0f) * 100));
     if (key != 100 && format_ == AUDIO_S16SYS) {

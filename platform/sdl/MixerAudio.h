@@ -1,5 +1,6 @@
 // Audio through SDL2_mixer: each voice is a chunk on one of a pool of mixer channels, with its own
 // volume; pitch plays a resampled copy of the clip, made once per pitch and kept with the clip.
+// Long clips (music) are decoded when they first play and let go, while silent, when another is.
 // Voice ids carry a per-channel generation, so a stale id never touches a reused channel.
 #pragma once
 #include <memory>
@@ -32,6 +33,8 @@ private:
     MixerAudio() = default;
     int ChannelOf(int voice) const; // -1 when stale
     struct ClipData;
+    static constexpr long kDeferBytes = 1 << 20; // files from this size on are decoded on first play
+    bool Decode(ClipData& c);
     std::vector<std::weak_ptr<ClipData>> clips_;
     std::vector<int> generation_;
     std::vector<Played> history_;

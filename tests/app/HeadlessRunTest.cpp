@@ -224,6 +224,18 @@ TEST_F(HeadlessRun, HelpListsTheOptions) {
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
 }
 
+// A window run (SDL's dummy drivers here) stops at its frame limit too, so it can be measured.
+TEST_F(HeadlessRun, AWindowRunStopsAtItsFrameLimit) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1); // never a real window from a test
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    int rc = Run("--frames 20 --events - " + Home("w"));
+    if (rc == 1) GTEST_SKIP() << "no window could be opened: " << err;
+    ASSERT_EQ(rc, 0) << err;
+    auto events = JsonLines(out);
+    ASSERT_FALSE(events.empty());
+    EXPECT_LE(events.back()["frame"].get<int64_t>(), 20);
+}
+
 TEST_F(HeadlessRun, TheWholeLoopFromTheMenuToAWonFightPaysTheDoubledRewardAndSavesIt) {
     // Menu, arcade, fighter, stage, boosters, face-off, a scripted win, the rating prompt declined,
     // the reward claimed and doubled by a watched video; the script quits once the reward is paid.

@@ -1,13 +1,20 @@
 // Parsing of the command line, the --battle request and script lines: the accepted forms and the
-// messages of the rejected ones.
+// messages of the rejected ones; the event stream's writer.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/EventWriter.h"
 #include "app/Options.h"
 #include "app/Recording.h"
 #include "app/Script.h"
+#include "platform/Events.h"
 
 namespace {
 
@@ -189,3 +196,20 @@ TEST(Recording, InputFramesRoundTrip) {
 }
 
 } // namespace
+
+// A tool following --events reads each event as soon as it is emitted, not at exit.
+TEST(EventWriter, EachEventIsOnDiskAsAWholeLineAtOnce) {
+    auto file = std::filesystem::temp_directory_path() / ("skyclash-events-" + std::to_string(::getpid()));
+    EventWriter w;
+    std::string error;
+    ASSERT_TRUE(w.Open(file.string(), error)) << error;
+    sky::Events::Emit("probe", {{"n", 1}});
+    sky::Events::Emit("probe", {{"n", 2}});
+    std::ifstream in(file);
+    std::string first, second;
+    ASSERT_TRUE(std::getline(in, first) && std::getline(in, second));
+    EXPECT_EQ(nlohmann::json::parse(first).at("n"), 1);
+    EXPECT_EQ(nlohmann::json::parse(second).at("n"), 2);
+    w.Close();
+    std::filesystem::remove(file);
+}

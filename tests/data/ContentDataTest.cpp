@@ -356,7 +356,8 @@ TEST_F(ContentData, EverySoundIndexHasAClipAndEveryTrackIsALongLoop) {
         clips.push_back(std::string("Menu/") + m);
     for (const auto& c : clips) {
         std::vector<int16_t> pcm;
-        ASSERT_TRUE(readWav(kData + "/Audio/" + c + ".wav", pcm)) << c << " (built by the assets target)";
+        ASSERT_TRUE(readWav(sky::Assets::PathFor("Audio/" + c, ".wav"), pcm))
+            << c << " (built by the assets target)";
         int peak = 0;
         double best = 0, acc = 0;
         const size_t w = 2205;
@@ -373,7 +374,7 @@ TEST_F(ContentData, EverySoundIndexHasAClipAndEveryTrackIsALongLoop) {
     }
     for (const char* t : {"MAIN", "ARCADE", "VERUS", "PREPARE", "BATTLE"}) {
         std::vector<int16_t> pcm;
-        ASSERT_TRUE(readWav(kData + "/Audio/Music/" + std::string(t) + ".wav", pcm)) << t;
+        ASSERT_TRUE(readWav(sky::Assets::PathFor("Audio/Music/" + std::string(t), ".wav"), pcm)) << t;
         double seconds = pcm.size() / 44100.0;
         EXPECT_GE(seconds, 30.0) << t;
         EXPECT_LE(seconds, 60.0) << t;

@@ -118,6 +118,27 @@ TEST_F(Templates, ErrorsNameTheFileAndTheKeyAndNothingIsCreated) {
     EXPECT_THAT(r.error(), HasSubstr("Broken.json: malformed JSON"));
 }
 
+// Baked files live in a second folder searched after the data folder; the data folder wins.
+TEST_F(Templates, TheGeneratedFolderIsSearchedAfterTheDataFolder) {
+    auto gen = dir / "generated";
+    std::filesystem::create_directories(gen / "UI");
+    std::ofstream(gen / "UI" / "Both.json") << R"({"name": "FromGenerated"})";
+    std::ofstream(gen / "UI" / "Baked.json") << R"({"name": "Baked"})";
+    Write("UI/Both", R"({"name": "FromData"})");
+    Assets::SetGeneratedRoot(gen.string());
+    EXPECT_EQ(Assets::PathFor("UI/Both", ".json"), (dir / "UI" / "Both.json").string());
+    EXPECT_EQ(Assets::PathFor("UI/Baked", ".json"), (gen / "UI" / "Baked.json").string());
+    EXPECT_EQ(Assets::PathFor("UI/Neither", ".json"), (dir / "UI" / "Neither.json").string());
+    auto made = Assets::Instantiate("UI/Baked");
+    ASSERT_TRUE(made) << made.error();
+    EXPECT_EQ(made.value()->name(), "Baked");
+    EXPECT_FALSE(Assets::Exists("UI/Neither"));
+    // Another data folder than the source tree's has no generated folder of its own.
+    Assets::SetRoot(dir.string());
+    EXPECT_EQ(Assets::GeneratedRoot(), "");
+    EXPECT_FALSE(Assets::Exists("UI/Baked"));
+}
+
 TEST_F(Templates, AsyncSceneLoadRaisesProgressKeepsPersistentRootsAndNotifies) {
     Write("Scenes/First", R"({"roots": [{"name": "Keeper"}, {"name": "Old"}]})");
     Write("Scenes/Second", R"({"roots": [{"name": "A", "components": [{"type": "Holder"}]}, {"name": "B"},

@@ -79,9 +79,9 @@ TEST_F(Skeletons, BonesAnimateAndTheNodeMirrorFlipsThePose) {
     Steps(15); // at 0.5 s the arm has turned 90 degrees: the fist centre moves from x 15 to (10, 5)
     auto centre = [](const PosePiece& p) {
         Vec2 c{};
-        for (Vec2 q : p.points)
+        for (Vec2 q : p.WorldPoints())
             c += q;
-        return c / static_cast<float>(p.points.size());
+        return c / static_cast<float>(p.size());
     };
     s->SetSlotsToSetupPose();
     auto pose = s->CapturePose();

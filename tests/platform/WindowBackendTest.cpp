@@ -74,6 +74,30 @@ TEST_F(WindowBackendTest, MixerVoicesStartStopAndGoStale) {
     EXPECT_EQ(a.Play(nullptr, 1, 1, false), -1);
 }
 
+// Music-sized clips are decoded on first play and let go while silent when another one plays;
+// their length is known from the start and they play again after being let go.
+TEST_F(WindowBackendTest, LongClipsDecodeOnFirstPlayAndPlayAgainAfterBeingLetGo) {
+    uitest::WriteWav(dir / "Audio" / "TrackA.wav", 30.0f); // 1.3 MB at 22 kHz
+    uitest::WriteWav(dir / "Audio" / "TrackB.wav", 26.0f);
+    auto a = sky::Assets::LoadClip("Audio/TrackA"), b = sky::Assets::LoadClip("Audio/TrackB");
+    ASSERT_TRUE(a && b);
+    EXPECT_NEAR(a->length, 30.0f, 0.01f);
+    EXPECT_NEAR(b->length, 26.0f, 0.01f);
+    sky::AudioBackend& audio = engine->backend()->audio();
+    int va = audio.Play(a, 1, 1, true);
+    ASSERT_GE(va, 0);
+    int vb = audio.Play(b, 1, 1, true); // A still plays: it stays
+    ASSERT_GE(vb, 0);
+    EXPECT_TRUE(audio.IsPlaying(va));
+    audio.Stop(va);
+    audio.Stop(vb);
+    int again = audio.Play(a, 1, 1, false); // B is let go here; A plays again
+    EXPECT_GE(again, 0);
+    EXPECT_TRUE(audio.IsPlaying(again));
+    EXPECT_GE(audio.Play(b, 1, 1, false), 0);
+    EXPECT_EQ(sky::Assets::LoadClip("Audio/Missing"), nullptr);
+}
+
 // A window wider than 16:9 has bars left and right; SDL's renderer already maps a finger into the
 // letterboxed picture, so the finger must reach the button drawn under it, not one beside it.
 TEST_F(WindowBackendTest, AFingerInAWideWindowPressesTheButtonUnderIt) {

@@ -46,7 +46,7 @@ TEST(HomeScenario, RunsLeaveTheRecordAndBothStoreFilesAndSurviveHandDamage) {
     EXPECT_EQ(keys, goldenKeys);
     EXPECT_EQ(record["playedDay"], 2);
     EXPECT_EQ(record["lastLogin"], "2026-12-23T08:00:00.0000000+01:00");
-    EXPECT_EQ(record["unlockCharacter"], (nlohmann::json{"VESK", "ZEN", "TOLMIR"}));
+    EXPECT_EQ(record["unlockCharacter"], (nlohmann::ordered_json{"VESK", "ZEN", "TOLMIR"}));
 
     const std::string group = env.home.data() + "/" + SaveGameManager::MANDATORY_SAVE_NAME;
     const std::string backup = env.home.data() + "/_" + SaveGameManager::MANDATORY_SAVE_NAME;

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Measures the game's speed and memory figures and prints them against their targets.
+#
+#   bench/run.sh                 the quick figures (a few minutes): frame, render, memory, portraits
+#   bench/run.sh --build         also a clean Release build of the game on 2 cores, and its 10
+#                                slowest compile units from .ninja_log
+#   bench/run.sh --test-sh       also ./test.sh from a clean clone on 2 cores (long)
+#
+# Everything runs pinned (taskset): one core for the benchmarks, cores 0-1 for the 2-core figures
+# (BENCH_CORE and BUILD_CORES change them). BUILD_DIR (default build/bench) is a Release tree made
+# here with the benchmarks and tools.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+core=${BENCH_CORE:-2}
+cores2=${BUILD_CORES:-0,1}
+dir=${BUILD_DIR:-build/bench}
+want_build=0 want_test=0
+for a in "$@"; do
+  case $a in
+  --build) want_build=1 ;;
+  --test-sh) want_test=1 ;;
+  *) echo "unknown option $a" >&2; exit 2 ;;
+  esac
+done
+
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYCLASH_TESTS=OFF -DSKYCLASH_BENCH=ON >/dev/null
+cmake --build "$dir" -j 8 >/dev/null
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+battle="player=0,npc=3,map=1,mode=VERSUS,difficulty=HARD"
+rows=()
+row() { rows+=("$(printf '| %s | %s | %s |' "$1" "$2" "$3")"); }
+
+# Whole battle frame, headless, with allocations per fighting frame.
+taskset -c "$core" "$dir/bench_battle" --benchmark_min_time=3 --benchmark_format=json >"$tmp/battle.json" 2>/dev/null
+frame=$(python3 -c "import json,sys; b=json.load(open('$tmp/battle.json'))['benchmarks'][0]; print('%.2f µs (%.0f k frames/s), %.1f allocations a frame' % (b['cpu_time'], b['fps']/1000, b['allocs']))")
+row "Battle frame headless (bench_battle, CPU time)" "$frame" "≤ 6 µs, no allocation in a steady frame"
+
+# Software render of a busy battle frame, and the two synthetic frames.
+taskset -c "$core" "$dir/bench_render" --benchmark_format=json >"$tmp/render.json" 2>/dev/null
+render=$(python3 -c "
+import json; d={b['name']: b['cpu_time'] for b in json.load(open('$tmp/render.json'))['benchmarks']}
+print('%.1f ms (shapes %.1f ms, canvas %.1f ms)' % (d['BM_BattleFrame'], d['BM_RendererFrame'], d['BM_CanvasFrame']))")
+row "Software render of a battle frame (bench_render BM_BattleFrame)" "$render" "≤ 6 ms"
+
+# A window fight under a software display (Xvfb), 30 s of play: CPU share and peak memory, with a
+# sound device (SDL's dummy driver mixes like a real one) and without one.
+if command -v xvfb-run >/dev/null; then
+  for audio in dummy none; do
+    SDL_AUDIODRIVER=$audio SDL_RENDER_DRIVER=software xvfb-run -a -s "-screen 0 1280x720x24" \
+      /usr/bin/time -f "%U %S %e %M" -o "$tmp/window-$audio.txt" \
+      taskset -c "$core" "$dir/skyclash" --home "$tmp/home-window-$audio" --battle "$battle" --seconds 30 \
+      >/dev/null 2>&1 || true
+  done
+  cpu=$(awk '{printf "%.0f %%", 100 * ($1 + $2) / $3}' "$tmp/window-dummy.txt")
+  row "Window fight, software display: CPU per second of play" "$cpu" "≤ 40 %"
+  mem=$(awk '{printf "%.0f MB", $4 / 1024}' "$tmp/window-dummy.txt")
+  memq=$(awk '{printf "%.0f MB", $4 / 1024}' "$tmp/window-none.txt")
+  row "Peak memory, window fight (with / without a sound device)" "$mem / $memq" "≤ 64 MB"
+else
+  row "Window fight (needs xvfb-run)" "not measured" "≤ 40 %, ≤ 64 MB"
+fi
+
+# Headless peak memory: a whole fight, and the menu alone.
+SDL_AUDIODRIVER=dummy /usr/bin/time -f "%M" -o "$tmp/fight.txt" "$dir/skyclash" --headless --home "$tmp/h1" \
+  --battle "$battle" --seconds 120 >/dev/null 2>&1 || true
+SDL_AUDIODRIVER=dummy /usr/bin/time -f "%M" -o "$tmp/menu.txt" "$dir/skyclash" --headless --home "$tmp/h2" \
+  --frames 300 >/dev/null 2>&1 || true
+row "Peak memory, headless fight / menu only" \
+  "$(awk '{printf "%.1f MB", $1 / 1024}' "$tmp/fight.txt") / $(awk '{printf "%.1f MB", $1 / 1024}' "$tmp/menu.txt")" \
+  "≤ 20 MB / ≤ 16 MB"
+
+# Growth over many fights in one process (the win-rate tool runs them back to back): peak memory
+# after 4 fights and after 40.
+/usr/bin/time -f "%M" -o "$tmp/soak1.txt" "$dir/tools/winrate" 1 60 >/dev/null 2>&1 || true
+/usr/bin/time -f "%M" -o "$tmp/soak10.txt" "$dir/tools/winrate" 10 60 >/dev/null 2>&1 || true
+row "Memory over back-to-back fights (peak after 4 / 40 fights)" \
+  "$(awk '{printf "%.1f MB", $1 / 1024}' "$tmp/soak1.txt") / $(awk '{printf "%.1f MB", $1 / 1024}' "$tmp/soak10.txt")" \
+  "flat (± 1 MB after the first fight)"
+
+# Generated portraits on disk.
+portraits=$(du -cb "$dir"/generated/UI/MenuAvatar/*.png "$dir"/generated/UI/Intro/*.png | tail -1 | awk '{printf "%.2f MB", $1 / 1e6}')
+row "Generated portraits on disk" "$portraits" "≤ 1.5 MB"
+
+if [ $want_build = 1 ]; then
+  b="$tmp/release"
+  cmake -S . -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYCLASH_TESTS=OFF -DSKYCLASH_BENCH=OFF >/dev/null
+  start=$(date +%s.%N)
+  taskset -c "$cores2" cmake --build "$b" -j 2 --target skyclash >/dev/null
+  end=$(date +%s.%N)
+  row "Clean Release build of the game, 2 cores" "$(echo "$end - $start" | bc | xargs printf '%.0f s')" "≤ 150 s"
+  echo "The 10 slowest compile units (ms):"
+  awk 'NR > 1 {print $2 - $1, $4}' "$b/.ninja_log" | sort -rn | head -10
+fi
+
+if [ $want_test = 1 ]; then
+  git clone -q "$root" "$tmp/clone"
+  start=$(date +%s.%N)
+  (cd "$tmp/clone" && taskset -c "$cores2" ./test.sh >"$tmp/test.log" 2>&1) || { tail -n 30 "$tmp/test.log"; exit 1; }
+  end=$(date +%s.%N)
+  row "./test.sh on a clean clone, 2 cores" "$(echo "($end - $start) / 60" | bc -l | xargs printf '%.1f min')" "≤ 10 min"
+fi
+
+echo
+echo "| Figure | Measured | Target |"
+echo "|---|---|---|"
+printf '%s\n' "${rows[@]}"
