@@ -112,7 +112,11 @@ WorldRect Extent(View v, float aspect) {
 }
 
 bool Fits(const Body& b, View v, float aspect, const SafeArea& safe) {
-    for (const ScreenRect& f : safe.FreeRects()) {
+    return Fits(b, v, aspect, safe.FreeRects());
+}
+
+bool Fits(const Body& b, View v, float aspect, const std::vector<ScreenRect>& free) {
+    for (const ScreenRect& f : free) {
         Area p = Placing(b, f, v.size, aspect);
         // A thousandth of a unit of slack absorbs rounding at the rectangle's edge.
         constexpr float e = 1e-3f;
@@ -168,8 +172,9 @@ View Frame(const Body& a, const Body& b, float minSize, float maxSize, float asp
 float SizeToFitAt(sky::Vec2 centre, const Body& a, const Body& b, float minSize, float maxSize, float aspect,
                   const SafeArea& safe) {
     float found = std::max(minSize, maxSize);
+    const std::vector<ScreenRect> free = safe.FreeRects(); // once, not at every size tried
     ForEachSize(minSize, std::max(minSize, maxSize), [&](float s) {
-        if (!Fits(a, {centre, s}, aspect, safe) || !Fits(b, {centre, s}, aspect, safe)) return false;
+        if (!Fits(a, {centre, s}, aspect, free) || !Fits(b, {centre, s}, aspect, free)) return false;
         found = s;
         return true;
     });

@@ -52,6 +52,8 @@ WorldRect Extent(View v, float aspect);
 
 // True when the body lies wholly inside one free rectangle of the safe area under view v.
 bool Fits(const Body& b, View v, float aspect, const SafeArea& safe);
+// The same against free rectangles already worked out (SafeArea::FreeRects).
+bool Fits(const Body& b, View v, float aspect, const std::vector<ScreenRect>& free);
 
 // The largest half-height the framing ever needs: the whole stage (with margins) inside the safe
 // area, one fighter being allowed in the middle column and the other beside the controls.
