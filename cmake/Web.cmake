@@ -36,7 +36,9 @@ set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
 # The game's data is mounted at /data in the page's file system.
 add_executable(skyclash ${WEB_SOURCES})
 target_include_directories(skyclash PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_definitions(skyclash PRIVATE SKYCLASH_DEFAULT_DATA_DIR="/data")
+# The browser has no window icon file and reads its data from the packed /data.
+target_compile_definitions(skyclash PRIVATE SKYCLASH_DEFAULT_DATA_DIR="/data" SKYCLASH_VERSION="${PROJECT_VERSION}"
+  SKYCLASH_BUILD_ICON="")
 # Emscripten 3.1.6's clang warns about its own experimental coroutine header.
 target_compile_options(skyclash PRIVATE -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
 
