@@ -24,8 +24,8 @@ void Renderer::FillRect(Rect r, Color c) {
 }
 
 void Renderer::FillQuad(const Vec2 p[4], Color c) {
-    std::vector<Vertex> v;
-    v.reserve(6);
+    std::vector<Vertex>& v = scratch_;
+    v.clear();
     Tri(v, p[0], p[1], p[2], c, c, c);
     Tri(v, p[0], p[2], p[3], c, c, c);
     DrawTriangles(v);
@@ -84,11 +84,16 @@ void Renderer::FillEllipse(Vec2 center, Vec2 radii, float rotationDeg, Color c, 
     DrawTriangles(v);
 }
 
+void Renderer::AppendPolygon(std::vector<Vertex>& out, const std::vector<Vec2>& pts, Color c) {
+    for (size_t i = 1; i + 1 < pts.size(); ++i)
+        Tri(out, pts[0], pts[i], pts[i + 1], c, c, c);
+}
+
 void Renderer::FillPolygon(const std::vector<Vec2>& pts, Color c) {
     if (pts.size() < 3 || c.a <= 0) return;
-    std::vector<Vertex> v;
-    for (size_t i = 1; i + 1 < pts.size(); ++i)
-        Tri(v, pts[0], pts[i], pts[i + 1], c, c, c);
+    std::vector<Vertex>& v = scratch_;
+    v.clear();
+    AppendPolygon(v, pts, c);
     DrawTriangles(v);
 }
 
@@ -99,6 +104,23 @@ void Renderer::DrawLine(Vec2 a, Vec2 b, float width, Color c) {
     Vec2 n = Vec2{-d.y, d.x} * (width * 0.5f / len);
     Vec2 q[4] = {a + n, b + n, b - n, a - n};
     FillQuad(q, c);
+}
+
+void Renderer::DrawClosedOutline(const std::vector<Vec2>& pts, float width, Color c) {
+    if (pts.size() < 2 || width <= 0 || c.a <= 0) return;
+    std::vector<Vertex>& v = scratch_;
+    v.clear();
+    for (size_t i = 0; i < pts.size(); ++i) {
+        Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+        Vec2 d = b - a;
+        float len = d.magnitude();
+        if (len < 1e-4f) continue;
+        Vec2 n = Vec2{-d.y, d.x} * (width * 0.5f / len);
+        Vec2 q[4] = {a + n, b + n, b - n, a - n};
+        Tri(v, q[0], q[1], q[2], c, c, c);
+        Tri(v, q[0], q[2], q[3], c, c, c);
+    }
+    if (!v.empty()) DrawTriangles(v);
 }
 
 void Renderer::DrawRectOutline(Rect r, float width, Color c) {

@@ -58,8 +58,16 @@ public:
     void FillPolygon(const std::vector<Vec2>& convexPoints, Color c);
     void FillQuad(const Vec2 p[4], Color c);
     void DrawLine(Vec2 a, Vec2 b, float width, Color c);
+    // Every edge of a closed polygon as a line of one width and colour, in one draw: the same
+    // pixels as a DrawLine per edge, for a fraction of the calls.
+    void DrawClosedOutline(const std::vector<Vec2>& pts, float width, Color c);
+    // Adds a convex polygon's triangles (a fan from its first point) to a list for one draw.
+    static void AppendPolygon(std::vector<Vertex>& out, const std::vector<Vec2>& convexPoints, Color c);
     void DrawRectOutline(Rect r, float width, Color c);
     void DrawImage(const Texture& tex, Rect dst, Color tint = Color::white(), bool grayscale = false);
+
+private:
+    std::vector<Vertex> scratch_; // the helpers' triangles, kept between draws
 };
 
 // The world camera as the renderer needs it.

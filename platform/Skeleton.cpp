@@ -716,9 +716,7 @@ void SkeletonAnimation::Render(RenderContext& ctx) {
         r.SetBlend(p.a->additive ? Blend::Additive : Blend::Alpha);
         r.FillPolygon(screen, p.color);
         if (p.a->outline) {
-            Color oc = Mul(*p.a->outline, tint);
-            for (size_t i = 0; i < screen.size(); ++i)
-                r.DrawLine(screen[i], screen[(i + 1) % screen.size()], 2, oc);
+            r.DrawClosedOutline(screen, 2, Mul(*p.a->outline, tint));
         }
     }
     r.SetBlend(Blend::Alpha);

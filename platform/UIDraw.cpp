@@ -410,9 +410,7 @@ void UIPuppet::DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) {
         r.SetBlend(p.additive ? Blend::Additive : Blend::Alpha);
         r.FillPolygon(screen, p.color.WithAlpha(p.color.a * alpha));
         if (p.outline.a > 0)
-            for (size_t i = 0; i < screen.size(); ++i)
-                r.DrawLine(screen[i], screen[(i + 1) % screen.size()], std::max(1.0f, 2 * sc),
-                           p.outline.WithAlpha(p.outline.a * alpha));
+            r.DrawClosedOutline(screen, std::max(1.0f, 2 * sc), p.outline.WithAlpha(p.outline.a * alpha));
     }
     r.SetBlend(Blend::Alpha);
 }

@@ -48,20 +48,23 @@ void GhostEffect::LateUpdate() {
 }
 
 void GhostEffect::Render(sky::RenderContext& ctx) {
-    std::vector<sky::Vec2> pts;
+    // A ghost is one colour throughout, so all its pieces go in one draw: where pieces overlap the
+    // colour is still blended once per piece, as when each piece was drawn alone.
     for (const Ghost& g : trail_) {
         float fade = lifeTime > 0 ? 1.0f - g.age / lifeTime : 0.0f;
         sky::Color c = color.WithAlpha(alpha * fade);
         if (c.a <= 0) continue;
+        tris_.clear();
         for (const sky::PosePiece& piece : g.pose) {
             if (piece.size() < 3) continue;
-            pts.clear();
+            pts_.clear();
             for (size_t i = 0; i < piece.size(); ++i) {
                 sky::Vec2 p = piece.Point(i);
-                pts.push_back(ctx.camera.WorldToScreen({p.x, p.y, 0}));
+                pts_.push_back(ctx.camera.WorldToScreen({p.x, p.y, 0}));
             }
-            ctx.r.FillPolygon(pts, c);
+            sky::Renderer::AppendPolygon(tris_, pts_, c);
         }
+        if (!tris_.empty()) ctx.r.DrawTriangles(tris_);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/Renderer.h"
 #include "platform/Skeleton.h"
 
 class GhostEffect : public sky::Component {
@@ -37,5 +38,7 @@ private:
     sky::SkeletonAnimation* skeleton_ = nullptr;
     std::deque<Ghost> trail_;
     std::vector<sky::PoseSnapshot> spare_; // snapshots of expired ghosts, reused
+    std::vector<sky::Vec2> pts_;           // scratch of Render: one piece on screen
+    std::vector<sky::Vertex> tris_;        // scratch of Render: one ghost's triangles
     float sinceLast_ = 0;
 };

@@ -28,6 +28,15 @@ Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
 }
 
+// The first pixel whose centre lies at or after q: ceil(q - 0.5) without the library call, which
+// is most of the rasteriser's time where the CPU has no rounding instruction. Far off-screen
+// values are held to a range an int keeps.
+int FirstPixel(float q) {
+    float t = std::clamp(q - 0.5f, -1e9f, 1e9f);
+    int i = static_cast<int>(t);
+    return i + (t > static_cast<float>(i) ? 1 : 0);
+}
+
 SDL_BlendMode ToSdl(Blend b) {
     return b == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
@@ -308,7 +317,6 @@ bool SdlRenderer::TryRows(const std::vector<Vertex>& v, size_t n) {
     SDL_RenderGetScale(r_, &sx, &sy);
     int outW = 0, outH = 0;
     if (sx <= 0 || sy <= 0 || SDL_GetRendererOutputSize(r_, &outW, &outH) != 0) return false;
-    auto first = [](float q) { return static_cast<int>(std::ceil(q - 0.5f)); };
     runs_.clear();
     for (size_t t = 0; t + 2 < n; t += 3) {
         Vec2 p[3] = {{v[t].pos.x * sx, v[t].pos.y * sy},
@@ -320,13 +328,13 @@ bool SdlRenderer::TryRows(const std::vector<Vertex>& v, size_t n) {
                   [](Vec2 a, Vec2 b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
         // Always from the upper end to the lower one: an edge two triangles share gives both the same x.
         auto along = [](Vec2 a, Vec2 b, float y) { return a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y); };
-        int y0 = std::max(0, first(p[0].y)), y1 = std::min(outH, first(p[2].y));
+        int y0 = std::max(0, FirstPixel(p[0].y)), y1 = std::min(outH, FirstPixel(p[2].y));
         for (int y = y0; y < y1; ++y) {
             float yc = static_cast<float>(y) + 0.5f;
             float xa = along(p[0], p[2], yc);
             float xb = yc < p[1].y ? along(p[0], p[1], yc) : along(p[1], p[2], yc);
             if (xa > xb) std::swap(xa, xb);
-            int x0 = std::max(0, first(xa)), x1 = std::min(outW, first(xb));
+            int x0 = std::max(0, FirstPixel(xa)), x1 = std::min(outW, FirstPixel(xb));
             if (x0 < x1) runs_.push_back({y, x0, x1});
         }
     }
@@ -348,6 +356,13 @@ bool SdlRenderer::TryRows(const std::vector<Vertex>& v, size_t n) {
         sorted_[static_cast<size_t>(rowFill_[static_cast<size_t>(r.y - top)]++)] = r;
     for (size_t row = 0; row + 1 < rowStart_.size(); ++row) {
         auto b = sorted_.begin() + rowStart_[row], e = sorted_.begin() + rowStart_[row + 1];
+        if (e - b >
+            12) { // a wide fan crosses a row many times; runs with one start in any order cover the same
+            std::sort(b, e, [](const Run& l, const Run& r) {
+                return l.x0 < r.x0 || (l.x0 == r.x0 && l.x1 < r.x1);
+            });
+            continue;
+        }
         for (auto i = b; i != e; ++i) // insertion sort: a row holds a few runs
             for (auto j = i; j != b && (j - 1)->x0 > j->x0; --j)
                 std::iter_swap(j, j - 1);
