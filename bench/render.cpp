@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -109,6 +110,10 @@ void BM_BattleFrame(benchmark::State& state) {
     HeadlessBattle::Options o;
     o.home = (std::filesystem::temp_directory_path() / "skyclash-bench-render").string();
     std::filesystem::remove_all(o.home);
+    // Adverts declined up front, as a returning player has: otherwise the consent dialog covers the
+    // fight and the frame measured is mostly that dialog.
+    std::filesystem::create_directories(o.home);
+    std::ofstream(std::filesystem::path(o.home) / "prefs.json") << R"({"AdsConsent": 0})";
     o.request.player = 0;
     o.request.npc = 3;
     o.request.map = 1;
