@@ -197,8 +197,9 @@ void InGameGUI::UpdateCameraSafeArea() {
     CameraFxHandle* cam = Camera();
     if (!cam) return;
     const float W = sky::Renderer::kWidth, H = sky::Renderer::kHeight;
-    constexpr float kGap = 8; // canvas units kept between a body and a panel or a control
-    framing::SafeArea area;
+    constexpr float kGap = 8;            // canvas units kept between a body and a panel or a control
+    framing::SafeArea& area = safeArea_; // kept between frames, so its list is not made anew
+    area.blocked.clear();
     area.area = {0.01f, 0, 0.99f, 1};
     // The fighter panels and the pause button along the top edge.
     for (sky::Node* n : {p1Hub ? p1Hub->node() : nullptr, p2Hub ? p2Hub->node() : nullptr, menuBtn})

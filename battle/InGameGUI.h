@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/Hub.h"
+#include "camera/CameraFraming.h"
 #include "foundation/SingletonMono.h"
 #include "platform/Routine.h"
 #include "platform/UI.h"
@@ -60,6 +61,7 @@ public:
 private:
     bool wasFocused_ = true;
     sky::CanvasGroup* controlsGroup_ = nullptr;
+    framing::SafeArea safeArea_; // the free screen, worked out every frame
     int controlsMode_ = 0;
     float controlsAlpha_ = 0.8f;
     sky::Routine ActPlayerWin();

@@ -74,13 +74,20 @@ template <class Fn> bool ForEachSize(float minSize, float maxSize, Fn&& fn) {
 } // namespace
 
 std::vector<ScreenRect> SafeArea::FreeRects() const {
-    std::vector<float> bottoms{area.y0};
-    for (const ScreenRect& b : blocked)
-        if (b.y1 > area.y0 && b.y1 < area.y1) bottoms.push_back(b.y1);
     std::vector<ScreenRect> out;
-    for (float yb : bottoms) {
+    FreeRects(out);
+    return out;
+}
+
+void SafeArea::FreeRects(std::vector<ScreenRect>& out) const {
+    out.clear();
+    thread_local std::vector<std::pair<float, float>> cuts; // kept between calls
+    // The bands start at the area's bottom and at the top of every control inside the area.
+    for (size_t i = 0; i <= blocked.size(); ++i) {
+        const float yb = i == 0 ? area.y0 : blocked[i - 1].y1;
+        if (i > 0 && !(yb > area.y0 && yb < area.y1)) continue;
         // Controls that still stand above this bottom cut the band into intervals.
-        std::vector<std::pair<float, float>> cuts;
+        cuts.clear();
         for (const ScreenRect& b : blocked)
             if (b.y1 > yb && b.x1 > area.x0 && b.x0 < area.x1) cuts.emplace_back(b.x0, b.x1);
         std::sort(cuts.begin(), cuts.end());
@@ -91,7 +98,6 @@ std::vector<ScreenRect> SafeArea::FreeRects() const {
         }
         if (x < area.x1) out.push_back({x, yb, area.x1, area.y1});
     }
-    return out;
 }
 
 ScreenRect SafeArea::Column() const {
@@ -112,7 +118,9 @@ WorldRect Extent(View v, float aspect) {
 }
 
 bool Fits(const Body& b, View v, float aspect, const SafeArea& safe) {
-    return Fits(b, v, aspect, safe.FreeRects());
+    thread_local std::vector<ScreenRect> free;
+    safe.FreeRects(free);
+    return Fits(b, v, aspect, free);
 }
 
 bool Fits(const Body& b, View v, float aspect, const std::vector<ScreenRect>& free) {
@@ -140,7 +148,8 @@ float MaxSize(const Stage& stage, float aspect, const SafeArea& safe) {
 
 View Frame(const Body& a, const Body& b, float minSize, float maxSize, float aspect, const Stage& stage,
            const SafeArea& safe) {
-    const std::vector<ScreenRect> free = safe.FreeRects();
+    thread_local std::vector<ScreenRect> free; // kept between calls: no allocation in a steady frame
+    safe.FreeRects(free);
     View best{};
     ForEachSize(minSize, std::max(minSize, maxSize), [&](float s) {
         const sky::Vec2 want = Ideal(a, b, s, aspect, safe);
@@ -172,7 +181,8 @@ View Frame(const Body& a, const Body& b, float minSize, float maxSize, float asp
 float SizeToFitAt(sky::Vec2 centre, const Body& a, const Body& b, float minSize, float maxSize, float aspect,
                   const SafeArea& safe) {
     float found = std::max(minSize, maxSize);
-    const std::vector<ScreenRect> free = safe.FreeRects(); // once, not at every size tried
+    thread_local std::vector<ScreenRect> free; // once, not at every size tried; kept between calls
+    safe.FreeRects(free);
     ForEachSize(minSize, std::max(minSize, maxSize), [&](float s) {
         if (!Fits(a, {centre, s}, aspect, free) || !Fits(b, {centre, s}, aspect, free)) return false;
         found = s;

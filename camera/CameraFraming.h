@@ -23,6 +23,8 @@ struct SafeArea {
     std::vector<ScreenRect> blocked;
     // The largest rectangles of `area` that touch no blocked region.
     std::vector<ScreenRect> FreeRects() const;
+    // The same into out (emptied first), reusing its room: the camera asks every frame.
+    void FreeRects(std::vector<ScreenRect>& out) const;
     // The tall middle rectangle between the controls of the two sides (the area itself without them).
     ScreenRect Column() const;
 };
