@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
 
@@ -40,6 +41,10 @@ HeadlessBattle::Options FightOptions(uint64_t seed) {
     o.seed = seed;
     o.home = (std::filesystem::temp_directory_path() / ("skyclash-bench-" + std::to_string(seed))).string();
     std::filesystem::remove_all(o.home);
+    // Adverts declined up front, as a returning player has: otherwise the consent dialog stands
+    // over the fight and every frame measured carries it.
+    std::filesystem::create_directories(o.home);
+    std::ofstream(std::filesystem::path(o.home) / "prefs.json") << R"({"AdsConsent": 0})";
     o.request.player = 0;
     o.request.npc = 3;
     o.request.map = 1;
