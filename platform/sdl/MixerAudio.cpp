@@ -131,12 +131,15 @@ private:
 std::unique_ptr<MixerAudio> MixerAudio::Open() {
     std::string error;
     {
+        // One channel, like every sound of the game (nothing is panned): a sound is then kept in
+        // memory as it is stored, not doubled into stereo (a music track: 4 MB, not 8), and loading
+        // needs no conversion pass. SDL plays the one channel on every speaker.
         QuietStderr quiet;
         if (!LoadMixer(error)) {
             // reported below
         } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
-        } else if (SKY_MIX(Mix_OpenAudio)(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        } else if (SKY_MIX(Mix_OpenAudio)(44100, AUDIO_S16SYS, 1, 1024) != 0) {
             error = Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
