@@ -40,4 +40,9 @@ if(SKYCLASH_TESTS)
                           rc=$?; echo \"$out\"; [ $rc -eq 1 ] && [ \"$(echo \"$out\" | wc -l)\" -eq 1 ] && \
                           echo \"$out\" | grep -q '^cannot open a window: .*; use --headless for automation$'"
                    $<TARGET_FILE:skyclash> ${CMAKE_BINARY_DIR}/no-display-home)
+  # A real window on a virtual X server (skipped without Xvfb) runs and exits 0; in a sanitizer
+  # build that includes the leak check at exit, with only the suppressions of scripts/lsan.supp.
+  add_test(NAME window_run_exit COMMAND ${CMAKE_SOURCE_DIR}/scripts/window-run-check.sh $<TARGET_FILE:skyclash> 60)
+  set_tests_properties(window_run_exit PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+                       ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp")
 endif()
