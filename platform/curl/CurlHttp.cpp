@@ -1,5 +1,9 @@
 // HTTP GET with libcurl: each request gets its own worker thread and easy handle, bounded by
 // its time limit and body cap. The desktop backends' transport.
+//
+// libcurl is opened on the first request, not linked: with its TLS, Kerberos and LDAP libraries it
+// adds ~5 MB to every run, and most runs (headless, offline, the tools) never fetch anything.
+#include <SDL_loadso.h>
 #include <curl/curl.h>
 
 #include <atomic>
@@ -13,9 +17,38 @@
 namespace sky {
 namespace {
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The few libcurl entry points used here, looked up once; `ready` is false when the library or
+// one of them is missing, and every request then fails as a network error.
+struct CurlApi {
+    bool ready = false;
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*init)() = nullptr;
+    CURLcode (*setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*perform)(CURL*) = nullptr;
+    CURLcode (*getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*cleanup)(CURL*) = nullptr;
+    const char* (*strerror)(CURLcode) = nullptr;
+};
+
+template <typename F> bool Find(void* lib, const char* name, F& out) {
+    out = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
+    return out != nullptr;
+}
+
+const CurlApi& Api() {
+    static const CurlApi api = [] {
+        CurlApi a;
+        void* lib = SDL_LoadObject("libcurl.so.4");
+        if (!lib) return a;
+        // Kept open for the life of the process: request threads may outlive any owner.
+        a.ready = Find(lib, "curl_global_init", a.globalInit) && Find(lib, "curl_easy_init", a.init) &&
+                  Find(lib, "curl_easy_setopt", a.setopt) && Find(lib, "curl_easy_perform", a.perform) &&
+                  Find(lib, "curl_easy_getinfo", a.getinfo) && Find(lib, "curl_easy_cleanup", a.cleanup) &&
+                  Find(lib, "curl_easy_strerror", a.strerror) &&
+                  a.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return a;
+    }();
+    return api;
 }
 
 struct Body {
@@ -37,7 +70,13 @@ size_t OnData(char* ptr, size_t size, size_t nmemb, void* user) {
 
 HttpResponse Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes) {
     HttpResponse r;
-    CURL* curl = curl_easy_init();
+    const CurlApi& api = Api();
+    if (!api.ready) {
+        r.networkError = true;
+        r.error = "the network library (libcurl) is not available";
+        return r;
+    }
+    CURL* curl = api.init();
     if (!curl) {
         r.networkError = true;
         r.error = "cannot start a request";
@@ -48,29 +87,29 @@ HttpResponse Fetch(const std::string& url, double timeoutSeconds, size_t maxByte
     char errbuf[CURL_ERROR_SIZE] = {};
     long timeoutMs = long(timeoutSeconds * 1000);
     if (timeoutMs < 1) timeoutMs = 1;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "skyclash");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    CURLcode rc = curl_easy_perform(curl);
+    api.setopt(curl, CURLOPT_URL, url.c_str());
+    api.setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    api.setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    api.setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api.setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    api.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.setopt(curl, CURLOPT_USERAGENT, "skyclash");
+    api.setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    api.setopt(curl, CURLOPT_WRITEDATA, &body);
+    api.setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    CURLcode rc = api.perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    api.getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api.cleanup(curl);
     r.status = status;
     if (body.overflow) {
         r.networkError = true;
         r.error = "the answer is larger than " + std::to_string(maxBytes) + " bytes";
     } else if (rc != CURLE_OK) {
         r.networkError = true;
-        r.error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+        r.error = errbuf[0] ? errbuf : api.strerror(rc);
     } else {
         r.body = std::move(body.data);
     }
@@ -86,7 +125,7 @@ public:
     }
     void Start(const std::string& url, double timeoutSeconds, size_t maxBytes,
                std::function<void(HttpResponse)> deliver) override {
-        GlobalInit();
+        Api(); // opened here, on the game's thread, before any worker uses it
         auto w = std::make_unique<Worker>();
         Worker* raw = w.get();
         raw->thread = std::thread([raw, url, timeoutSeconds, maxBytes, deliver = std::move(deliver)] {

@@ -17,6 +17,66 @@
 namespace sky {
 
 namespace {
+
+// SDL_mixer and its codec libraries (FluidSynth with GLib, modplug, mpg123, ...) are opened when a
+// sound device is first asked for, not linked: runs that never open one (headless, the tools) carry
+// ~2 MB less. Every call below goes through SKY_MIX; nothing is called before Open() succeeds.
+#ifdef __EMSCRIPTEN__
+bool LoadMixer(std::string&) {
+    return true; // linked into the browser build
+}
+#define SKY_MIX(name) ::name
+#else
+#define SKY_MIX_FUNCTIONS(X)                                                                                 \
+    X(Mix_OpenAudio)                                                                                         \
+    X(Mix_QuerySpec)                                                                                         \
+    X(Mix_AllocateChannels)                                                                                  \
+    X(Mix_HaltChannel)                                                                                       \
+    X(Mix_CloseAudio)                                                                                        \
+    X(Mix_FreeChunk)                                                                                         \
+    X(Mix_Playing)                                                                                           \
+    X(Mix_GetChunk)                                                                                          \
+    X(Mix_LoadWAV)                                                                                           \
+    X(Mix_QuickLoad_RAW)                                                                                     \
+    X(Mix_Volume)                                                                                            \
+    X(Mix_PlayChannel)                                                                                       \
+    X(Mix_Pause)                                                                                             \
+    X(Mix_Resume)
+
+struct MixerApi {
+#define SKY_MIX_DECLARE(name) decltype(&::name) name = nullptr;
+    SKY_MIX_FUNCTIONS(SKY_MIX_DECLARE)
+#undef SKY_MIX_DECLARE
+};
+MixerApi mixer;
+
+// Opens the library once (kept open for the life of the process); false and `error` when it or one
+// of its functions is missing.
+bool LoadMixer(std::string& error) {
+    static std::string failure;
+    static const bool loaded = [] {
+        void* lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+        if (!lib) {
+            failure = SDL_GetError();
+            return false;
+        }
+        bool ok = true;
+#define SKY_MIX_FIND(name)                                                                                   \
+    if (ok) {                                                                                                \
+        mixer.name = reinterpret_cast<decltype(&::name)>(SDL_LoadFunction(lib, #name));                      \
+        ok = mixer.name != nullptr;                                                                          \
+    }
+        SKY_MIX_FUNCTIONS(SKY_MIX_FIND)
+#undef SKY_MIX_FIND
+        if (!ok) failure = SDL_GetError();
+        return ok;
+    }();
+    if (!loaded) error = "SDL_mixer is not available: " + failure;
+    return loaded;
+}
+#define SKY_MIX(name) mixer.name
+#endif
+
 constexpr int kChannels = 32, kMaxChannels = 128;
 constexpr int kChannelBits = 8; // voice = generation << 8 | channel
 } // namespace
@@ -32,9 +92,9 @@ struct MixerAudio::ClipData : AudioClip {
     std::map<int, Pitched> pitched; // by pitch in hundredths
     void Free() {
         for (auto& [k, p] : pitched)
-            if (p.chunk) Mix_FreeChunk(p.chunk); // halts channels still playing it
+            if (p.chunk) SKY_MIX(Mix_FreeChunk)(p.chunk); // halts channels still playing it
         pitched.clear();
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) SKY_MIX(Mix_FreeChunk)(chunk);
         chunk = nullptr;
     }
     ~ClipData() override { Free(); }
@@ -71,10 +131,15 @@ private:
 std::unique_ptr<MixerAudio> MixerAudio::Open() {
     std::string error;
     {
+        // One channel, like every sound of the game (nothing is panned): a sound is then kept in
+        // memory as it is stored, not doubled into stereo (a music track: 4 MB, not 8), and loading
+        // needs no conversion pass. SDL plays the one channel on every speaker.
         QuietStderr quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (!LoadMixer(error)) {
+            // reported below
+        } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
-        } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        } else if (SKY_MIX(Mix_OpenAudio)(44100, AUDIO_S16SYS, 1, 1024) != 0) {
             error = Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
@@ -84,18 +149,18 @@ std::unique_ptr<MixerAudio> MixerAudio::Open() {
         return nullptr;
     }
     std::unique_ptr<MixerAudio> a(new MixerAudio());
-    Mix_QuerySpec(&a->freq_, &a->format_, &a->channels_);
-    Mix_AllocateChannels(kChannels);
+    SKY_MIX(Mix_QuerySpec)(&a->freq_, &a->format_, &a->channels_);
+    SKY_MIX(Mix_AllocateChannels)(kChannels);
     a->generation_.assign(kChannels, 0);
     return a;
 }
 
 MixerAudio::~MixerAudio() {
-    Mix_HaltChannel(-1);
+    SKY_MIX(Mix_HaltChannel)(-1);
     // Clips may outlive the device in asset caches: free their chunks while the mixer is open.
     for (auto& w : clips_)
         if (auto c = w.lock()) c->Free();
-    Mix_CloseAudio();
+    SKY_MIX(Mix_CloseAudio)();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -160,10 +225,10 @@ bool MixerAudio::Decode(ClipData& c) {
             if (auto other = w.lock(); other && other.get() != &c && other->deferred && other->chunk) {
                 bool playing = false;
                 for (int ch = 0; ch < static_cast<int>(generation_.size()) && !playing; ++ch)
-                    playing = Mix_Playing(ch) && Mix_GetChunk(ch) == other->chunk;
+                    playing = SKY_MIX(Mix_Playing)(ch) && SKY_MIX(Mix_GetChunk)(ch) == other->chunk;
                 if (!playing) other->Free();
             }
-    Mix_Chunk* chunk = Mix_LoadWAV(c.file.c_str());
+    Mix_Chunk* chunk = SKY_MIX(Mix_LoadWAV)(c.file.c_str());
     if (!chunk) {
         Log::Warning("cannot load sound " + c.file + ": " + Mix_GetError());
         return false;
@@ -205,45 +270,45 @@ int MixerAudio::Play(const std::shared_ptr<AudioClip>& clip, float volume, float
                     p.samples[i * channels_ + k] = static_cast<Sint16>(std::lround(a + (b - a) * t));
                 }
             }
-            p.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(p.samples.data()),
-                                        static_cast<Uint32>(p.samples.size() * sizeof(Sint16)));
+            p.chunk = SKY_MIX(Mix_QuickLoad_RAW)(reinterpret_cast<Uint8*>(p.samples.data()),
+                                                 static_cast<Uint32>(p.samples.size() * sizeof(Sint16)));
         }
         if (p.chunk) chunk = p.chunk;
     }
     // Choose the free channel ourselves so its volume is set before the first sample plays.
     int ch = -1;
     for (int i = 0; i < static_cast<int>(generation_.size()) && ch < 0; ++i)
-        if (!Mix_Playing(i)) ch = i;
+        if (!SKY_MIX(Mix_Playing)(i)) ch = i;
     if (ch < 0 && static_cast<int>(generation_.size()) < kMaxChannels) {
         ch = static_cast<int>(generation_.size());
         int more = std::min(kMaxChannels, ch * 2);
-        Mix_AllocateChannels(more);
+        SKY_MIX(Mix_AllocateChannels)(more);
         generation_.resize(static_cast<size_t>(more), 0);
     }
     if (ch < 0) return -1;
-    Mix_Volume(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return -1;
+    SKY_MIX(Mix_Volume)(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
+    if (SKY_MIX(Mix_PlayChannel)(ch, chunk, loop ? -1 : 0) < 0) return -1;
     generation_[ch] = (generation_[ch] + 1) & ((1 << 22) - 1);
     history_.push_back({Time().frameCount, clip->name, volume, loop});
     return generation_[ch] << kChannelBits | ch;
 }
 
 void MixerAudio::Stop(int voice) {
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_HaltChannel(ch);
+    if (int ch = ChannelOf(voice); ch >= 0) SKY_MIX(Mix_HaltChannel)(ch);
 }
 void MixerAudio::Pause(int voice) {
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_Pause(ch);
+    if (int ch = ChannelOf(voice); ch >= 0) SKY_MIX(Mix_Pause)(ch);
 }
 void MixerAudio::Resume(int voice) {
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
+    if (int ch = ChannelOf(voice); ch >= 0) SKY_MIX(Mix_Resume)(ch);
 }
 void MixerAudio::SetVolume(int voice, float volume) {
     if (int ch = ChannelOf(voice); ch >= 0)
-        Mix_Volume(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
+        SKY_MIX(Mix_Volume)(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
 }
 bool MixerAudio::IsPlaying(int voice) const {
     int ch = ChannelOf(voice);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+    return ch >= 0 && SKY_MIX(Mix_Playing)(ch) != 0;
 }
 
 } // namespace sky

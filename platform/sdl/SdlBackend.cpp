@@ -158,9 +158,18 @@ std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::str
             Log::Warning("cannot read the window icon " + iconPath + ": " + IMG_GetError());
         }
     }
+    // The software renderer draws into the window's surface. Left to itself, SDL backs that surface
+    // with an OpenGL texture, which loads the GL driver (a software one under a virtual display:
+    // ~90 MB of memory and a copy and upload every frame) only to show pixels the CPU already made.
+    // Drawing in software, the window takes the platform's own framebuffer. The environment's
+    // SDL_FRAMEBUFFER_ACCELERATION still wins over this.
+    auto softwareFramebuffer = [] { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); };
+    const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (renderDriver && SDL_strcasecmp(renderDriver, "software") == 0) softwareFramebuffer();
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) {
         Log::Warning(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+        softwareFramebuffer();
         r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r) {
