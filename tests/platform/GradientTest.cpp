@@ -129,3 +129,62 @@ TEST(GradientTest, NeighbouringRowsOfAGradientDifferOnlySlightly) {
 }
 
 } // namespace
+
+namespace {
+
+// Every pixel of a box of the target, to compare two ways of drawing the same thing.
+std::vector<Color> Pixels(sky::OffscreenTarget& t, int x0, int y0, int x1, int y1) {
+    std::vector<Color> out;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            out.push_back(t.PixelAt(x, y));
+    return out;
+}
+
+} // namespace
+
+// Outlines and after-images are drawn as one triangle list for speed: translucent pieces that
+// overlap (a wide fan of them crosses each row dozens of times) must come out exactly as when each
+// edge or piece is drawn on its own, every overlap blended once per piece.
+TEST(GradientTest, OneBatchedDrawCoversThePixelsOfSeparateDraws) {
+    sky::Log::SetConsole(false);
+    auto target = sky::OffscreenTarget::Create();
+    ASSERT_TRUE(target);
+    const Color ink{0.9f, 0.4f, 0.2f, 0.45f};
+    std::vector<std::vector<Vec2>> pieces; // turned quads and triangles around one centre
+    for (int i = 0; i < 24; ++i) {
+        float a = 2 * sky::kPi * static_cast<float>(i) / 24.0f, ca = std::cos(a), sa = std::sin(a);
+        Vec2 c{400.3f + 60 * ca, 300.7f + 60 * sa};
+        auto at = [&](float x, float y) { return c + Vec2{x * ca - y * sa, x * sa + y * ca}; };
+        if (i % 3 == 0)
+            pieces.push_back({at(-80, -9), at(80, -11.5f), at(70, 10)});
+        else
+            pieces.push_back({at(-90, -7.25f), at(90, -7.25f), at(90, 7.75f), at(-90, 7.75f)});
+    }
+    auto draw = [&](bool batched) {
+        sky::Renderer& r = target->BeginFrame();
+        r.FillRect({0, 0, 1280, 720}, {0.1f, 0.2f, 0.3f, 1});
+        std::vector<Vertex> all;
+        for (const auto& p : pieces) {
+            if (batched) {
+                sky::Renderer::AppendPolygon(all, p, ink);
+                r.DrawClosedOutline(p, 2, ink);
+            } else {
+                r.FillPolygon(p, ink);
+                for (size_t i = 0; i < p.size(); ++i)
+                    r.DrawLine(p[i], p[(i + 1) % p.size()], 2, ink);
+            }
+        }
+        if (batched) { // the fills after the outlines: one colour, so the order does not matter
+            r.DrawTriangles(all);
+        }
+        return Pixels(*target, 200, 100, 600, 500);
+    };
+    const std::vector<Color> separate = draw(false), batched = draw(true);
+    ASSERT_EQ(separate.size(), batched.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < separate.size(); ++i)
+        if (!(separate[i] == batched[i])) ++differ;
+    EXPECT_EQ(differ, 0u) << "of " << separate.size() << " pixels";
+    sky::Log::SetConsole(true);
+}
