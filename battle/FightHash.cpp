@@ -21,9 +21,7 @@ uint64_t Bits(float f) {
 
 } // namespace
 
-uint64_t FightStateHash() {
-    uint64_t h = 0xcbf29ce484222325ull;
-    h = Mix(h, static_cast<uint64_t>(sky::Time().frameCount));
+uint64_t FightBodiesHash(uint64_t h) {
     if (!InGameManager::IsInstanceValid()) return h;
     for (const BaseCharacter* c : {InGameManager::I()->playerP1, InGameManager::I()->npcP2}) {
         if (!c || c->IsDestroyed()) continue;
@@ -33,4 +31,8 @@ uint64_t FightStateHash() {
             h = Mix(h, v);
     }
     return h;
+}
+
+uint64_t FightStateHash() {
+    return FightBodiesHash(Mix(kFightHashBasis, static_cast<uint64_t>(sky::Time().frameCount)));
 }

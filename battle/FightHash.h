@@ -4,5 +4,10 @@
 #pragma once
 #include <cstdint>
 
+inline constexpr uint64_t kFightHashBasis = 0xcbf29ce484222325ull; // FNV-1a's offset basis
+
 // The hash of the fight as it stands now (just the frame number when no fight is on).
 uint64_t FightStateHash();
+// The fighters alone, without the frame number, mixed into `h`: the same for a frozen fight
+// however many frames pass.
+uint64_t FightBodiesHash(uint64_t h = kFightHashBasis);

@@ -1,8 +1,9 @@
 #include "training/PracticeRoom.h"
 
+#include "battle/FightHash.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
@@ -31,18 +32,6 @@ namespace {
 PracticeRoom* g_room = nullptr;
 bool g_clockHeld = false;
 constexpr const char* kRecordingKey = "PracticeRecording";
-
-uint64_t Mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h;
-}
-
-uint64_t Bits(float f) {
-    // memcpy rather than std::bit_cast, which the browser build's standard library lacks.
-    uint32_t u = 0;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
 
 } // namespace
 
@@ -362,16 +351,7 @@ std::string PracticeRoom::RunScript(const sky::Json& action) {
 }
 
 uint64_t PracticeRoom::FightHash() {
-    uint64_t h = 0xcbf29ce484222325ull;
-    if (!InGameManager::IsInstanceValid()) return h;
-    for (const BaseCharacter* c : {InGameManager::I()->playerP1, InGameManager::I()->npcP2}) {
-        if (!c || c->IsDestroyed()) continue;
-        sky::Vec3 p = c->node()->position();
-        for (uint64_t v : {Bits(p.x), Bits(p.y), static_cast<uint64_t>(c->HP()), Bits(c->KI()),
-                           static_cast<uint64_t>(c->stateID()), static_cast<uint64_t>(c->currentPowerLevel)})
-            h = Mix(h, v);
-    }
-    return h;
+    return FightBodiesHash();
 }
 
 sky::Json PracticeRoom::ToJson() const {
