@@ -12,6 +12,7 @@
 
 #include "battle/HeadlessBattle.h"
 #include "battle/InGameManager.h"
+#include "bench/FightOptions.h"
 #include "platform/Log.h"
 
 // Every allocation of the program goes through these: the count is what a frame costs the heap.
@@ -37,21 +38,7 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace {
 
 HeadlessBattle::Options FightOptions(uint64_t seed) {
-    HeadlessBattle::Options o;
-    o.seed = seed;
-    o.home = (std::filesystem::temp_directory_path() / ("skyclash-bench-" + std::to_string(seed))).string();
-    std::filesystem::remove_all(o.home);
-    // Adverts declined up front, as a returning player has: otherwise the consent dialog stands
-    // over the fight and every frame measured carries it.
-    std::filesystem::create_directories(o.home);
-    std::ofstream(std::filesystem::path(o.home) / "prefs.json") << R"({"AdsConsent": 0})";
-    o.request.player = 0;
-    o.request.npc = 3;
-    o.request.map = 1;
-    o.request.mode = GameMode::VERSUS;
-    o.request.difficulty = GameDifficulty::HARD;
-    o.bot = BotSkill{};
-    return o;
+    return BenchFightOptions("skyclash-bench-" + std::to_string(seed), seed);
 }
 
 // Frames of fighting only: boot and the start sequence are stepped outside the timing.

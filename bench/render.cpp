@@ -10,6 +10,7 @@
 
 #include "battle/HeadlessBattle.h"
 #include "battle/InGameManager.h"
+#include "bench/FightOptions.h"
 
 #include "platform/Backend.h"
 #include "platform/Engine.h"
@@ -107,19 +108,7 @@ BENCHMARK(BM_CanvasFrame)->Unit(benchmark::kMillisecond);
 // screen, then the whole scene drawn again and again.
 void BM_BattleFrame(benchmark::State& state) {
     sky::Log::SetConsole(false);
-    HeadlessBattle::Options o;
-    o.home = (std::filesystem::temp_directory_path() / "skyclash-bench-render").string();
-    std::filesystem::remove_all(o.home);
-    // Adverts declined up front, as a returning player has: otherwise the consent dialog covers the
-    // fight and the frame measured is mostly that dialog.
-    std::filesystem::create_directories(o.home);
-    std::ofstream(std::filesystem::path(o.home) / "prefs.json") << R"({"AdsConsent": 0})";
-    o.request.player = 0;
-    o.request.npc = 3;
-    o.request.map = 1;
-    o.request.mode = GameMode::VERSUS;
-    o.request.difficulty = GameDifficulty::HARD;
-    o.bot = BotSkill{};
+    HeadlessBattle::Options o = BenchFightOptions("skyclash-bench-render");
     HeadlessBattle run(o);
     auto target = sky::OffscreenTarget::Create();
     if (!target) {
