@@ -39,6 +39,8 @@ target_include_directories(skyclash PRIVATE ${CMAKE_SOURCE_DIR})
 # The browser has no window icon file and reads its data from the packed /data.
 target_compile_definitions(skyclash PRIVATE SKYCLASH_DEFAULT_DATA_DIR="/data" SKYCLASH_VERSION="${PROJECT_VERSION}"
   SKYCLASH_BUILD_ICON="")
+# Enumerations are read and written by their names only (as in the desktop build).
+target_compile_definitions(skyclash PRIVATE JSON_DISABLE_ENUM_SERIALIZATION=1)
 # Emscripten 3.1.6's clang warns about its own experimental coroutine header.
 target_compile_options(skyclash PRIVATE -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
 

@@ -1,6 +1,7 @@
 #include "fighter/FighterDump.h"
 
 #include "fighter/FighterControl.h"
+#include "fighter/StateIDJson.h"
 #include "foundation/EnumName.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"

@@ -1,6 +1,5 @@
 // Identifiers of the fighter states. The dead and win states also report NullStateID.
 #pragma once
-#include <nlohmann/json.hpp>
 
 enum class StateID : int {
     NullStateID = 0,
@@ -17,19 +16,3 @@ enum class StateID : int {
     HitNormalStateID = 11,
     HitHardStateID = 12,
 };
-
-NLOHMANN_JSON_SERIALIZE_ENUM(StateID, {
-                                          {StateID::NullStateID, "NullStateID"},
-                                          {StateID::IdleStateID, "IdleStateID"},
-                                          {StateID::MoveStateID, "MoveStateID"},
-                                          {StateID::BlockStateID, "BlockStateID"},
-                                          {StateID::ChargeEnergyStateID, "ChargeEnergyStateID"},
-                                          {StateID::DashStateID, "DashStateID"},
-                                          {StateID::AtkComboStateID, "AtkComboStateID"},
-                                          {StateID::SuperMoveStateID, "SuperMoveStateID"},
-                                          {StateID::NormalMoveStateID, "NormalMoveStateID"},
-                                          {StateID::CounterStateID, "CounterStateID"},
-                                          {StateID::UltimateMoveStateID, "UltimateMoveStateID"},
-                                          {StateID::HitNormalStateID, "HitNormalStateID"},
-                                          {StateID::HitHardStateID, "HitHardStateID"},
-                                      })

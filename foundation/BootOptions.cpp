@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/GameDifficultyJson.h"
+#include "foundation/GameModeJson.h"
 #include "foundation/PracticeOptions.h"
 
 #include <charconv>

@@ -6,6 +6,8 @@
 #include <type_traits>
 
 #include "foundation/EnumName.h"
+#include "foundation/HitDataJson.h"
+#include "foundation/SoundIndexJson.h"
 #include "platform/Assets.h"
 #include "platform/JsonValue.h"
 

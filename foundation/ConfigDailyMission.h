@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/BNDataTable.h"
-#include "foundation/CurrencyType.h"
+#include "foundation/CurrencyTypeJson.h"
 
 struct ConfigDailyMissionRecord {
     int32_t id = 0;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/BNDataTable.h"
-#include "foundation/CurrencyType.h"
+#include "foundation/CurrencyTypeJson.h"
 
 struct ConfigFighterRecord {
     std::string name;       // display name; also the key of the fighter in the unlocked list

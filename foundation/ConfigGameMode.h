@@ -4,8 +4,8 @@
 #include <string>
 
 #include "foundation/BNDataTable.h"
-#include "foundation/GameDifficulty.h"
-#include "foundation/GameMode.h"
+#include "foundation/GameDifficultyJson.h"
+#include "foundation/GameModeJson.h"
 
 struct ConfigGameModeRecord {
     int32_t id = 0;

@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include <nlohmann/json.hpp>
-
 enum class CurrencyType : int32_t {
     VESKE = 0,        // the soft currency Vesk
     DIAMOND = 1,      // diamonds
@@ -13,15 +11,6 @@ enum class CurrencyType : int32_t {
     COMMING_SOON = 4, // not obtainable yet
     NOEL_GIFT = 5,    // granted by the seasonal gift
 };
-
-NLOHMANN_JSON_SERIALIZE_ENUM(CurrencyType, {
-                                               {CurrencyType::VESKE, "VESKE"},
-                                               {CurrencyType::DIAMOND, "DIAMOND"},
-                                               {CurrencyType::ADS, "ADS"},
-                                               {CurrencyType::DIRECT_ADS, "DIRECT_ADS"},
-                                               {CurrencyType::COMMING_SOON, "COMMING_SOON"},
-                                               {CurrencyType::NOEL_GIFT, "NOEL_GIFT"},
-                                           })
 
 // "VESKE", "DIAMOND", ... for logs and events.
 const char* CurrencyName(CurrencyType t);

@@ -1,6 +1,7 @@
 // Names of enumeration values as the data files and the automation events write them. The
-// enumerations declare their names with NLOHMANN_JSON_SERIALIZE_ENUM; these helpers turn a value
-// into its name and read a name strictly (an unknown name is an error, not the first value).
+// enumerations declare their names with NLOHMANN_JSON_SERIALIZE_ENUM in their *Json.h headers, which
+// a unit using these helpers includes; they turn a value into its name and read a name strictly (an
+// unknown name is an error, not the first value).
 #pragma once
 #include <nlohmann/json.hpp>
 

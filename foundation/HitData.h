@@ -1,21 +1,15 @@
 // A blow: its damage, kind, reaction direction, push and stun, and whether it can be countered or
 // breaks a block. Each power level lists one record per attack index.
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 
 #include "foundation/SoundIndex.h"
 
 enum class HitType : int { Normal = 0, Hard = 1, Broken = 2 };
-NLOHMANN_JSON_SERIALIZE_ENUM(HitType, {{HitType::Normal, "Normal"},
-                                       {HitType::Hard, "Hard"},
-                                       {HitType::Broken, "Broken"}})
 
 enum class HitDirection : int { Horizontal = 0, Vertical = 1, None = 2 };
-NLOHMANN_JSON_SERIALIZE_ENUM(HitDirection, {{HitDirection::Horizontal, "Horizontal"},
-                                            {HitDirection::Vertical, "Vertical"},
-                                            {HitDirection::None, "None"}})
 
 enum class HitDataIndexName : int {
     NONE = 0,
@@ -34,24 +28,6 @@ enum class HitDataIndexName : int {
     ULTIMATE_MOVE_1 = 13,
     ULTIMATE_MOVE_LOSE = 14,
 };
-NLOHMANN_JSON_SERIALIZE_ENUM(HitDataIndexName,
-                             {
-                                 {HitDataIndexName::NONE, "NONE"},
-                                 {HitDataIndexName::ATK_COMBO_1, "ATK_COMBO_1"},
-                                 {HitDataIndexName::ATK_COMBO_2, "ATK_COMBO_2"},
-                                 {HitDataIndexName::ATK_COMBO_3, "ATK_COMBO_3"},
-                                 {HitDataIndexName::ATK_COMBO_4, "ATK_COMBO_4"},
-                                 {HitDataIndexName::NORMAL_MOVE, "NORMAL_MOVE"},
-                                 {HitDataIndexName::ULTIMATE_MOVE_0, "ULTIMATE_MOVE_0"},
-                                 {HitDataIndexName::SUPER_ATK_1, "SUPER_ATK_1"},
-                                 {HitDataIndexName::SUPER_ATK_2, "SUPER_ATK_2"},
-                                 {HitDataIndexName::SUPER_ATK_PUSH, "SUPER_ATK_PUSH"},
-                                 {HitDataIndexName::DASH_ATK, "DASH_ATK"},
-                                 {HitDataIndexName::COUNTER, "COUNTER"},
-                                 {HitDataIndexName::COUNTER_ATK, "COUNTER_ATK"},
-                                 {HitDataIndexName::ULTIMATE_MOVE_1, "ULTIMATE_MOVE_1"},
-                                 {HitDataIndexName::ULTIMATE_MOVE_LOSE, "ULTIMATE_MOVE_LOSE"},
-                             })
 
 struct HitData {
     HitDataIndexName index = HitDataIndexName::NONE;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "foundation/GameDifficultyJson.h"
 #include "platform/Json.h"
 #include "platform/Prefs.h"
 

@@ -1,7 +1,6 @@
 // The full-screen views of the menu and battle scenes. The numbers are stored and compared, so
 // they never change; 5 and 13 name no view.
 #pragma once
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <string>
@@ -28,27 +27,6 @@ enum class ViewIndex : int32_t {
     AudioVideoView = 21,
     ControlsView = 22,
 };
-
-// Layouts name views by their enumeration names ("MenuView").
-NLOHMANN_JSON_SERIALIZE_ENUM(ViewIndex, {{ViewIndex::None, "None"},
-                                         {ViewIndex::EmptyView, "EmptyView"},
-                                         {ViewIndex::MenuView, "MenuView"},
-                                         {ViewIndex::ArcadeView, "ArcadeView"},
-                                         {ViewIndex::VersusView, "VersusView"},
-                                         {ViewIndex::PrepareFightView, "PrepareFightView"},
-                                         {ViewIndex::UnlockFighterView, "UnlockFighterView"},
-                                         {ViewIndex::SettingView, "SettingView"},
-                                         {ViewIndex::CreditView, "CreditView"},
-                                         {ViewIndex::PauseView, "PauseView"},
-                                         {ViewIndex::HelpView, "HelpView"},
-                                         {ViewIndex::SelectModeView, "SelectModeView"},
-                                         {ViewIndex::ShopView, "ShopView"},
-                                         {ViewIndex::RewardView, "RewardView"},
-                                         {ViewIndex::TutorialView, "TutorialView"},
-                                         {ViewIndex::CasinoView, "CasinoView"},
-                                         {ViewIndex::AccessibilityView, "AccessibilityView"},
-                                         {ViewIndex::AudioVideoView, "AudioVideoView"},
-                                         {ViewIndex::ControlsView, "ControlsView"}})
 
 // The enumeration name ("MenuView"), or the number for a value without one.
 std::string ToString(ViewIndex v);

@@ -1,6 +1,7 @@
 #include "screens/ViewManager.h"
 
 #include "foundation/DataErrors.h"
+#include "foundation/ViewIndexJson.h"
 #include "foundation/ViewRouter.h"
 #include "platform/Assets.h"
 #include "platform/Events.h"

@@ -3,6 +3,7 @@
 #include "foundation/EnumName.h"
 #include "platform/Assets.h"
 #include "platform/Events.h"
+#include "services/MenuSoundIndexJson.h"
 
 std::string MenuSound::ClipPath() const {
     return clip.empty() ? "Audio/Menu/" + EnumName(soundIndex) : clip;

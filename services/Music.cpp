@@ -3,6 +3,7 @@
 #include "foundation/EnumName.h"
 #include "platform/Assets.h"
 #include "platform/Events.h"
+#include "services/MusicIndexJson.h"
 
 std::string Music::ClipPath() const {
     return clip.empty() ? "Audio/Music/" + EnumName(musicIndex) : clip;

@@ -1,6 +1,7 @@
 #include "services/Sound.h"
 
 #include "foundation/EnumName.h"
+#include "foundation/SoundIndexJson.h"
 #include "platform/Assets.h"
 #include "platform/Events.h"
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/SoundIndex.h"
-#include "services/MenuSoundIndex.h"
-#include "services/MusicIndex.h"
+#include "foundation/SoundIndexJson.h"
+#include "services/MenuSoundIndexJson.h"
+#include "services/MusicIndexJson.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "training/PracticePanel.h"
 
+#include "foundation/GameDifficultyJson.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/UI.h"

@@ -3,9 +3,10 @@
 
 #include <fstream>
 
-#include "fighter/StateID.h"
+#include "fighter/StateIDJson.h"
 #include "foundation/CharacterInfo.h"
 #include "foundation/EnumName.h"
+#include "foundation/HitDataJson.h"
 
 namespace {
 nlohmann::json Fixture() {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "foundation/EnumName.h"
+#include "foundation/HitDataJson.h"
 #include "tests/fighter/FightFixture.h"
 
 TEST_F(FightTest, AScriptedFightShowsEveryMoveWithTheDamageOfItsRecord) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/EnumName.h"
+#include "foundation/HitDataJson.h"
 #include "opponent/NpcControl.h"
 #include "platform/Ads.h"
 #include "platform/Input.h"
