@@ -1,5 +1,7 @@
 #include "app/EventWriter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <cstring>
 

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>

@@ -6,6 +6,8 @@
 // on every frame and stops at the first frame whose fight differs.
 //   ...
 #pragma once
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <cstdio>
 #include <map>

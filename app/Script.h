@@ -3,6 +3,8 @@
 //   {"on": "view:MenuView", "delay": 5, "click": "OnStartGame"}
 // The exact forms are in docs/automation.md.
 #pragma once
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <map>
 #include <string>

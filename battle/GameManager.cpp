@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "foundation/BootOptions.h"
 #include "foundation/BootSteps.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/DataErrors.h"

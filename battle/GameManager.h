@@ -6,12 +6,13 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/BootOptions.h"
 #include "foundation/GameDifficulty.h"
 #include "foundation/GameMode.h"
 #include "foundation/SingletonMono.h"
 #include "foundation/ViewIndex.h"
 #include "platform/Json.h"
+
+struct BattleRequest;
 
 class GameManager : public SingletonMono<GameManager> {
 public:

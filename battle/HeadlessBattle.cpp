@@ -1,5 +1,7 @@
 #include "battle/HeadlessBattle.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 
 #include "battle/InGameGUI.h"

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "fighter/BaseCharacter.h"
-#include "foundation/CharacterInfo.h"
 #include "foundation/GameDifficulty.h"
-#include "foundation/MapInfo.h"
 #include "foundation/SingletonMono.h"
 #include "platform/Json.h"
 #include "platform/Routine.h"
 
+class BaseCharacter;
+struct CharacterInfo;
 class Hub;
+class MapInfo;
 struct ConfigFighterRecord;
 
 class InGameManager : public SingletonMono<InGameManager> {

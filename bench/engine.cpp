@@ -1,4 +1,6 @@
 // Engine core costs: one frame step of a busy scene, physics queries, template instantiation.
+#include <nlohmann/json.hpp>
+
 #include <benchmark/benchmark.h>
 
 #include "platform/Assets.h"

@@ -1,7 +1,7 @@
 // The stat asset of one fighter at one power level: health, energy, speeds, colours, the data
 // record of every state, the hit records and the sound list. Loaded from "CharacterInfo/<name>".
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <vector>

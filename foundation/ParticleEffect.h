@@ -1,7 +1,7 @@
 // Timed spawn records of the moves: an effect or a projectile to take from the fighter's effect
 // pool once the state's run timer passes `timeCreate`, at `offset` in the body's local frame.
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 

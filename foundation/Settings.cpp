@@ -1,5 +1,7 @@
 #include "foundation/Settings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <sys/stat.h>
 
 #include <cerrno>

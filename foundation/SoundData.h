@@ -1,6 +1,6 @@
 // One sound of a fighter's power level: which effect it is, its clip and how it plays.
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Per-power-level data records of the fighter states. Times are seconds on the state's run timer,
 // distances world units, speeds units per second, costs energy points.
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <vector>
 

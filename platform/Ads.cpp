@@ -1,5 +1,7 @@
 #include "platform/Ads.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 
 #include "platform/Backend.h"

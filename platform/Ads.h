@@ -3,7 +3,7 @@
 // them through a presenter the game registers (a full-screen sponsor card). Scripts and tests
 // choose what the next adverts do: complete, be skipped, or be unavailable.
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <string>

@@ -1,5 +1,7 @@
 #include "platform/Device.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fcntl.h>
 #ifndef __EMSCRIPTEN__
 #include <sys/random.h>

@@ -1,6 +1,8 @@
 // The engine: scenes, the frame loop, time, the random source and hooks.
 #include "platform/Engine.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>

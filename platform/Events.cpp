@@ -1,6 +1,8 @@
 // The automation event stream and the final-state dump sections.
 #include "platform/Events.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <utility>
 #include <vector>
@@ -46,6 +48,10 @@ void Emit(const std::string& type, nlohmann::json fields) {
     auto listeners = S().listeners; // a listener may add or remove listeners
     for (auto& e : listeners)
         if (e.type.empty() || e.type == type) e.fn(fields);
+}
+
+void Emit(const std::string& type) {
+    if (Enabled(type)) Emit(type, nlohmann::json::object());
 }
 
 int AddListener(Listener l) {

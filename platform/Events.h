@@ -1,7 +1,7 @@
 // The automation event stream: JSON lines with the frame number and a type, written by headless
 // runs (--events) and read by tests. Game code emits the events documented in docs/automation.md.
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <string>
@@ -12,7 +12,9 @@ namespace sky {
 namespace Events {
 // Adds "frame" and "type" to `fields` and hands the line to every listener of that type. Cheap
 // when nobody listens; callers that build costly fields check Enabled(type) first.
-void Emit(const std::string& type, nlohmann::json fields = nlohmann::json::object());
+void Emit(const std::string& type, nlohmann::json fields);
+void Emit(const std::string& type); // no fields
+
 bool Enabled();                      // someone listens to every type (the --events stream)
 bool Enabled(std::string_view type); // someone listens to this type
 using Listener = std::function<void(const nlohmann::json&)>;

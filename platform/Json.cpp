@@ -1,6 +1,8 @@
 // JSON conversions for vectors and colours, colour parsing and non-throwing parsing.
 #include "platform/Json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

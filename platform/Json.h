@@ -1,7 +1,7 @@
 // JSON conversions for the engine's value types, and a small result type for loads from outside
 // input: a value or an error message naming the file and the key.
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>

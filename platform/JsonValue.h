@@ -3,6 +3,8 @@
 // fits, and otherwise nothing is written and what was expected is returned, for the reader's
 // error message ("expected an integer in range").
 #pragma once
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <limits>
 #include <string>

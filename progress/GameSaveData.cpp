@@ -1,5 +1,7 @@
 #include "progress/GameSaveData.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -22,6 +24,10 @@ void GameSaveData::InitData(const std::vector<std::string>& freeFighters) {
     playedDay = 0;
     lastFreeCasino = DateTimeHelper::GetTimeNow().AddYears(-1);
     unlockCharacter = freeFighters;
+}
+
+std::string GameSaveData::ToText() const {
+    return ToJson().dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
 ordered_json GameSaveData::ToJson() const {

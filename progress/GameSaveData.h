@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/ordered_map.hpp>
 
 #include "progress/DailyTaskData.h"
 #include "progress/DateTime.h"
@@ -49,9 +50,7 @@ public:
     nlohmann::ordered_json ToJson() const;
     // Compact text; a name that is not valid UTF-8 is written with replacement characters rather
     // than failing the save.
-    std::string ToText() const {
-        return ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    }
+    std::string ToText() const;
 
     struct ReadResult {
         bool usable = false;             // the text was a JSON object

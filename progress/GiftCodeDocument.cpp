@@ -1,5 +1,7 @@
 // Reading the gift-code service's answers, and which codes may be sent to it at all. Kept apart
 // from the service so the reader can be exercised (and fuzzed) without the engine.
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "platform/Json.h"

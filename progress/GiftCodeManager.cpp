@@ -1,5 +1,7 @@
 #include "progress/GiftCodeManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "foundation/CurrencyType.h"

@@ -1,5 +1,7 @@
 #include "progress/NoelGiftManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 
 #include "platform/Json.h"

@@ -1,5 +1,7 @@
 #include "progress/SaveGameManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <sys/stat.h>
 
 #include <algorithm>

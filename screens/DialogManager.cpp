@@ -2,6 +2,8 @@
 #include "screens/ScreenFlow.h"
 #include "services/AdsManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "platform/Assets.h"

@@ -1,6 +1,6 @@
 // An interface sound of the AudioManager.
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 // A music track of the AudioManager; plays looping.
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "training/FightReadouts.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 #include "platform/Assets.h"

@@ -1,7 +1,7 @@
 // Takes effect instances from the battle's shared pool "InGameEffect", places them relative to the
 // fighter's body, and shows and hides the energy auras.
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <set>
 #include <string>

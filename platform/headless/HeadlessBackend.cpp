@@ -2,6 +2,8 @@
 // that have a screenshot requested, on a 1280x720 software target, and writes them as PNG. Audio
 // records what played; haptics record their calls; opened addresses are reported as events; the
 // device clock follows game time; adverts play themselves out.
+#include <nlohmann/json.hpp>
+
 #include <map>
 
 #include "platform/Backend.h"

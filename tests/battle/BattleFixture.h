@@ -1,6 +1,8 @@
 // A real battle booted headless from the game's data, with a temporary home, plus a log of the
 // automation events it emitted.
 #pragma once
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>

@@ -1,4 +1,6 @@
 // The training room's options as the command line, scripts and the preference store give them.
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include "foundation/BootOptions.h"

@@ -1,5 +1,7 @@
 // Key bindings: saved and read back, conflicts and reserved keys refused with nothing changed, a
 // damaged file keeps the defaults for what is bad, and prompts follow the table in effect.
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,4 +1,6 @@
 // The preference store: typed values, the file it keeps, damaged files, and crash safety.
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <signal.h>

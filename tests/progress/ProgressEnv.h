@@ -1,6 +1,8 @@
 // A headless engine over a temporary home with the device clock fixed at `now` (advancing with
 // game time), a small fighter table, and the log and event lines of the test collected.
 #pragma once
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,4 +1,6 @@
 // The save store: group files with their "_" backups, scrambled with the device identifier.
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

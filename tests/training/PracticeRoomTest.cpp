@@ -5,6 +5,7 @@
 
 #include "foundation/EnumName.h"
 #include "foundation/HitDataJson.h"
+#include "foundation/MapInfo.h"
 #include "opponent/NpcControl.h"
 #include "platform/Ads.h"
 #include "platform/Input.h"
