@@ -12,9 +12,9 @@ PACKAGES=(
   fonts-dejavu-core
 )
 if [ "${1:-}" = "--test" ]; then
-  # The test run adds the test and benchmark libraries, clang's libFuzzer runtime, and a virtual
-  # X server for the sanitised window run.
-  PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb)
+  # The test run adds the test and benchmark libraries, clang's libFuzzer runtime, the lld linker
+  # (faster links of the many sanitised programs), and a virtual X server for the sanitised window run.
+  PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev lld xvfb)
 fi
 
 missing=()
