@@ -7,7 +7,11 @@
 
 #include "foundation/BootOptions.h"
 #include "foundation/BootSteps.h"
+#include "foundation/ConfigAI.h"
+#include "foundation/ConfigBattleMap.h"
 #include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigFighter.h"
+#include "foundation/ConfigGameMode.h"
 #include "foundation/DataErrors.h"
 #include "foundation/GlobalGUI.h"
 #include "foundation/SceneIndex.h"

@@ -8,6 +8,7 @@
 #include "battle/GameManager.h"
 #include "fighter/PlayerControl.h"
 #include "foundation/CharacterInfo.h"
+#include "foundation/ConfigAI.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/MapInfo.h"
 #include "opponent/AIControl.h"

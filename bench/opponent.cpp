@@ -5,6 +5,7 @@
 
 #include "battle/GameManager.h"
 #include "fighter/PlayerControl.h"
+#include "foundation/ConfigAI.h"
 #include "foundation/ConfigDataManager.h"
 #include "opponent/AIControl.h"
 #include "opponent/AIFighter.h"

@@ -1,5 +1,7 @@
 #include "foundation/BootGameManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/BootSteps.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/GlobalGUI.h"

@@ -1,4 +1,9 @@
 #include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigAI.h"
+#include "foundation/ConfigBattleMap.h"
+#include "foundation/ConfigDailyMission.h"
+#include "foundation/ConfigFighter.h"
+#include "foundation/ConfigGameMode.h"
 
 #include "foundation/CharacterInfo.h"
 #include "foundation/DataErrors.h"

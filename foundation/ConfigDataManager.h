@@ -3,12 +3,14 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/ConfigAI.h"
-#include "foundation/ConfigBattleMap.h"
-#include "foundation/ConfigDailyMission.h"
-#include "foundation/ConfigFighter.h"
-#include "foundation/ConfigGameMode.h"
 #include "foundation/SingletonMono.h"
+
+// The tables; a unit that reads one includes its header.
+class ConfigAI;
+class ConfigBattleMap;
+class ConfigDailyMission;
+class ConfigFighter;
+class ConfigGameMode;
 
 class ConfigDataManager : public SingletonMono<ConfigDataManager> {
 public:

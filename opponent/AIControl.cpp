@@ -3,6 +3,7 @@
 #include <set>
 
 #include "fighter/FightHost.h"
+#include "foundation/ConfigAI.h"
 #include "foundation/ConfigDataManager.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "foundation/ConfigDailyMission.h"
 #include "foundation/ConfigDataManager.h"
 #include "progress/DailyTaskType.h"
 #include "progress/DateTimeHelper.h"

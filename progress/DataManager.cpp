@@ -5,6 +5,7 @@
 
 #include "foundation/BootSteps.h"
 #include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigFighter.h"
 #include "platform/Assets.h"
 #include "platform/Events.h"
 #include "platform/Json.h"
@@ -181,7 +182,8 @@ void DataManager::LoadSaveGameData() {
             saveData.unlockCharacter.push_back(name);
             granted = true;
         }
-    if (granted) sky::Log::Warning("stored progress record lacked fighters owned from the start; granted again");
+    if (granted)
+        sky::Log::Warning("stored progress record lacked fighters owned from the start; granted again");
     if (!r.errors.empty()) {
         // The readable members are kept; the text is kept too, and the repaired record replaces
         // it at once, so the next start does not find the same damage again.

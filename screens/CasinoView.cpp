@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigFighter.h"
 #include "foundation/FighterPortrait.h"
 #include "foundation/GameConfig.h"
 #include "platform/Ads.h"

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "foundation/ConfigDailyMission.h"
 #include "foundation/ConfigDataManager.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"

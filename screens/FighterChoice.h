@@ -3,6 +3,7 @@
 
 #include "battle/GameManager.h"
 #include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigFighter.h"
 #include "progress/DataManager.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"

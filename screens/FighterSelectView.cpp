@@ -1,7 +1,9 @@
 #include "screens/FighterSelectView.h"
 
 #include "battle/GameManager.h"
+#include "foundation/ConfigBattleMap.h"
 #include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigFighter.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigFighter.h"
 #include "foundation/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
@@ -200,7 +201,8 @@ void MenuView::ShowOfferWall() {
     std::shared_ptr<sky::Liveness> alive = liveness();
     sky::Ads::ShowRewardedVideo([this, alive](bool) {
         if (alive->alive) FinishOnce("freeDiamonds");
-        DialogManager::ShowMessage(fmt::format("You get {0} diamond from free diamond!!", kFreeDiamondReward));
+        DialogManager::ShowMessage(
+            fmt::format("You get {0} diamond from free diamond!!", kFreeDiamondReward));
         DataManager::I()->AddDiamond(kFreeDiamondReward);
         DataManager::I()->SaveGameData();
     });

@@ -4,6 +4,7 @@
 
 #include "battle/GameManager.h"
 #include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigGameMode.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "progress/DataManager.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigFighter.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"

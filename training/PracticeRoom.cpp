@@ -13,6 +13,7 @@
 #include "fighter/PlayerControl.h"
 #include "fighter/states/LocomotionStates.h"
 #include "foundation/AccessOptions.h"
+#include "foundation/ConfigAI.h"
 #include "foundation/ConfigDataManager.h"
 #include "opponent/NpcControl.h"
 #include "platform/Assets.h"

@@ -5,6 +5,8 @@
 #include "BattleFixture.h"
 #include "fighter/StateID.h"
 #include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigFighter.h"
+#include "foundation/ConfigGameMode.h"
 
 namespace {
 

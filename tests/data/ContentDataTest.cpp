@@ -15,7 +15,12 @@
 
 #include "fighter/AnimationIndex.h"
 #include "foundation/CharacterInfo.h"
+#include "foundation/ConfigAI.h"
+#include "foundation/ConfigBattleMap.h"
+#include "foundation/ConfigDailyMission.h"
 #include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigFighter.h"
+#include "foundation/ConfigGameMode.h"
 #include "foundation/EnumName.h"
 #include "foundation/HitDataJson.h"
 #include "foundation/MapInfo.h"

@@ -2,6 +2,8 @@
 // that stops on a broken table.
 #include "FoundationFixture.h"
 #include "battle/GameManager.h"
+#include "foundation/ConfigDailyMission.h"
+#include "foundation/ConfigFighter.h"
 #include "foundation/CoverFade.h"
 #include "foundation/ExtensionMethods.h"
 #include "foundation/GlobalGUI.h"

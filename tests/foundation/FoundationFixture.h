@@ -1,5 +1,7 @@
 // A headless engine over the small fixture data folder, with the event stream collected.
 #pragma once
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -3,6 +3,10 @@
 
 #include "FoundationFixture.h"
 #include "battle/GameManager.h"
+#include "foundation/ConfigAI.h"
+#include "foundation/ConfigBattleMap.h"
+#include "foundation/ConfigFighter.h"
+#include "foundation/ConfigGameMode.h"
 
 namespace {
 

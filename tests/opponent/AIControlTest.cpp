@@ -7,6 +7,7 @@
 
 #include "FakeFighter.h"
 #include "battle/GameManager.h"
+#include "foundation/ConfigAI.h"
 #include "foundation/ConfigDataManager.h"
 #include "opponent/AIControl.h"
 #include "platform/Backend.h"

@@ -9,6 +9,7 @@
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
 #include "fighter/PlayerControl.h"
+#include "foundation/ConfigAI.h"
 #include "foundation/ConfigDataManager.h"
 #include "opponent/NPCAtkComboState.h"
 #include "opponent/NPCBlockState.h"

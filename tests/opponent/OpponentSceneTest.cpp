@@ -11,6 +11,7 @@
 #include "battle/GameManager.h"
 #include "camera/CameraFxHandle.h"
 #include "fighter/PlayerControl.h"
+#include "foundation/ConfigAI.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/MapInfo.h"
 #include "opponent/NpcControl.h"

@@ -7,6 +7,10 @@
 
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
+#include "foundation/ConfigBattleMap.h"
+#include "foundation/ConfigDailyMission.h"
+#include "foundation/ConfigFighter.h"
+#include "foundation/ConfigGameMode.h"
 #include "platform/Backend.h"
 #include "platform/Renderer.h"
 #include "progress/DateTimeHelper.h"

@@ -1,6 +1,8 @@
 // The menu's managers over the game's own layouts, a small fighter and mission table, and helpers
 // to tap through dialogs and let adverts run to their end.
 #pragma once
+#include "foundation/ConfigDailyMission.h"
+#include "foundation/ConfigFighter.h"
 #include "platform/Ads.h"
 #include "progress/SaveGameManager.h"
 #include "screens/DialogManager.h"

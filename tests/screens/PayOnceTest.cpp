@@ -6,6 +6,7 @@
 
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
+#include "foundation/ConfigDailyMission.h"
 #include "foundation/GameConfig.h"
 #include "platform/Clock.h"
 #include "progress/DateTimeHelper.h"

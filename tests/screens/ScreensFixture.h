@@ -13,7 +13,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/ConfigBattleMap.h"
 #include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigFighter.h"
+#include "foundation/ConfigGameMode.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Backend.h"
