@@ -73,12 +73,21 @@ std::string NewIdentifier() {
 
 } // namespace
 
+void HomeDir(std::string& out) {
+    if (Engine* e = Engine::Current(); e && !e->config().homeDir.empty())
+        out.assign(e->config().homeDir);
+    else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        out.assign(xdg).append("/skyclash");
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        out.assign(home).append("/.local/share/skyclash");
+    else
+        out.assign("./skyclash-home");
+}
+
 std::string HomeDir() {
-    if (Engine* e = Engine::Current(); e && !e->config().homeDir.empty()) return e->config().homeDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/skyclash";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/skyclash";
-    return "./skyclash-home";
+    std::string out;
+    HomeDir(out);
+    return out;
 }
 
 static std::set<std::string>& UnreadableIds() {

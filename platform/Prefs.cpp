@@ -109,8 +109,10 @@ std::string Serialize(const PrefsJson& values) {
 Store& Opened() {
     Store& s = S();
     if (!s.explicitPath) {
-        std::string home = Device::HomeDir();
-        std::string path = home + "/prefs.json";
+        // Asked on every read: the two names are kept between calls, so a read does not allocate.
+        static std::string home, path;
+        Device::HomeDir(home);
+        path.assign(home).append("/prefs.json");
         if (!s.open || path != s.path) {
             Files::MakeDirs(home);
             s.path = path;
@@ -122,7 +124,7 @@ Store& Opened() {
     return s;
 }
 
-const PrefsJson* Find(const std::string& key) {
+const PrefsJson* Find(std::string_view key) {
     Store& s = Opened();
     auto it = s.values.find(key);
     return it == s.values.end() ? nullptr : &*it;
@@ -144,7 +146,7 @@ const std::string& Prefs::Path() {
 void Prefs::SetInt(const std::string& key, int value) {
     Opened().values[key] = value;
 }
-int Prefs::GetInt(const std::string& key, int defaultValue) {
+int Prefs::GetInt(std::string_view key, int defaultValue) {
     const PrefsJson* v = Find(key);
     if (!v || !v->is_number_integer()) return defaultValue;
     auto i = v->get<int64_t>();
@@ -153,7 +155,7 @@ int Prefs::GetInt(const std::string& key, int defaultValue) {
 void Prefs::SetFloat(const std::string& key, float value) {
     Opened().values[key] = double(value);
 }
-float Prefs::GetFloat(const std::string& key, float defaultValue) {
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
     const PrefsJson* v = Find(key);
     return (v && v->is_number_float()) ? float(v->get<double>()) : defaultValue;
 }
@@ -164,10 +166,10 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
     const PrefsJson* v = Find(key);
     return (v && v->is_string()) ? v->get<std::string>() : defaultValue;
 }
-bool Prefs::HasKey(const std::string& key) {
+bool Prefs::HasKey(std::string_view key) {
     return Find(key) != nullptr;
 }
-bool Prefs::IsString(const std::string& key) {
+bool Prefs::IsString(std::string_view key) {
     const PrefsJson* v = Find(key);
     return v && v->is_string();
 }

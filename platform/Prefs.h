@@ -8,6 +8,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sky {
@@ -19,14 +20,15 @@ public:
     static void Open(const std::string& path);
     static const std::string& Path();
 
+    // The reads take any text key and do not allocate.
     static void SetInt(const std::string& key, int value);
-    static int GetInt(const std::string& key, int defaultValue = 0);
+    static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetFloat(const std::string& key, float value);
-    static float GetFloat(const std::string& key, float defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0);
     static void SetString(const std::string& key, const std::string& value);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
-    static bool HasKey(const std::string& key);
-    static bool IsString(const std::string& key);
+    static bool HasKey(std::string_view key);
+    static bool IsString(std::string_view key);
     static std::vector<std::string> Keys();
     static void DeleteKey(const std::string& key);
     static void DeleteAll();

@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "platform/SmallSort.h"
 #include "platform/UIInternal.h"
 
 namespace sky {
@@ -141,16 +142,14 @@ void CollectCanvases(Node* n, std::vector<Canvas*>& out) {
 }
 } // namespace
 
-std::vector<Canvas*> Canvases() {
-    std::vector<Canvas*> out;
+void Canvases(std::vector<Canvas*>& out) {
+    out.clear();
     if (auto* e = Engine::Current())
         for (Scene* s : {e->persistentScene(), e->activeScene()})
             if (s)
                 for (Node* root : s->roots())
                     CollectCanvases(root, out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+    StableSortSmall(out, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }
 
 } // namespace uidetail
@@ -319,7 +318,8 @@ bool IsTarget(const Node* n) {
 }
 
 Hit Raycast(Vec2 pos) {
-    auto canvases = uidetail::Canvases();
+    static std::vector<Canvas*> canvases; // kept between calls (navigation raycasts every frame)
+    uidetail::Canvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Hit hit;
         uidetail::Walk((*it)->node(), [&](Node* n, const UIFrame& f, const uidetail::GroupState& s) {
@@ -434,7 +434,9 @@ void PointerUp(int pointerId, Vec2 canvasPos) {
 Button* FindButton(const std::string& name) {
     Button* found = nullptr;
     const Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
-    for (Canvas* cv : uidetail::Canvases()) {
+    std::vector<Canvas*> canvases;
+    uidetail::Canvases(canvases);
+    for (Canvas* cv : canvases) {
         uidetail::Walk(cv->node(), [&](Node* n, const UIFrame& f, const uidetail::GroupState& s) {
             for (Button* b : n->GetComponents<Button>()) {
                 if (b->handler != name && n->name() != name) continue;
@@ -473,7 +475,9 @@ namespace {
 // The topmost text field a player could tap, for text typed by scripts without a tap first.
 TextInput* VisibleTextInput() {
     TextInput* found = nullptr;
-    for (Canvas* cv : uidetail::Canvases())
+    std::vector<Canvas*> canvases;
+    uidetail::Canvases(canvases);
+    for (Canvas* cv : canvases)
         uidetail::Walk(cv->node(), [&](Node* n, const UIFrame& f, const uidetail::GroupState& s) {
             auto* t = n->GetComponent<TextInput>();
             if (!t || !t->enabled() || s.alpha <= 0.001f || !s.interactable || !s.blocksRaycasts) return;

@@ -23,8 +23,9 @@ using Visit = std::function<void(Node*, const UIFrame&, const GroupState&)>;
 void Walk(Node* root, const Visit& visit);
 
 // The outermost enabled canvases on active nodes, in drawing order (sortingOrder, then scene order:
-// persistent scene first), as the scene renderer draws them.
-std::vector<Canvas*> Canvases();
+// persistent scene first), as the scene renderer draws them; into `out` (cleared first), a list
+// the caller keeps when it asks every frame.
+void Canvases(std::vector<Canvas*>& out);
 
 // Convex polygons in a frame's local space (counter-clockwise, y up).
 std::vector<Vec2> RectPoly(Rect r);

@@ -56,10 +56,13 @@ struct Candidate {
     bool primary;
 };
 
-std::vector<Candidate> Collect() {
-    std::vector<Candidate> out;
+// Into `out` (cleared first): navigation asks every frame, so its lists are kept between frames.
+void Collect(std::vector<Candidate>& out) {
+    out.clear();
     const Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
-    for (Canvas* cv : Canvases()) {
+    static std::vector<Canvas*> canvases;
+    Canvases(canvases);
+    for (Canvas* cv : canvases) {
         Walk(cv->node(), [&](Node* n, const UIFrame& f, const GroupState& s) {
             if (s.alpha <= 0.01f || !s.interactable || !s.blocksRaycasts) return;
             Component* w = nullptr;
@@ -81,7 +84,6 @@ std::vector<Candidate> Collect() {
             out.push_back({w, r, primary});
         });
     }
-    return out;
 }
 
 Vec2 Centre(const Rect& r) {
@@ -189,14 +191,17 @@ void DrawFocus(Renderer& r, Node* n, const UIFrame& f, float alpha) {
 namespace UI {
 
 std::vector<Component*> NavigableWidgets() {
+    std::vector<Candidate> all;
+    Collect(all);
     std::vector<Component*> out;
-    for (auto& c : Collect())
+    for (auto& c : all)
         out.push_back(c.widget);
     return out;
 }
 
 Component* NextInDirection(Component* from, Vec2 direction) {
-    auto all = Collect();
+    std::vector<Candidate> all;
+    Collect(all);
     const Candidate* c = Find(all, from);
     if (!c) return nullptr;
     return Pick(all, *c, direction);
@@ -229,7 +234,8 @@ void Navigate() {
     bool any = up || down || left || right || ok;
     if (!any && FocusedTextInput()) return;
 
-    auto all = Collect();
+    static std::vector<Candidate> all;
+    Collect(all);
     const Candidate* cur = Find(all, FocusedWidget());
     int64_t frame = Time().frameCount;
     if (!cur) {
