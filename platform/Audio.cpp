@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/Assets.h"
 #include "platform/Backend.h"
@@ -11,6 +12,17 @@
 #include "platform/Log.h"
 
 namespace sky {
+
+void AudioBackend::Record(std::vector<Played>& history, const std::string& clip, float volume, bool loop) {
+    // Names are few (one per sound of the game) and live for the run.
+    static std::set<std::string, std::less<>> names;
+    auto it = names.find(clip);
+    if (it == names.end()) it = names.insert(clip).first;
+    if (history.capacity() < kHistory) history.reserve(kHistory);
+    if (history.size() >= kHistory)
+        history.erase(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(kHistory / 2));
+    history.push_back({Time().frameCount, *it, volume, loop});
+}
 
 namespace {
 AudioBackend* Device() {

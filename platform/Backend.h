@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Http.h"
@@ -62,14 +63,20 @@ public:
     virtual void SetVolume(int voice, float volume) = 0;
     // True while the voice holds its sound: playing, or paused and not yet stopped.
     virtual bool IsPlaying(int voice) const = 0;
-    // What played, in order (headless keeps it; the SDL backend may keep it too).
+    // What played, in order, the last kHistory plays (headless keeps it; the SDL backend may keep
+    // it too). A clip's name is kept once for the whole run, so recording a play does not allocate.
     struct Played {
         int64_t frame;
-        std::string clip;
+        std::string_view clip;
         float volume;
         bool loop;
     };
+    static constexpr size_t kHistory = 4096;
     virtual const std::vector<Played>& history() const = 0;
+
+protected:
+    // Appends a play to `history`; when it is full the older half goes.
+    static void Record(std::vector<Played>& history, const std::string& clip, float volume, bool loop);
 };
 
 class HapticsBackend {

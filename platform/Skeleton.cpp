@@ -69,7 +69,7 @@ struct SkeletonData {
     std::vector<SlotData> slots;
     // skin -> slot index -> attachment name -> attachment
     std::map<std::string, std::map<int, std::map<std::string, Attachment>>> skins;
-    std::map<std::string, AnimationData> animations;
+    std::map<std::string, AnimationData, std::less<>> animations;
     int BoneIndex(const std::string& n) const {
         for (size_t i = 0; i < bones.size(); ++i)
             if (bones[i].name == n) return static_cast<int>(i);
@@ -492,8 +492,9 @@ bool SkeletonAnimation::SetSkin(const std::string& skinName) {
 const TrackEntry* SkeletonAnimation::current() const {
     return st_->hasTrack ? &st_->entry : nullptr;
 }
-std::string SkeletonAnimation::AnimationName() const {
-    return st_->hasTrack ? st_->entry.animation : std::string();
+const std::string& SkeletonAnimation::AnimationName() const {
+    static const std::string none;
+    return st_->hasTrack ? st_->entry.animation : none;
 }
 
 void SkeletonAnimation::ClearTracks() {
@@ -546,7 +547,7 @@ static void ApplyPose(SkeletonAnimation::State& s, float t) {
     }
 }
 
-TrackEntry* SkeletonAnimation::SetAnimation(int track, const std::string& name, bool loop) {
+TrackEntry* SkeletonAnimation::SetAnimation(int track, std::string_view name, bool loop) {
     (void)track; // one track: the fighters never layer animations
     if (!st_->data) {
         Log::Error("SkeletonAnimation on '" + (node() ? node()->name() : std::string("?")) +
@@ -555,12 +556,15 @@ TrackEntry* SkeletonAnimation::SetAnimation(int track, const std::string& name, 
     }
     auto it = st_->data->animations.find(name);
     if (it == st_->data->animations.end()) {
-        Log::Error(st_->data->file + ": animations: no animation '" + name + "'");
+        Log::Error(st_->data->file + ": animations: no animation '" + std::string(name) + "'");
         return nullptr;
     }
     State& s = *st_;
     s.anim = &it->second;
-    s.entry = TrackEntry{name, loop, 0, it->second.duration};
+    s.entry.animation.assign(name); // reuses the name's storage: a state change does not allocate
+    s.entry.loop = loop;
+    s.entry.time = 0;
+    s.entry.duration = it->second.duration;
     s.playing = s.hasTrack = true;
     s.lastEvent = -1;
     ++s.generation;
@@ -667,6 +671,7 @@ void SkeletonAnimation::CapturePose(PoseSnapshot& snap) const {
     snap.pieces.clear();
     snap.data = st_->data;
     Pieces(*st_, skin_, tint, st_->pieces, st_->world);
+    snap.pieces.reserve(st_->pieces.size()); // once per snapshot: expired ones are reused
     const Affine node = NodeToWorld(*this->node());
     for (const DrawnPiece& p : st_->pieces) {
         PosePiece& out = snap.pieces.emplace_back();

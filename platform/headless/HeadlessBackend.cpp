@@ -18,14 +18,18 @@ namespace {
 
 class RecordingHaptics : public HapticsBackend {
 public:
-    void Vibrate(float seconds, int amplitude) override {
-        calls_.push_back({Time().frameCount, "vibrate", seconds, amplitude});
-    }
-    void Pulse() override { calls_.push_back({Time().frameCount, "pulse", 0}); }
-    void Cancel() override { calls_.push_back({Time().frameCount, "cancel", 0}); }
+    void Vibrate(float seconds, int amplitude) override { Record("vibrate", seconds, amplitude); }
+    void Pulse() override { Record("pulse", 0); }
+    void Cancel() override { Record("cancel", 0); }
     const std::vector<Call>& history() const override { return calls_; }
 
 private:
+    void Record(const char* kind, float s, int amplitude = 0) {
+        if (calls_.capacity() == 0) calls_.reserve(256); // a fight's worth without growing
+        if (calls_.size() >= 4096)
+            calls_.erase(calls_.begin(), calls_.begin() + 2048); // a long run stays small
+        calls_.push_back({Time().frameCount, kind, s, amplitude});
+    }
     std::vector<Call> calls_;
 };
 
