@@ -1,6 +1,7 @@
 // A whole headless fight at fixed 1/30 s steps: both fighters with their AI and the scripted
 // player, the HUD, the camera and the effects. Reports simulated frames per second on one core
-// and the heap allocations a fighting frame makes ("allocs": per frame, averaged). The second
+// and the heap allocations a fighting frame makes ("allocs": per frame, averaged; "allocFrames":
+// the share of frames that allocate at all). The second
 // benchmark is the same fight under the adverts consent dialog (a home that has not answered it).
 //
 // SKYCLASH_ALLOC_TRACE=N (N call stacks, 20 when empty or not a number) records where every
@@ -262,7 +263,7 @@ void FightFrames(benchmark::State& state, bool adsAnswered) {
             run->Step();
     };
     freshFight(); // before the timed loop: not measured
-    int64_t frames = 0, allocations = 0;
+    int64_t frames = 0, allocations = 0, allocatingFrames = 0;
     for (auto _ : state) {
         if (!fighting()) {
             state.PauseTiming();
@@ -273,12 +274,19 @@ void FightFrames(benchmark::State& state, bool adsAnswered) {
         g_tracing = trace;
         run->Step();
         g_tracing = false;
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        int64_t made = g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += made;
+        allocatingFrames += made > 0;
         ++frames;
     }
     if (trace) g_tracedFrames += frames;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["allocs"] = benchmark::Counter(frames ? static_cast<double>(allocations) / frames : 0);
+    // The share of frames that allocate at all: each fight is a new game, so its first uses of
+    // pools and effects are in these frames too.
+    state.counters["allocFrames"] =
+        benchmark::Counter(frames ? static_cast<double>(allocatingFrames) / frames : 0,
+                           benchmark::Counter::kDefaults, benchmark::Counter::OneK::kIs1000);
     run.reset();
 }
 

@@ -136,6 +136,16 @@ private:
     std::string wrappedText_;
     float wrappedWidth_ = -1, wrappedSize_ = 0;
     bool wrappedBold_ = false;
+    // The last layout drawn (fitted size and line height) and what it was made for: a text that
+    // does not change is not measured again every frame.
+    struct Layout {
+        std::string text;
+        Vec2 box{-1, -1};
+        float fontSize = 0, minFontSize = 0, scale = 0;
+        bool bold = false;
+        const Renderer* renderer = nullptr;
+        float size = 0, lineH = 0;
+    } layout_;
 };
 
 class Button : public Component {

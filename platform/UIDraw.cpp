@@ -331,9 +331,22 @@ void Text::Draw(Renderer& r, const UIFrame& frame, float alpha, Color tint) {
     float sc = frame.Scale();
     if (text.empty() || c.a <= 0 || sc < 0.02f || fontSize <= 0) return;
     Rect L = frame.local;
-    const float size = FittedSize(r, {L.w, L.h});
+    Layout& lay = layout_;
+    if (lay.renderer != &r || lay.scale != r.TextScale() || lay.box.x != L.w || lay.box.y != L.h ||
+        lay.fontSize != fontSize || lay.minFontSize != minFontSize || lay.bold != bold || lay.text != text) {
+        lay.renderer = &r;
+        lay.scale = r.TextScale();
+        lay.box = {L.w, L.h};
+        lay.fontSize = fontSize;
+        lay.minFontSize = minFontSize;
+        lay.bold = bold;
+        lay.text = text;
+        lay.size = FittedSize(r, {L.w, L.h});
+        lay.lineH = r.MeasureText("Ag", lay.size, bold).y;
+    }
+    const float size = lay.size;
     const auto& lines = Lines(r, L.w, size);
-    float lineH = r.MeasureText("Ag", size, bold).y;
+    float lineH = lay.lineH;
     float blockH = lineH * static_cast<float>(lines.size());
     float x = align == HAlign::Left ? L.x : align == HAlign::Center ? L.x + L.w * 0.5f : L.x + L.w;
     float top = valign == VAlign::Top      ? L.y + L.h

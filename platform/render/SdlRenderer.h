@@ -63,6 +63,7 @@ public:
     void DrawTextRotated(const std::string& utf8, Vec2 pos, float size, Color color, float angleDeg,
                          HAlign h = HAlign::Left, VAlign v = VAlign::Top, bool bold = false) override;
     Vec2 MeasureText(const std::string& utf8, float size, bool bold = false) override;
+    float TextScale() const override { return scale_; }
     std::shared_ptr<Texture> LoadTexture(const std::string& file) override;
     void SetClip(Rect r) override;
 
