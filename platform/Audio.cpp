@@ -18,10 +18,8 @@ void AudioBackend::Record(std::vector<Played>& history, const std::string& clip,
     static std::set<std::string, std::less<>> names;
     auto it = names.find(clip);
     if (it == names.end()) it = names.insert(clip).first;
-    if (history.capacity() < kHistory) history.reserve(kHistory);
-    if (history.size() >= kHistory)
-        history.erase(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(kHistory / 2));
-    history.push_back({Time().frameCount, *it, volume, loop});
+    if (history.capacity() == 0) history.reserve(512); // a fight's worth without growing
+    KeepRecent(history, Played{Time().frameCount, *it, volume, loop});
 }
 
 namespace {

@@ -26,9 +26,7 @@ public:
 private:
     void Record(const char* kind, float s, int amplitude = 0) {
         if (calls_.capacity() == 0) calls_.reserve(256); // a fight's worth without growing
-        if (calls_.size() >= 4096)
-            calls_.erase(calls_.begin(), calls_.begin() + 2048); // a long run stays small
-        calls_.push_back({Time().frameCount, kind, s, amplitude});
+        KeepRecent(calls_, Call{Time().frameCount, kind, s, amplitude});
     }
     std::vector<Call> calls_;
 };
