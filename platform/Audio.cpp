@@ -15,7 +15,8 @@ namespace sky {
 
 void AudioBackend::Record(std::vector<Played>& history, const std::string& clip, float volume, bool loop) {
     // Names are few (one per sound of the game) and live for the run.
-    static std::set<std::string, std::less<>> names;
+    // Never destroyed: the records hold views of them.
+    static auto& names = *new std::set<std::string, std::less<>>;
     auto it = names.find(clip);
     if (it == names.end()) it = names.insert(clip).first;
     if (history.capacity() == 0) history.reserve(512); // a fight's worth without growing

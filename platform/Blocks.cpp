@@ -34,21 +34,15 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// Plain data, so the lists outlive every destructor that may still free a block at exit (a
+// thread's blocks go with the process).
 struct Lists {
-    FreeBlock* head[kClasses] = {};
-    int count[kClasses] = {};
-    ~Lists() {
-        for (FreeBlock*& h : head)
-            while (h) {
-                FreeBlock* n = h->next;
-                ::operator delete(static_cast<void*>(h));
-                h = n;
-            }
-    }
+    FreeBlock* head[kClasses];
+    int count[kClasses];
 };
 
 Lists& L() {
-    thread_local Lists lists;
+    thread_local Lists lists{};
     return lists;
 }
 

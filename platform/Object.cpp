@@ -60,8 +60,8 @@ struct WalkLists {
     size_t depth = 0;
 };
 WalkLists& Lists() {
-    static WalkLists l;
-    return l;
+    static auto* l = new WalkLists; // never destroyed: trees are still torn down at exit
+    return *l;
 }
 } // namespace
 

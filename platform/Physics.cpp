@@ -225,8 +225,8 @@ void BoxHits(Vec2 center, Vec2 size, float angleDeg, Vec2 direction, float dista
 
 // The list behind the casts that report one hit (nothing they do calls back into the game).
 std::vector<RaycastHit2D>& Scratch() {
-    static std::vector<RaycastHit2D> hits;
-    return hits;
+    static auto* hits = new std::vector<RaycastHit2D>; // never destroyed: a cast may come at exit
+    return *hits;
 }
 
 } // namespace

@@ -110,7 +110,8 @@ Store& Opened() {
     Store& s = S();
     if (!s.explicitPath) {
         // Asked on every read: the two names are kept between calls, so a read does not allocate.
-        static std::string home, path;
+        static auto& home = *new std::string; // never destroyed: preferences may be read at exit
+        static auto& path = *new std::string;
         Device::HomeDir(home);
         path.assign(home).append("/prefs.json");
         if (!s.open || path != s.path) {

@@ -318,7 +318,7 @@ bool IsTarget(const Node* n) {
 }
 
 Hit Raycast(Vec2 pos) {
-    static std::vector<Canvas*> canvases; // kept between calls (navigation raycasts every frame)
+    static auto& canvases = *new std::vector<Canvas*>; // kept between calls (navigation raycasts every frame)
     uidetail::Canvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Hit hit;

@@ -60,7 +60,7 @@ struct Candidate {
 void Collect(std::vector<Candidate>& out) {
     out.clear();
     const Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
-    static std::vector<Canvas*> canvases;
+    static auto& canvases = *new std::vector<Canvas*>; // never destroyed (navigation may run at exit)
     Canvases(canvases);
     for (Canvas* cv : canvases) {
         Walk(cv->node(), [&](Node* n, const UIFrame& f, const GroupState& s) {
@@ -234,7 +234,7 @@ void Navigate() {
     bool any = up || down || left || right || ok;
     if (!any && FocusedTextInput()) return;
 
-    static std::vector<Candidate> all;
+    static auto& all = *new std::vector<Candidate>;
     Collect(all);
     const Candidate* cur = Find(all, FocusedWidget());
     int64_t frame = Time().frameCount;
