@@ -111,29 +111,34 @@ GroupState StateOf(const Node* n) {
 }
 
 namespace {
-void WalkFrom(Node* n, const UIFrame& f, GroupState s, bool root, const Visit& visit) {
+void WalkFrom(Node* n, const UIFrame& f, GroupState s, bool root, const Visit& visit, bool pointerOnly) {
     if (!n->activeSelf() || n->IsDestroyed()) return;
     if (auto* g = n->GetComponent<CanvasGroup>(); g && g->enabled() && !root) {
         s.alpha *= g->alpha;
         s.interactable = s.interactable && g->interactable;
         s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
     }
+    if (pointerOnly && !s.blocksRaycasts) return; // nor does anything below it
     visit(n, f, s);
     for (Node* ch : n->children())
-        WalkFrom(ch, f.Child(*ch), s, false, visit);
+        WalkFrom(ch, f.Child(*ch), s, false, visit, pointerOnly);
 }
 } // namespace
 
-void Walk(Node* root, const Visit& visit) {
+void Walk(Node* root, const Visit& visit, bool pointerOnly) {
     if (!root || !root->activeInHierarchy()) return;
-    WalkFrom(root, FrameOf(root), StateOf(root), true, visit);
+    WalkFrom(root, FrameOf(root), StateOf(root), true, visit, pointerOnly);
 }
 
 namespace {
 void CollectCanvases(Node* n, std::vector<Canvas*>& out) {
     if (!n->activeSelf() || n->IsDestroyed()) return;
+    // IsCanvas first: this visits every component of the scenes each frame, and a failed
+    // dynamic_cast costs a walk of the class tree with name comparisons.
     for (auto& c : n->components())
-        if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->enabled() && !cv->IsDestroyed()) {
+        if (!c->IsCanvas()) {
+            continue;
+        } else if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->enabled() && !cv->IsDestroyed()) {
             out.push_back(cv);
             return; // it draws everything below it
         }
@@ -267,6 +272,13 @@ void TextInput::OnDisable() {
 
 // ---- buttons ----
 
+void Button::OnEnable() {
+    uidetail::NoteFocusable(this, true);
+}
+void Button::OnDisable() {
+    uidetail::NoteFocusable(this, false);
+}
+
 bool Button::IsClickable() const {
     if (IsDestroyed() || !node() || !interactable || !isActiveAndEnabled()) return false;
     auto s = uidetail::StateOf(node());
@@ -322,10 +334,12 @@ Hit Raycast(Vec2 pos) {
     uidetail::Canvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Hit hit;
-        uidetail::Walk((*it)->node(), [&](Node* n, const UIFrame& f, const uidetail::GroupState& s) {
-            if (s.blocksRaycasts && IsTarget(n) && f.Contains(pos))
-                hit = {n, s.interactable}; // later = on top
-        });
+        uidetail::Walk((*it)->node(),
+                       [&](Node* n, const UIFrame& f, const uidetail::GroupState& s) {
+                           if (s.blocksRaycasts && IsTarget(n) && f.Contains(pos))
+                               hit = {n, s.interactable}; // later = on top
+                       },
+                       true);
         if (hit.node) return hit;
     }
     return {};

@@ -165,6 +165,8 @@ public:
     bool IsClickable() const; // active, interactable, and no CanvasGroup above blocks it
     bool pressed = false;
     void Reflect(Fields& f) override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // A one-line text field: a tap focuses it, typed text is appended, Backspace edits, Enter or a tap
@@ -229,6 +231,8 @@ public:
     void OnPointerDown(int pointerId, Vec2 canvasPos) override;
     void OnDrag(int pointerId, Vec2 canvasPos) override;
     void DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void Follow(Vec2 canvasPos);

@@ -19,8 +19,15 @@ GroupState StateOf(const Node* n);
 
 // Visits `root` and every active descendant in drawing order (a node before its children, children
 // in order). A canvas inside a canvas draws in tree order with its parent.
+// pointerOnly: leaves out the parts that take no pointer (under a group that blocks raycasts), for
+// the walks of raycasts and navigation, which run every frame.
 using Visit = std::function<void(Node*, const UIFrame&, const GroupState&)>;
-void Walk(Node* root, const Visit& visit);
+void Walk(Node* root, const Visit& visit, bool pointerOnly = false);
+
+// The buttons and sliders that are enabled on active nodes, so navigation knows at once when
+// there is nothing to navigate (a fight) instead of walking every canvas each frame.
+void NoteFocusable(Component* c, bool enabled);
+bool AnyFocusable(); // an enabled button that is navigable, or an enabled slider
 
 // The outermost enabled canvases on active nodes, in drawing order (sortingOrder, then scene order:
 // persistent scene first), as the scene renderer draws them; into `out` (cleared first), a list

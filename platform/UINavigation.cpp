@@ -56,33 +56,47 @@ struct Candidate {
     bool primary;
 };
 
+struct Focusable {
+    Component* c;
+    std::shared_ptr<Liveness> life;
+};
+std::vector<Focusable>& Focusables() {
+    static auto* v = new std::vector<Focusable>; // never destroyed (components are, at exit)
+    return *v;
+}
+
 // Into `out` (cleared first): navigation asks every frame, so its lists are kept between frames.
 void Collect(std::vector<Candidate>& out) {
     out.clear();
+    if (!AnyFocusable()) return;
     const Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
     static auto& canvases = *new std::vector<Canvas*>; // never destroyed (navigation may run at exit)
     Canvases(canvases);
     for (Canvas* cv : canvases) {
-        Walk(cv->node(), [&](Node* n, const UIFrame& f, const GroupState& s) {
-            if (s.alpha <= 0.01f || !s.interactable || !s.blocksRaycasts) return;
-            Component* w = nullptr;
-            bool primary = false;
-            if (auto* b = n->GetComponent<Button>(); b && b->enabled() && b->navigable && b->IsClickable()) {
-                w = b;
-                primary = b->primary;
-            } else if (auto* sl = n->GetComponent<Slider>(); sl && sl->IsUsable()) {
-                w = sl;
-            }
-            if (!w) return;
-            Rect r = f.CanvasBounds();
-            if (r.w <= 1 || r.h <= 1 || r.x >= screen.w || r.y >= screen.h || r.x + r.w <= 0 ||
-                r.y + r.h <= 0)
-                return; // parked off-screen (a view being set up) or empty
-            Vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-            if (c.x < 0 || c.y < 0 || c.x > screen.w || c.y > screen.h) return;
-            if (HandlerAt(c) != w) return; // covered by a dialog or panel above it
-            out.push_back({w, r, primary});
-        });
+        Walk(
+            cv->node(),
+            [&](Node* n, const UIFrame& f, const GroupState& s) {
+                if (s.alpha <= 0.01f || !s.interactable || !s.blocksRaycasts) return;
+                Component* w = nullptr;
+                bool primary = false;
+                if (auto* b = n->GetComponent<Button>();
+                    b && b->enabled() && b->navigable && b->IsClickable()) {
+                    w = b;
+                    primary = b->primary;
+                } else if (auto* sl = n->GetComponent<Slider>(); sl && sl->IsUsable()) {
+                    w = sl;
+                }
+                if (!w) return;
+                Rect r = f.CanvasBounds();
+                if (r.w <= 1 || r.h <= 1 || r.x >= screen.w || r.y >= screen.h || r.x + r.w <= 0 ||
+                    r.y + r.h <= 0)
+                    return; // parked off-screen (a view being set up) or empty
+                Vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+                if (c.x < 0 || c.y < 0 || c.x > screen.w || c.y > screen.h) return;
+                if (HandlerAt(c) != w) return; // covered by a dialog or panel above it
+                out.push_back({w, r, primary});
+            },
+            true);
     }
 }
 
@@ -163,6 +177,21 @@ bool DirectionDown(const char* name) {
 } // namespace
 
 namespace uidetail {
+
+void NoteFocusable(Component* c, bool enabled) {
+    auto& v = Focusables();
+    std::erase_if(v, [c](const Focusable& f) { return f.c == c || !f.life->alive; });
+    if (enabled) v.push_back({c, c->liveness()});
+}
+
+bool AnyFocusable() {
+    for (const Focusable& f : Focusables()) {
+        if (!f.life->alive || f.c->IsDestroyed()) continue;
+        if (auto* b = dynamic_cast<Button*>(f.c); b && !b->navigable) continue;
+        return true;
+    }
+    return false;
+}
 
 void PointerUsed() {
     F().visible = false;
@@ -278,6 +307,13 @@ void Slider::Reflect(Fields& fl) {
     fl("value", value)("minValue", minValue)("maxValue", maxValue)("step", step)("interactable",
                                                                                  interactable);
     fl("fill", fill)("track", track);
+}
+
+void Slider::OnEnable() {
+    NoteFocusable(this, true);
+}
+void Slider::OnDisable() {
+    NoteFocusable(this, false);
 }
 
 bool Slider::IsUsable() const {
