@@ -150,6 +150,8 @@ private:
 
 class Button : public Component {
 public:
+    Button();
+    ~Button() override;
     bool interactable = true;
     std::string handler; // layout's "onClick": the handler name the screen binds
     // Keyboard and pad focus: the primary button takes the focus when its screen appears; a
@@ -165,8 +167,6 @@ public:
     bool IsClickable() const; // active, interactable, and no CanvasGroup above blocks it
     bool pressed = false;
     void Reflect(Fields& f) override;
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 // A one-line text field: a tap focuses it, typed text is appended, Backspace edits, Enter or a tap
@@ -219,6 +219,8 @@ public:
 // moved by left / right while it has the keyboard or pad focus. It draws its track, fill and knob.
 class Slider : public PointerHandler, public CanvasDrawable {
 public:
+    Slider();
+    ~Slider() override;
     float value = 100, minValue = 0, maxValue = 100, step = 5;
     bool interactable = true;
     Color fill{0.25f, 0.66f, 0.96f, 1}, track{0.14f, 0.19f, 0.32f, 1};
@@ -231,8 +233,6 @@ public:
     void OnPointerDown(int pointerId, Vec2 canvasPos) override;
     void OnDrag(int pointerId, Vec2 canvasPos) override;
     void DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha) override;
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void Follow(Vec2 canvasPos);

@@ -24,11 +24,6 @@ GroupState StateOf(const Node* n);
 using Visit = std::function<void(Node*, const UIFrame&, const GroupState&)>;
 void Walk(Node* root, const Visit& visit, bool pointerOnly = false);
 
-// The buttons and sliders that are enabled on active nodes, so navigation knows at once when
-// there is nothing to navigate (a fight) instead of walking every canvas each frame.
-void NoteFocusable(Component* c, bool enabled);
-bool AnyFocusable(); // an enabled button that is navigable, or an enabled slider
-
 // The outermost enabled canvases on active nodes, in drawing order (sortingOrder, then scene order:
 // persistent scene first), as the scene renderer draws them; into `out` (cleared first), a list
 // the caller keeps when it asks every frame.
@@ -52,6 +47,10 @@ void FillFan(Renderer& r, const UIFrame& f, Vec2 centre, const std::vector<Vec2>
 void Outline(Renderer& r, const UIFrame& f, const std::vector<Vec2>& poly, float width, Color c);
 
 Color Gray(Color c);
+
+// Every Button and Slider in existence (they add themselves when made and leave when destroyed),
+// so navigation can tell cheaply that nothing on screen could take the focus.
+std::vector<Component*>& FocusableWidgets();
 
 // A mouse or touch press: the keyboard focus hides until the next navigation key.
 void PointerUsed();
