@@ -245,10 +245,16 @@ void FightFrames(benchmark::State& state, bool adsAnswered) {
         backtrace(warm, 1); // the first call loads the unwinder: not in the trace
     }
     uint64_t seed = 1;
+    // A home per fight, named for this process (benchmarks may run side by side), removed after.
+    auto homeName = [&] { return "skyclash-bench-" + std::to_string(getpid()) + "-" + std::to_string(seed); };
     auto newRun = [&] {
         sky::Ads::Reset(); // the consent answer of the last home is not this one's
-        return std::make_unique<HeadlessBattle>(
-            BenchFightOptions("skyclash-bench-" + std::to_string(seed), seed, adsAnswered));
+        return std::make_unique<HeadlessBattle>(BenchFightOptions(homeName(), seed, adsAnswered));
+    };
+    auto endRun = [&](std::unique_ptr<HeadlessBattle>& r) {
+        r.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() / homeName(), ec);
     };
     auto run = newRun();
     auto fighting = [&] {
@@ -256,7 +262,7 @@ void FightFrames(benchmark::State& state, bool adsAnswered) {
         return b && b->phase == InGameManager::Phase::Fighting;
     };
     auto freshFight = [&] {
-        run.reset();
+        endRun(run);
         ++seed;
         run = newRun();
         while (!fighting() && run->frame() < 600)
@@ -287,7 +293,7 @@ void FightFrames(benchmark::State& state, bool adsAnswered) {
     state.counters["allocFrames"] =
         benchmark::Counter(frames ? static_cast<double>(allocatingFrames) / frames : 0,
                            benchmark::Counter::kDefaults, benchmark::Counter::OneK::kIs1000);
-    run.reset();
+    endRun(run);
 }
 
 void BM_FightFrame(benchmark::State& state) {
