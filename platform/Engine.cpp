@@ -12,6 +12,7 @@
 #include "platform/Assets.h"
 #include "platform/Backend.h"
 #include "platform/EngineInternal.h"
+#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
@@ -451,6 +452,8 @@ void Engine::Step(float dt) {
     t.frameCount++;
     impl_->inStep = true;
 
+    // Saves that reached the disk since the last frame report here, on the frame thread.
+    Files::CollectFinishedWrites();
     if (backend_) backend_->input().PollEvents(*this);
     Input::Sample();
     RunHooksOf(impl_->pre, impl_->running);
