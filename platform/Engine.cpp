@@ -213,6 +213,9 @@ Engine::~Engine() {
     persistent_.reset();
     Tweens::KillAll();
     Assets::ClearCache();
+    // What the game saved (also while its scenes closed) is on disk when it ends, and reported.
+    Files::AwaitAllWrites();
+    Files::CollectFinishedWrites();
     if (g_current == this) g_current = nullptr;
 }
 

@@ -239,6 +239,7 @@ std::string Prefs::GetJsonText(const std::string& key) {
 
 void Prefs::Close() {
     Store& s = S();
+    if (!s.path.empty()) Files::AwaitWrites(s.path); // the file is whole and current when let go
     s.open = false;
     s.explicitPath = false;
     s.unreadable = s.unreadableSaid = false;

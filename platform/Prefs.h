@@ -42,7 +42,8 @@ public:
     // Any stored value (not only ints, floats and strings): copied under another key, or as text.
     static bool CopyValue(const std::string& from, const std::string& to);
     static std::string GetJsonText(const std::string& key); // empty when missing
-    // Drops what is in memory so the next use opens the file again (tests, a new home).
+    // Waits for the file's queued write, then drops what is in memory so the next use opens the
+    // file again (tests, a new home).
     static void Close();
 };
 
