@@ -7,6 +7,7 @@
 // reported by the callback on the frame thread, where the log's sinks and the event stream live.
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -58,6 +59,11 @@ struct Writer {
     std::function<void()> beforeSync;
 };
 
+// Cheap checks for the frame loop and for reads, which mostly find nothing to do: jobs queued or
+// running, and finished jobs whose callbacks have not run. Changed under the writer's lock.
+std::atomic<int> g_unsettled{0};
+std::atomic<bool> g_anyFinished{false};
+
 // The writer of this process. A process made by fork() has none of its parent's threads, so a
 // writer inherited from the parent (its queue is the parent's business, its mutex may have been
 // held by a thread that is not here) is left alone and a new one made, with its own worker.
@@ -72,6 +78,8 @@ Writer& W() {
     } else if (current->pid != pid) {
         leftBehind.push_back(current);
         current = new Writer(pid);
+        g_unsettled = 0;
+        g_anyFinished = false;
     }
     return *current;
 }
@@ -99,6 +107,8 @@ void Record(Writer& w, Job& job, WriteResult result) {
         ++w.failuresSinceFlush;
     }
     w.finished.push_back({std::move(job.done), std::move(result)});
+    g_anyFinished = true;
+    --g_unsettled;
 }
 
 void Work(Writer* w) {
@@ -136,6 +146,7 @@ void WriteInBackground(const std::string& path, std::string bytes, WriteDone don
     if (done) job.done.push_back(std::move(done));
     std::lock_guard lock(w.m);
     if (kInline) {
+        ++g_unsettled;
         WriteResult result = Run(job, w.beforeSync);
         Record(w, job, std::move(result));
         return;
@@ -155,16 +166,19 @@ void WriteInBackground(const std::string& path, std::string bytes, WriteDone don
         } catch (const std::system_error&) {
             // No thread to be had (a process at its limit): this save is written here, and the
             // next one tries again.
+            ++g_unsettled;
             WriteResult result = Run(job, w.beforeSync);
             Record(w, job, std::move(result));
             return;
         }
     }
     w.queue.push_back(std::move(job));
+    ++g_unsettled;
     w.queued.notify_one();
 }
 
 void AwaitWrites(const std::string& path) {
+    if (g_unsettled == 0) return;
     Writer& w = W();
     std::unique_lock lock(w.m);
     if (!w.busy && w.queue.empty()) return;
@@ -173,6 +187,7 @@ void AwaitWrites(const std::string& path) {
 }
 
 void AwaitAllWrites() {
+    if (g_unsettled == 0) return;
     Writer& w = W();
     std::unique_lock lock(w.m);
     w.settled.wait(lock, [&] { return !w.busy && w.queue.empty(); });
@@ -195,10 +210,12 @@ bool Flush() {
 }
 
 void CollectFinishedWrites() {
+    if (!g_anyFinished) return;
     Writer& w = W();
     std::vector<Finished> finished;
     {
         std::lock_guard lock(w.m);
+        g_anyFinished = false;
         if (w.finished.empty()) return;
         finished.swap(w.finished);
     }
