@@ -50,7 +50,7 @@ struct Writer {
     std::condition_variable queued;  // the worker: a job is waiting
     std::condition_variable settled; // the waiters: a job is over
     std::deque<Job> queue;           // not started yet
-    bool busy = false;               // the worker runs `running`
+    bool busy = false;               // the worker is on the job of runningPath
     std::string runningPath, runningBackup;
     bool worker = false;
     std::vector<Finished> finished; // callbacks not run yet
