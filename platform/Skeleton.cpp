@@ -64,7 +64,7 @@ struct AnimationData {
 
 struct SkeletonData {
     std::string file;
-    std::shared_ptr<const Json> source; // the document it was parsed from
+    uint64_t generation = 0; // the asset cache generation it was read in (Assets::Generation)
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;
     // skin -> slot index -> attachment name -> attachment
@@ -414,23 +414,24 @@ bool SkeletonAnimation::Load() {
         Log::Error("SkeletonAnimation on '" + node()->name() + "': no skeletonData");
         return false;
     }
-    auto doc = Assets::LoadJson(skeletonData);
-    if (!doc) {
-        Log::Error(doc.error());
-        return false;
-    }
-    // Parsed once per loaded document (a cleared asset cache means a fresh parse).
+    // Read and parsed once until the asset cache is next cleared. Only the parsed skeleton is kept:
+    // the document (1.4 MB for the fighters' skeleton) goes once it has been read.
     auto& cache = DataCache();
     const std::string file = Assets::PathFor(skeletonData, ".json");
     std::shared_ptr<const SkeletonData> data;
-    if (auto it = cache.find(file); it != cache.end() && it->second->source == doc.value()) {
+    if (auto it = cache.find(file); it != cache.end() && it->second->generation == Assets::Generation()) {
         data = it->second;
     } else {
+        auto doc = Assets::ReadJson(skeletonData);
+        if (!doc) {
+            Log::Error(doc.error());
+            return false;
+        }
         auto d = std::make_shared<SkeletonData>();
         Parser p{file, {}};
         d->file = file;
-        d->source = doc.value();
-        if (!p.Parse(*doc.value(), *d)) {
+        d->generation = Assets::Generation();
+        if (!p.Parse(doc.value(), *d)) {
             Log::Error(p.error);
             return false;
         }
