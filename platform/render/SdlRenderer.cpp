@@ -1,12 +1,11 @@
 #include "platform/render/SdlRenderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "platform/Log.h"
+#include "platform/render/Png.h"
 
 namespace sky {
 
@@ -76,15 +75,10 @@ void SdlTexture::DropGpu() {
 }
 
 std::shared_ptr<SdlTexture> LoadSdlTexture(const std::string& file) {
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    if (!raw) {
-        Log::Warning("cannot load image " + file + ": " + IMG_GetError());
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+    std::string error;
+    SDL_Surface* rgba = ReadPngSurface(file, error);
     if (!rgba) {
-        Log::Warning("cannot convert image " + file + ": " + SDL_GetError());
+        Log::Warning("cannot load image " + file + ": " + error);
         return nullptr;
     }
     return std::make_shared<SdlTexture>(rgba);
