@@ -87,12 +87,13 @@ bool Assets::Exists(const std::string& assetPath, const char* ext) {
     return IsFile(PathFor(assetPath, ext));
 }
 
-Result<Json> Assets::ReadJson(const std::string& assetPath) {
+Result<Json> Assets::ReadJson(const std::string& assetPath, const JsonFilter& filter) {
     std::string file = PathFor(assetPath, ".json");
     struct stat st {};
     if (::lstat(file.c_str(), &st) != 0 && errno == ENOENT)
         return Result<Json>::Fail(file + ": missing asset '" + assetPath + "'");
-    return ReadJsonFile(file, {JsonBound::kGameData});
+    return filter ? ReadJsonFile(file, {JsonBound::kGameData}, filter)
+                  : ReadJsonFile(file, {JsonBound::kGameData});
 }
 
 uint64_t Assets::Generation() {

@@ -40,7 +40,8 @@ public:
     // Parsed JSON, not cached, for loaders that keep their own structures made from it and let the
     // document go (a parsed document takes several times the memory of its text). Such a loader
     // keys what it keeps on Generation(), so a cleared cache means a fresh read for it too.
-    static Result<Json> ReadJson(const std::string& assetPath);
+    // With `filter`, each value passes through it as the parser reads it (see JsonFilter).
+    static Result<Json> ReadJson(const std::string& assetPath, const JsonFilter& filter = nullptr);
     // Bumped by every ClearCache (and by a change of root): what was made from an asset under an
     // older generation may be stale.
     static uint64_t Generation();
