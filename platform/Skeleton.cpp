@@ -329,6 +329,7 @@ struct Parser {
 // `unsure`: the caller then reads the file again the plain way, so problems are reported exactly
 // as Parse reports them.
 struct StreamingReader {
+    StreamingReader(Parser& p, SkeletonData& into) : parser(p), d(into) {}
     Parser& parser;
     SkeletonData& d;
     std::string top;            // the top-level key being read

@@ -154,7 +154,7 @@ TEST_F(Skeletons, ReadsTheSameWhateverTheOrderOfItsParts) {
         R"("skins": {"default": {"body": {"body": {"type": "box", "width": 20, "height": 40}},
                                  "fist": {"fist": {"type": "ellipse", "x": 5, "width": 10, "height": 10}}}, )" +
         gold + "}";
-    const std::string oldGold = R"("gold": {"body": {"body": {"type": "box", "width": 99, "height": 1}}})";
+    const std::string oldGold = R"("gold": {"fist": {"fist": {"type": "box", "width": 99, "height": 1}}})";
     const std::string anims =
         R"("animations": {"punch": {"duration": 0.5,
              "bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 90}]}},
