@@ -71,12 +71,22 @@ row "Peak memory, headless fight / menu only" \
   "$(awk '{printf "%.1f MB", $1 / 1024}' "$tmp/fight.txt") / $(awk '{printf "%.1f MB", $1 / 1024}' "$tmp/menu.txt")" \
   "≤ 20 MB / ≤ 16 MB"
 
-# Growth over many fights in one process (the win-rate tool runs them back to back): peak memory
-# after 4 fights and after 40.
-/usr/bin/time -f "%M" -o "$tmp/soak1.txt" "$dir/tools/winrate" 1 60 >/dev/null 2>&1 || true
-/usr/bin/time -f "%M" -o "$tmp/soak10.txt" "$dir/tools/winrate" 10 60 >/dev/null 2>&1 || true
-row "Memory over back-to-back fights (peak after 4 / 40 fights)" \
-  "$(awk '{printf "%.1f MB", $1 / 1024}' "$tmp/soak1.txt") / $(awk '{printf "%.1f MB", $1 / 1024}' "$tmp/soak10.txt")" \
+# Growth over a long session: the whole game headless (menu, mode and fighter choice, fight, reward,
+# back to the menu, again) driven by the whole-loop test's script without its last line, for 5
+# minutes, 1 hour and 4 hours of game time (about 10 s of real time for the 4 hours), and the peak
+# memory of each. Any loser's reward screen leaves by its main-menu button; interstitials are off so
+# no advert covers the next screen.
+grep -v '"quit"' tests/fixtures/screens/loop.jsonl |
+  sed -e 's/"interstitial": "show"/"interstitial": "unavailable"/' \
+    -e 's/{"on": "view:RewardView", "delay": 120, "click": "OnClaim"}/{"on": "battleEnd:true", "delay": 305, "click": "OnClaim"}\n{"on": "battleEnd:false", "delay": 305, "click": "OnMainMenu"}/' \
+    >"$tmp/soak.jsonl"
+soak=()
+for s in 300 3600 14400; do
+  /usr/bin/time -f "%M" -o "$tmp/soak-$s.txt" taskset -c "$core" "$dir/skyclash" --headless --home "$tmp/soak-home-$s" \
+    --script "$tmp/soak.jsonl" --seconds $s >/dev/null 2>&1 || true
+  soak+=("$(awk '{printf "%.1f MB", $1 / 1024}' "$tmp/soak-$s.txt")")
+done
+row "Memory over a headless soak (peak after 5 min / 1 h / 4 h of play)" "${soak[0]} / ${soak[1]} / ${soak[2]}" \
   "flat (± 1 MB after the first fight)"
 
 # Generated portraits on disk.

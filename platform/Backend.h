@@ -6,6 +6,7 @@
 // browser canvas). Only platform/ and app/ see this header; game code uses the service facades
 // (Audio, Haptics, Http, Device, Display, Ads).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +51,16 @@ public:
     virtual bool focused() const = 0; // the player is looking at the game
 };
 
+// Appends to a record of what a backend did, keeping it bounded: past kRecentCap entries the
+// oldest half is dropped, so hours of play hold at most kRecentCap entries and appending stays
+// cheap on average.
+inline constexpr size_t kRecentCap = 4096;
+template <class T> void KeepRecent(std::vector<T>& log, T entry) {
+    if (log.size() >= kRecentCap)
+        log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(kRecentCap / 2));
+    log.push_back(std::move(entry));
+}
+
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -62,7 +73,8 @@ public:
     virtual void SetVolume(int voice, float volume) = 0;
     // True while the voice holds its sound: playing, or paused and not yet stopped.
     virtual bool IsPlaying(int voice) const = 0;
-    // What played, in order (headless keeps it; the SDL backend may keep it too).
+    // What played, in order: the most recent entries only (see KeepRecent), so a long session
+    // does not grow.
     struct Played {
         int64_t frame;
         std::string clip;
@@ -80,7 +92,7 @@ public:
     static constexpr int kFullAmplitude = 255;
     virtual void Pulse() = 0; // a light impact
     virtual void Cancel() = 0;
-    // Calls made, in order (headless keeps them for tests; kind = "vibrate", "pulse", "cancel").
+    // Calls made, in order, the most recent only (kind = "vibrate", "pulse", "cancel").
     struct Call {
         int64_t frame;
         std::string kind;

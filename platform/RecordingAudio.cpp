@@ -86,7 +86,7 @@ int RecordingAudio::Play(const std::shared_ptr<AudioClip>& clip, float volume, f
     int id = next_;
     next_ = next_ == INT_MAX ? 0 : next_ + 1;
     voices_[id] = v;
-    history_.push_back({Time().frameCount, clip->name, volume, loop});
+    KeepRecent(history_, Played{Time().frameCount, clip->name, volume, loop});
     return id;
 }
 

@@ -19,10 +19,10 @@ namespace {
 class RecordingHaptics : public HapticsBackend {
 public:
     void Vibrate(float seconds, int amplitude) override {
-        calls_.push_back({Time().frameCount, "vibrate", seconds, amplitude});
+        KeepRecent(calls_, Call{Time().frameCount, "vibrate", seconds, amplitude});
     }
-    void Pulse() override { calls_.push_back({Time().frameCount, "pulse", 0}); }
-    void Cancel() override { calls_.push_back({Time().frameCount, "cancel", 0}); }
+    void Pulse() override { KeepRecent(calls_, Call{Time().frameCount, "pulse", 0}); }
+    void Cancel() override { KeepRecent(calls_, Call{Time().frameCount, "cancel", 0}); }
     const std::vector<Call>& history() const override { return calls_; }
 
 private:

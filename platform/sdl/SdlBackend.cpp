@@ -48,9 +48,7 @@ public:
 
 private:
     void Record(const char* kind, float s, int amplitude = 0) {
-        if (calls_.size() >= 4096)
-            calls_.erase(calls_.begin(), calls_.begin() + 2048); // a long session stays small
-        calls_.push_back({Time().frameCount, kind, s, amplitude});
+        KeepRecent(calls_, Call{Time().frameCount, kind, s, amplitude});
     }
     SdlInput& in_;
     std::vector<Call> calls_;

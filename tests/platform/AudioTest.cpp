@@ -124,6 +124,21 @@ TEST_F(AudioTest, HapticsAreRecorded) {
     EXPECT_EQ(calls[2].kind, "cancel");
 }
 
+// Hours of play record tens of thousands of sounds: the record keeps the newest and stays bounded.
+TEST_F(AudioTest, TheRecordOfALongSessionStaysBounded) {
+    uitest::WriteWav(dir / "Audio" / "Tick.wav", 0.01f);
+    auto clip = sky::Assets::LoadClip("Audio/Tick");
+    auto& audio = engine->backend()->audio();
+    for (int i = 0; i < 3 * int(sky::kRecentCap); ++i) {
+        audio.Play(clip, float(i), 1, false);
+        sky::Haptics::Pulse();
+    }
+    EXPECT_LE(audio.history().size(), sky::kRecentCap);
+    EXPECT_GE(audio.history().size(), sky::kRecentCap / 2);
+    EXPECT_FLOAT_EQ(audio.history().back().volume, float(3 * sky::kRecentCap - 1));
+    EXPECT_LE(engine->backend()->haptics().history().size(), sky::kRecentCap);
+}
+
 } // namespace
 
 namespace {
