@@ -9,27 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "EngineFixture.h"
 #include "platform/render/Offscreen.h"
 
 namespace {
 
-class Png : public ::testing::Test {
+class Png : public skytest::EngineTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("skypng_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        sky::Log::SetConsole(false);
-    }
-    void TearDown() override {
-        sky::Log::SetConsole(true);
-        std::filesystem::remove_all(dir);
-    }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
-    std::filesystem::path dir;
 };
 
 std::vector<uint8_t> Bytes(const std::string& path) {
