@@ -132,7 +132,7 @@ namespace {
 void CollectCanvases(Node* n, std::vector<Canvas*>& out) {
     if (!n->activeSelf() || n->IsDestroyed()) return;
     for (auto& c : n->components())
-        if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->enabled() && !cv->IsDestroyed()) {
+        if (auto* cv = ComponentCast<Canvas>(c.get()); cv && cv->enabled() && !cv->IsDestroyed()) {
             out.push_back(cv);
             return; // it draws everything below it
         }
@@ -249,6 +249,14 @@ void Text::Reflect(Fields& f) {
     f("shadow", shadow);
 }
 
+Button::Button() {
+    uidetail::FocusableWidgets().push_back(this);
+}
+Button::~Button() {
+    auto& all = uidetail::FocusableWidgets();
+    all.erase(std::remove(all.begin(), all.end(), static_cast<Component*>(this)), all.end());
+}
+
 void Button::Reflect(Fields& f) {
     // Layouts name the handler as "onClick"; "handler" is accepted too.
     f("interactable", interactable)("handler", handler)("onClick", handler);
@@ -308,10 +316,10 @@ struct Hit {
 bool IsTarget(const Node* n) {
     for (auto& c : n->components()) {
         if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<const Graphic*>(c.get())) {
+        if (auto* g = ComponentCast<const Graphic>(c.get())) {
             if (g->raycastTarget) return true;
-        } else if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const PointerHandler*>(c.get()) ||
-                   dynamic_cast<const TextInput*>(c.get())) {
+        } else if (ComponentCast<const Button>(c.get()) || ComponentCast<const PointerHandler>(c.get()) ||
+                   ComponentCast<const TextInput>(c.get())) {
             return true;
         }
     }
@@ -337,8 +345,8 @@ Component* HandlerOf(Node* n) {
     for (; n; n = n->parent()) {
         for (auto& c : n->components()) {
             if (!c->enabled()) continue;
-            if (dynamic_cast<PointerHandler*>(c.get()) || dynamic_cast<Button*>(c.get()) ||
-                dynamic_cast<TextInput*>(c.get()))
+            if (ComponentCast<PointerHandler>(c.get()) || ComponentCast<Button>(c.get()) ||
+                ComponentCast<TextInput>(c.get()))
                 return c.get();
         }
         if (n->GetComponent<Canvas>() && !n->parent()) break;

@@ -140,6 +140,8 @@ private:
 
 class Button : public Component {
 public:
+    Button();
+    ~Button() override;
     bool interactable = true;
     std::string handler; // layout's "onClick": the handler name the screen binds
     // Keyboard and pad focus: the primary button takes the focus when its screen appears; a
@@ -207,6 +209,8 @@ public:
 // moved by left / right while it has the keyboard or pad focus. It draws its track, fill and knob.
 class Slider : public PointerHandler, public CanvasDrawable {
 public:
+    Slider();
+    ~Slider() override;
     float value = 100, minValue = 0, maxValue = 100, step = 5;
     bool interactable = true;
     Color fill{0.25f, 0.66f, 0.96f, 1}, track{0.14f, 0.19f, 0.32f, 1};

@@ -190,11 +190,11 @@ void Canvas::Render(RenderContext& ctx) {
         for (auto& c : n->components()) {
             if (!c->enabled()) continue;
             r.SetBlend(Blend::Alpha);
-            if (auto* img = dynamic_cast<Image*>(c.get()))
+            if (auto* img = ComponentCast<Image>(c.get()))
                 img->Draw(r, f, s.alpha, tint);
-            else if (auto* txt = dynamic_cast<Text*>(c.get()))
+            else if (auto* txt = ComponentCast<Text>(c.get()))
                 txt->Draw(r, f, s.alpha, tint);
-            else if (auto* d = dynamic_cast<CanvasDrawable*>(c.get()))
+            else if (auto* d = ComponentCast<CanvasDrawable>(c.get()))
                 d->DrawOnCanvas(r, f, s.alpha);
         }
         DrawFocus(r, n, f, s.alpha);

@@ -45,6 +45,10 @@ void Outline(Renderer& r, const UIFrame& f, const std::vector<Vec2>& poly, float
 
 Color Gray(Color c);
 
+// Every Button and Slider in existence (they add themselves when made and leave when destroyed),
+// so navigation can tell cheaply that nothing on screen could take the focus.
+std::vector<Component*>& FocusableWidgets();
+
 // A mouse or touch press: the keyboard focus hides until the next navigation key.
 void PointerUsed();
 void ResetFocus();

@@ -42,8 +42,8 @@ Component* HandlerAt(Vec2 pos) {
     for (Node* n = UI::RaycastAt(pos); n; n = n->parent()) {
         for (auto& c : n->components()) {
             if (!c->enabled()) continue;
-            if (dynamic_cast<PointerHandler*>(c.get()) || dynamic_cast<Button*>(c.get()) ||
-                dynamic_cast<TextInput*>(c.get()))
+            if (ComponentCast<PointerHandler>(c.get()) || ComponentCast<Button>(c.get()) ||
+                ComponentCast<TextInput>(c.get()))
                 return c.get();
         }
     }
@@ -86,6 +86,41 @@ std::vector<Candidate> Collect() {
 
 Vec2 Centre(const Rect& r) {
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
+// Whether `w` is one of Collect()'s candidates, worked out from the widget alone (the same rules,
+// without walking every canvas): on a frame with no navigation key this is all Navigate needs to
+// know, and a fight has no keys for the menus most of the time.
+bool StillCandidate(Component* w) {
+    Node* n = WidgetNode(w);
+    auto* e = Engine::Current();
+    if (!n || !e) return false;
+    // Active and alive up to its scene root, inside an enabled canvas, in a scene that is drawn.
+    bool inCanvas = false;
+    const Node* root = n;
+    for (const Node* a = n; a; a = a->parent()) {
+        if (!a->activeSelf() || a->IsDestroyed()) return false;
+        if (auto* cv = a->GetComponent<Canvas>(); cv && cv->enabled() && !cv->IsDestroyed()) inCanvas = true;
+        root = a;
+    }
+    Scene* scene = root->scene();
+    if (!inCanvas || !scene || (scene != e->persistentScene() && scene != e->activeScene())) return false;
+    GroupState s = StateOf(n);
+    if (s.alpha <= 0.01f || !s.interactable || !s.blocksRaycasts) return false;
+    // The node's own choice, as Collect makes it.
+    Component* chosen = nullptr;
+    if (auto* b = n->GetComponent<Button>(); b && b->enabled() && b->navigable && b->IsClickable())
+        chosen = b;
+    else if (auto* sl = n->GetComponent<Slider>(); sl && sl->IsUsable())
+        chosen = sl;
+    if (chosen != w) return false;
+    const Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
+    Rect r = FrameOf(n).CanvasBounds();
+    if (r.w <= 1 || r.h <= 1 || r.x >= screen.w || r.y >= screen.h || r.x + r.w <= 0 || r.y + r.h <= 0)
+        return false;
+    Vec2 c = Centre(r);
+    if (c.x < 0 || c.y < 0 || c.x > screen.w || c.y > screen.h) return false;
+    return HandlerAt(c) == w;
 }
 
 const Candidate* Find(const std::vector<Candidate>& all, Component* w) {
@@ -158,9 +193,30 @@ bool DirectionDown(const char* name) {
     return false;
 }
 
+// False when no Button or Slider could be a candidate at all: none is enabled (and navigable) on
+// an active node. A fight's own buttons are not navigable, so during a fight this is false and
+// Navigate need not walk the canvases every frame.
+bool AnyFocusable() {
+    for (Component* w : FocusableWidgets()) {
+        if (w->IsDestroyed() || !w->enabled() || !w->node() || !w->node()->activeInHierarchy()) continue;
+        if (auto* b = ComponentCast<Button>(w)) {
+            if (b->navigable && b->interactable) return true;
+        } else if (auto* sl = ComponentCast<Slider>(w); sl && sl->interactable) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 namespace uidetail {
+
+std::vector<Component*>& FocusableWidgets() {
+    // Never destroyed: widgets still alive while the program exits may leave it late.
+    static auto* all = new std::vector<Component*>;
+    return *all;
+}
 
 void PointerUsed() {
     F().visible = false;
@@ -228,6 +284,8 @@ void Navigate() {
     bool ok = Input::GetButtonDown("UI_OK");
     bool any = up || down || left || right || ok;
     if (!any && FocusedTextInput()) return;
+    if (!any && StillCandidate(FocusedWidget())) return;     // the focus stays where it is
+    if (!any && !FocusedWidget() && !AnyFocusable()) return; // nothing could take it
 
     auto all = Collect();
     const Candidate* cur = Find(all, FocusedWidget());
@@ -267,6 +325,14 @@ void Navigate() {
 } // namespace UI
 
 // ---- slider ----
+
+Slider::Slider() {
+    FocusableWidgets().push_back(this);
+}
+Slider::~Slider() {
+    auto& all = FocusableWidgets();
+    all.erase(std::remove(all.begin(), all.end(), static_cast<Component*>(this)), all.end());
+}
 
 void Slider::Reflect(Fields& fl) {
     fl("value", value)("minValue", minValue)("maxValue", maxValue)("step", step)("interactable",
