@@ -100,6 +100,7 @@ std::string UniqueIdentifier() {
 
     std::string path = home + "/device_id";
     std::string text, error;
+    Files::AwaitWrites(path);
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
         if (S_ISREG(st.st_mode) && Files::ReadFile(path, text, &error)) {
@@ -129,8 +130,9 @@ std::string UniqueIdentifier() {
         return std::string();
     }
     Files::MakeDirs(home);
-    if (!Files::WriteFileAtomic(path, id + "\n", &error))
-        Log::Errorf("device identifier not stored: {}", error);
+    Files::WriteInBackground(path, id + "\n", [](const Files::WriteResult& r) {
+        if (!r.ok) Log::Errorf("device identifier not stored: {}", r.error);
+    });
     return cache[home] = id;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Assets.h"
 #include "platform/Backend.h"
 #include "platform/EngineInternal.h"
+#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
@@ -212,6 +213,9 @@ Engine::~Engine() {
     persistent_.reset();
     Tweens::KillAll();
     Assets::ClearCache();
+    // What the game saved (also while its scenes closed) is on disk when it ends, and reported.
+    Files::AwaitAllWrites();
+    Files::CollectFinishedWrites();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -451,6 +455,8 @@ void Engine::Step(float dt) {
     t.frameCount++;
     impl_->inStep = true;
 
+    // Saves that reached the disk since the last frame report here, on the frame thread.
+    Files::CollectFinishedWrites();
     if (backend_) backend_->input().PollEvents(*this);
     Input::Sample();
     RunHooksOf(impl_->pre, impl_->running);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/Files.h"
+
 namespace sky {
 
 static void ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, const char* what) {
@@ -131,6 +133,7 @@ bool ReadBoundedFile(const std::string& path, size_t maxBytes, std::string& byte
         if (error) *error = path + ": " + why;
         return false;
     };
+    Files::AwaitWrites(path);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return fail("missing");

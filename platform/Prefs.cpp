@@ -44,6 +44,7 @@ std::string Stamp() {
 
 // Does a file (or anything else: a directory, a link) stand at `path`?
 bool SomethingAt(const std::string& path) {
+    Files::AwaitWrites(path);
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
@@ -184,7 +185,7 @@ void Prefs::DeleteAll() {
     Opened().values = PrefsJson::object();
 }
 
-bool Prefs::Save() {
+bool Prefs::Save(std::function<void()> onWritten) {
     Store& s = Opened();
     if (s.unreadable) {
         // Try again: the file may have become readable (a permission fixed, a folder moved away).
@@ -195,7 +196,6 @@ bool Prefs::Save() {
         if (s.onReloaded) s.onReloaded();
         return false;
     }
-    std::string error;
     auto slash = s.path.find_last_of('/');
     if (slash != std::string::npos && slash > 0) Files::MakeDirs(s.path.substr(0, slash));
     std::string text = Serialize(s.values);
@@ -204,9 +204,15 @@ bool Prefs::Save() {
                     JsonBound::kPrefs);
         return false;
     }
-    if (Files::WriteFileAtomic(s.path, text, &error)) return true;
-    Log::Errorf("preferences not saved: {}", error);
-    return false;
+    // The file is replaced off the frame thread; a failure is told when the write is over.
+    Files::WriteInBackground(s.path, std::move(text),
+                             [onWritten = std::move(onWritten)](const Files::WriteResult& r) {
+                                 if (!r.ok)
+                                     Log::Errorf("preferences not saved: {}", r.error);
+                                 else if (onWritten)
+                                     onWritten();
+                             });
+    return !Files::LastWriteFailed(s.path);
 }
 
 bool Prefs::Unreadable() {
@@ -233,6 +239,7 @@ std::string Prefs::GetJsonText(const std::string& key) {
 
 void Prefs::Close() {
     Store& s = S();
+    if (!s.path.empty()) Files::AwaitWrites(s.path); // the file is whole and current when let go
     s.open = false;
     s.explicitPath = false;
     s.unreadable = s.unreadableSaid = false;

@@ -181,7 +181,8 @@ void DataManager::LoadSaveGameData() {
             saveData.unlockCharacter.push_back(name);
             granted = true;
         }
-    if (granted) sky::Log::Warning("stored progress record lacked fighters owned from the start; granted again");
+    if (granted)
+        sky::Log::Warning("stored progress record lacked fighters owned from the start; granted again");
     if (!r.errors.empty()) {
         // The readable members are kept; the text is kept too, and the repaired record replaces
         // it at once, so the next start does not find the same damage again.
@@ -197,8 +198,7 @@ void DataManager::SaveGameData() {
     std::string text = saveData.ToText();
     if (text.size() < size_t(kMinRecordLength)) return;
     sky::Prefs::SetString(kSaveKey, text);
-    sky::Prefs::Save();
-    sky::Events::Emit("save", {{"key", kSaveKey}});
+    sky::Prefs::Save([] { sky::Events::Emit("save", {{"key", kSaveKey}}); });
 }
 
 void DataManager::AddVesk(int amount) {

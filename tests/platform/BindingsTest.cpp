@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/Bindings.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace {
@@ -20,6 +21,7 @@ protected:
         sky::Bindings::Load(path);
     }
     void TearDown() override {
+        sky::Files::Flush();
         sky::Bindings::Load("");
         std::filesystem::remove_all(dir);
         sky::Log::SetConsole(true);
