@@ -455,7 +455,11 @@ void Engine::Step(float dt) {
     t.frameCount++;
     impl_->inStep = true;
 
-    // Saves that reached the disk since the last frame report here, on the frame thread.
+    // Saves that reached the disk since the last frame report here, on the frame thread. A run
+    // whose clock follows game time (headless, tests) is not bound to the wall: it waits for the
+    // disk first, so a save requested in one frame always reports in the next and a run's events
+    // repeat exactly.
+    if (!backend_ || backend_->clock().followsGameTime()) Files::AwaitAllWrites();
     Files::CollectFinishedWrites();
     if (backend_) backend_->input().PollEvents(*this);
     Input::Sample();
