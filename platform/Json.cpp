@@ -104,16 +104,24 @@ std::optional<std::string> CheckJsonBounds(const std::string& text, const std::s
     return std::nullopt;
 }
 
+namespace {
 template <class J>
-Result<J> ParseJsonAs(const std::string& text, const std::string& what, const JsonLimits& limits) {
+Result<J> ParseWith(const std::string& text, const std::string& what, const JsonLimits& limits,
+                    const typename J::parser_callback_t& filter) {
     if (auto bad = CheckJsonBounds(text, what, limits)) return Result<J>::Fail(*bad);
     try {
-        return J::parse(text);
+        return J::parse(text, filter);
     } catch (const typename J::parse_error& e) {
         return Result<J>::Fail(what + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what());
     } catch (const std::exception& e) {
         return Result<J>::Fail(what + ": malformed JSON: " + e.what());
     }
+}
+} // namespace
+
+template <class J>
+Result<J> ParseJsonAs(const std::string& text, const std::string& what, const JsonLimits& limits) {
+    return ParseWith<J>(text, what, limits, nullptr);
 }
 
 Result<Json> ParseJson(const std::string& text, const std::string& what, const JsonLimits& limits) {
@@ -173,6 +181,12 @@ template <class J> Result<J> ReadJsonFileAs(const std::string& path, const JsonL
 
 Result<Json> ReadJsonFile(const std::string& path, const JsonLimits& limits) {
     return ReadJsonFileAs<Json>(path, limits);
+}
+
+Result<Json> ReadJsonFile(const std::string& path, const JsonLimits& limits, const JsonFilter& filter) {
+    std::string text, error;
+    if (!ReadBoundedFile(path, limits.maxBytes, text, &error)) return Result<Json>::Fail(error);
+    return ParseWith<Json>(text, path, limits, filter);
 }
 
 template Result<Json> ParseJsonAs<Json>(const std::string&, const std::string&, const JsonLimits&);

@@ -82,6 +82,11 @@ bool ReadBoundedFile(const std::string& path, size_t maxBytes, std::string& byte
 // The same, then parses it.
 template <class J = Json> Result<J> ReadJsonFileAs(const std::string& path, const JsonLimits& limits = {});
 Result<Json> ReadJsonFile(const std::string& path, const JsonLimits& limits = {});
+// nlohmann's parser callback: it sees each value as the parser reads it, and a value it returns
+// false for is left out of the document.
+using JsonFilter = Json::parser_callback_t;
+// The same, with the values passed through `filter` as they are read.
+Result<Json> ReadJsonFile(const std::string& path, const JsonLimits& limits, const JsonFilter& filter);
 
 extern template Result<Json> ParseJsonAs<Json>(const std::string&, const std::string&, const JsonLimits&);
 extern template Result<nlohmann::ordered_json>

@@ -1,8 +1,9 @@
 // The Renderer over an SDL_Renderer, shared by the window backend (accelerated, letterboxed) and
 // the headless backend (software renderer on a surface), so screenshots look like the game.
-// Supports: triangles with alpha or additive blending, textures (PNG through SDL2_image) with a
-// cached desaturated copy for grayscale, clip rectangles, DejaVu text through SDL2_ttf (fonts
-// cached per pixel size, rendered lines cached with an LRU bound). Internal to platform/.
+// Supports: triangles with alpha or additive blending, textures (PNG through libpng) with a
+// cached desaturated copy for grayscale, clip rectangles, DejaVu text through SDL2_ttf (opened
+// with the first renderer; fonts cached per pixel size, rendered lines cached with an LRU bound).
+// Internal to platform/.
 #pragma once
 #include <SDL.h>
 #include <SDL_ttf.h>
