@@ -357,6 +357,9 @@ int RunGame(const AppOptions& given) {
                 PlayerOptions::SetWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
         }
     }
+    // Every save is on disk before the game ends, and what became of it is in the log and the
+    // event stream.
+    sky::Files::Flush();
 
     if (!o.dump.empty()) {
         std::ofstream out(o.dump, std::ios::binary);

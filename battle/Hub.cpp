@@ -52,8 +52,12 @@ void Hub::SetHp(float hp_) {
 
 void Hub::SetKi(float ki_, float maxKi) {
     const float ratio = maxKi > 0 && std::isfinite(ki_) ? std::clamp(ki_ / maxKi, 0.0f, 1.0f) : 0.0f;
-    // Whole percent, rounded down, with a hair of slack so 29 of 100 does not read 28.
-    kiText = fmt::format("{}%", static_cast<int>(ratio * 100 + 1e-3f));
+    // Whole percent, rounded down, with a hair of slack so 29 of 100 does not read 28. Charging
+    // sets the ki every frame: the text is made again only when the percent changes.
+    const int percent = static_cast<int>(ratio * 100 + 1e-3f);
+    if (percent == kiPercent_) return;
+    kiPercent_ = percent;
+    kiText = fmt::format("{}%", percent);
     if (TXT_KI) TXT_KI->text = kiText;
 }
 

@@ -28,6 +28,7 @@ public:
     float hpRatio = 1;
     float delayRatio = 1;
     std::string kiText = "0%";
+    int kiPercent_ = -1; // the percent kiText shows; -1 before the first SetKi
 
     void SetAvatar(const std::string& image);
     // A disc in the fighter's energy colour with its initial, for a roster without portraits.

@@ -93,6 +93,12 @@ row "Memory over a headless soak (peak after 5 min / 1 h / 4 h of play)" "${soak
 portraits=$(du -cb "$dir"/generated/UI/MenuAvatar/*.png "$dir"/generated/UI/Intro/*.png | tail -1 | awk '{printf "%.2f MB", $1 / 1e6}')
 row "Generated portraits on disk" "$portraits" "≤ 1.5 MB"
 
+# A save's cost to the frame thread, against waiting for the disk as saves did before (an idle disk,
+# and every fsync 20 ms slower).
+taskset -c "$core" "$dir/bench_save" --benchmark_format=json >"$tmp/save.json" 2>/dev/null
+save=$(python3 -c "import json; b={x['name'].split('/')[0]+'/'+x['name'].split('/')[1]: x['real_time'] for x in json.load(open('$tmp/save.json'))['benchmarks']}; print('%.0f µs (waiting for the disk %.0f µs); slow disk %.0f µs (waiting %.1f ms)' % (b['BM_SaveOnFrameThread/0'], b['BM_SaveWaitingForDisk/0'], b['BM_SaveOnFrameThread/20'], b['BM_SaveWaitingForDisk/20']/1000))")
+row "A preference and save store save, frame thread (bench_save)" "$save" "no fsync on the frame thread"
+
 if [ $want_build = 1 ]; then
   b="$tmp/release"
   cmake -S . -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYCLASH_TESTS=OFF -DSKYCLASH_BENCH=OFF >/dev/null

@@ -236,8 +236,8 @@ bool FighterControl::TurnAwayHit(const HitData& hit, const sky::Vec3* sparkAt) {
     EmitHit(hit, 0, "countered");
     const HitData* c = GetHitData(HitDataIndexName::COUNTER);
     if (c && _opponent) {
-        HitData counter = *c; // the opponent's reaction may change this fighter's records
-        _opponent->OnGetHit(counter, {0, 0, 0});
+        HitCopy counter(*this, *c); // the opponent's reaction may change this fighter's records
+        _opponent->OnGetHit(counter.hit, {0, 0, 0});
     } else if (!c) {
         sky::Log::Error("No hit record COUNTER for a counter");
     }
@@ -280,6 +280,18 @@ void FighterControl::EmitKO() {
     if (sky::Events::Enabled("ko")) sky::Events::Emit("ko", {{"fighter", SideName()}});
 }
 
+namespace {
+HitData& NextHitCopy(std::vector<std::unique_ptr<HitData>>& copies, size_t& inUse) {
+    if (inUse == copies.size()) copies.push_back(std::make_unique<HitData>());
+    return *copies[inUse++];
+}
+} // namespace
+
+FighterControl::HitCopy::HitCopy(FighterControl& f, const HitData& from)
+    : hit(NextHitCopy(f.hitCopies_, f.hitCopiesInUse_)), f_(f) {
+    hit = from;
+}
+
 void FighterControl::hitOpponent(sky::Vec3 position) {
     if (!_opponent) return;
     if (currentState == states.superMove && _opponent->stateID() == StateID::AtkComboStateID) return;
@@ -289,7 +301,8 @@ void FighterControl::hitOpponent(sky::Vec3 position) {
                          EnumName(currentHitDataIndex));
         return;
     }
-    HitData hit = *found; // the victim's reaction may change this fighter's level records
+    HitCopy copy(*this, *found); // the victim's reaction may change this fighter's level records
+    const HitData& hit = copy.hit;
     bool countered =
         _opponent->canCounterAtk && _opponent->stateID() == StateID::CounterStateID && hit.canCounter;
     bool inCombo = currentState && currentState->ID() == StateID::AtkComboStateID;

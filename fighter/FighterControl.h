@@ -96,6 +96,22 @@ private:
     bool TurnAwayHit(const HitData& hit, const sky::Vec3* sparkAt);
     void TakeDamageAndReact(const HitData& hit, HitStateBase* state, StateID id);
     void EmitHit(const HitData& hit, int lost, const char* result);
+    // A blow is delivered from a copy of its record, since the victim's reaction may change the
+    // records it came from. The copies are kept between blows (a record's text is not allocated
+    // again); a blow delivered while another is under way takes the next one.
+    class HitCopy {
+    public:
+        HitCopy(FighterControl& f, const HitData& from);
+        ~HitCopy() { --f_.hitCopiesInUse_; }
+        HitCopy(const HitCopy&) = delete;
+        HitCopy& operator=(const HitCopy&) = delete;
+        HitData& hit;
+
+    private:
+        FighterControl& f_;
+    };
+    std::vector<std::unique_ptr<HitData>> hitCopies_;
+    size_t hitCopiesInUse_ = 0;
     std::vector<std::unique_ptr<BasicState>> ownedStates_;
     std::unique_ptr<NullState> nullState_;
 };

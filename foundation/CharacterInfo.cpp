@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <type_traits>
+#include <unordered_map>
 
 #include "foundation/EnumName.h"
 #include "foundation/HitDataJson.h"
@@ -137,10 +138,22 @@ sky::Result<CharacterInfo> ParseCharacterInfo(const nlohmann::json& j, const std
 }
 
 sky::Result<CharacterInfo> LoadCharacterInfo(const std::string& name) {
+    // Start-up reads every stat asset to check it and each match reads its fighters' again: the
+    // read records are kept (a few KB each) rather than the parsed documents (~40 KB each), and
+    // each file is read once until the asset cache is next cleared.
+    struct Loaded {
+        uint64_t generation;
+        sky::Result<CharacterInfo> info;
+    };
+    static std::unordered_map<std::string, Loaded> loaded;
+    if (auto it = loaded.find(name); it != loaded.end() && it->second.generation == sky::Assets::Generation())
+        return it->second.info;
     std::string assetPath = "CharacterInfo/" + name;
-    auto json = sky::Assets::LoadJson(assetPath);
-    if (!json) return sky::Result<CharacterInfo>::Fail(json.error());
-    return ParseCharacterInfo(*json.value(), sky::Assets::PathFor(assetPath, ".json"));
+    auto json = sky::Assets::ReadJson(assetPath);
+    auto info = json ? ParseCharacterInfo(json.value(), sky::Assets::PathFor(assetPath, ".json"))
+                     : sky::Result<CharacterInfo>::Fail(json.error());
+    loaded.insert_or_assign(name, Loaded{sky::Assets::Generation(), info});
+    return info;
 }
 
 std::string SoundData::ClipPath() const {

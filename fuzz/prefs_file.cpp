@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> before;
     for (const auto& k : keys)
         before.push_back(sky::Prefs::GetJsonText(k));
-    if (!sky::Prefs::Save()) std::abort();
+    if (!sky::Prefs::Save() || !sky::Files::Flush()) std::abort();
     std::string written = ReadAll(file);
     // Numbers may be written longer than typed ("1e5" is 100000.0), nothing else grows.
     if (written.size() > 4 * bytes.size() + 64) std::abort();

@@ -23,6 +23,7 @@ struct Cache {
     std::unordered_map<std::string, std::shared_ptr<const Json>> json;
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips;
+    uint64_t generation = 0;
 };
 Cache& C() {
     static Cache c;
@@ -86,14 +87,23 @@ bool Assets::Exists(const std::string& assetPath, const char* ext) {
     return IsFile(PathFor(assetPath, ext));
 }
 
-Result<std::shared_ptr<const Json>> Assets::LoadJson(const std::string& assetPath) {
-    auto& cache = C().json;
-    if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
+Result<Json> Assets::ReadJson(const std::string& assetPath, const JsonFilter& filter) {
     std::string file = PathFor(assetPath, ".json");
     struct stat st {};
     if (::lstat(file.c_str(), &st) != 0 && errno == ENOENT)
-        return Result<std::shared_ptr<const Json>>::Fail(file + ": missing asset '" + assetPath + "'");
-    auto parsed = ReadJsonFile(file, {JsonBound::kGameData});
+        return Result<Json>::Fail(file + ": missing asset '" + assetPath + "'");
+    return filter ? ReadJsonFile(file, {JsonBound::kGameData}, filter)
+                  : ReadJsonFile(file, {JsonBound::kGameData});
+}
+
+uint64_t Assets::Generation() {
+    return C().generation;
+}
+
+Result<std::shared_ptr<const Json>> Assets::LoadJson(const std::string& assetPath) {
+    auto& cache = C().json;
+    if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
+    auto parsed = ReadJson(assetPath);
     if (!parsed) return Result<std::shared_ptr<const Json>>::Fail(parsed.error());
     auto doc = std::make_shared<const Json>(std::move(parsed.value()));
     cache[assetPath] = doc;
@@ -124,6 +134,7 @@ std::shared_ptr<AudioClip> Assets::LoadClip(const std::string& assetPath) {
 }
 
 void Assets::ClearCache() {
+    ++C().generation;
     C().json.clear();
     C().textures.clear();
     C().clips.clear();

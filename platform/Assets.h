@@ -7,6 +7,7 @@
 // A child may also be {"template": "Effects/Spark", "name": "...", "position": [...]} to nest
 // another template. Component types are registered by name with SKY_REGISTER_COMPONENT.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,14 @@ public:
 
     // Parsed JSON, cached. Missing or malformed: an error naming the file.
     static Result<std::shared_ptr<const Json>> LoadJson(const std::string& assetPath);
+    // Parsed JSON, not cached, for loaders that keep their own structures made from it and let the
+    // document go (a parsed document takes several times the memory of its text). Such a loader
+    // keys what it keeps on Generation(), so a cleared cache means a fresh read for it too.
+    // With `filter`, each value passes through it as the parser reads it (see JsonFilter).
+    static Result<Json> ReadJson(const std::string& assetPath, const JsonFilter& filter = nullptr);
+    // Bumped by every ClearCache (and by a change of root): what was made from an asset under an
+    // older generation may be stale.
+    static uint64_t Generation();
     // Instantiates a template under `parent` (nullptr = a new root of the active scene).
     // Awake/OnEnable run after every field of the whole tree is read and every reference resolved.
     static Result<Node*> Instantiate(const std::string& templatePath, Node* parent = nullptr);

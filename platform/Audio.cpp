@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/Assets.h"
 #include "platform/Backend.h"
@@ -11,6 +12,16 @@
 #include "platform/Log.h"
 
 namespace sky {
+
+void AudioBackend::Record(std::vector<Played>& history, const std::string& clip, float volume, bool loop) {
+    // Names are few (one per sound of the game) and live for the run.
+    // Never destroyed: the records hold views of them.
+    static auto& names = *new std::set<std::string, std::less<>>;
+    auto it = names.find(clip);
+    if (it == names.end()) it = names.insert(clip).first;
+    if (history.capacity() == 0) history.reserve(512); // a fight's worth without growing
+    KeepRecent(history, Played{Time().frameCount, *it, volume, loop});
+}
 
 namespace {
 AudioBackend* Device() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Http.h"
@@ -74,14 +75,19 @@ public:
     // True while the voice holds its sound: playing, or paused and not yet stopped.
     virtual bool IsPlaying(int voice) const = 0;
     // What played, in order: the most recent entries only (see KeepRecent), so a long session
-    // does not grow.
+    // does not grow. A clip's name is kept once for the whole run, so recording a play does not
+    // allocate.
     struct Played {
         int64_t frame;
-        std::string clip;
+        std::string_view clip;
         float volume;
         bool loop;
     };
     virtual const std::vector<Played>& history() const = 0;
+
+protected:
+    // Appends a play to `history` (KeepRecent).
+    static void Record(std::vector<Played>& history, const std::string& clip, float volume, bool loop);
 };
 
 class HapticsBackend {

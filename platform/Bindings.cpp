@@ -169,6 +169,7 @@ void Bindings::Load(const std::string& path) {
     ResetToDefaults();
     T().path = path;
     std::error_code ec;
+    if (!path.empty()) Files::AwaitWrites(path);
     if (path.empty() || !std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
     std::string text, error;
     // A table of a dozen names: anything larger than the settings' bound is not one.
@@ -259,12 +260,10 @@ void Bindings::LoadText(const std::string& text, const std::string& path) {
 
 bool Bindings::Save() {
     if (T().path.empty()) return false;
-    std::string error;
-    if (!Files::WriteFileAtomic(T().path, ToJson().dump(2) + "\n", &error)) {
-        Log::Error("key bindings: " + error);
-        return false;
-    }
-    return true;
+    Files::WriteInBackground(T().path, ToJson().dump(2) + "\n", [](const Files::WriteResult& r) {
+        if (!r.ok) Log::Error("key bindings: " + r.error);
+    });
+    return !Files::LastWriteFailed(T().path);
 }
 
 std::string Bindings::KeyLabel(const std::string& key) {

@@ -36,7 +36,8 @@ public:
     static bool IsBindableKey(const std::string& key);
 
     // The file in the configuration folder. Load keeps the defaults for anything missing, unknown
-    // or conflicting (one warning line names the file and the key); Save writes the whole table.
+    // or conflicting (one warning line names the file and the key); Save hands the whole table to
+    // the background writer: false when there is no file or its previous write failed.
     static std::string Path();
     static void Load(const std::string& path);
     // The same from text already read; `where` names it in warnings.

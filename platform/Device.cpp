@@ -75,12 +75,21 @@ std::string NewIdentifier() {
 
 } // namespace
 
+void HomeDir(std::string& out) {
+    if (Engine* e = Engine::Current(); e && !e->config().homeDir.empty())
+        out.assign(e->config().homeDir);
+    else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        out.assign(xdg).append("/skyclash");
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        out.assign(home).append("/.local/share/skyclash");
+    else
+        out.assign("./skyclash-home");
+}
+
 std::string HomeDir() {
-    if (Engine* e = Engine::Current(); e && !e->config().homeDir.empty()) return e->config().homeDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/skyclash";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/skyclash";
-    return "./skyclash-home";
+    std::string out;
+    HomeDir(out);
+    return out;
 }
 
 static std::set<std::string>& UnreadableIds() {
@@ -102,6 +111,7 @@ std::string UniqueIdentifier() {
 
     std::string path = home + "/device_id";
     std::string text, error;
+    Files::AwaitWrites(path);
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
         if (S_ISREG(st.st_mode) && Files::ReadFile(path, text, &error)) {
@@ -131,8 +141,9 @@ std::string UniqueIdentifier() {
         return std::string();
     }
     Files::MakeDirs(home);
-    if (!Files::WriteFileAtomic(path, id + "\n", &error))
-        Log::Errorf("device identifier not stored: {}", error);
+    Files::WriteInBackground(path, id + "\n", [](const Files::WriteResult& r) {
+        if (!r.ok) Log::Errorf("device identifier not stored: {}", r.error);
+    });
     return cache[home] = id;
 }
 

@@ -7,6 +7,8 @@ namespace sky::Device {
 
 // The engine's configured home (--home), else $XDG_DATA_HOME/skyclash, else ~/.local/share/skyclash.
 std::string HomeDir();
+// The same into `out`, reusing its room (asked on every preference read).
+void HomeDir(std::string& out);
 // An identifier made once per home from the operating system's random source and kept in
 // "<home>/device_id": 32 lowercase hexadecimal characters.
 std::string UniqueIdentifier();

@@ -14,6 +14,7 @@
 #include "platform/Assets.h"
 #include "platform/Backend.h"
 #include "platform/EngineInternal.h"
+#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
@@ -214,6 +215,9 @@ Engine::~Engine() {
     persistent_.reset();
     Tweens::KillAll();
     Assets::ClearCache();
+    // What the game saved (also while its scenes closed) is on disk when it ends, and reported.
+    Files::AwaitAllWrites();
+    Files::CollectFinishedWrites();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -453,6 +457,12 @@ void Engine::Step(float dt) {
     t.frameCount++;
     impl_->inStep = true;
 
+    // Saves that reached the disk since the last frame report here, on the frame thread. A run
+    // whose clock follows game time (headless, tests) is not bound to the wall: it waits for the
+    // disk first, so a save requested in one frame always reports in the next and a run's events
+    // repeat exactly.
+    if (!backend_ || backend_->clock().followsGameTime()) Files::AwaitAllWrites();
+    Files::CollectFinishedWrites();
     if (backend_) backend_->input().PollEvents(*this);
     Input::Sample();
     RunHooksOf(impl_->pre, impl_->running);

@@ -3,6 +3,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Assets.h"
 #include "platform/Engine.h"
@@ -18,6 +20,23 @@ struct ActivationBatch {
     ActivationBatch& operator=(const ActivationBatch&) = delete;
 };
 bool ActivationSuspended();
+
+// Every component of a subtree, with its liveness, collected once so callbacks run over a list the
+// tree's changes cannot disturb. The lists are kept between walks so a steady frame does not
+// allocate; walks nest (an OnEnable that spawns), so each depth has a list of its own.
+class ComponentWalk {
+public:
+    using Item = std::pair<Component*, std::shared_ptr<Liveness>>;
+    explicit ComponentWalk(Node* root);
+    ~ComponentWalk();
+    ComponentWalk(const ComponentWalk&) = delete;
+    ComponentWalk& operator=(const ComponentWalk&) = delete;
+    std::vector<Item>::iterator begin() { return list_->begin(); }
+    std::vector<Item>::iterator end() { return list_->end(); }
+
+private:
+    std::vector<Item>* list_;
+};
 // Brings every component of the subtree in line with its node's activeInHierarchy and its own
 // enabled flag: Awake on first activation, OnEnable / OnDisable on changes.
 void WakeTree(Node* root);

@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "platform/Device.h"
+#include "platform/FilesInternal.h"
 #include "platform/Log.h"
 
 namespace sky::Files {
@@ -62,12 +63,18 @@ std::string PathOf(const std::string& name) {
     return DataDir() + "/" + name;
 }
 
-bool FileExists(const std::string& path) {
+bool detail::FileExistsNow(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool FileExists(const std::string& path) {
+    AwaitWrites(path);
+    return detail::FileExistsNow(path);
+}
+
 bool ReadFile(const std::string& path, std::string& bytes, std::string* error) {
+    AwaitWrites(path);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         SetError(error, Errno("cannot open", path));
@@ -92,6 +99,12 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string* error) {
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error) {
+    AwaitWrites(path);
+    return detail::WriteFileAtomicNow(path, bytes, error);
+}
+
+bool detail::WriteFileAtomicNow(const std::string& path, const std::string& bytes, std::string* error,
+                                const std::function<void()>& beforeSync) {
     // The temporary name carries the process id so two processes sharing a home never write into
     // each other's temporary file.
     std::string tmp = path + ".tmp-" + std::to_string(::getpid());
@@ -112,6 +125,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
         }
         done += size_t(n);
     }
+    if (beforeSync) beforeSync();
     if (::fsync(fd) != 0) {
         SetError(error, Errno("cannot flush", tmp));
         ::close(fd);
@@ -129,6 +143,12 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
 }
 
 bool RenameFile(const std::string& from, const std::string& to, std::string* error) {
+    AwaitWrites(from);
+    AwaitWrites(to);
+    return detail::RenameFileNow(from, to, error);
+}
+
+bool detail::RenameFileNow(const std::string& from, const std::string& to, std::string* error) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         SetError(error, Errno("cannot rename", from));
         return false;
@@ -138,6 +158,7 @@ bool RenameFile(const std::string& from, const std::string& to, std::string* err
 }
 
 int RemoveLeftoverTemps(const std::string& dir) {
+    AwaitAllWrites();
     DIR* d = ::opendir(dir.c_str());
     if (!d) return 0;
     int removed = 0;
@@ -186,6 +207,7 @@ bool Rename(const std::string& from, const std::string& to, std::string* error) 
 }
 bool Delete(const std::string& name) {
     std::string p = PathOf(name);
+    AwaitWrites(p);
     if (::unlink(p.c_str()) != 0) return false;
     SyncDir(ParentOf(p));
     return true;

@@ -10,6 +10,12 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
+
+#include "platform/Files.h"
+
+// The header spells the parser's callback type out.
+static_assert(std::is_same_v<sky::JsonFilter, sky::Json::parser_callback_t>);
 
 namespace sky {
 
@@ -104,16 +110,24 @@ std::optional<std::string> CheckJsonBounds(const std::string& text, const std::s
     return std::nullopt;
 }
 
+namespace {
 template <class J>
-Result<J> ParseJsonAs(const std::string& text, const std::string& what, const JsonLimits& limits) {
+Result<J> ParseWith(const std::string& text, const std::string& what, const JsonLimits& limits,
+                    const typename J::parser_callback_t& filter) {
     if (auto bad = CheckJsonBounds(text, what, limits)) return Result<J>::Fail(*bad);
     try {
-        return J::parse(text);
+        return J::parse(text, filter);
     } catch (const typename J::parse_error& e) {
         return Result<J>::Fail(what + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what());
     } catch (const std::exception& e) {
         return Result<J>::Fail(what + ": malformed JSON: " + e.what());
     }
+}
+} // namespace
+
+template <class J>
+Result<J> ParseJsonAs(const std::string& text, const std::string& what, const JsonLimits& limits) {
+    return ParseWith<J>(text, what, limits, nullptr);
 }
 
 Result<Json> ParseJson(const std::string& text, const std::string& what, const JsonLimits& limits) {
@@ -125,6 +139,7 @@ bool ReadBoundedFile(const std::string& path, size_t maxBytes, std::string& byte
         if (error) *error = path + ": " + why;
         return false;
     };
+    Files::AwaitWrites(path);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return fail("missing");
@@ -172,6 +187,12 @@ template <class J> Result<J> ReadJsonFileAs(const std::string& path, const JsonL
 
 Result<Json> ReadJsonFile(const std::string& path, const JsonLimits& limits) {
     return ReadJsonFileAs<Json>(path, limits);
+}
+
+Result<Json> ReadJsonFile(const std::string& path, const JsonLimits& limits, const JsonFilter& filter) {
+    std::string text, error;
+    if (!ReadBoundedFile(path, limits.maxBytes, text, &error)) return Result<Json>::Fail(error);
+    return ParseWith<Json>(text, path, limits, filter);
 }
 
 template Result<Json> ParseJsonAs<Json>(const std::string&, const std::string&, const JsonLimits&);

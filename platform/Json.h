@@ -3,11 +3,21 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/Math.h"
+
+// The parser's event type, declared as nlohmann-json 3.11 defines it (Json.cpp checks that
+// JsonFilter is the parser's callback type).
+NLOHMANN_JSON_NAMESPACE_BEGIN
+namespace detail {
+enum class parse_event_t : std::uint8_t;
+}
+NLOHMANN_JSON_NAMESPACE_END
 
 namespace sky {
 
@@ -82,6 +92,12 @@ bool ReadBoundedFile(const std::string& path, size_t maxBytes, std::string& byte
 // The same, then parses it.
 template <class J = Json> Result<J> ReadJsonFileAs(const std::string& path, const JsonLimits& limits = {});
 Result<Json> ReadJsonFile(const std::string& path, const JsonLimits& limits = {});
+// nlohmann's parser callback (Json::parser_callback_t, spelt out so that this header needs only the
+// declarations): it sees each value as the parser reads it, and a value it returns false for is
+// left out of the document.
+using JsonFilter = std::function<bool(int depth, nlohmann::detail::parse_event_t event, Json& parsed)>;
+// The same, with the values passed through `filter` as they are read.
+Result<Json> ReadJsonFile(const std::string& path, const JsonLimits& limits, const JsonFilter& filter);
 
 extern template Result<Json> ParseJsonAs<Json>(const std::string&, const std::string&, const JsonLimits&);
 extern template Result<nlohmann::ordered_json>

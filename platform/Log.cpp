@@ -2,6 +2,7 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,12 @@ const char* LogLevelName(LogLevel level) {
 namespace Log {
 
 namespace {
+// One lock over the sinks and the settings: any thread may log, and lines never interleave. It is
+// recursive because a sink may log in turn. Sinks run on the thread that logs; the background save
+// writer never logs itself (its results are logged on the frame thread), so in the game they all
+// run there.
 struct State {
+    std::recursive_mutex m;
     std::vector<std::pair<int, Sink>> sinks;
     int nextId = 1;
     bool console = true;
@@ -37,6 +43,7 @@ State& S() {
 
 void Write(LogLevel level, const std::string& message) {
     State& s = S();
+    std::lock_guard lock(s.m);
     if (s.console && level >= s.consoleMin)
         std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), message.c_str());
     if (s.depth > 2) return;
@@ -48,12 +55,14 @@ void Write(LogLevel level, const std::string& message) {
 }
 
 int AddSink(Sink sink) {
+    std::lock_guard lock(S().m);
     int id = S().nextId++;
     S().sinks.emplace_back(id, std::move(sink));
     return id;
 }
 
 void RemoveSink(int id) {
+    std::lock_guard lock(S().m);
     auto& v = S().sinks;
     for (auto it = v.begin(); it != v.end(); ++it)
         if (it->first == id) {
@@ -63,6 +72,7 @@ void RemoveSink(int id) {
 }
 
 void SetConsole(bool on, LogLevel minLevel) {
+    std::lock_guard lock(S().m);
     S().console = on;
     S().consoleMin = minLevel;
 }

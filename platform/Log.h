@@ -1,5 +1,6 @@
 // The developer log: info, warning and error lines; sinks (the console, the automation event
-// stream, tests) subscribe to it.
+// stream, tests) subscribe to it. Safe to call from any thread; a sink runs on the thread that
+// logs. The automation events (platform/Events) are for the frame thread only.
 #pragma once
 #include <fmt/format.h>
 

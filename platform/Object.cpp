@@ -48,18 +48,39 @@ void RefreshComponent(Component* c) {
     }
 }
 
-static void CollectComponents(Node* n, std::vector<std::pair<Component*, std::shared_ptr<Liveness>>>& out) {
+namespace {
+void CollectComponents(Node* n, std::vector<ComponentWalk::Item>& out) {
     for (auto& c : Access::components(n))
         out.emplace_back(c.get(), c->liveness());
     for (Node* ch : n->children())
         CollectComponents(ch, out);
 }
+struct WalkLists {
+    std::vector<std::unique_ptr<std::vector<ComponentWalk::Item>>> byDepth;
+    size_t depth = 0;
+};
+WalkLists& Lists() {
+    static auto* l = new WalkLists; // never destroyed: trees are still torn down at exit
+    return *l;
+}
+} // namespace
+
+ComponentWalk::ComponentWalk(Node* root) {
+    WalkLists& l = Lists();
+    if (l.depth == l.byDepth.size()) l.byDepth.push_back(std::make_unique<std::vector<Item>>());
+    list_ = l.byDepth[l.depth++].get();
+    list_->clear();
+    if (root) CollectComponents(root, *list_);
+}
+
+ComponentWalk::~ComponentWalk() {
+    list_->clear(); // lets go of the liveness records, keeps the room
+    --Lists().depth;
+}
 
 void WakeTree(Node* root) {
     if (ActivationSuspended() || !root) return;
-    std::vector<std::pair<Component*, std::shared_ptr<Liveness>>> list;
-    CollectComponents(root, list);
-    for (auto& [c, life] : list)
+    for (auto& [c, life] : ComponentWalk(root))
         if (life->alive) RefreshComponent(c);
 }
 
@@ -92,8 +113,7 @@ std::unique_ptr<Node> Access::Detach(Node* n) {
 
 void Access::FinishDestroy(Node* n) {
     auto life = n->liveness();
-    std::vector<std::pair<Component*, std::shared_ptr<Liveness>>> list;
-    CollectComponents(n, list);
+    ComponentWalk list(n);
     for (auto& [c, cl] : list)
         if (cl->alive && c->enableCalled_) {
             c->enableCalled_ = false;

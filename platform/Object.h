@@ -2,6 +2,7 @@
 // Nodes own their children and their components. Destruction is deferred to the end of the frame;
 // a raw pointer kept across frames must be held as a Ref<T> (weak) or checked with IsDestroyed().
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -127,6 +128,33 @@ private:
     friend class RoutineRunner;
 };
 
+// dynamic_cast from a component to T, remembered per concrete type. GetComponent<T> runs over the
+// components of many nodes every frame, and a dynamic_cast that fails compares type names
+// (strcmp) at each step up the class tree: in a fight that was a fifth of the frame. A concrete
+// type's answer never changes (same class, same offset to its T part), so it is worked out once
+// per type and looked up after that. Components live on the frame thread, and so does this table.
+template <class T> T* ComponentCast(Component* c) {
+    if (!c) return nullptr;
+    static constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = kNot; // from the component to its T part; kNot: not a T
+    };
+    static Entry table[8];
+    const std::type_info* type = &typeid(*c);
+    Entry& e = table[(reinterpret_cast<std::uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull >> 61];
+    if (e.type != type) {
+        T* t = dynamic_cast<T*>(c);
+        e.type = type;
+        e.offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNot;
+        return t;
+    }
+    return e.offset == kNot ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+}
+template <class T> const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
+
 class Node {
 public:
     explicit Node(std::string name = "GameObject");
@@ -198,13 +226,13 @@ public:
     }
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyQueued_) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyQueued_) out.push_back(t);
         return out;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -231,7 +259,7 @@ private:
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyQueued_) out.push_back(t);
         for (Node* ch : childView_)
             ch->CollectInChildren<T>(out, includeInactive);
     }

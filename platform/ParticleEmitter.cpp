@@ -1,5 +1,6 @@
 #include "platform/ParticleEmitter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Assets.h"
@@ -37,6 +38,15 @@ void ParticleEmitter::Restart() {
 }
 
 void ParticleEmitter::Emit(int count) {
+    if (count <= 0) return;
+    if (particles_.capacity() == 0) {
+        // Room for the most particles alive at once, made at the first emission: a pooled emitter
+        // then never grows its list again.
+        float life = std::max(lifetime.x, lifetime.y);
+        float bursts = loop && duration > 0 ? 1 + std::ceil(life / duration) : 1;
+        float peak = static_cast<float>(std::max(0, burst)) * bursts + std::max(0.0f, rate) * life + 1;
+        particles_.reserve(static_cast<size_t>(std::clamp(peak, 16.0f, 2000.0f)));
+    }
     Vec3 right = node()->right();
     float base = worldSpace ? std::atan2(right.y, right.x) * kRad2Deg : 0;
     Vec2 origin = worldSpace ? node()->position().xy() : Vec2{0, 0};

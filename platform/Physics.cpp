@@ -11,6 +11,7 @@
 #include "platform/Assets.h"
 #include "platform/EngineInternal.h"
 #include "platform/Fields.h"
+#include "platform/SmallSort.h"
 
 namespace sky {
 
@@ -118,14 +119,15 @@ bool Candidate(BoxCollider2D* c, LayerMask mask) {
 }
 
 void SortByDistance(std::vector<RaycastHit2D>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
+    StableSortSmall(hits, [](auto& a, auto& b) { return a.distance < b.distance; });
 }
 
-std::vector<RaycastHit2D> RayHits(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
-                                  bool firstOnly) {
-    std::vector<RaycastHit2D> hits;
+// The casts fill a list the caller keeps (cleared first), so a cast every frame does not allocate.
+void RayHits(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool firstOnly,
+             std::vector<RaycastHit2D>& hits) {
+    hits.clear();
     Vec2 dir = direction.normalized();
-    if (dir.sqrMagnitude() == 0) return hits;
+    if (dir.sqrMagnitude() == 0) return;
     if (!std::isfinite(distance) || distance > kFarAway) distance = kFarAway;
     if (distance < 0) distance = 0;
     b2RayCastInput in;
@@ -155,14 +157,13 @@ std::vector<RaycastHit2D> RayHits(Vec2 origin, Vec2 direction, float distance, L
     }
     SortByDistance(hits);
     if (firstOnly && hits.size() > 1) hits.resize(1);
-    return hits;
 }
 
-std::vector<RaycastHit2D> BoxHits(Vec2 center, Vec2 size, float angleDeg, Vec2 direction, float distance,
-                                  LayerMask mask) {
-    std::vector<RaycastHit2D> hits;
+void BoxHits(Vec2 center, Vec2 size, float angleDeg, Vec2 direction, float distance, LayerMask mask,
+             std::vector<RaycastHit2D>& hits) {
+    hits.clear();
     b2PolygonShape query;
-    if (!QueryBox(center, size, angleDeg, query)) return hits;
+    if (!QueryBox(center, size, angleDeg, query)) return;
     Vec2 dir = direction.normalized();
     if (!std::isfinite(distance) || distance > kFarAway) distance = kFarAway;
     if (dir.sqrMagnitude() == 0 || distance < 0) distance = 0;
@@ -220,7 +221,12 @@ std::vector<RaycastHit2D> BoxHits(Vec2 center, Vec2 size, float angleDeg, Vec2 d
         hits.push_back({c, V(out.point), n, distance * out.lambda, out.lambda});
     }
     SortByDistance(hits);
-    return hits;
+}
+
+// The list behind the casts that report one hit (nothing they do calls back into the game).
+std::vector<RaycastHit2D>& Scratch() {
+    static auto* hits = new std::vector<RaycastHit2D>; // never destroyed: a cast may come at exit
+    return *hits;
 }
 
 } // namespace
@@ -263,22 +269,37 @@ SKY_REGISTER_COMPONENT(BoxCollider2D);
 namespace Physics2D {
 
 RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
-    auto hits = RayHits(origin, direction, distance, mask, true);
+    auto& hits = Scratch();
+    RayHits(origin, direction, distance, mask, true, hits);
     return hits.empty() ? RaycastHit2D{} : hits.front();
 }
 
 std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
-    return RayHits(origin, direction, distance, mask, false);
+    std::vector<RaycastHit2D> hits;
+    RayHits(origin, direction, distance, mask, false, hits);
+    return hits;
+}
+
+void RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::vector<RaycastHit2D>& out) {
+    RayHits(origin, direction, distance, mask, false, out);
 }
 
 RaycastHit2D BoxCast(Vec2 center, Vec2 size, float angleDeg, Vec2 direction, float distance, LayerMask mask) {
-    auto hits = BoxHits(center, size, angleDeg, direction, distance, mask);
+    auto& hits = Scratch();
+    BoxHits(center, size, angleDeg, direction, distance, mask, hits);
     return hits.empty() ? RaycastHit2D{} : hits.front();
 }
 
 std::vector<RaycastHit2D> BoxCastAll(Vec2 center, Vec2 size, float angleDeg, Vec2 direction, float distance,
                                      LayerMask mask) {
-    return BoxHits(center, size, angleDeg, direction, distance, mask);
+    std::vector<RaycastHit2D> hits;
+    BoxHits(center, size, angleDeg, direction, distance, mask, hits);
+    return hits;
+}
+
+void BoxCastAll(Vec2 center, Vec2 size, float angleDeg, Vec2 direction, float distance, LayerMask mask,
+                std::vector<RaycastHit2D>& out) {
+    BoxHits(center, size, angleDeg, direction, distance, mask, out);
 }
 
 std::vector<BoxCollider2D*> LiveColliders() {

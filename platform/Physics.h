@@ -38,6 +38,11 @@ std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance
 RaycastHit2D BoxCast(Vec2 center, Vec2 size, float angleDeg, Vec2 direction, float distance, LayerMask mask);
 std::vector<RaycastHit2D> BoxCastAll(Vec2 center, Vec2 size, float angleDeg, Vec2 direction, float distance,
                                      LayerMask mask);
+// The same into `out` (cleared first): a list kept between frames, so a cast every frame does not
+// allocate.
+void RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::vector<RaycastHit2D>& out);
+void BoxCastAll(Vec2 center, Vec2 size, float angleDeg, Vec2 direction, float distance, LayerMask mask,
+                std::vector<RaycastHit2D>& out);
 BoxCollider2D* OverlapBox(Vec2 center, Vec2 size, float angleDeg, LayerMask mask);
 std::vector<BoxCollider2D*> OverlapBoxAll(Vec2 center, Vec2 size, float angleDeg, LayerMask mask);
 // Every enabled collider on an active node, in the order they became live (debug drawing).

@@ -20,15 +20,7 @@ std::vector<PoolRef>& Pools() {
     return v;
 }
 void ForEachComponent(Node* n, void (Component::*fn)()) {
-    std::vector<std::pair<Component*, std::shared_ptr<Liveness>>> list;
-    std::function<void(Node*)> collect = [&](Node* x) {
-        for (auto& c : x->components())
-            list.emplace_back(c.get(), c->liveness());
-        for (Node* ch : x->children())
-            collect(ch);
-    };
-    collect(n);
-    for (auto& [c, life] : list)
+    for (auto& [c, life] : detail::ComponentWalk(n))
         if (life->alive && !c->IsDestroyed()) (c->*fn)();
 }
 } // namespace

@@ -44,6 +44,7 @@ std::string Stamp() {
 
 // Does a file (or anything else: a directory, a link) stand at `path`?
 bool SomethingAt(const std::string& path) {
+    Files::AwaitWrites(path);
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
@@ -109,8 +110,11 @@ std::string Serialize(const PrefsJson& values) {
 Store& Opened() {
     Store& s = S();
     if (!s.explicitPath) {
-        std::string home = Device::HomeDir();
-        std::string path = home + "/prefs.json";
+        // Asked on every read: the two names are kept between calls, so a read does not allocate.
+        static auto& home = *new std::string; // never destroyed: preferences may be read at exit
+        static auto& path = *new std::string;
+        Device::HomeDir(home);
+        path.assign(home).append("/prefs.json");
         if (!s.open || path != s.path) {
             Files::MakeDirs(home);
             s.path = path;
@@ -122,7 +126,7 @@ Store& Opened() {
     return s;
 }
 
-const PrefsJson* Find(const std::string& key) {
+const PrefsJson* Find(std::string_view key) {
     Store& s = Opened();
     auto it = s.values.find(key);
     return it == s.values.end() ? nullptr : &*it;
@@ -144,7 +148,7 @@ const std::string& Prefs::Path() {
 void Prefs::SetInt(const std::string& key, int value) {
     Opened().values[key] = value;
 }
-int Prefs::GetInt(const std::string& key, int defaultValue) {
+int Prefs::GetInt(std::string_view key, int defaultValue) {
     const PrefsJson* v = Find(key);
     if (!v || !v->is_number_integer()) return defaultValue;
     auto i = v->get<int64_t>();
@@ -153,7 +157,7 @@ int Prefs::GetInt(const std::string& key, int defaultValue) {
 void Prefs::SetFloat(const std::string& key, float value) {
     Opened().values[key] = double(value);
 }
-float Prefs::GetFloat(const std::string& key, float defaultValue) {
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
     const PrefsJson* v = Find(key);
     return (v && v->is_number_float()) ? float(v->get<double>()) : defaultValue;
 }
@@ -164,10 +168,10 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
     const PrefsJson* v = Find(key);
     return (v && v->is_string()) ? v->get<std::string>() : defaultValue;
 }
-bool Prefs::HasKey(const std::string& key) {
+bool Prefs::HasKey(std::string_view key) {
     return Find(key) != nullptr;
 }
-bool Prefs::IsString(const std::string& key) {
+bool Prefs::IsString(std::string_view key) {
     const PrefsJson* v = Find(key);
     return v && v->is_string();
 }
@@ -184,7 +188,7 @@ void Prefs::DeleteAll() {
     Opened().values = PrefsJson::object();
 }
 
-bool Prefs::Save() {
+bool Prefs::Save(std::function<void()> onWritten) {
     Store& s = Opened();
     if (s.unreadable) {
         // Try again: the file may have become readable (a permission fixed, a folder moved away).
@@ -195,7 +199,6 @@ bool Prefs::Save() {
         if (s.onReloaded) s.onReloaded();
         return false;
     }
-    std::string error;
     auto slash = s.path.find_last_of('/');
     if (slash != std::string::npos && slash > 0) Files::MakeDirs(s.path.substr(0, slash));
     std::string text = Serialize(s.values);
@@ -204,9 +207,15 @@ bool Prefs::Save() {
                     JsonBound::kPrefs);
         return false;
     }
-    if (Files::WriteFileAtomic(s.path, text, &error)) return true;
-    Log::Errorf("preferences not saved: {}", error);
-    return false;
+    // The file is replaced off the frame thread; a failure is told when the write is over.
+    Files::WriteInBackground(s.path, std::move(text),
+                             [onWritten = std::move(onWritten)](const Files::WriteResult& r) {
+                                 if (!r.ok)
+                                     Log::Errorf("preferences not saved: {}", r.error);
+                                 else if (onWritten)
+                                     onWritten();
+                             });
+    return !Files::LastWriteFailed(s.path);
 }
 
 bool Prefs::Unreadable() {
@@ -233,6 +242,7 @@ std::string Prefs::GetJsonText(const std::string& key) {
 
 void Prefs::Close() {
     Store& s = S();
+    if (!s.path.empty()) Files::AwaitWrites(s.path); // the file is whole and current when let go
     s.open = false;
     s.explicitPath = false;
     s.unreadable = s.unreadableSaid = false;

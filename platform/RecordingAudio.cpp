@@ -1,5 +1,6 @@
 #include "platform/RecordingAudio.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -69,52 +70,72 @@ float RecordingAudio::Elapsed(const Voice& v) const {
 }
 
 void RecordingAudio::Prune() {
-    for (auto it = voices_.begin(); it != voices_.end();)
-        it = (!it->second.loop && Elapsed(it->second) >= it->second.duration) ? voices_.erase(it)
-                                                                              : std::next(it);
+    for (Voice& v : voices_)
+        if (v.id >= 0 && !v.loop && Elapsed(v) >= v.duration) v.id = -1;
+}
+
+RecordingAudio::Voice* RecordingAudio::Find(int id) {
+    for (Voice& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+const RecordingAudio::Voice* RecordingAudio::Find(int id) const {
+    for (const Voice& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+size_t RecordingAudio::liveVoices() const {
+    return static_cast<size_t>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id >= 0; }));
 }
 
 int RecordingAudio::Play(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop) {
     if (!clip) return -1;
     Prune();
-    Voice v;
-    v.clip = clip->name;
-    v.duration = clip->length / std::max(0.05f, pitch);
-    v.loop = loop;
-    v.resumedAt = Now();
-    v.volume = volume;
     int id = next_;
     next_ = next_ == INT_MAX ? 0 : next_ + 1;
-    voices_[id] = v;
-    KeepRecent(history_, Played{Time().frameCount, clip->name, volume, loop});
+    if (Voice* old = Find(id)) old->id = -1; // ids wrapped round onto a voice still looping
+    Voice* v = Find(-1);
+    if (!v) v = &voices_.emplace_back();
+    Record(history_, clip->name, volume, loop);
+    *v = Voice{};
+    v->id = id;
+    v->clip = history_.back().clip;
+    v->duration = clip->length / std::max(0.05f, pitch);
+    v->loop = loop;
+    v->resumedAt = Now();
+    v->volume = volume;
     return id;
 }
 
 void RecordingAudio::Stop(int voice) {
-    voices_.erase(voice);
+    if (voice < 0) return;
+    if (Voice* v = Find(voice)) v->id = -1;
 }
 
 void RecordingAudio::Pause(int voice) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end() || it->second.paused) return;
-    it->second.played = Elapsed(it->second);
-    it->second.paused = true;
+    Voice* v = voice < 0 ? nullptr : Find(voice);
+    if (!v || v->paused) return;
+    v->played = Elapsed(*v);
+    v->paused = true;
 }
 
 void RecordingAudio::Resume(int voice) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end() || !it->second.paused) return;
-    it->second.paused = false;
-    it->second.resumedAt = Now();
+    Voice* v = voice < 0 ? nullptr : Find(voice);
+    if (!v || !v->paused) return;
+    v->paused = false;
+    v->resumedAt = Now();
 }
 
 void RecordingAudio::SetVolume(int voice, float volume) {
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+    if (Voice* v = voice < 0 ? nullptr : Find(voice)) v->volume = volume;
 }
 
 bool RecordingAudio::IsPlaying(int voice) const {
-    auto it = voices_.find(voice);
-    return it != voices_.end() && (it->second.loop || Elapsed(it->second) < it->second.duration);
+    const Voice* v = voice < 0 ? nullptr : Find(voice);
+    return v && (v->loop || Elapsed(*v) < v->duration);
 }
 
 } // namespace sky

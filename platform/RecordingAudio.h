@@ -2,9 +2,9 @@
 // backend's fallback when no sound device opens. A voice "plays" for its clip's length (read from
 // the WAV header, divided by the pitch) in unscaled game time; looping voices play until stopped.
 #pragma once
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -25,11 +25,12 @@ public:
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) const override;
     const std::vector<Played>& history() const override { return history_; }
-    size_t liveVoices() const { return voices_.size(); }
+    size_t liveVoices() const;
 
 private:
     struct Voice {
-        std::string clip;
+        int id = -1; // -1: a free slot
+        std::string_view clip;
         float duration = 0; // seconds of unscaled game time
         bool loop = false;
         bool paused = false;
@@ -39,7 +40,9 @@ private:
     };
     float Elapsed(const Voice& v) const;
     void Prune();
-    std::map<int, Voice> voices_;
+    Voice* Find(int id);
+    const Voice* Find(int id) const;
+    std::vector<Voice> voices_; // slots, reused: a play does not allocate once a few have played
     std::vector<Played> history_;
     int next_ = 0;
 };

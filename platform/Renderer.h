@@ -45,6 +45,9 @@ public:
     }
     // Width of the widest line and height of all lines ("\n" breaks lines).
     virtual Vec2 MeasureText(const std::string& utf8, float size, bool bold = false) = 0;
+    // Device pixels per canvas unit that text is measured at: a text laid out at one scale keeps
+    // its layout until the text, its box or this changes.
+    virtual float TextScale() const { return 1; }
     virtual std::shared_ptr<Texture> LoadTexture(const std::string& file) = 0;
     // Clip drawing to a screen rectangle; pass w = 0 to clear.
     virtual void SetClip(Rect r) = 0;

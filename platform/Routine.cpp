@@ -105,7 +105,7 @@ public:
             Log::Warning("routine '" + name + "' not started: its component is inactive or destroyed");
             return;
         }
-        auto slot = std::make_unique<Slot>();
+        auto slot = blocks::MakeShared<Slot>(); // from reused blocks, with its count
         slot->name = std::move(name);
         slot->root = routine.release();
         Slot* raw = slot.get();

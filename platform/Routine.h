@@ -8,6 +8,7 @@
 // NextFrame (resume next frame), EndOfFrame (resume this frame after LateUpdate, tweens and pool
 // timers), WaitUntil(pred) (checked once per frame), and co_await of another Routine (nested).
 #pragma once
+#include "platform/Blocks.h"
 #include "platform/Coroutine.h"
 #include <functional>
 #include <memory>
@@ -37,6 +38,10 @@ public:
         co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        // Frames come from blocks kept for reuse: a routine started every few frames (an AI delay,
+        // a banner) does not ask the heap once a few have run.
+        static void* operator new(size_t bytes) { return blocks::Take(bytes); }
+        static void operator delete(void* p, size_t bytes) noexcept { blocks::Give(p, bytes); }
     };
     using Handle = co::coroutine_handle<promise_type>;
 

@@ -2,8 +2,10 @@
 #include "platform/Skeleton.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "platform/Assets.h"
@@ -64,12 +66,12 @@ struct AnimationData {
 
 struct SkeletonData {
     std::string file;
-    std::shared_ptr<const Json> source; // the document it was parsed from
+    uint64_t generation = 0; // the asset cache generation it was read in (Assets::Generation)
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;
     // skin -> slot index -> attachment name -> attachment
     std::map<std::string, std::map<int, std::map<std::string, Attachment>>> skins;
-    std::map<std::string, AnimationData> animations;
+    std::map<std::string, AnimationData, std::less<>> animations;
     int BoneIndex(const std::string& n) const {
         for (size_t i = 0; i < bones.size(); ++i)
             if (bones[i].name == n) return static_cast<int>(i);
@@ -239,12 +241,9 @@ struct Parser {
         return true;
     }
 
-    bool Parse(const Json& j, SkeletonData& d) {
-        if (!Obj(j, "(root)")) return false;
-        if (!j.contains("bones") || !Arr(j["bones"], "bones"))
-            return Fail("bones", "expected an array of bones");
-        for (size_t i = 0; i < j["bones"].size(); ++i) {
-            const Json& b = j["bones"][i];
+    bool ParseBones(const Json& bones, SkeletonData& d) {
+        for (size_t i = 0; i < bones.size(); ++i) {
+            const Json& b = bones[i];
             std::string at = "bones[" + std::to_string(i) + "]";
             BoneData bd;
             if (!Obj(b, at)) return false;
@@ -263,46 +262,118 @@ struct Parser {
             d.bones.push_back(bd);
         }
         if (d.bones.empty()) return Fail("bones", "a skeleton needs at least one bone");
-        if (auto s = j.find("slots"); s != j.end()) {
-            if (!Arr(*s, "slots")) return false;
-            for (size_t i = 0; i < s->size(); ++i) {
-                const Json& sl = (*s)[i];
-                std::string at = "slots[" + std::to_string(i) + "]";
-                SlotData sd;
-                if (!Obj(sl, at)) return false;
-                if (!sl.contains("name") || !sl["name"].is_string())
-                    return Fail(at + ".name", "expected a name");
-                sd.name = sl["name"].get<std::string>();
-                if (!sl.contains("bone") || !sl["bone"].is_string())
-                    return Fail(at + ".bone", "expected a bone name");
-                sd.bone = d.BoneIndex(sl["bone"].get<std::string>());
-                if (sd.bone < 0) return Fail(at + ".bone", "unknown bone");
-                if (sl.contains("attachment") && sl["attachment"].is_string())
-                    sd.attachment = sl["attachment"].get<std::string>();
-                if (!Col(sl, "color", sd.color, at)) return false;
-                d.slots.push_back(sd);
-            }
+        return true;
+    }
+
+    bool ParseSlots(const Json& slots, SkeletonData& d) {
+        if (!Arr(slots, "slots")) return false;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const Json& sl = slots[i];
+            std::string at = "slots[" + std::to_string(i) + "]";
+            SlotData sd;
+            if (!Obj(sl, at)) return false;
+            if (!sl.contains("name") || !sl["name"].is_string()) return Fail(at + ".name", "expected a name");
+            sd.name = sl["name"].get<std::string>();
+            if (!sl.contains("bone") || !sl["bone"].is_string())
+                return Fail(at + ".bone", "expected a bone name");
+            sd.bone = d.BoneIndex(sl["bone"].get<std::string>());
+            if (sd.bone < 0) return Fail(at + ".bone", "unknown bone");
+            if (sl.contains("attachment") && sl["attachment"].is_string())
+                sd.attachment = sl["attachment"].get<std::string>();
+            if (!Col(sl, "color", sd.color, at)) return false;
+            d.slots.push_back(sd);
         }
+        return true;
+    }
+
+    bool ParseSkin(const SkeletonData& d, const Json& j, const std::string& name,
+                   std::map<int, std::map<std::string, Attachment>>& skin) {
+        std::string at = "skins." + name;
+        if (!Obj(j, at)) return false;
+        for (auto s = j.begin(); s != j.end(); ++s) {
+            int si = d.SlotIndex(s.key());
+            if (si < 0) return Fail(at + "." + s.key(), "unknown slot");
+            if (!Obj(*s, at + "." + s.key())) return false;
+            for (auto a = s->begin(); a != s->end(); ++a)
+                if (!ParseAttachment(*a, at + "." + s.key() + "." + a.key(), skin[si][a.key()])) return false;
+        }
+        return true;
+    }
+
+    // The whole document; problems are found in this order: bones, slots, skins, animations.
+    bool Parse(const Json& j, SkeletonData& d) {
+        if (!Obj(j, "(root)")) return false;
+        if (!j.contains("bones") || !Arr(j["bones"], "bones"))
+            return Fail("bones", "expected an array of bones");
+        if (!ParseBones(j["bones"], d)) return false;
+        if (auto s = j.find("slots"); s != j.end() && !ParseSlots(*s, d)) return false;
         if (auto sk = j.find("skins"); sk != j.end()) {
             if (!Obj(*sk, "skins")) return false;
-            for (auto it = sk->begin(); it != sk->end(); ++it) {
-                std::string at = "skins." + it.key();
-                if (!Obj(*it, at)) return false;
-                auto& skin = d.skins[it.key()];
-                for (auto s = it->begin(); s != it->end(); ++s) {
-                    int si = d.SlotIndex(s.key());
-                    if (si < 0) return Fail(at + "." + s.key(), "unknown slot");
-                    if (!Obj(*s, at + "." + s.key())) return false;
-                    for (auto a = s->begin(); a != s->end(); ++a)
-                        if (!ParseAttachment(*a, at + "." + s.key() + "." + a.key(), skin[si][a.key()]))
-                            return false;
-                }
-            }
+            for (auto it = sk->begin(); it != sk->end(); ++it)
+                if (!ParseSkin(d, *it, it.key(), d.skins[it.key()])) return false;
         }
         if (auto an = j.find("animations"); an != j.end()) {
             if (!Obj(*an, "animations")) return false;
             for (auto it = an->begin(); it != an->end(); ++it)
                 if (!ParseAnimation(d, *it, "animations." + it.key(), d.animations[it.key()])) return false;
+        }
+        return true;
+    }
+};
+
+// Reads a skeleton while the JSON parser reads its text: each entry of "skins" and "animations" is
+// made into its structures as soon as it has been read, and its JSON is dropped then, so the whole
+// document never stands in memory (the fighters' skeleton: 190 KB of text, 1.4 MB as a document).
+// An entry read before the bones and slots it needs stays in the document, which Parse reads
+// afterwards. A key given twice at the top, or an entry that does not read, makes the result
+// `unsure`: the caller then reads the file again the plain way, so problems are reported exactly
+// as Parse reports them.
+struct StreamingReader {
+    StreamingReader(Parser& p, SkeletonData& into) : parser(p), d(into) {}
+    Parser& parser;
+    SkeletonData& d;
+    std::string top;            // the top-level key being read
+    std::string entry;          // the key of the entry being read inside it
+    bool topIsObject = false;   // the top-level value being read is an object
+    bool haveBones = false;     // bones read and sound
+    bool ready = false;         // bones and slots read and sound: entries can be made now
+    bool unsure = false;        // something unusual: read the plain way instead
+    std::set<std::string> seen; // top-level keys
+
+    bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
+        using E = Json::parse_event_t;
+        if (unsure) return true;
+        if (depth == 1 && event == E::key) {
+            top = parsed.get<std::string>();
+            topIsObject = false;
+            if (!seen.insert(top).second) unsure = true;
+        } else if (depth == 1 && event == E::object_start) {
+            topIsObject = true;
+        } else if (depth == 1 && event == E::array_end && top == "bones") {
+            Parser p{parser.file, {}};
+            SkeletonData probe;
+            haveBones = parsed.is_array() && p.ParseBones(parsed, probe);
+            if (haveBones) d.bones = std::move(probe.bones);
+        } else if (depth == 1 && event == E::array_end && top == "slots") {
+            Parser p{parser.file, {}};
+            ready = haveBones && p.ParseSlots(parsed, d);
+            if (!ready) d.slots.clear();
+        } else if (depth == 2 && topIsObject && (top == "skins" || top == "animations")) {
+            if (event == E::key) {
+                entry = parsed.get<std::string>();
+                // A repeated entry replaces the one before it, as in a document.
+                if (top == "skins")
+                    d.skins.erase(entry);
+                else
+                    d.animations.erase(entry);
+            } else if (event == E::object_end && ready) {
+                Parser p{parser.file, {}};
+                bool ok = top == "skins"
+                              ? p.ParseSkin(d, parsed, entry, d.skins[entry])
+                              : p.ParseAnimation(d, parsed, "animations." + entry, d.animations[entry]);
+                if (!ok) unsure = true;
+                return !ok;
+            }
         }
         return true;
     }
@@ -414,26 +485,46 @@ bool SkeletonAnimation::Load() {
         Log::Error("SkeletonAnimation on '" + node()->name() + "': no skeletonData");
         return false;
     }
-    auto doc = Assets::LoadJson(skeletonData);
-    if (!doc) {
-        Log::Error(doc.error());
-        return false;
-    }
-    // Parsed once per loaded document (a cleared asset cache means a fresh parse).
+    // Read and parsed once until the asset cache is next cleared. Only the parsed skeleton is kept:
+    // the document (1.4 MB for the fighters' skeleton) goes once it has been read.
     auto& cache = DataCache();
     const std::string file = Assets::PathFor(skeletonData, ".json");
     std::shared_ptr<const SkeletonData> data;
-    if (auto it = cache.find(file); it != cache.end() && it->second->source == doc.value()) {
+    if (auto it = cache.find(file); it != cache.end() && it->second->generation == Assets::Generation()) {
         data = it->second;
     } else {
         auto d = std::make_shared<SkeletonData>();
         Parser p{file, {}};
-        d->file = file;
-        d->source = doc.value();
-        if (!p.Parse(*doc.value(), *d)) {
+        bool ok = false;
+        {
+            StreamingReader reader{p, *d};
+            auto doc = Assets::ReadJson(skeletonData, std::ref(reader));
+            if (!doc) {
+                Log::Error(doc.error());
+                return false;
+            }
+            if (!reader.unsure) {
+                // What is left of the document is read whole; its bones and slots again, as they come first.
+                d->bones.clear();
+                d->slots.clear();
+                ok = p.Parse(doc.value(), *d);
+            }
+        }
+        if (!ok && p.error.empty()) {
+            *d = SkeletonData{};
+            auto doc = Assets::ReadJson(skeletonData);
+            if (!doc) {
+                Log::Error(doc.error());
+                return false;
+            }
+            ok = p.Parse(doc.value(), *d);
+        }
+        if (!ok) {
             Log::Error(p.error);
             return false;
         }
+        d->file = file;
+        d->generation = Assets::Generation();
         for (auto& [skinName, slots] : d->skins)
             for (auto& [slot, attachments] : slots)
                 for (auto& [name, a] : attachments)
@@ -492,8 +583,9 @@ bool SkeletonAnimation::SetSkin(const std::string& skinName) {
 const TrackEntry* SkeletonAnimation::current() const {
     return st_->hasTrack ? &st_->entry : nullptr;
 }
-std::string SkeletonAnimation::AnimationName() const {
-    return st_->hasTrack ? st_->entry.animation : std::string();
+const std::string& SkeletonAnimation::AnimationName() const {
+    static const std::string none;
+    return st_->hasTrack ? st_->entry.animation : none;
 }
 
 void SkeletonAnimation::ClearTracks() {
@@ -546,7 +638,7 @@ static void ApplyPose(SkeletonAnimation::State& s, float t) {
     }
 }
 
-TrackEntry* SkeletonAnimation::SetAnimation(int track, const std::string& name, bool loop) {
+TrackEntry* SkeletonAnimation::SetAnimation(int track, std::string_view name, bool loop) {
     (void)track; // one track: the fighters never layer animations
     if (!st_->data) {
         Log::Error("SkeletonAnimation on '" + (node() ? node()->name() : std::string("?")) +
@@ -555,12 +647,15 @@ TrackEntry* SkeletonAnimation::SetAnimation(int track, const std::string& name, 
     }
     auto it = st_->data->animations.find(name);
     if (it == st_->data->animations.end()) {
-        Log::Error(st_->data->file + ": animations: no animation '" + name + "'");
+        Log::Error(st_->data->file + ": animations: no animation '" + std::string(name) + "'");
         return nullptr;
     }
     State& s = *st_;
     s.anim = &it->second;
-    s.entry = TrackEntry{name, loop, 0, it->second.duration};
+    s.entry.animation.assign(name); // reuses the name's storage: a state change does not allocate
+    s.entry.loop = loop;
+    s.entry.time = 0;
+    s.entry.duration = it->second.duration;
     s.playing = s.hasTrack = true;
     s.lastEvent = -1;
     ++s.generation;
@@ -667,6 +762,7 @@ void SkeletonAnimation::CapturePose(PoseSnapshot& snap) const {
     snap.pieces.clear();
     snap.data = st_->data;
     Pieces(*st_, skin_, tint, st_->pieces, st_->world);
+    snap.pieces.reserve(st_->pieces.size()); // once per snapshot: expired ones are reused
     const Affine node = NodeToWorld(*this->node());
     for (const DrawnPiece& p : st_->pieces) {
         PosePiece& out = snap.pieces.emplace_back();

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Object.h"
@@ -98,9 +99,9 @@ public:
 
     bool Load(); // loads skeletonData (Awake calls it); false with a logged error when missing
     // Plays on track 0, replacing what plays; fires start (and complete of the old one is not fired).
-    TrackEntry* SetAnimation(int track, const std::string& name, bool loop);
+    TrackEntry* SetAnimation(int track, std::string_view name, bool loop);
     const TrackEntry* current() const;
-    std::string AnimationName() const;
+    const std::string& AnimationName() const; // empty when nothing plays
     bool HasAnimation(const std::string& name) const;
     bool SetSkin(const std::string& skinName);
     const std::string& skin() const { return skin_; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/Blocks.h"
 #include "platform/UI.h"
 
 namespace sky {
@@ -51,8 +52,25 @@ struct Tween::State {
     bool begun = false, done = false;
     std::function<void()> begin;      // captures the start value when the tween starts
     std::function<void(float)> apply; // eased progress; may run past 1 for incremental loops
+    // A value tween's setter, handed Lerp(from, to, progress) in place of `apply` (kept apart so
+    // the setter is not wrapped in another function object, which would allocate).
+    std::function<void(float)> set;
+    float from = 0, to = 0;
     std::function<void()> onComplete, onUpdate;
 };
+
+namespace {
+float Lerpf(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+void Apply(Tween::State& s, float progress) {
+    if (s.apply)
+        s.apply(progress);
+    else if (s.set)
+        s.set(Lerpf(s.from, s.to, progress));
+}
+} // namespace
 
 namespace {
 struct Manager {
@@ -66,7 +84,7 @@ Manager& M() {
 
 Tween Add(std::shared_ptr<Liveness> life, const void* key, float duration, std::function<void()> begin,
           std::function<void(float)> apply) {
-    auto s = std::make_shared<Tween::State>();
+    auto s = blocks::MakeShared<Tween::State>(); // from reused blocks: tweens come and go all the time
     s->life = std::move(life);
     s->key = key;
     s->duration = std::max(0.0f, duration);
@@ -102,7 +120,7 @@ void Finish(Tween::State& s, bool complete) {
             if (s.begin) s.begin();
         }
         if (s.loops > 0) s.loop = s.loops - 1;
-        if (s.apply) s.apply(Progress(s, 1));
+        Apply(s, Progress(s, 1));
     }
     s.done = true;
     if (complete && s.onComplete && Alive(s)) s.onComplete();
@@ -130,12 +148,12 @@ void Step(Tween::State& s, float dt) {
     for (;;) {
         float t = s.duration <= 0 ? 1.0f : s.elapsed / s.duration;
         if (t < 1) {
-            if (s.apply) s.apply(Progress(s, t));
+            Apply(s, Progress(s, t));
             if (s.onUpdate && Alive(s) && !s.done) s.onUpdate();
             return;
         }
         if (s.loops < 0 || s.loop + 1 < s.loops) { // next cycle
-            if (s.apply) s.apply(Progress(s, 1));
+            Apply(s, Progress(s, 1));
             if (!Alive(s) || s.done) return;
             ++s.loop;
             s.elapsed = s.duration <= 0 ? 0 : s.elapsed - s.duration;
@@ -145,7 +163,7 @@ void Step(Tween::State& s, float dt) {
             }
             continue;
         }
-        if (s.apply) s.apply(Progress(s, 1));
+        Apply(s, Progress(s, 1));
         if (s.onUpdate && Alive(s) && !s.done) s.onUpdate();
         if (!s.done) {
             s.done = true;
@@ -153,10 +171,6 @@ void Step(Tween::State& s, float dt) {
         }
         return;
     }
-}
-
-float Lerpf(float a, float b, float t) {
-    return a + (b - a) * t;
 }
 
 } // namespace
@@ -197,9 +211,11 @@ bool Tween::IsActive() const {
 
 Tween Tweens::Value(const std::shared_ptr<Liveness>& target, float from, float to, float duration,
                     std::function<void(float)> set) {
-    return Add(target, target.get(), duration, nullptr, [from, to, set = std::move(set)](float e) {
-        if (set) set(Lerpf(from, to, e));
-    });
+    Tween t = Add(target, target.get(), duration, nullptr, nullptr);
+    t.s_->set = std::move(set);
+    t.s_->from = from;
+    t.s_->to = to;
+    return t;
 }
 Tween Tweens::Value(Node* target, float from, float to, float duration, std::function<void(float)> set) {
     Tween t = Value(target ? target->liveness() : nullptr, from, to, duration, std::move(set));

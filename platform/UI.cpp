@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "platform/SmallSort.h"
 #include "platform/UIInternal.h"
 
 namespace sky {
@@ -110,29 +111,30 @@ GroupState StateOf(const Node* n) {
 }
 
 namespace {
-void WalkFrom(Node* n, const UIFrame& f, GroupState s, bool root, const Visit& visit) {
+void WalkFrom(Node* n, const UIFrame& f, GroupState s, bool root, const Visit& visit, bool pointerOnly) {
     if (!n->activeSelf() || n->IsDestroyed()) return;
     if (auto* g = n->GetComponent<CanvasGroup>(); g && g->enabled() && !root) {
         s.alpha *= g->alpha;
         s.interactable = s.interactable && g->interactable;
         s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
     }
+    if (pointerOnly && !s.blocksRaycasts) return; // nor does anything below it
     visit(n, f, s);
     for (Node* ch : n->children())
-        WalkFrom(ch, f.Child(*ch), s, false, visit);
+        WalkFrom(ch, f.Child(*ch), s, false, visit, pointerOnly);
 }
 } // namespace
 
-void Walk(Node* root, const Visit& visit) {
+void Walk(Node* root, const Visit& visit, bool pointerOnly) {
     if (!root || !root->activeInHierarchy()) return;
-    WalkFrom(root, FrameOf(root), StateOf(root), true, visit);
+    WalkFrom(root, FrameOf(root), StateOf(root), true, visit, pointerOnly);
 }
 
 namespace {
 void CollectCanvases(Node* n, std::vector<Canvas*>& out) {
     if (!n->activeSelf() || n->IsDestroyed()) return;
     for (auto& c : n->components())
-        if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->enabled() && !cv->IsDestroyed()) {
+        if (auto* cv = ComponentCast<Canvas>(c.get()); cv && cv->enabled() && !cv->IsDestroyed()) {
             out.push_back(cv);
             return; // it draws everything below it
         }
@@ -141,16 +143,14 @@ void CollectCanvases(Node* n, std::vector<Canvas*>& out) {
 }
 } // namespace
 
-std::vector<Canvas*> Canvases() {
-    std::vector<Canvas*> out;
+void Canvases(std::vector<Canvas*>& out) {
+    out.clear();
     if (auto* e = Engine::Current())
         for (Scene* s : {e->persistentScene(), e->activeScene()})
             if (s)
                 for (Node* root : s->roots())
                     CollectCanvases(root, out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+    StableSortSmall(out, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }
 
 } // namespace uidetail
@@ -249,6 +249,14 @@ void Text::Reflect(Fields& f) {
     f("shadow", shadow);
 }
 
+Button::Button() {
+    uidetail::FocusableWidgets().push_back(this);
+}
+Button::~Button() {
+    auto& all = uidetail::FocusableWidgets();
+    all.erase(std::remove(all.begin(), all.end(), static_cast<Component*>(this)), all.end());
+}
+
 void Button::Reflect(Fields& f) {
     // Layouts name the handler as "onClick"; "handler" is accepted too.
     f("interactable", interactable)("handler", handler)("onClick", handler);
@@ -308,10 +316,10 @@ struct Hit {
 bool IsTarget(const Node* n) {
     for (auto& c : n->components()) {
         if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<const Graphic*>(c.get())) {
+        if (auto* g = ComponentCast<const Graphic>(c.get())) {
             if (g->raycastTarget) return true;
-        } else if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const PointerHandler*>(c.get()) ||
-                   dynamic_cast<const TextInput*>(c.get())) {
+        } else if (ComponentCast<const Button>(c.get()) || ComponentCast<const PointerHandler>(c.get()) ||
+                   ComponentCast<const TextInput>(c.get())) {
             return true;
         }
     }
@@ -319,13 +327,16 @@ bool IsTarget(const Node* n) {
 }
 
 Hit Raycast(Vec2 pos) {
-    auto canvases = uidetail::Canvases();
+    static auto& canvases = *new std::vector<Canvas*>; // kept between calls (navigation raycasts every frame)
+    uidetail::Canvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Hit hit;
-        uidetail::Walk((*it)->node(), [&](Node* n, const UIFrame& f, const uidetail::GroupState& s) {
-            if (s.blocksRaycasts && IsTarget(n) && f.Contains(pos))
-                hit = {n, s.interactable}; // later = on top
-        });
+        uidetail::Walk((*it)->node(),
+                       [&](Node* n, const UIFrame& f, const uidetail::GroupState& s) {
+                           if (s.blocksRaycasts && IsTarget(n) && f.Contains(pos))
+                               hit = {n, s.interactable}; // later = on top
+                       },
+                       true);
         if (hit.node) return hit;
     }
     return {};
@@ -337,8 +348,8 @@ Component* HandlerOf(Node* n) {
     for (; n; n = n->parent()) {
         for (auto& c : n->components()) {
             if (!c->enabled()) continue;
-            if (dynamic_cast<PointerHandler*>(c.get()) || dynamic_cast<Button*>(c.get()) ||
-                dynamic_cast<TextInput*>(c.get()))
+            if (ComponentCast<PointerHandler>(c.get()) || ComponentCast<Button>(c.get()) ||
+                ComponentCast<TextInput>(c.get()))
                 return c.get();
         }
         if (n->GetComponent<Canvas>() && !n->parent()) break;
@@ -434,7 +445,9 @@ void PointerUp(int pointerId, Vec2 canvasPos) {
 Button* FindButton(const std::string& name) {
     Button* found = nullptr;
     const Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
-    for (Canvas* cv : uidetail::Canvases()) {
+    std::vector<Canvas*> canvases;
+    uidetail::Canvases(canvases);
+    for (Canvas* cv : canvases) {
         uidetail::Walk(cv->node(), [&](Node* n, const UIFrame& f, const uidetail::GroupState& s) {
             for (Button* b : n->GetComponents<Button>()) {
                 if (b->handler != name && n->name() != name) continue;
@@ -473,7 +486,9 @@ namespace {
 // The topmost text field a player could tap, for text typed by scripts without a tap first.
 TextInput* VisibleTextInput() {
     TextInput* found = nullptr;
-    for (Canvas* cv : uidetail::Canvases())
+    std::vector<Canvas*> canvases;
+    uidetail::Canvases(canvases);
+    for (Canvas* cv : canvases)
         uidetail::Walk(cv->node(), [&](Node* n, const UIFrame& f, const uidetail::GroupState& s) {
             auto* t = n->GetComponent<TextInput>();
             if (!t || !t->enabled() || s.alpha <= 0.001f || !s.interactable || !s.blocksRaycasts) return;

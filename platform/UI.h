@@ -136,10 +136,22 @@ private:
     std::string wrappedText_;
     float wrappedWidth_ = -1, wrappedSize_ = 0;
     bool wrappedBold_ = false;
+    // The last layout drawn (fitted size and line height) and what it was made for: a text that
+    // does not change is not measured again every frame.
+    struct Layout {
+        std::string text;
+        Vec2 box{-1, -1};
+        float fontSize = 0, minFontSize = 0, scale = 0;
+        bool bold = false;
+        const Renderer* renderer = nullptr;
+        float size = 0, lineH = 0;
+    } layout_;
 };
 
 class Button : public Component {
 public:
+    Button();
+    ~Button() override;
     bool interactable = true;
     std::string handler; // layout's "onClick": the handler name the screen binds
     // Keyboard and pad focus: the primary button takes the focus when its screen appears; a
@@ -207,6 +219,8 @@ public:
 // moved by left / right while it has the keyboard or pad focus. It draws its track, fill and knob.
 class Slider : public PointerHandler, public CanvasDrawable {
 public:
+    Slider();
+    ~Slider() override;
     float value = 100, minValue = 0, maxValue = 100, step = 5;
     bool interactable = true;
     Color fill{0.25f, 0.66f, 0.96f, 1}, track{0.14f, 0.19f, 0.32f, 1};

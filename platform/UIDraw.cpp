@@ -190,11 +190,11 @@ void Canvas::Render(RenderContext& ctx) {
         for (auto& c : n->components()) {
             if (!c->enabled()) continue;
             r.SetBlend(Blend::Alpha);
-            if (auto* img = dynamic_cast<Image*>(c.get()))
+            if (auto* img = ComponentCast<Image>(c.get()))
                 img->Draw(r, f, s.alpha, tint);
-            else if (auto* txt = dynamic_cast<Text*>(c.get()))
+            else if (auto* txt = ComponentCast<Text>(c.get()))
                 txt->Draw(r, f, s.alpha, tint);
-            else if (auto* d = dynamic_cast<CanvasDrawable*>(c.get()))
+            else if (auto* d = ComponentCast<CanvasDrawable>(c.get()))
                 d->DrawOnCanvas(r, f, s.alpha);
         }
         DrawFocus(r, n, f, s.alpha);
@@ -331,9 +331,22 @@ void Text::Draw(Renderer& r, const UIFrame& frame, float alpha, Color tint) {
     float sc = frame.Scale();
     if (text.empty() || c.a <= 0 || sc < 0.02f || fontSize <= 0) return;
     Rect L = frame.local;
-    const float size = FittedSize(r, {L.w, L.h});
+    Layout& lay = layout_;
+    if (lay.renderer != &r || lay.scale != r.TextScale() || lay.box.x != L.w || lay.box.y != L.h ||
+        lay.fontSize != fontSize || lay.minFontSize != minFontSize || lay.bold != bold || lay.text != text) {
+        lay.renderer = &r;
+        lay.scale = r.TextScale();
+        lay.box = {L.w, L.h};
+        lay.fontSize = fontSize;
+        lay.minFontSize = minFontSize;
+        lay.bold = bold;
+        lay.text = text;
+        lay.size = FittedSize(r, {L.w, L.h});
+        lay.lineH = r.MeasureText("Ag", lay.size, bold).y;
+    }
+    const float size = lay.size;
     const auto& lines = Lines(r, L.w, size);
-    float lineH = r.MeasureText("Ag", size, bold).y;
+    float lineH = lay.lineH;
     float blockH = lineH * static_cast<float>(lines.size());
     float x = align == HAlign::Left ? L.x : align == HAlign::Center ? L.x + L.w * 0.5f : L.x + L.w;
     float top = valign == VAlign::Top      ? L.y + L.h

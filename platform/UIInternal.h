@@ -19,12 +19,15 @@ GroupState StateOf(const Node* n);
 
 // Visits `root` and every active descendant in drawing order (a node before its children, children
 // in order). A canvas inside a canvas draws in tree order with its parent.
+// pointerOnly: leaves out the parts that take no pointer (under a group that blocks raycasts), for
+// the walks of raycasts and navigation, which run every frame.
 using Visit = std::function<void(Node*, const UIFrame&, const GroupState&)>;
-void Walk(Node* root, const Visit& visit);
+void Walk(Node* root, const Visit& visit, bool pointerOnly = false);
 
 // The outermost enabled canvases on active nodes, in drawing order (sortingOrder, then scene order:
-// persistent scene first), as the scene renderer draws them.
-std::vector<Canvas*> Canvases();
+// persistent scene first), as the scene renderer draws them; into `out` (cleared first), a list
+// the caller keeps when it asks every frame.
+void Canvases(std::vector<Canvas*>& out);
 
 // Convex polygons in a frame's local space (counter-clockwise, y up).
 std::vector<Vec2> RectPoly(Rect r);
@@ -44,6 +47,10 @@ void FillFan(Renderer& r, const UIFrame& f, Vec2 centre, const std::vector<Vec2>
 void Outline(Renderer& r, const UIFrame& f, const std::vector<Vec2>& poly, float width, Color c);
 
 Color Gray(Color c);
+
+// Every Button and Slider in existence (they add themselves when made and leave when destroyed),
+// so navigation can tell cheaply that nothing on screen could take the focus.
+std::vector<Component*>& FocusableWidgets();
 
 // A mouse or touch press: the keyboard focus hides until the next navigation key.
 void PointerUsed();

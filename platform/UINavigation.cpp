@@ -42,8 +42,8 @@ Component* HandlerAt(Vec2 pos) {
     for (Node* n = UI::RaycastAt(pos); n; n = n->parent()) {
         for (auto& c : n->components()) {
             if (!c->enabled()) continue;
-            if (dynamic_cast<PointerHandler*>(c.get()) || dynamic_cast<Button*>(c.get()) ||
-                dynamic_cast<TextInput*>(c.get()))
+            if (ComponentCast<PointerHandler>(c.get()) || ComponentCast<Button>(c.get()) ||
+                ComponentCast<TextInput>(c.get()))
                 return c.get();
         }
     }
@@ -56,36 +56,77 @@ struct Candidate {
     bool primary;
 };
 
-std::vector<Candidate> Collect() {
-    std::vector<Candidate> out;
+// Into `out` (cleared first): navigation asks every frame, so its lists are kept between frames.
+void Collect(std::vector<Candidate>& out) {
+    out.clear();
     const Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
-    for (Canvas* cv : Canvases()) {
-        Walk(cv->node(), [&](Node* n, const UIFrame& f, const GroupState& s) {
-            if (s.alpha <= 0.01f || !s.interactable || !s.blocksRaycasts) return;
-            Component* w = nullptr;
-            bool primary = false;
-            if (auto* b = n->GetComponent<Button>(); b && b->enabled() && b->navigable && b->IsClickable()) {
-                w = b;
-                primary = b->primary;
-            } else if (auto* sl = n->GetComponent<Slider>(); sl && sl->IsUsable()) {
-                w = sl;
-            }
-            if (!w) return;
-            Rect r = f.CanvasBounds();
-            if (r.w <= 1 || r.h <= 1 || r.x >= screen.w || r.y >= screen.h || r.x + r.w <= 0 ||
-                r.y + r.h <= 0)
-                return; // parked off-screen (a view being set up) or empty
-            Vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-            if (c.x < 0 || c.y < 0 || c.x > screen.w || c.y > screen.h) return;
-            if (HandlerAt(c) != w) return; // covered by a dialog or panel above it
-            out.push_back({w, r, primary});
-        });
+    static auto& canvases = *new std::vector<Canvas*>; // never destroyed (navigation may run at exit)
+    Canvases(canvases);
+    for (Canvas* cv : canvases) {
+        Walk(
+            cv->node(),
+            [&](Node* n, const UIFrame& f, const GroupState& s) {
+                if (s.alpha <= 0.01f || !s.interactable || !s.blocksRaycasts) return;
+                Component* w = nullptr;
+                bool primary = false;
+                if (auto* b = n->GetComponent<Button>();
+                    b && b->enabled() && b->navigable && b->IsClickable()) {
+                    w = b;
+                    primary = b->primary;
+                } else if (auto* sl = n->GetComponent<Slider>(); sl && sl->IsUsable()) {
+                    w = sl;
+                }
+                if (!w) return;
+                Rect r = f.CanvasBounds();
+                if (r.w <= 1 || r.h <= 1 || r.x >= screen.w || r.y >= screen.h || r.x + r.w <= 0 ||
+                    r.y + r.h <= 0)
+                    return; // parked off-screen (a view being set up) or empty
+                Vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+                if (c.x < 0 || c.y < 0 || c.x > screen.w || c.y > screen.h) return;
+                if (HandlerAt(c) != w) return; // covered by a dialog or panel above it
+                out.push_back({w, r, primary});
+            },
+            true);
     }
-    return out;
 }
 
 Vec2 Centre(const Rect& r) {
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
+// Whether `w` is one of Collect()'s candidates, worked out from the widget alone (the same rules,
+// without walking every canvas): on a frame with no navigation key this is all Navigate needs to
+// know, and a fight has no keys for the menus most of the time.
+bool StillCandidate(Component* w) {
+    Node* n = WidgetNode(w);
+    auto* e = Engine::Current();
+    if (!n || !e) return false;
+    // Active and alive up to its scene root, inside an enabled canvas, in a scene that is drawn.
+    bool inCanvas = false;
+    const Node* root = n;
+    for (const Node* a = n; a; a = a->parent()) {
+        if (!a->activeSelf() || a->IsDestroyed()) return false;
+        if (auto* cv = a->GetComponent<Canvas>(); cv && cv->enabled() && !cv->IsDestroyed()) inCanvas = true;
+        root = a;
+    }
+    Scene* scene = root->scene();
+    if (!inCanvas || !scene || (scene != e->persistentScene() && scene != e->activeScene())) return false;
+    GroupState s = StateOf(n);
+    if (s.alpha <= 0.01f || !s.interactable || !s.blocksRaycasts) return false;
+    // The node's own choice, as Collect makes it.
+    Component* chosen = nullptr;
+    if (auto* b = n->GetComponent<Button>(); b && b->enabled() && b->navigable && b->IsClickable())
+        chosen = b;
+    else if (auto* sl = n->GetComponent<Slider>(); sl && sl->IsUsable())
+        chosen = sl;
+    if (chosen != w) return false;
+    const Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
+    Rect r = FrameOf(n).CanvasBounds();
+    if (r.w <= 1 || r.h <= 1 || r.x >= screen.w || r.y >= screen.h || r.x + r.w <= 0 || r.y + r.h <= 0)
+        return false;
+    Vec2 c = Centre(r);
+    if (c.x < 0 || c.y < 0 || c.x > screen.w || c.y > screen.h) return false;
+    return HandlerAt(c) == w;
 }
 
 const Candidate* Find(const std::vector<Candidate>& all, Component* w) {
@@ -158,9 +199,30 @@ bool DirectionDown(const char* name) {
     return false;
 }
 
+// False when no Button or Slider could be a candidate at all: none is enabled (and navigable) on
+// an active node. A fight's own buttons are not navigable, so during a fight this is false and
+// Navigate need not walk the canvases every frame.
+bool AnyFocusable() {
+    for (Component* w : FocusableWidgets()) {
+        if (w->IsDestroyed() || !w->enabled() || !w->node() || !w->node()->activeInHierarchy()) continue;
+        if (auto* b = ComponentCast<Button>(w)) {
+            if (b->navigable && b->interactable) return true;
+        } else if (auto* sl = ComponentCast<Slider>(w); sl && sl->interactable) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 namespace uidetail {
+
+std::vector<Component*>& FocusableWidgets() {
+    // Never destroyed: widgets still alive while the program exits may leave it late.
+    static auto* all = new std::vector<Component*>;
+    return *all;
+}
 
 void PointerUsed() {
     F().visible = false;
@@ -189,14 +251,17 @@ void DrawFocus(Renderer& r, Node* n, const UIFrame& f, float alpha) {
 namespace UI {
 
 std::vector<Component*> NavigableWidgets() {
+    std::vector<Candidate> all;
+    Collect(all);
     std::vector<Component*> out;
-    for (auto& c : Collect())
+    for (auto& c : all)
         out.push_back(c.widget);
     return out;
 }
 
 Component* NextInDirection(Component* from, Vec2 direction) {
-    auto all = Collect();
+    std::vector<Candidate> all;
+    Collect(all);
     const Candidate* c = Find(all, from);
     if (!c) return nullptr;
     return Pick(all, *c, direction);
@@ -228,8 +293,11 @@ void Navigate() {
     bool ok = Input::GetButtonDown("UI_OK");
     bool any = up || down || left || right || ok;
     if (!any && FocusedTextInput()) return;
+    if (!any && StillCandidate(FocusedWidget())) return;     // the focus stays where it is
+    if (!any && !FocusedWidget() && !AnyFocusable()) return; // nothing could take it
 
-    auto all = Collect();
+    static auto& all = *new std::vector<Candidate>;
+    Collect(all);
     const Candidate* cur = Find(all, FocusedWidget());
     int64_t frame = Time().frameCount;
     if (!cur) {
@@ -267,6 +335,14 @@ void Navigate() {
 } // namespace UI
 
 // ---- slider ----
+
+Slider::Slider() {
+    FocusableWidgets().push_back(this);
+}
+Slider::~Slider() {
+    auto& all = FocusableWidgets();
+    all.erase(std::remove(all.begin(), all.end(), static_cast<Component*>(this)), all.end());
+}
 
 void Slider::Reflect(Fields& fl) {
     fl("value", value)("minValue", minValue)("maxValue", maxValue)("step", step)("interactable",

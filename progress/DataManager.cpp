@@ -199,8 +199,7 @@ void DataManager::SaveGameData() {
     std::string text = saveData.ToText();
     if (text.size() < size_t(kMinRecordLength)) return;
     sky::Prefs::SetString(kSaveKey, text);
-    sky::Prefs::Save();
-    sky::Events::Emit("save", {{"key", kSaveKey}});
+    sky::Prefs::Save([] { sky::Events::Emit("save", {{"key", kSaveKey}}); });
 }
 
 void DataManager::AddVesk(int amount) {

@@ -135,10 +135,11 @@ eReturnCode GiftCodeManager::Redeem(const std::string& giftcode, const GiftCodeR
     const auto& used = mSaveData.UsedGiftCode;
     if (std::find(used.begin(), used.end(), giftcode) != used.end()) return eReturnCode::UsedGiftCode;
     if (!reward.UDID.empty() && reward.UDID != GetShortUDID()) return eReturnCode::WrongUDID;
-    // The used code is on disk before anything is paid: a relaunch after a failed write finds the
-    // code unused and the player unpaid, never paid with the code still redeemable.
+    // The used code is on disk before anything is paid (this waits for the write): a relaunch
+    // after a failed write finds the code unused and the player unpaid, never paid with the code
+    // still redeemable.
     mSaveData.UsedGiftCode.push_back(giftcode);
-    if (!SaveGameManager::I().Save(true, true)) {
+    if (!SaveGameManager::I().SaveAndWait(true, true)) {
         mSaveData.UsedGiftCode.pop_back();
         sky::Log::Error("gift codes: the used code could not be stored; nothing was paid, try again later");
         return eReturnCode::InternalError;

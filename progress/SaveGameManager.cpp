@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <tuple>
 
 #include "platform/Clock.h"
 #include "platform/Device.h"
@@ -114,21 +115,23 @@ std::optional<SaveGameManager::Entries> SaveGameManager::DecodeGroup(const std::
 }
 
 bool SaveGameManager::SaveToFile(const std::string& fileName, std::string& data, bool hasBackup) {
-    // The rename replaces the old backup in one step, and only when there is a current file to
-    // keep: a good backup is never deleted without a newer copy taking its place.
-    if (hasBackup && sky::Files::Exists(fileName)) {
-        std::string error;
-        if (!sky::Files::Rename(fileName, BackupName(fileName), &error))
-            sky::Log::Errorf("save store: backup of {} not made: {}", fileName, error);
-    }
     SimpleEncrypt(data);
-    std::string error;
-    if (!sky::Files::Write(fileName, data, &error)) {
-        sky::Log::Errorf("save store: {} not written: {}", fileName, error);
-        return false;
-    }
-    sky::Events::Emit("save", {{"key", fileName}});
-    return true;
+    // The backup rotation and the write run in one background job, in that order; what went wrong
+    // is told, and the "save" event emitted, on the frame thread once the file is on disk.
+    std::string path = sky::Files::PathOf(fileName);
+    sky::Files::WriteInBackground(
+        path, data,
+        [fileName](const sky::Files::WriteResult& r) {
+            if (!r.backupError.empty())
+                sky::Log::Errorf("save store: backup of {} not made: {}", fileName, r.backupError);
+            if (!r.ok) {
+                sky::Log::Errorf("save store: {} not written: {}", fileName, r.error);
+                return;
+            }
+            sky::Events::Emit("save", {{"key", fileName}});
+        },
+        hasBackup ? sky::Files::PathOf(BackupName(fileName)) : std::string());
+    return !sky::Files::LastWriteFailed(path);
 }
 
 bool SaveGameManager::LoadFromFile(const std::string& fileName, std::string& data, bool /*hasBackup*/) {
@@ -155,6 +158,7 @@ bool SaveGameManager::SaveGroup(const Group& group, const char* fileName) {
 std::optional<SaveGameManager::Entries> SaveGameManager::ReadGroupFile(const std::string& name) {
     // Anything at the path counts (a directory, a link that cannot be followed): only a missing
     // file is no file.
+    sky::Files::AwaitWrites(sky::Files::PathOf(name));
     struct stat st {};
     if (::lstat(sky::Files::PathOf(name).c_str(), &st) != 0 && errno == ENOENT) return std::nullopt;
     std::string bytes, error;
@@ -218,6 +222,21 @@ bool SaveGameManager::Save(bool mandatory, bool optional) {
     bool ok = true;
     if (mandatory) ok = SaveGroup(mMandatory, MANDATORY_SAVE_NAME) && ok;
     if (optional) ok = SaveGroup(mOptional, OPTIONAL_SAVE_NAME) && ok;
+    return ok;
+}
+
+bool SaveGameManager::SaveAndWait(bool mandatory, bool optional) {
+    // What Save says is about the writes before this one; here only this one counts.
+    Save(mandatory, optional);
+    if (!StoreUsable()) return false;
+    bool ok = true;
+    for (auto [wanted, group, name] : {std::tuple{mandatory, &mMandatory, MANDATORY_SAVE_NAME},
+                                       std::tuple{optional, &mOptional, OPTIONAL_SAVE_NAME}}) {
+        if (!wanted || group->empty()) continue;
+        std::string path = sky::Files::PathOf(name);
+        sky::Files::AwaitWrites(path);
+        ok = ok && !sky::Files::LastWriteFailed(path);
+    }
     return ok;
 }
 

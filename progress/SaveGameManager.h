@@ -33,11 +33,17 @@ public:
     // A participant that is going away: its place and its current data stay (see Slot).
     void Unregister(ISaveData* participant);
 
-    // True when every group asked for was written (a group without places counts as written).
+    // Hands the groups asked for to the background writer and returns at once. False when a group
+    // file is known not to be kept up to date: the store cannot be used this session, or the
+    // previous write of the file failed (its error line was written when it did).
     bool Save(bool mandatory, bool optional);
+    // Save, then wait until the files are on disk: true when every group asked for was written (a
+    // group without places counts as written). For what must be stored before the game goes on.
+    bool SaveAndWait(bool mandatory, bool optional);
     void Load(bool mandatory, bool optional);
 
-    // Rotates the backup, scrambles `data` in place and writes it; false when the write failed.
+    // Scrambles `data` in place and queues the backup rotation and the write; false when the
+    // previous write of the file failed.
     bool SaveToFile(const std::string& fileName, std::string& data, bool hasBackup);
     // Reads the current file, else the backup, and unscrambles it; false when neither can be read.
     bool LoadFromFile(const std::string& fileName, std::string& data, bool hasBackup);

@@ -7,7 +7,7 @@ set -euo pipefail
 # What playing needs (./run.sh): the compiler, the build tools and the game's libraries.
 PACKAGES=(
   cmake ninja-build g++ pkg-config python3
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   nlohmann-json3-dev libcurl4-openssl-dev libbox2d-dev libfmt-dev
   fonts-dejavu-core
 )

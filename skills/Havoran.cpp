@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "skills/SkillUser.h"
-#include "skills/HitboxArea.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Renderer.h"
+#include "skills/HitboxArea.h"
+#include "skills/SkillUser.h"
 #include "visuals/FighterEffectSpawner.h"
 
 void Havoran::Reflect(sky::Fields& f) {
@@ -41,7 +41,8 @@ void Havoran::StartSkill(SkillUser* owner_) {
     lastHitTime = 0;
     hitTime = 0;
     drawColor_ = color;
-    if (auto ki = owner ? owner->KiColor() : std::nullopt; ki && color == sky::Color::white()) drawColor_ = *ki;
+    if (auto ki = owner ? owner->KiColor() : std::nullopt; ki && color == sky::Color::white())
+        drawColor_ = *ki;
     FighterEffectSpawner::Tint(node(), drawColor_); // the flare and the splash at the tip
     ResetBeam();
 }
@@ -103,8 +104,8 @@ void Havoran::CheckHits() {
     sky::Vec2 centre = (a + b) * 0.5f;
     float len = sky::Vec2::Distance(a, b);
     float angle = startPoint->eulerAngles().z;
-    auto hits = sky::Physics2D::BoxCastAll(centre, {len, height}, angle, {0, 0}, 0, targetMask);
-    for (const sky::RaycastHit2D& hit : hits) {
+    sky::Physics2D::BoxCastAll(centre, {len, height}, angle, {0, 0}, 0, targetMask, hits_);
+    for (const sky::RaycastHit2D& hit : hits_) {
         sky::Node* other = hit.node();
         if (!other || IsOwnNode(other)) continue;
         if (other->CompareTag("KI_BLAST")) {
@@ -155,9 +156,9 @@ bool Havoran::CanHitOpponent() {
     if (!startPoint) return false;
     sky::Vec3 dir = startPoint->right() * moveDirection;
     sky::Vec2 centre = (startPoint->position() + dir * 1000.0f).xy();
-    auto hits = sky::Physics2D::BoxCastAll(centre, {2000, height}, startPoint->eulerAngles().z, {0, 0}, 0,
-                                           targetMask);
-    for (const sky::RaycastHit2D& hit : hits) {
+    sky::Physics2D::BoxCastAll(centre, {2000, height}, startPoint->eulerAngles().z, {0, 0}, 0, targetMask,
+                               probe_);
+    for (const sky::RaycastHit2D& hit : probe_) {
         sky::Node* other = hit.node();
         if (!other || IsOwnNode(other) || other->CompareTag("KI_BLAST") || other->CompareTag("KI_BEAM"))
             continue;

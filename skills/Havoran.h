@@ -2,6 +2,8 @@
 // and a final hit to a fighter in its box, swallows blasts, and can lock with the other fighter's
 // beam in a pushing contest (the beam struggle) that the faster beam wins.
 #pragma once
+#include <vector>
+
 #include "foundation/HitData.h"
 #include "platform/Physics.h"
 #include "skills/BaseSkill.h"
@@ -53,5 +55,7 @@ private:
     bool IsOwnNode(const sky::Node* n) const;
     bool measured_ = false;
     bool lost_ = false;
+    // The lists of the two casts, kept between frames (the hits may call back into another beam).
+    std::vector<sky::RaycastHit2D> hits_, probe_;
     sky::Color drawColor_ = sky::Color::white();
 };

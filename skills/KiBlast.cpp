@@ -1,13 +1,13 @@
 #include "skills/KiBlast.h"
 
-#include "skills/SkillUser.h"
-#include "skills/HitboxArea.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/Renderer.h"
+#include "skills/HitboxArea.h"
+#include "skills/SkillUser.h"
 #include "visuals/FighterEffectSpawner.h"
 
 void KiBlast::Reflect(sky::Fields& f) {
@@ -52,7 +52,8 @@ void KiBlast::Update() {
     sky::Vec3 step = right * dist;
     if (dist > 0) {
         sky::Vec2 pos = _mTrans->position().xy();
-        for (const sky::RaycastHit2D& hit : sky::Physics2D::RaycastAll(pos, right.xy(), dist, targetMask)) {
+        sky::Physics2D::RaycastAll(pos, right.xy(), dist, targetMask, hits_);
+        for (const sky::RaycastHit2D& hit : hits_) {
             if (hit.node() == node()) continue; // its own collider shares its layer
             isCollider = true;
             sky::Node* other = hit.node();

@@ -1,7 +1,10 @@
 // The energy blast of the normal move: flies straight along its right axis, strikes the first
 // collider of its mask (a fighter's body, another blast, a beam) and returns to the pool.
 #pragma once
+#include <vector>
+
 #include "foundation/HitData.h"
+#include "platform/Physics.h"
 #include "skills/BaseSkill.h"
 
 class KiBlast : public BaseSkill {
@@ -33,4 +36,5 @@ protected:
 
 private:
     void ReturnToPool();
+    std::vector<sky::RaycastHit2D> hits_; // kept between frames
 };

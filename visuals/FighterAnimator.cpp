@@ -1,9 +1,9 @@
 #include "visuals/FighterAnimator.h"
 
-#include "visuals/AtkHitTable.h"
-#include "visuals/FighterBody.h"
 #include "platform/Assets.h"
 #include "platform/Log.h"
+#include "visuals/AtkHitTable.h"
+#include "visuals/FighterBody.h"
 
 namespace {
 sky::Node* FindDeep(sky::Node* n, std::string_view name) {
@@ -30,7 +30,7 @@ void FighterAnimator::Start() {
     };
 }
 
-void FighterAnimator::Play(const std::string& _name) {
+void FighterAnimator::Play(std::string_view _name) {
     if (!skeleton) return;
     if (skeleton->AnimationName() == _name) return;
     skeleton->SetAnimation(0, _name, _name == "idle_3_1");

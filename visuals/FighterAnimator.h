@@ -2,6 +2,7 @@
 // ("ATK_COLLIDER") at each "Hit" event of an attack animation after choosing the hit record.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/Object.h"
 #include "platform/Skeleton.h"
@@ -15,7 +16,7 @@ public:
     FighterBody* mCharacter = nullptr;
 
     // Starts the animation on track 0 unless it is already the current one; only the idle loops.
-    void Play(const std::string& _name);
+    void Play(std::string_view _name);
     void ChangeSkin(const std::string& _name);
     std::string CurrentAnimation() const;
 

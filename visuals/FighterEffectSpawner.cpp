@@ -87,19 +87,28 @@ sky::Color Hue(sky::Color from, sky::Color hue) {
 bool KeepsOwnColour(const sky::Component* c) {
     return c->node()->name() == "Core";
 }
+
+// Walks the tree in place (no list of parts is made: an aura is tinted at every spawn).
+void TintTree(sky::Node* n, sky::Color color) {
+    for (auto& c : n->components()) {
+        if (c->IsDestroyed()) continue;
+        if (auto* s = dynamic_cast<sky::SpriteRenderer*>(c.get())) {
+            if (!KeepsOwnColour(s)) s->color = Hue(s->color, color);
+        } else if (auto* p = dynamic_cast<sky::ParticleEmitter*>(c.get())) {
+            if (KeepsOwnColour(p)) continue;
+            p->colorStart = Hue(p->colorStart, color);
+            p->colorEnd = Hue(p->colorEnd, color);
+        } else if (auto* a = dynamic_cast<sky::SkeletonAnimation*>(c.get())) {
+            a->tint = color;
+        }
+    }
+    for (sky::Node* ch : n->children())
+        TintTree(ch, color);
+}
 } // namespace
 
 void FighterEffectSpawner::Tint(sky::Node* instance, sky::Color color) {
-    if (!instance) return;
-    for (auto* s : instance->GetComponentsInChildren<sky::SpriteRenderer>(true))
-        if (!KeepsOwnColour(s)) s->color = Hue(s->color, color);
-    for (auto* p : instance->GetComponentsInChildren<sky::ParticleEmitter>(true)) {
-        if (KeepsOwnColour(p)) continue;
-        p->colorStart = Hue(p->colorStart, color);
-        p->colorEnd = Hue(p->colorEnd, color);
-    }
-    for (auto* s : instance->GetComponentsInChildren<sky::SkeletonAnimation>(true))
-        s->tint = color;
+    if (instance) TintTree(instance, color);
 }
 
 sky::Node* FighterEffectSpawner::SpawnItemAtOffset(const FighterEffectItem& item) {

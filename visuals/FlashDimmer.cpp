@@ -23,10 +23,20 @@ void FlashDimmer::Apply(sky::Node* instance) {
 void FlashDimmer::Remember() {
     if (remembered_) return;
     remembered_ = true;
-    for (auto* s : node()->GetComponentsInChildren<sky::SpriteRenderer>(true))
-        saved_.push_back({s, s->color, s->color2});
-    for (auto* p : node()->GetComponentsInChildren<sky::ParticleEmitter>(true))
-        saved_.push_back({p, p->colorStart, p->colorEnd});
+    RememberTree(node());
+}
+
+// Straight into the list (no list of parts per type is made on the way).
+void FlashDimmer::RememberTree(sky::Node* n) {
+    for (auto& c : n->components()) {
+        if (c->IsDestroyed()) continue;
+        if (auto* s = dynamic_cast<sky::SpriteRenderer*>(c.get()))
+            saved_.push_back({s, s->color, s->color2});
+        else if (auto* p = dynamic_cast<sky::ParticleEmitter*>(c.get()))
+            saved_.push_back({p, p->colorStart, p->colorEnd});
+    }
+    for (sky::Node* ch : n->children())
+        RememberTree(ch);
 }
 
 void FlashDimmer::Set(float brightness) {

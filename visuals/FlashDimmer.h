@@ -17,6 +17,7 @@ public:
 
 private:
     void Remember();
+    void RememberTree(sky::Node* n);
     void Set(float brightness);
     struct Saved {
         sky::Component* c;

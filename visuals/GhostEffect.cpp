@@ -30,10 +30,10 @@ void GhostEffect::LateUpdate() {
     float dt = sky::Time().deltaTime;
     for (Ghost& g : trail_)
         g.age += dt;
-    while (!trail_.empty() && trail_.front().age >= lifeTime) {
-        spare_.push_back(std::move(trail_.front().pose)); // keeps its storage for the next snapshot
-        trail_.pop_front();
-    }
+    size_t expired = 0;
+    while (expired < trail_.size() && trail_[expired].age >= lifeTime)
+        spare_.push_back(std::move(trail_[expired++].pose)); // keeps its storage for the next snapshot
+    trail_.erase(trail_.begin(), trail_.begin() + static_cast<std::ptrdiff_t>(expired));
     if (!isActive || !skeleton_) return;
     sinceLast_ += dt;
     if (sinceLast_ >= interval || trail_.empty()) {

@@ -2,7 +2,6 @@
 // short trail of snapshots of the fighter's pose and draws them behind the fighter, fading, in
 // the level's ghost colour.
 #pragma once
-#include <deque>
 #include <vector>
 
 #include "platform/Object.h"
@@ -36,7 +35,7 @@ private:
         float age = 0;
     };
     sky::SkeletonAnimation* skeleton_ = nullptr;
-    std::deque<Ghost> trail_;
+    std::vector<Ghost> trail_;             // oldest first; a few at most, so expiring from the front is cheap
     std::vector<sky::PoseSnapshot> spare_; // snapshots of expired ghosts, reused
     std::vector<sky::Vec2> pts_;           // scratch of Render: one piece on screen
     std::vector<sky::Vertex> tris_;        // scratch of Render: one ghost's triangles

@@ -20,14 +20,16 @@ namespace {
 
 class RecordingHaptics : public HapticsBackend {
 public:
-    void Vibrate(float seconds, int amplitude) override {
-        KeepRecent(calls_, Call{Time().frameCount, "vibrate", seconds, amplitude});
-    }
-    void Pulse() override { KeepRecent(calls_, Call{Time().frameCount, "pulse", 0}); }
-    void Cancel() override { KeepRecent(calls_, Call{Time().frameCount, "cancel", 0}); }
+    void Vibrate(float seconds, int amplitude) override { Record("vibrate", seconds, amplitude); }
+    void Pulse() override { Record("pulse", 0); }
+    void Cancel() override { Record("cancel", 0); }
     const std::vector<Call>& history() const override { return calls_; }
 
 private:
+    void Record(const char* kind, float s, int amplitude = 0) {
+        if (calls_.capacity() == 0) calls_.reserve(256); // a fight's worth without growing
+        KeepRecent(calls_, Call{Time().frameCount, kind, s, amplitude});
+    }
     std::vector<Call> calls_;
 };
 

@@ -3,11 +3,11 @@
 #include "platform/render/Offscreen.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 
 #include "platform/Log.h"
+#include "platform/render/Png.h"
 #include "platform/render/SdlRenderer.h"
 
 namespace sky {
@@ -42,8 +42,9 @@ public:
         return FromBytes(p);
     }
     bool SavePng(const std::string& path) override {
-        if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-            Log::Error("cannot write screenshot " + path + ": " + IMG_GetError());
+        std::string error;
+        if (!WritePngFile(path, surface_->pixels, surface_->w, surface_->h, surface_->pitch, error)) {
+            Log::Error("cannot write screenshot " + path + ": " + error);
             return false;
         }
         return true;
@@ -82,11 +83,9 @@ Color PixelImage::At(int x, int y) const {
 }
 
 Result<PixelImage> LoadPng(const std::string& path) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (!raw) return Result<PixelImage>::Fail("cannot read image " + path + ": " + IMG_GetError());
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!s) return Result<PixelImage>::Fail("cannot convert image " + path + ": " + SDL_GetError());
+    std::string error;
+    SDL_Surface* s = ReadPngSurface(path, error);
+    if (!s) return Result<PixelImage>::Fail("cannot read image " + path + ": " + error);
     PixelImage img;
     img.width = s->w;
     img.height = s->h;
@@ -104,16 +103,9 @@ bool SavePng(const PixelImage& image, const std::string& path) {
         Log::Error("cannot write " + path + ": the image has no pixels");
         return false;
     }
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
-                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        Log::Error("cannot write " + path + ": " + SDL_GetError());
-        return false;
-    }
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::Error("cannot write " + path + ": " + IMG_GetError());
-    SDL_FreeSurface(s);
+    std::string error;
+    bool ok = WritePngFile(path, image.rgba.data(), image.width, image.height, image.width * 4, error);
+    if (!ok) Log::Error("cannot write " + path + ": " + error);
     return ok;
 }
 

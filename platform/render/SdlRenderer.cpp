@@ -1,14 +1,71 @@
 #include "platform/render/SdlRenderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "platform/Log.h"
+#include "platform/render/Png.h"
 
 namespace sky {
+
+namespace {
+
+// SDL_ttf and what it brings (FreeType, HarfBuzz with GLib, Graphite, PCRE2, Brotli; ~1.2 MB of
+// a process) are opened when the first renderer is made, not linked: runs that never draw (the
+// headless game without screenshots, the simulation tools) never load them. Every TTF_ call goes
+// through SKY_TTF; none is made before LoadTtf() succeeds.
+#ifdef __EMSCRIPTEN__
+bool LoadTtf(std::string&) {
+    return true; // linked into the browser build
+}
+#define SKY_TTF(name) ::name
+#else
+#define SKY_TTF_FUNCTIONS(X)                                                                                 \
+    X(TTF_Init)                                                                                              \
+    X(TTF_Quit)                                                                                              \
+    X(TTF_OpenFont)                                                                                          \
+    X(TTF_CloseFont)                                                                                         \
+    X(TTF_RenderUTF8_Blended)                                                                                \
+    X(TTF_SizeUTF8)                                                                                          \
+    X(TTF_FontLineSkip)                                                                                      \
+    X(TTF_FontHeight)
+
+struct TtfApi {
+#define SKY_TTF_DECLARE(name) decltype(&::name) name = nullptr;
+    SKY_TTF_FUNCTIONS(SKY_TTF_DECLARE)
+#undef SKY_TTF_DECLARE
+};
+TtfApi ttf;
+
+// Opens the library once (kept open for the life of the process); false and `error` when it or one
+// of its functions is missing.
+bool LoadTtf(std::string& error) {
+    static std::string failure;
+    static const bool loaded = [] {
+        void* lib = SDL_LoadObject("libSDL2_ttf-2.0.so.0");
+        if (!lib) {
+            failure = SDL_GetError();
+            return false;
+        }
+        bool ok = true;
+#define SKY_TTF_FIND(name)                                                                                   \
+    if (ok) {                                                                                                \
+        ttf.name = reinterpret_cast<decltype(&::name)>(SDL_LoadFunction(lib, #name));                        \
+        ok = ttf.name != nullptr;                                                                            \
+    }
+        SKY_TTF_FUNCTIONS(SKY_TTF_FIND)
+#undef SKY_TTF_FIND
+        if (!ok) failure = SDL_GetError();
+        return ok;
+    }();
+    if (!loaded) error = "SDL_ttf is not available: " + failure;
+    return loaded;
+}
+#define SKY_TTF(name) ttf.name
+#endif
+
+} // namespace
 
 namespace {
 
@@ -76,15 +133,10 @@ void SdlTexture::DropGpu() {
 }
 
 std::shared_ptr<SdlTexture> LoadSdlTexture(const std::string& file) {
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    if (!raw) {
-        Log::Warning("cannot load image " + file + ": " + IMG_GetError());
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+    std::string error;
+    SDL_Surface* rgba = ReadPngSurface(file, error);
     if (!rgba) {
-        Log::Warning("cannot convert image " + file + ": " + SDL_GetError());
+        Log::Warning("cannot load image " + file + ": " + error);
         return nullptr;
     }
     return std::make_shared<SdlTexture>(rgba);
@@ -101,8 +153,11 @@ std::shared_ptr<Texture> TextureCache::Load(const std::string& file) {
 SdlRenderer::SdlRenderer(SDL_Renderer* r, TextureCache& textures) : r_(r), textures_(textures) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(r_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    ttfReady_ = TTF_Init() == 0;
-    if (!ttfReady_) Log::Error(std::string("text rendering unavailable: ") + TTF_GetError());
+    std::string missing;
+    ttfReady_ = LoadTtf(missing) && SKY_TTF(TTF_Init)() == 0;
+    if (!ttfReady_)
+        Log::Error("text rendering unavailable: " +
+                   (missing.empty() ? std::string(TTF_GetError()) : missing));
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -114,8 +169,8 @@ SdlRenderer::~SdlRenderer() {
     for (SdlTexture* t : mine)
         t->DropGpu();
     for (auto& [key, font] : fonts_)
-        TTF_CloseFont(font);
-    if (ttfReady_) TTF_Quit();
+        SKY_TTF(TTF_CloseFont)(font);
+    if (ttfReady_) SKY_TTF(TTF_Quit)();
 }
 
 void SdlRenderer::BeginFrame() {
@@ -394,8 +449,8 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
     if (!ttfReady_) return nullptr;
     auto key = std::make_pair(px, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, px);
-    if (!f && bold) f = TTF_OpenFont(kFontRegular, px);
+    TTF_Font* f = SKY_TTF(TTF_OpenFont)(bold ? kFontBold : kFontRegular, px);
+    if (!f && bold) f = SKY_TTF(TTF_OpenFont)(kFontRegular, px);
     if (!f) {
         if (!fontWarned_) Log::Error(std::string("cannot open the DejaVu fonts: ") + TTF_GetError());
         fontWarned_ = true;
@@ -426,7 +481,7 @@ const SdlRenderer::Line* SdlRenderer::RenderLine(const std::string& text, int px
     }
     TTF_Font* f = Font(px, bold);
     if (!f) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = SKY_TTF(TTF_RenderUTF8_Blended)(f, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return nullptr;
     Line line;
     line.tex = SDL_CreateTextureFromSurface(r_, s);
@@ -453,10 +508,11 @@ Vec2 SdlRenderer::MeasureText(const std::string& utf8, float size, bool bold) {
     float w = 0;
     for (auto& l : lines) {
         int lw = 0, lh = 0;
-        if (!l.empty() && TTF_SizeUTF8(f, l.c_str(), &lw, &lh) == 0) w = std::max(w, static_cast<float>(lw));
+        if (!l.empty() && SKY_TTF(TTF_SizeUTF8)(f, l.c_str(), &lw, &lh) == 0)
+            w = std::max(w, static_cast<float>(lw));
     }
-    float skip = static_cast<float>(TTF_FontLineSkip(f));
-    float lastH = static_cast<float>(TTF_FontHeight(f));
+    float skip = static_cast<float>(SKY_TTF(TTF_FontLineSkip)(f));
+    float lastH = static_cast<float>(SKY_TTF(TTF_FontHeight)(f));
     return {w / scale_, (skip * static_cast<float>(lines.size() - 1) + lastH) / scale_};
 }
 
@@ -472,9 +528,9 @@ void SdlRenderer::DrawTextRotated(const std::string& utf8, Vec2 pos, float size,
     TTF_Font* f = Font(px, bold);
     if (!f) return;
     auto lines = SplitLines(utf8);
-    float skip = static_cast<float>(TTF_FontLineSkip(f)) / scale_;
+    float skip = static_cast<float>(SKY_TTF(TTF_FontLineSkip)(f)) / scale_;
     float blockH =
-        skip * static_cast<float>(lines.size() - 1) + static_cast<float>(TTF_FontHeight(f)) / scale_;
+        skip * static_cast<float>(lines.size() - 1) + static_cast<float>(SKY_TTF(TTF_FontHeight)(f)) / scale_;
     float oy = v == VAlign::Top ? 0 : v == VAlign::Middle ? -blockH * 0.5f : -blockH;
     float rad = angleDeg * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
     // Counter-clockwise on screen with y down.

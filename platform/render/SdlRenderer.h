@@ -1,8 +1,9 @@
 // The Renderer over an SDL_Renderer, shared by the window backend (accelerated, letterboxed) and
 // the headless backend (software renderer on a surface), so screenshots look like the game.
-// Supports: triangles with alpha or additive blending, textures (PNG through SDL2_image) with a
-// cached desaturated copy for grayscale, clip rectangles, DejaVu text through SDL2_ttf (fonts
-// cached per pixel size, rendered lines cached with an LRU bound). Internal to platform/.
+// Supports: triangles with alpha or additive blending, textures (PNG through libpng) with a
+// cached desaturated copy for grayscale, clip rectangles, DejaVu text through SDL2_ttf (opened
+// with the first renderer; fonts cached per pixel size, rendered lines cached with an LRU bound).
+// Internal to platform/.
 #pragma once
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -63,6 +64,7 @@ public:
     void DrawTextRotated(const std::string& utf8, Vec2 pos, float size, Color color, float angleDeg,
                          HAlign h = HAlign::Left, VAlign v = VAlign::Top, bool bold = false) override;
     Vec2 MeasureText(const std::string& utf8, float size, bool bold = false) override;
+    float TextScale() const override { return scale_; }
     std::shared_ptr<Texture> LoadTexture(const std::string& file) override;
     void SetClip(Rect r) override;
 

@@ -289,7 +289,7 @@ int MixerAudio::Play(const std::shared_ptr<AudioClip>& clip, float volume, float
     SKY_MIX(Mix_Volume)(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
     if (SKY_MIX(Mix_PlayChannel)(ch, chunk, loop ? -1 : 0) < 0) return -1;
     generation_[ch] = (generation_[ch] + 1) & ((1 << 22) - 1);
-    KeepRecent(history_, Played{Time().frameCount, clip->name, volume, loop});
+    Record(history_, clip->name, volume, loop);
     return generation_[ch] << kChannelBits | ch;
 }
 

@@ -5,7 +5,6 @@
 // xdg-open for addresses, the wall clock, adverts a player watches. Not supported here: screenshots
 // (the headless backend renders those).
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RecordingAudio.h"
+#include "platform/render/Png.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
@@ -149,11 +149,12 @@ std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::str
         return nullptr;
     }
     if (!iconPath.empty()) {
-        if (SDL_Surface* icon = IMG_Load(iconPath.c_str())) {
+        std::string iconError;
+        if (SDL_Surface* icon = ReadPngSurface(iconPath, iconError)) {
             SDL_SetWindowIcon(w, icon);
             SDL_FreeSurface(icon);
         } else {
-            Log::Warning("cannot read the window icon " + iconPath + ": " + IMG_GetError());
+            Log::Warning("cannot read the window icon " + iconPath + ": " + iconError);
         }
     }
     // The software renderer draws into the window's surface. Left to itself, SDL backs that surface

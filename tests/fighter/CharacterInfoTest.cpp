@@ -1,12 +1,14 @@
 // Reading stat assets: a good asset loads whole; a broken one is refused with the file and key named.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "fighter/StateIDJson.h"
 #include "foundation/CharacterInfo.h"
 #include "foundation/EnumName.h"
 #include "foundation/HitDataJson.h"
+#include "platform/Assets.h"
 
 namespace {
 nlohmann::json Fixture() {
@@ -68,4 +70,36 @@ TEST(CharacterInfo, EnumNamesRoundTripAndUnknownNamesAreRejected) {
     EXPECT_EQ(EnumName(StateID::HitHardStateID), "HitHardStateID");
     EXPECT_FALSE(EnumFromName("BOGUS", i));
     EXPECT_EQ(i, HitDataIndexName::ULTIMATE_MOVE_LOSE);
+}
+
+// Start-up and every match load stat assets: each file is read once, until the asset cache is
+// cleared (a new engine, another data folder); a file that does not read stays an error.
+TEST(CharacterInfo, AStatAssetIsReadAgainOnlyAfterTheAssetCacheIsCleared) {
+    namespace fs = std::filesystem;
+    const std::string root = sky::Assets::Root();
+    fs::path dir = fs::temp_directory_path() / ("skystats_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "CharacterInfo");
+    auto write = [&](int maxHP) {
+        nlohmann::json j = Fixture();
+        j["maxHP"] = maxHP;
+        std::ofstream(dir / "CharacterInfo" / "Hero_0.json") << j.dump();
+    };
+    write(1000);
+    sky::Assets::SetRoot(dir.string());
+    auto hp = [] {
+        auto r = LoadCharacterInfo("Hero_0");
+        return r.ok() ? r.value().maxHP : -1;
+    };
+    EXPECT_EQ(hp(), 1000);
+    write(2000);
+    EXPECT_EQ(hp(), 1000);
+    sky::Assets::ClearCache();
+    EXPECT_EQ(hp(), 2000);
+    fs::remove(dir / "CharacterInfo" / "Hero_0.json");
+    sky::Assets::ClearCache();
+    auto gone = LoadCharacterInfo("Hero_0");
+    ASSERT_FALSE(gone.ok());
+    EXPECT_NE(gone.error().find("missing asset 'CharacterInfo/Hero_0'"), std::string::npos) << gone.error();
+    sky::Assets::SetRoot(root);
+    fs::remove_all(dir);
 }

@@ -95,6 +95,36 @@ TEST_F(AudioTest, PauseStopsTheClockAndDisablingStopsTheSound) {
     EXPECT_TRUE(engine->backend()->audio().history().back().loop);
 }
 
+// Finished voices make room for later ones: an old voice's id never reports a later sound,
+// stopping one voice leaves the others playing, and a long run of short sounds keeps only the
+// voices still sounding.
+TEST_F(AudioTest, FinishedVoicesMakeRoomWithoutMixingUpTheirIds) {
+    uitest::WriteWav(dir / "Audio" / "Tick.wav", 0.05f);
+    uitest::WriteWav(dir / "Audio" / "Hum.wav", 1.0f);
+    auto tick = sky::Assets::LoadClip("Audio/Tick"), hum = sky::Assets::LoadClip("Audio/Hum");
+    sky::RecordingAudio audio;
+    int first = audio.Play(tick, 1, 1, false);
+    int longOne = audio.Play(hum, 1, 1, false);
+    int looping = audio.Play(tick, 1, 1, true);
+    Steps(3); // 0.1 s: the first tick is over
+    int second = audio.Play(tick, 1, 1, false);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(audio.IsPlaying(first));
+    EXPECT_TRUE(audio.IsPlaying(second));
+    audio.Stop(longOne);
+    EXPECT_FALSE(audio.IsPlaying(longOne));
+    EXPECT_TRUE(audio.IsPlaying(looping));
+    EXPECT_TRUE(audio.IsPlaying(second));
+    EXPECT_FALSE(audio.IsPlaying(-1));
+    for (int i = 0; i < 50; ++i) {
+        audio.Play(tick, 1, 1, false);
+        Steps(2);
+    }
+    EXPECT_LE(audio.liveVoices(), 3u);
+    EXPECT_TRUE(audio.IsPlaying(looping));
+    EXPECT_EQ(audio.history().back().clip, "Audio/Tick");
+}
+
 TEST_F(AudioTest, OneShotsAndMuteAndMissingClips) {
     uitest::WriteWav(dir / "Audio" / "Click.wav", 0.3f);
     sky::AudioSource* s = Source("Audio/Missing");

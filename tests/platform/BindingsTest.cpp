@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/Bindings.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace {
@@ -22,6 +23,7 @@ protected:
         sky::Bindings::Load(path);
     }
     void TearDown() override {
+        sky::Files::Flush();
         sky::Bindings::Load("");
         std::filesystem::remove_all(dir);
         sky::Log::SetConsole(true);

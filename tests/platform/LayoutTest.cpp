@@ -1,4 +1,7 @@
 // Rectangles of widgets from anchors, pivots, positions, sizes and the node transform.
+#include <functional>
+
+#include "platform/Renderer.h"
 #include "tests/platform/UiFixture.h"
 
 namespace {
@@ -94,6 +97,72 @@ TEST_F(LayoutTest, ZeroOrNegativeSizesGiveAnEmptyRectThatHitsNothing) {
     flat->AddComponent<sky::Image>();
     flat->setLocalScale({0, 0, 1});
     EXPECT_EQ(sky::UI::RaycastAt({640, 360}), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Measures text as half its size per character and counts the measurements.
+struct MeasuringRenderer : sky::Renderer {
+    int measures = 0;
+    float scale = 1, drawnSize = 0;
+    void Clear(sky::Color) override {}
+    void SetBlend(sky::Blend) override {}
+    void DrawTriangles(const std::vector<sky::Vertex>&, const sky::Texture*, bool) override {}
+    void DrawText(const std::string&, Vec2, float size, sky::Color, sky::HAlign, sky::VAlign, bool) override {
+        drawnSize = size;
+    }
+    Vec2 MeasureText(const std::string& s, float size, bool) override {
+        ++measures;
+        return {0.5f * size * static_cast<float>(s.size()), size};
+    }
+    float TextScale() const override { return scale; }
+    std::shared_ptr<sky::Texture> LoadTexture(const std::string&) override { return nullptr; }
+    void SetClip(Rect) override {}
+};
+
+// A text that shrinks to fit is measured when it is laid out, not at every frame it is drawn, and
+// every change that can move its layout lays it out again, to the size a fresh text would take.
+TEST_F(LayoutTest, TextIsMeasuredWhenItChangesNotAtEveryFrame) {
+    auto* t = engine->CreateNode("Label")->AddComponent<sky::Text>();
+    t->text = "A rather long fighter name";
+    t->fontSize = 40;
+    t->minFontSize = 10;
+    sky::UIFrame f;
+    f.local = {0, 0, 200, 60};
+    MeasuringRenderer r;
+    t->Draw(r, f, 1);
+    EXPECT_LT(r.drawnSize, 40); // shrunk to fit
+    const int laidOut = r.measures;
+    for (int i = 0; i < 5; ++i)
+        t->Draw(r, f, 1);
+    EXPECT_EQ(r.measures, laidOut);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"text", [&] { t->text = "Short"; }},     {"box", [&] { f.local.w = 90; }},
+        {"font size", [&] { t->fontSize = 30; }}, {"smallest size", [&] { t->minFontSize = 20; }},
+        {"bold", [&] { t->bold = true; }},        {"text scale", [&] { r.scale = 2; }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        const int before = r.measures;
+        t->Draw(r, f, 1);
+        EXPECT_GT(r.measures, before) << c.what;
+        auto* fresh = engine->CreateNode("Fresh")->AddComponent<sky::Text>();
+        fresh->text = t->text;
+        fresh->fontSize = t->fontSize;
+        fresh->minFontSize = t->minFontSize;
+        fresh->bold = t->bold;
+        MeasuringRenderer other;
+        other.scale = r.scale;
+        fresh->Draw(other, f, 1);
+        EXPECT_FLOAT_EQ(r.drawnSize, other.drawnSize) << c.what;
+    }
 }
 
 } // namespace

@@ -119,6 +119,37 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsGoStale) {
     EXPECT_EQ(engine->activeScene()->roots().size(), 1u);
 }
 
+// GetComponent remembers each concrete type's answer: asked again, through a second base (at
+// another address inside the object) and for types the component is not, it must keep agreeing
+// with dynamic_cast.
+struct Mixin {
+    virtual ~Mixin() = default;
+    int tag = 7;
+};
+struct Derived : Probe, Mixin {};
+struct Other : Component {};
+
+TEST_F(Lifecycle, ComponentLookupsAgreeWithDynamicCastEveryTime) {
+    Node* n = engine->CreateNode("N");
+    auto* d = n->AddComponent<Derived>();
+    auto* o = n->AddComponent<Other>();
+    for (int round = 0; round < 3; ++round) {
+        for (Component* c : {static_cast<Component*>(d), static_cast<Component*>(o)}) {
+            EXPECT_EQ(ComponentCast<Probe>(c), dynamic_cast<Probe*>(c));
+            EXPECT_EQ(ComponentCast<Mixin>(c), dynamic_cast<Mixin*>(c));
+            EXPECT_EQ(ComponentCast<Derived>(c), dynamic_cast<Derived*>(c));
+            EXPECT_EQ(ComponentCast<const Mixin>(static_cast<const Component*>(c)),
+                      dynamic_cast<const Mixin*>(c));
+        }
+        ASSERT_NE(ComponentCast<Mixin>(d), nullptr);
+        EXPECT_EQ(ComponentCast<Mixin>(d)->tag, 7);
+        EXPECT_EQ(n->GetComponent<Probe>(), d);
+        EXPECT_EQ(n->GetComponent<Other>(), o);
+        EXPECT_EQ(n->GetComponents<Component>().size(), 2u);
+    }
+    EXPECT_EQ(ComponentCast<Probe>(static_cast<Component*>(nullptr)), nullptr);
+}
+
 TEST_F(Lifecycle, DestroyedFlagIsImmediateAndDestroyedComponentsStopUpdating) {
     Node* n = engine->CreateNode("N");
     Probe* p = AddProbe(n, "x");

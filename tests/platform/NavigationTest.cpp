@@ -91,6 +91,29 @@ TEST_F(NavigationTest, ADialogAboveTakesTheFocusAndGivesItBack) {
     EXPECT_EQ(sky::UI::FocusedWidget(), buttons["START"]);
 }
 
+// A fight's canvas has only buttons for the pointer: nothing takes the focus, frame after frame.
+// The moment a screen with a primary button appears it has the focus, and a focused button that
+// slides off the screen gives it up.
+TEST_F(NavigationTest, FocusFollowsScreensThatComeAndGo) {
+    sky::Button* pause = ButtonAt(canvasNode, "Pause", {560, 300}, {80, 80}, &clicks);
+    pause->navigable = false;
+    Steps(10);
+    EXPECT_EQ(sky::UI::FocusedWidget(), nullptr);
+    Menu();
+    Steps(1);
+    EXPECT_EQ(sky::UI::FocusedWidget(), buttons["START"]);
+    Press("UI_DOWN");
+    ASSERT_EQ(sky::UI::FocusedWidget(), buttons["A"]);
+    buttons["A"]->node()->GetComponent<sky::RectTransform>()->anchoredPosition = {-2000,
+                                                                                  60}; // parked off-screen
+    Steps(1);
+    EXPECT_EQ(sky::UI::FocusedWidget(), buttons["START"]);
+    buttons["START"]->interactable = false;
+    Steps(1);
+    EXPECT_NE(sky::UI::FocusedWidget(), buttons["START"]);
+    EXPECT_NE(sky::UI::FocusedWidget(), nullptr);
+}
+
 TEST_F(NavigationTest, TheMouseHidesTheFocusAndTheNextKeyOnlyShowsIt) {
     Menu();
     Steps(10);

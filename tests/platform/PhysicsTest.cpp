@@ -50,6 +50,13 @@ TEST_F(Physics, MasksLayersDisabledAndInactiveCollidersFilterResultsSortedByDist
     EXPECT_EQ(hits[0].node()->name(), "Near");
     EXPECT_EQ(hits[1].node()->name(), "Mid");
     EXPECT_EQ(hits[2].node()->name(), "Far");
+    // Into a list kept between frames: the same hits, whatever the list held before.
+    std::vector<RaycastHit2D> kept;
+    Physics2D::RaycastAll({0, 0}, {1, 0}, 100, LayerBit(9), kept);
+    Physics2D::RaycastAll({0, 0}, {1, 0}, 100, LayerBit(3), kept);
+    ASSERT_EQ(kept.size(), hits.size());
+    for (size_t i = 0; i < hits.size(); ++i)
+        EXPECT_EQ(kept[i].collider, hits[i].collider) << i;
     EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 100, LayerBit(9)).node()->name(), "OtherLayer");
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 100, LayerBit(4)));
     off->SetEnabled(true);

@@ -142,6 +142,85 @@ TEST_F(Skeletons, BrokenDataIsReportedWithTheFileAndTheKey) {
     }
 }
 
+// Skins and animations are made while the file is read; the result must not depend on the order
+// the file gives its parts in, and a key given twice means its last value, as in any JSON reader.
+TEST_F(Skeletons, ReadsTheSameWhateverTheOrderOfItsParts) {
+    const std::string bones = R"("bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 10}])";
+    const std::string slots = R"("slots": [{"name": "body", "bone": "root", "attachment": "body"},
+                                          {"name": "fist", "bone": "arm", "attachment": "fist"}])";
+    const std::string gold = R"("gold": {"body": {"body": {"type": "box", "width": 20, "height": 40,
+                                                           "color": "#ffd000"}}})";
+    const std::string skins =
+        R"("skins": {"default": {"body": {"body": {"type": "box", "width": 20, "height": 40}},
+                                 "fist": {"fist": {"type": "ellipse", "x": 5, "width": 10, "height": 10}}}, )" +
+        gold + "}";
+    const std::string oldGold = R"("gold": {"fist": {"fist": {"type": "box", "width": 99, "height": 1}}})";
+    const std::string anims =
+        R"("animations": {"punch": {"duration": 0.5,
+             "bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 90}]}},
+             "slots": {"fist": {"color": [{"time": 0, "color": "#ffffff"}, {"time": 0.5, "color": "#ff0000"}]}}}})";
+    const std::string oldAnims = R"("animations": {"kick": {"duration": 1}})";
+    auto doc = [](std::initializer_list<std::string> parts) {
+        std::string out = "{";
+        for (const std::string& p : parts)
+            out += (out.size() > 1 ? ", " : "") + p;
+        return out + "}";
+    };
+    // The pieces drawn 8 frames into a punch in the gold skin, and whether a kick exists.
+    int n = 0;
+    auto pose = [&](const std::string& text) {
+        std::string path = "Skeletons/Order" + std::to_string(n++);
+        Write(path, text);
+        auto* s = engine->CreateNode("N")->AddComponent<SkeletonAnimation>();
+        s->skeletonData = path;
+        std::vector<float> out;
+        if (!s->Load() || !s->SetSkin("gold") || !s->SetAnimation(0, "punch", false)) return out;
+        Steps(8);
+        for (const PosePiece& p : s->CapturePose()) {
+            out.insert(out.end(), {p.color.r, p.color.g, p.color.b, p.color.a});
+            for (Vec2 q : p.WorldPoints())
+                out.insert(out.end(), {q.x, q.y});
+        }
+        out.push_back(s->HasAnimation("kick") ? 1.0f : 0.0f);
+        return out;
+    };
+    // Parts that come before the bones and slots they name are read after the whole file.
+    const std::vector<float> plain = pose(doc({anims, skins, slots, bones}));
+    ASSERT_FALSE(plain.empty()) << (logged.empty() ? "" : logged.back());
+    const std::string repeatedSkin =
+        skins.substr(0, skins.size() - gold.size() - 1) + oldGold + ", " + gold + "}";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"in the usual order", doc({bones, slots, skins, anims})},
+        {"skins before slots", doc({bones, skins, slots, anims})},
+        {"a skin given twice", doc({bones, slots, repeatedSkin, anims})},
+        {"the animations given twice", doc({bones, slots, skins, oldAnims, anims})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pose(c.text), plain) << c.what;
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
+// A skeleton is read once; a cleared asset cache reads the file again.
+TEST_F(Skeletons, TheFileIsReadAgainOnlyAfterTheAssetCacheIsCleared) {
+    Make();
+    Write("Skeletons/Puppet", R"({"bones": [{"name": "root"}], "animations": {"wave": {"duration": 1}}})");
+    auto load = [this] {
+        auto* s = engine->CreateNode("Again")->AddComponent<SkeletonAnimation>();
+        s->skeletonData = "Skeletons/Puppet";
+        EXPECT_TRUE(s->Load());
+        return s;
+    };
+    EXPECT_TRUE(load()->HasAnimation("punch"));
+    Assets::ClearCache();
+    SkeletonAnimation* fresh = load();
+    EXPECT_TRUE(fresh->HasAnimation("wave"));
+    EXPECT_FALSE(fresh->HasAnimation("punch"));
+}
+
 namespace {
 // Records what the scene renderer draws, to check its order.
 struct RecordingRenderer : Renderer {

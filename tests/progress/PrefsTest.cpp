@@ -144,6 +144,11 @@ TEST(CrashSafety, ARecordSavedInALoopIsWholeAfterEveryKill) {
     store.mMandatory.clear();
     counter.RegisterSaveData();
     const std::string storeName = SaveGameManager::MANDATORY_SAVE_NAME;
+    // The children are forked from a process whose background writer has a worker thread; theirs
+    // have none until they start their own.
+    ASSERT_TRUE(sky::Prefs::Save());
+    ASSERT_TRUE(sky::Files::Flush());
+    int roundsWithARecord = 0;
 
     for (int round = 0; round < 50; ++round) {
         pid_t child = fork();
@@ -172,6 +177,7 @@ TEST(CrashSafety, ARecordSavedInALoopIsWholeAfterEveryKill) {
         for (const std::string& name : {storeName, "_" + storeName}) {
             std::string bytes;
             if (!sky::Files::Read(name, bytes)) continue;
+            roundsWithARecord += name == storeName;
             SaveGameManager::SimpleEncrypt(bytes);
             auto entries = SaveGameManager::DecodeGroup(bytes);
             ASSERT_TRUE(entries) << name << " torn in round " << round;
@@ -181,5 +187,6 @@ TEST(CrashSafety, ARecordSavedInALoopIsWholeAfterEveryKill) {
             EXPECT_EQ(j["list"].size(), size_t(j["n"].get<int>() % 60)) << name;
         }
     }
+    EXPECT_GT(roundsWithARecord, 0); // the children's saves did reach the disk
     store.mMandatory.clear();
 }

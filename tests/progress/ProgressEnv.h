@@ -59,7 +59,10 @@ public:
         for (int i = 0, n = int(seconds * 30 + 0.5); i < n; ++i)
             engine->Step(1.0f / 30);
     }
-    std::vector<nlohmann::json> EventsOf(const std::string& type) const {
+    // The events so far, with those of the saves that are still being written.
+    std::vector<nlohmann::json> EventsOf(const std::string& type) {
+        sky::Files::AwaitAllWrites();
+        sky::Files::CollectFinishedWrites();
         std::vector<nlohmann::json> out;
         for (const auto& e : events)
             if (e["type"] == type) out.push_back(e);

@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "platform/Device.h"
+#include "platform/Events.h"
 #include "platform/Files.h"
 #include "progress/SaveGameManager.h"
+#include "tests/platform/HeldWriter.h"
 #include "tests/progress/TempHome.h"
 
 namespace {
@@ -76,6 +78,7 @@ TEST_F(SaveStoreTest, WritesBothParticipantsInRegistrationOrderScrambledWithTheD
 TEST_F(SaveStoreTest, KeepsThePreviousContentInTheBackupAndFallsBackToIt) {
     gift.text = "old";
     store.Save(true, false);
+    sky::Files::AwaitAllWrites(); // on disk before the next save (else the two are written as one)
     gift.text = "new";
     store.Save(true, false);
     EXPECT_NE(Plain(current).find("new"), std::string::npos);
@@ -149,12 +152,18 @@ TEST_F(SaveStoreTest, ASaveThatCannotBeWrittenSaysSo) {
     EXPECT_TRUE(store.Save(false, true)); // the optional group has nobody: nothing to write
     TempHome::Put(home.data() + "/" + current + "/blocker", "x");
     TempHome::Put(home.data() + "/" + backup + "/blocker", "x");
+    // The write happens in the background: the failure reaches Flush, the next save, and a save
+    // that waits for the disk.
+    store.Save(true, false);
+    EXPECT_FALSE(sky::Files::Flush());
     EXPECT_FALSE(store.Save(true, false));
+    EXPECT_FALSE(store.SaveAndWait(true, false));
 }
 
 TEST_F(SaveStoreTest, AFileThatDoesNotReadBackIsKeptAsideAndTheBackupIsUsed) {
     gift.text = "good";
     store.Save(true, false);
+    sky::Files::AwaitAllWrites();
     gift.text = "newest";
     store.Save(true, false);
     const std::string garbage = "\x01\x02 not a store file";
@@ -197,4 +206,26 @@ TEST(SaveStoreFormat, DecodesOnlyMatchingListsOfTexts) {
     for (const char* bad : {"", "[]", R"({"_keys":["a"]})", R"({"_keys":["a"],"_values":[]})",
                             R"({"_keys":["a"],"_values":[1]})", R"({"_keys":"a","_values":"b"})"})
         EXPECT_FALSE(SaveGameManager::DecodeGroup(bad)) << bad;
+}
+
+// The store's own reads wait for its writes, and the "save" event comes once the file is on disk,
+// on the thread that runs the frames.
+TEST_F(SaveStoreTest, ALoadRightAfterASaveSeesItAndTheSaveEventWaitsForTheDisk) {
+    std::vector<std::string> saved;
+    int listener =
+        sky::Events::AddListener("save", [&](const nlohmann::json& e) { saved.push_back(e["key"]); });
+    {
+        HeldWriter held;
+        gift.text = "fresh";
+        ASSERT_TRUE(store.Save(true, false));
+        ASSERT_TRUE(held.WaitUntilHeld());
+        sky::Files::CollectFinishedWrites();
+        EXPECT_TRUE(saved.empty());
+        held.ReleaseSoon();
+        store.Load(true, false);
+        EXPECT_EQ(gift.received, R"({"text":"fresh"})");
+    }
+    sky::Files::CollectFinishedWrites();
+    EXPECT_EQ(saved, std::vector<std::string>{current});
+    sky::Events::RemoveListener(listener);
 }

@@ -1,5 +1,7 @@
 // A temporary home folder for one test. Without an engine, the device services find it through
 // XDG_DATA_HOME (home = "<dir>/skyclash"); a test that makes an engine passes home() as homeDir.
+// Its helpers read and write the folder directly, so they first wait for the background writes;
+// at the end the callbacks of the last writes run, so none is left for the next test.
 #pragma once
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Prefs.h"
 
 class TempHome {
@@ -25,6 +28,7 @@ public:
         sky::Prefs::Close();
     }
     ~TempHome() {
+        sky::Files::Flush();
         sky::Prefs::Close();
         if (hadOld_)
             setenv("XDG_DATA_HOME", old_.c_str(), 1);
@@ -40,17 +44,20 @@ public:
     std::string data() const { return home() + "/data"; }
 
     static std::string Slurp(const std::string& path) {
+        sky::Files::AwaitAllWrites();
         std::ifstream in(path, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
     }
     static void Put(const std::string& path, const std::string& bytes) {
+        sky::Files::AwaitAllWrites();
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
     }
     // Paths of the files in a folder whose name starts with `prefix`, sorted.
     static std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix) {
+        sky::Files::AwaitAllWrites();
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(dir))
             if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path().string());
