@@ -3,25 +3,26 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define SKY_BLOCKS_PASS_THROUGH 1
+#define SKY_BLOCKS_POISON 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define SKY_BLOCKS_PASS_THROUGH 1
+#define SKY_BLOCKS_POISON 1
 #endif
+#endif
+
+#ifdef SKY_BLOCKS_POISON
+#include <sanitizer/asan_interface.h>
+// A kept block is poisoned while it waits, past the link to the next kept block (the leak checker
+// follows only links it can read), so the address sanitizer still reports a use of an object after
+// it was freed, and the tests run the same reuse as the game.
+#define SKY_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define SKY_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define SKY_POISON(p, n) ((void)(p), (void)(n))
+#define SKY_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
 namespace sky::blocks {
-
-#ifdef SKY_BLOCKS_PASS_THROUGH
-
-void* Take(size_t bytes) {
-    return ::operator new(bytes);
-}
-void Give(void* p, size_t) noexcept {
-    ::operator delete(p);
-}
-
-#else
 
 namespace {
 
@@ -57,6 +58,7 @@ void* Take(size_t bytes) {
     if (c >= kClasses) return ::operator new(bytes);
     Lists& l = L();
     if (FreeBlock* b = l.head[c]) {
+        SKY_UNPOISON(b + 1, (c + 1) * kGranule - sizeof(FreeBlock));
         l.head[c] = b->next;
         --l.count[c];
         return b;
@@ -81,8 +83,7 @@ void Give(void* p, size_t bytes) noexcept {
     b->next = l.head[c];
     l.head[c] = b;
     ++l.count[c];
+    SKY_POISON(b + 1, (c + 1) * kGranule - sizeof(FreeBlock));
 }
-
-#endif
 
 } // namespace sky::blocks

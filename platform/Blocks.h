@@ -1,7 +1,8 @@
 // Memory blocks kept for reuse once freed, by size class, for objects made and dropped every few
 // frames (routine frames and slots, tweens): once a few have been made, making another does not
-// ask the heap. Each thread keeps its own blocks. Large blocks go straight to the heap, and so does
-// everything under the address sanitizer, so it still sees every use after free.
+// ask the heap. Each thread keeps its own blocks. Large blocks go straight to the heap. Under the
+// address sanitizer a kept block is poisoned until it is taken again, so a use after free is still
+// reported.
 #pragma once
 #include <cstddef>
 #include <memory>

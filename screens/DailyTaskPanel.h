@@ -14,7 +14,7 @@ public:
     sky::Button* BTN_DAILY_TASK_X2 = nullptr;
     sky::Button* BTN_DAILY_TASK_REFRESH = nullptr;
     float posY = -330; // below the top bar, so the balances stay in view
-    float hidePosX = 210;
+    float hidePosX = 230; // clear of the screen edge with its frame and shadow
     float showPosX = -210;
     float showTime = 0.3f;
     bool isSetup = false;

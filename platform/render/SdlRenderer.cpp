@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/Log.h"
+#include "platform/SdlLibrary.h"
 #include "platform/render/Png.h"
 
 namespace sky {
@@ -38,29 +39,14 @@ struct TtfApi {
 };
 TtfApi ttf;
 
-// Opens the library once (kept open for the life of the process); false and `error` when it or one
-// of its functions is missing.
+// Opens the library once; false and `error` when it or one of its functions is missing.
 bool LoadTtf(std::string& error) {
-    static std::string failure;
-    static const bool loaded = [] {
-        void* lib = SDL_LoadObject("libSDL2_ttf-2.0.so.0");
-        if (!lib) {
-            failure = SDL_GetError();
-            return false;
-        }
-        bool ok = true;
-#define SKY_TTF_FIND(name)                                                                                   \
-    if (ok) {                                                                                                \
-        ttf.name = reinterpret_cast<decltype(&::name)>(SDL_LoadFunction(lib, #name));                        \
-        ok = ttf.name != nullptr;                                                                            \
-    }
-        SKY_TTF_FUNCTIONS(SKY_TTF_FIND)
-#undef SKY_TTF_FIND
-        if (!ok) failure = SDL_GetError();
-        return ok;
-    }();
-    if (!loaded) error = "SDL_ttf is not available: " + failure;
-    return loaded;
+#define SKY_TTF_SLOT(name) SKY_SDL_SLOT(ttf, name),
+    static const std::optional<std::string> failure =
+        OpenSdlLibrary("libSDL2_ttf-2.0.so.0", {SKY_TTF_FUNCTIONS(SKY_TTF_SLOT)});
+#undef SKY_TTF_SLOT
+    if (failure) error = "SDL_ttf is not available: " + *failure;
+    return !failure;
 }
 #define SKY_TTF(name) ttf.name
 #endif

@@ -13,6 +13,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SdlLibrary.h"
 
 namespace sky {
 
@@ -50,29 +51,14 @@ struct MixerApi {
 };
 MixerApi mixer;
 
-// Opens the library once (kept open for the life of the process); false and `error` when it or one
-// of its functions is missing.
+// Opens the library once; false and `error` when it or one of its functions is missing.
 bool LoadMixer(std::string& error) {
-    static std::string failure;
-    static const bool loaded = [] {
-        void* lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
-        if (!lib) {
-            failure = SDL_GetError();
-            return false;
-        }
-        bool ok = true;
-#define SKY_MIX_FIND(name)                                                                                   \
-    if (ok) {                                                                                                \
-        mixer.name = reinterpret_cast<decltype(&::name)>(SDL_LoadFunction(lib, #name));                      \
-        ok = mixer.name != nullptr;                                                                          \
-    }
-        SKY_MIX_FUNCTIONS(SKY_MIX_FIND)
-#undef SKY_MIX_FIND
-        if (!ok) failure = SDL_GetError();
-        return ok;
-    }();
-    if (!loaded) error = "SDL_mixer is not available: " + failure;
-    return loaded;
+#define SKY_MIX_SLOT(name) SKY_SDL_SLOT(mixer, name),
+    static const std::optional<std::string> failure =
+        OpenSdlLibrary("libSDL2_mixer-2.0.so.0", {SKY_MIX_FUNCTIONS(SKY_MIX_SLOT)});
+#undef SKY_MIX_SLOT
+    if (failure) error = "SDL_mixer is not available: " + *failure;
+    return !failure;
 }
 #define SKY_MIX(name) mixer.name
 #endif

@@ -33,7 +33,7 @@ TEST_F(PanelTest, RowsShowProgressCappedAtTheTargetAndClaimPaysOnceDoubledWhileT
     Count(2, 1);
     dm->saveData.doubleDailyTaskReward = true;
     EXPECT_TRUE(panel->CheckDailyTask());
-    EXPECT_EQ(panel->GetComponent<sky::RectTransform>()->anchoredPosition.x, 210);
+    EXPECT_EQ(panel->GetComponent<sky::RectTransform>()->anchoredPosition.x, 230); // hidden, clear of the edge
     EXPECT_EQ(Row(0)->LBL_TASK_DESCRIPTION->text, "Fight 3 VERSUS matches");
     EXPECT_EQ(Row(0)->LBL_TASK_PROGRESS->text, "PROGRESS: 3/3");
     EXPECT_EQ(Row(0)->LBL_REWARD->text, "x40");
