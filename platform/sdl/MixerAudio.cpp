@@ -13,6 +13,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/RecordingAudio.h"
 #include "platform/SdlLibrary.h"
 
 namespace sky {
@@ -114,6 +115,11 @@ private:
 };
 } // namespace
 
+std::unique_ptr<AudioBackend> MixerAudio::OpenOrSilent() {
+    if (auto mixer = Open()) return mixer;
+    return std::make_unique<RecordingAudio>();
+}
+
 std::unique_ptr<MixerAudio> MixerAudio::Open() {
     std::string error;
     {
@@ -150,38 +156,6 @@ MixerAudio::~MixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-namespace {
-// Seconds of sound in a PCM WAV file, read from its header; negative when it is not one.
-float WavSeconds(const std::string& file) {
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) return -1;
-    float seconds = -1;
-    Uint8 h[12];
-    if (SDL_RWread(rw, h, 1, 12) == 12 && std::memcmp(h, "RIFF", 4) == 0 &&
-        std::memcmp(h + 8, "WAVE", 4) == 0) {
-        Uint32 bytesPerSecond = 0;
-        Uint8 c[8];
-        while (SDL_RWread(rw, c, 1, 8) == 8) {
-            Uint32 size = c[4] | c[5] << 8 | c[6] << 16 | static_cast<Uint32>(c[7]) << 24;
-            if (std::memcmp(c, "fmt ", 4) == 0 && size >= 16) {
-                Uint8 f[16];
-                if (SDL_RWread(rw, f, 1, 16) != 16) break;
-                if ((f[0] | f[1] << 8) != 1) break; // PCM only
-                bytesPerSecond = f[8] | f[9] << 8 | f[10] << 16 | static_cast<Uint32>(f[11]) << 24;
-                size -= 16;
-            } else if (std::memcmp(c, "data", 4) == 0) {
-                if (bytesPerSecond > 0)
-                    seconds = static_cast<float>(size) / static_cast<float>(bytesPerSecond);
-                break;
-            }
-            if (SDL_RWseek(rw, size + (size & 1), RW_SEEK_CUR) < 0) break;
-        }
-    }
-    SDL_RWclose(rw);
-    return seconds;
-}
-} // namespace
-
 std::shared_ptr<AudioClip> MixerAudio::LoadClip(const std::string& file, const std::string& name) {
     auto c = std::make_shared<ClipData>();
     c->name = name;
@@ -191,7 +165,7 @@ std::shared_ptr<AudioClip> MixerAudio::LoadClip(const std::string& file, const s
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     Sint64 bytes = rw ? SDL_RWsize(rw) : -1;
     if (rw) SDL_RWclose(rw);
-    float seconds = bytes >= kDeferBytes ? WavSeconds(file) : -1;
+    float seconds = bytes >= kDeferBytes ? WavSeconds(file).value_or(-1.0f) : -1.0f;
     if (seconds >= 0) {
         c->deferred = true;
         c->length = seconds;

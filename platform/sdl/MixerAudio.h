@@ -16,6 +16,9 @@ class MixerAudio : public AudioBackend {
 public:
     // nullptr (with the reason logged) when no sound device opens.
     static std::unique_ptr<MixerAudio> Open();
+    // The mixer, or, when no sound device opens, audio that plays nothing and records what would
+    // have played (the game runs on silent).
+    static std::unique_ptr<AudioBackend> OpenOrSilent();
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;

@@ -14,7 +14,6 @@
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/RecordingAudio.h"
 #include "platform/render/Png.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlInput.h"
@@ -57,8 +56,7 @@ private:
 class SdlBackend : public Backend, SdlWindow {
 public:
     SdlBackend(SDL_Window* w, SDL_Renderer* r) : SdlWindow(w, r), haptics_(input_) {
-        audio_ = MixerAudio::Open();
-        if (!audio_) audio_ = std::make_unique<RecordingAudio>();
+        audio_ = MixerAudio::OpenOrSilent();
     }
 
     RenderTarget& render() override { return *this; }

@@ -15,7 +15,6 @@
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/RecordingAudio.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -50,10 +49,7 @@ public:
 
 class WebBackend : public Backend, SdlWindow {
 public:
-    WebBackend(SDL_Window* w, SDL_Renderer* r) : SdlWindow(w, r) {
-        audio_ = MixerAudio::Open();
-        if (!audio_) audio_ = std::make_unique<RecordingAudio>();
-    }
+    WebBackend(SDL_Window* w, SDL_Renderer* r) : SdlWindow(w, r) { audio_ = MixerAudio::OpenOrSilent(); }
 
     RenderTarget& render() override { return *this; }
     InputSource& input() override { return *this; }

@@ -19,20 +19,15 @@
 #include <vector>
 
 #include "progress/SaveGameManager.h"
+#include "tests/app/GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBinary = std::string(SKYCLASH_BINARY_DIR) + "/skyclash";
+using apptest::ReadAll;
 const std::string kData = std::string(SKYCLASH_TEST_FIXTURES) + "/../../data";
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 void WriteAll(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -173,22 +168,10 @@ const Row kRows[] = {
 
 class CorruptFile : public ::testing::TestWithParam<size_t> {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("skyclash-matrix-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     int Run(const std::string& args) {
-        std::string cmd = kBinary + " --headless " + args + " >" + (dir / "out.txt").string() + " 2>" +
-                          (dir / "err.txt").string();
-        int status = std::system(cmd.c_str());
-        err = ReadAll(dir / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        apptest::GameRun run = apptest::RunGame("--headless " + args, dir);
+        err = run.err;
+        return run.status;
     }
     // Does some file under `root` hold these bytes (or, for a record kept aside inside the
     // preference file, this text)?
@@ -201,7 +184,8 @@ protected:
         }
         return false;
     }
-    fs::path dir;
+    apptest::TestFolder folder{"skyclash-matrix-" + std::to_string(GetParam())};
+    const fs::path& dir = folder.path();
     std::string err;
 };
 

@@ -17,35 +17,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBinary = std::string(SKYCLASH_BINARY_DIR) + "/skyclash";
 const std::string kScripts = std::string(SKYCLASH_TEST_FIXTURES) + "/desktop/";
 
 class DesktopFlow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("skyclash-desktop-" + std::to_string(getpid()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     // Runs a script; returns the screen events ("view MenuView", "dialog X", "closed X",
     // "scene N") in order, and the final dump.
     std::vector<std::string> Run(const std::string& script, int frames) {
-        std::string cmd = kBinary + " --headless --home " + (dir / "home").string() + " --frames " +
-                          std::to_string(frames) + " --script " + kScripts + script + " --events " +
-                          (dir / "events.jsonl").string() + " --dump " + (dir / "dump.json").string() +
-                          " 2>" + (dir / "err.txt").string();
-        int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+        std::string args = "--headless --home " + (dir / "home").string() + " --frames " +
+                           std::to_string(frames) + " --script " + kScripts + script + " --events " +
+                           (dir / "events.jsonl").string() + " --dump " + (dir / "dump.json").string();
+        apptest::GameRun run = apptest::RunGame(args, dir);
+        EXPECT_EQ(run.status, 0) << args;
+        errors = run.err;
         std::vector<std::string> out;
         std::ifstream in(dir / "events.jsonl");
         std::string line;
@@ -59,13 +49,10 @@ protected:
         }
         std::ifstream d(dir / "dump.json");
         dump = nlohmann::json::parse(d, nullptr, false);
-        std::ifstream err(dir / "err.txt");
-        std::stringstream ss;
-        ss << err.rdbuf();
-        errors = ss.str();
         return out;
     }
-    fs::path dir;
+    apptest::TestFolder folder{"skyclash-desktop-" + apptest::TestName()};
+    const fs::path& dir = folder.path();
     nlohmann::json dump;
     std::string errors;
 };

@@ -15,19 +15,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBinary = std::string(SKYCLASH_BINARY_DIR) + "/skyclash";
+using apptest::ReadAll;
 const std::string kFixtures = std::string(SKYCLASH_TEST_FIXTURES);
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::vector<nlohmann::json> JsonLines(const std::string& text) {
     std::vector<nlohmann::json> out;
@@ -40,25 +35,12 @@ std::vector<nlohmann::json> JsonLines(const std::string& text) {
 
 class HeadlessRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("skyclash-app-" + std::to_string(::getpid()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     // Runs the program; fills out/err; returns the exit status.
     int Run(const std::string& args) {
-        std::string cmd =
-            kBinary + " " + args + " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
-        int status = std::system(cmd.c_str());
-        out = ReadAll(dir / "out.txt");
-        err = ReadAll(dir / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        apptest::GameRun run = apptest::RunGame(args, dir);
+        out = run.out;
+        err = run.err;
+        return run.status;
     }
     std::string Home(const char* name) { return "--home " + (dir / name).string(); }
     std::string Dir(const char* name) {
@@ -75,7 +57,8 @@ protected:
             if (e["type"] == type && e.contains(field) && e[field] == value) return e["frame"].get<int64_t>();
         return -1;
     }
-    fs::path dir;
+    apptest::TestFolder folder{"skyclash-app-" + apptest::TestName()};
+    const fs::path& dir = folder.path();
     std::string out, err;
 };
 

@@ -21,7 +21,18 @@
 
 namespace {
 
-class UtilityTest : public screenstest::MenuScreensTest {};
+class UtilityTest : public screenstest::MenuScreensTest {
+protected:
+    // The gift-code dialog opened from the settings, asking `server`; nullptr when it did not open.
+    GiftCodeDialog* OpenGiftDialog(const testing_support::GiftServer& server) {
+        GiftCodeManager::SetBaseUrl(server.base());
+        GiftCodeManager::I()->RegisterSaveData();
+        SaveGameManager::I().Load(true, true);
+        auto* v = Show<SettingView>(ViewIndex::SettingView);
+        if (!Tap(v->node(), "Panel/BtnGift")) return nullptr;
+        return dynamic_cast<GiftCodeDialog*>(DialogManager::CurrentDialog());
+    }
+};
 
 TEST_F(UtilityTest, SettingsSwitchesAreStoredAndTheClickIsHeardOnlyWithSoundOn) {
     auto* v = Show<SettingView>(ViewIndex::SettingView);
@@ -94,13 +105,8 @@ using testing_support::GiftServer;
 TEST_F(UtilityTest, GiftCodesThroughTheDialogReportEachResultAndEmptyTheField) {
     GiftServer server;
     ASSERT_GT(server.port(), 0) << "the python3 gift server did not start";
-    GiftCodeManager::SetBaseUrl("http://127.0.0.1:" + std::to_string(server.port()) + "/raw/");
     GiftCodeManager::sTimeoutSeconds = 3;
-    GiftCodeManager::I()->RegisterSaveData();
-    SaveGameManager::I().Load(true, true);
-    auto* v = Show<SettingView>(ViewIndex::SettingView);
-    ASSERT_TRUE(Tap(v->node(), "Panel/BtnGift"));
-    auto* d = dynamic_cast<GiftCodeDialog*>(DialogManager::CurrentDialog());
+    auto* d = OpenGiftDialog(server);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->DeviceIDText->text, "User ID: " + GiftCodeManager::I()->GetShortUDID());
 
@@ -137,12 +143,7 @@ TEST_F(UtilityTest, GiftCodesThroughTheDialogReportEachResultAndEmptyTheField) {
 TEST_F(UtilityTest, TheCodeFieldTakesWhatIsTypedAndAWrongLengthSendsNothing) {
     GiftServer server;
     ASSERT_GT(server.port(), 0) << "the python3 gift server did not start";
-    GiftCodeManager::SetBaseUrl(server.base());
-    GiftCodeManager::I()->RegisterSaveData();
-    SaveGameManager::I().Load(true, true);
-    auto* v = Show<SettingView>(ViewIndex::SettingView);
-    ASSERT_TRUE(Tap(v->node(), "Panel/BtnGift"));
-    auto* d = dynamic_cast<GiftCodeDialog*>(DialogManager::CurrentDialog());
+    auto* d = OpenGiftDialog(server);
     ASSERT_NE(d, nullptr);
     // The field has the keyboard as the dialog opens; nine typed characters stay nine.
     ASSERT_EQ(sky::UI::FocusedTextInput(), d->GiftCodeField);

@@ -1,0 +1,71 @@
+// The game run as a separate process from a test: a folder of the test's own and one run of the
+// program with its output captured.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+namespace apptest {
+
+namespace fs = std::filesystem;
+
+inline const std::string kBinary = std::string(SKYCLASH_BINARY_DIR) + "/skyclash";
+
+inline std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// An empty folder for one test under the system's temporary folder, removed with the object. Its
+// name carries the process id, so two test runs side by side never share one.
+class TestFolder {
+public:
+    explicit TestFolder(const std::string& name)
+        : path_(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TestFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// The name of the running test, for a folder of its own.
+inline std::string TestName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+struct GameRun {
+    int status = -1; // the exit status; -1 when the program did not exit normally
+    std::string out, err;
+};
+
+// Runs the game with `args`, its standard output and error kept in files under `dir`.
+inline GameRun RunGame(const std::string& args, const fs::path& dir) {
+    std::string cmd =
+        kBinary + " " + args + " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+    int status = std::system(cmd.c_str());
+    GameRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadAll(dir / "out.txt");
+    run.err = ReadAll(dir / "err.txt");
+    return run;
+}
+
+} // namespace apptest
