@@ -56,42 +56,51 @@ struct Candidate {
     bool primary;
 };
 
+Vec2 Centre(const Rect& r) {
+    return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
+// The widget node `n` offers the focus, under its groups' state `s` and with its canvas rectangle
+// `r`: its first Button when that is enabled, navigable and clickable, else a usable Slider.
+// nullptr when it offers none, or is hidden, empty, parked off-screen (a view being set up) or
+// covered by a dialog or panel above it. `primary` (when given) tells whether it is the screen's
+// primary button.
+Component* Offered(Node* n, const GroupState& s, const Rect& r, bool* primary) {
+    if (s.alpha <= 0.01f || !s.interactable || !s.blocksRaycasts) return nullptr;
+    Component* w = nullptr;
+    bool isPrimary = false;
+    if (auto* b = n->GetComponent<Button>(); b && b->enabled() && b->navigable && b->IsClickable()) {
+        w = b;
+        isPrimary = b->primary;
+    } else if (auto* sl = n->GetComponent<Slider>(); sl && sl->IsUsable()) {
+        w = sl;
+    }
+    if (!w) return nullptr;
+    const Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
+    if (r.w <= 1 || r.h <= 1 || r.x >= screen.w || r.y >= screen.h || r.x + r.w <= 0 || r.y + r.h <= 0)
+        return nullptr;
+    Vec2 c = Centre(r);
+    if (c.x < 0 || c.y < 0 || c.x > screen.w || c.y > screen.h) return nullptr;
+    if (HandlerAt(c) != w) return nullptr;
+    if (primary) *primary = isPrimary;
+    return w;
+}
+
 // Into `out` (cleared first): navigation asks every frame, so its lists are kept between frames.
 void Collect(std::vector<Candidate>& out) {
     out.clear();
-    const Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
     static auto& canvases = *new std::vector<Canvas*>; // never destroyed (navigation may run at exit)
     Canvases(canvases);
     for (Canvas* cv : canvases) {
         Walk(
             cv->node(),
             [&](Node* n, const UIFrame& f, const GroupState& s) {
-                if (s.alpha <= 0.01f || !s.interactable || !s.blocksRaycasts) return;
-                Component* w = nullptr;
                 bool primary = false;
-                if (auto* b = n->GetComponent<Button>();
-                    b && b->enabled() && b->navigable && b->IsClickable()) {
-                    w = b;
-                    primary = b->primary;
-                } else if (auto* sl = n->GetComponent<Slider>(); sl && sl->IsUsable()) {
-                    w = sl;
-                }
-                if (!w) return;
                 Rect r = f.CanvasBounds();
-                if (r.w <= 1 || r.h <= 1 || r.x >= screen.w || r.y >= screen.h || r.x + r.w <= 0 ||
-                    r.y + r.h <= 0)
-                    return; // parked off-screen (a view being set up) or empty
-                Vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-                if (c.x < 0 || c.y < 0 || c.x > screen.w || c.y > screen.h) return;
-                if (HandlerAt(c) != w) return; // covered by a dialog or panel above it
-                out.push_back({w, r, primary});
+                if (Component* w = Offered(n, s, r, &primary)) out.push_back({w, r, primary});
             },
             true);
     }
-}
-
-Vec2 Centre(const Rect& r) {
-    return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
 }
 
 // Whether `w` is one of Collect()'s candidates, worked out from the widget alone (the same rules,
@@ -111,22 +120,7 @@ bool StillCandidate(Component* w) {
     }
     Scene* scene = root->scene();
     if (!inCanvas || !scene || (scene != e->persistentScene() && scene != e->activeScene())) return false;
-    GroupState s = StateOf(n);
-    if (s.alpha <= 0.01f || !s.interactable || !s.blocksRaycasts) return false;
-    // The node's own choice, as Collect makes it.
-    Component* chosen = nullptr;
-    if (auto* b = n->GetComponent<Button>(); b && b->enabled() && b->navigable && b->IsClickable())
-        chosen = b;
-    else if (auto* sl = n->GetComponent<Slider>(); sl && sl->IsUsable())
-        chosen = sl;
-    if (chosen != w) return false;
-    const Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
-    Rect r = FrameOf(n).CanvasBounds();
-    if (r.w <= 1 || r.h <= 1 || r.x >= screen.w || r.y >= screen.h || r.x + r.w <= 0 || r.y + r.h <= 0)
-        return false;
-    Vec2 c = Centre(r);
-    if (c.x < 0 || c.y < 0 || c.x > screen.w || c.y > screen.h) return false;
-    return HandlerAt(c) == w;
+    return Offered(n, StateOf(n), FrameOf(n).CanvasBounds(), nullptr) == w;
 }
 
 const Candidate* Find(const std::vector<Candidate>& all, Component* w) {
