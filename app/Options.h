@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/BootOptions.h"
+#include "boot/BootOptions.h"
 #include "platform/Json.h"
 
 struct AppOptions {

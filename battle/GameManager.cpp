@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <tuple>
 
-#include "foundation/BootOptions.h"
-#include "foundation/BootSteps.h"
+#include "boot/BootOptions.h"
+#include "boot/BootSteps.h"
+#include "boot/GlobalGUI.h"
+#include "boot/SceneIndex.h"
+#include "boot/ViewRouter.h"
 #include "foundation/ConfigAI.h"
 #include "foundation/ConfigBattleMap.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
 #include "foundation/ConfigGameMode.h"
 #include "foundation/DataErrors.h"
-#include "foundation/GlobalGUI.h"
-#include "foundation/SceneIndex.h"
-#include "foundation/ViewRouter.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"

@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
+#include "boot/ViewIndex.h"
 #include "foundation/GameDifficulty.h"
 #include "foundation/GameMode.h"
 #include "foundation/SingletonMono.h"
-#include "foundation/ViewIndex.h"
 #include "platform/Json.h"
 
 struct BattleRequest;

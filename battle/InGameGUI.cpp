@@ -1,10 +1,11 @@
 #include "battle/InGameGUI.h"
 
+#include "adverts/AdsManager.h"
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
+#include "boot/ViewRouter.h"
 #include "camera/CameraFxHandle.h"
 #include "foundation/PlayerOptions.h"
-#include "foundation/ViewRouter.h"
 #include "platform/Assets.h"
 #include "platform/Bindings.h"
 #include "platform/Display.h"
@@ -14,7 +15,6 @@
 #include "platform/Input.h"
 #include "platform/Renderer.h"
 #include "platform/Tween.h"
-#include "services/AdsManager.h"
 
 SKY_REGISTER_COMPONENT(InGameGUI);
 

@@ -1,8 +1,12 @@
 #include "battle/InGameManager.h"
 
+#include "audio/AudioManager.h"
+#include "audio/AutoPlayAudio.h"
 #include "battle/GameManager.h"
 #include "battle/Hub.h"
 #include "battle/InGameGUI.h"
+#include "boot/GlobalGUI.h"
+#include "boot/SceneIndex.h"
 #include "camera/CameraFxHandle.h"
 #include "fighter/BaseCharacter.h"
 #include "foundation/AccessOptions.h"
@@ -11,9 +15,7 @@
 #include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
 #include "foundation/GameConfig.h"
-#include "foundation/GlobalGUI.h"
 #include "foundation/MapInfo.h"
-#include "foundation/SceneIndex.h"
 #include "platform/Assets.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
@@ -22,8 +24,6 @@
 #include "platform/Log.h"
 #include "platform/Pool.h"
 #include "progress/DataManager.h"
-#include "services/AudioManager.h"
-#include "services/AutoPlayAudio.h"
 
 SKY_REGISTER_COMPONENT(InGameManager);
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "battle/HeadlessBattle.h"
+#include "automation/HeadlessBattle.h"
 
 inline HeadlessBattle::Options BenchFightOptions(const std::string& homeName, uint64_t seed = 0,
                                                  bool adsAnswered = true) {

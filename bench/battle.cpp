@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/HeadlessBattle.h"
+#include "automation/HeadlessBattle.h"
 #include "battle/InGameManager.h"
 #include "bench/FightOptions.h"
 #include "platform/Ads.h"

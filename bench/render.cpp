@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "battle/HeadlessBattle.h"
+#include "automation/HeadlessBattle.h"
 #include "battle/InGameManager.h"
 #include "bench/FightOptions.h"
 
+#include "backends/render/Offscreen.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
-#include "platform/render/Offscreen.h"
 
 namespace {
 

@@ -24,9 +24,9 @@ foreach(layer IN LISTS WEB_LAYERS)
   file(GLOB_RECURSE layer_sources CONFIGURE_DEPENDS ${layer}/*.cpp)
   list(APPEND WEB_SOURCES ${layer_sources})
 endforeach()
-list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/platform/(headless|curl)/.*")
-list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/platform/sdl/(SdlBackend|XdgOpen)\\.cpp$")
-list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/platform/render/Offscreen\\.cpp$")
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/backends/(headless|curl)/.*")
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/backends/sdl/(SdlBackend|XdgOpen)\\.cpp$")
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/backends/render/Offscreen\\.cpp$")
 
 # Optimised for size: a smaller download, and clang 14's coroutine splitting crashes on some of
 # the game's routines at -O2 and -O3 when targeting WebAssembly.
@@ -63,7 +63,7 @@ target_link_options(skyclash PRIVATE
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   # SDL2's Web Audio code calls library helpers (one resumes the audio on a touch); named in a file
   # since CMake and Ninja each mangle the dollar signs of their names.
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_funcs.json"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/backends/web/library_funcs.json"
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=1
@@ -85,9 +85,9 @@ add_dependencies(skyclash web_data)
 
 add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SKYCLASH_WEB_SITE}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/backends/web/index.html
           $<TARGET_FILE_DIR:skyclash>/skyclash.js $<TARGET_FILE_DIR:skyclash>/skyclash.wasm
           $<TARGET_FILE_DIR:skyclash>/skyclash.data ${SKYCLASH_WEB_SITE}/
-  DEPENDS skyclash ${CMAKE_SOURCE_DIR}/platform/web/index.html
+  DEPENDS skyclash ${CMAKE_SOURCE_DIR}/backends/web/index.html
   COMMENT "Writing the site into ${SKYCLASH_WEB_SITE}"
   VERBATIM)

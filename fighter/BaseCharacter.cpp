@@ -1,8 +1,8 @@
 #include "fighter/BaseCharacter.h"
 
+#include "audio/AudioHandle.h"
 #include "fighter/FightHost.h"
 #include "fighter/ReloadStateParam.h"
-#include "services/AudioHandle.h"
 #include "visuals/FighterAnimator.h"
 
 void BaseCharacter::SetHP(int value) {

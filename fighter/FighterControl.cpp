@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/AudioHandle.h"
 #include "camera/CameraFxHandle.h"
 #include "fighter/FightHost.h"
 #include "fighter/FighterDump.h"
@@ -13,7 +14,6 @@
 #include "platform/Events.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
-#include "services/AudioHandle.h"
 #include "visuals/FighterAnimator.h"
 #include "visuals/FighterEffectSpawner.h"
 #include "visuals/GhostEffect.h"

@@ -5,7 +5,7 @@
 
 #include "app/Recording.h"
 #include "app/Script.h"
-#include "foundation/BootOptions.h"
+#include "boot/BootOptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,8 +1,8 @@
 // What a backend supplies to the engine, one interface per service that differs between the
 // places the game runs: where frames are drawn, OS input, audio voices, haptics, HTTP, the device's
 // outward actions (opening an address), the clock and how adverts are presented. Three
-// implementations: platform/sdl (a desktop window), platform/headless (tests and automation: no
-// window, software render to PNG on request, audio that records what played) and platform/web (a
+// implementations: backends/sdl (a desktop window), backends/headless (tests and automation: no
+// window, software render to PNG on request, audio that records what played) and backends/web (a
 // browser canvas). Only platform/ and app/ see this header; game code uses the service facades
 // (Audio, Haptics, Http, Device, Display, Ads).
 #pragma once

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "foundation/BootSteps.h"
+#include "boot/BootSteps.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
 #include "platform/Assets.h"

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "adverts/AdsManager.h"
 #include "battle/GameManager.h"
 #include "foundation/GameConfig.h"
 #include "platform/Ads.h"
@@ -10,7 +11,6 @@
 #include "progress/DataManager.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
-#include "services/AdsManager.h"
 
 using namespace ScreenFlow;
 

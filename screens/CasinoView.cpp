@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "adverts/AdsManager.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
 #include "foundation/FighterPortrait.h"
@@ -19,7 +20,6 @@
 #include "screens/ScreenFlow.h"
 #include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"
-#include "services/AdsManager.h"
 
 using namespace ScreenFlow;
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "adverts/AdsManager.h"
 #include "foundation/ConfigDailyMission.h"
 #include "foundation/ConfigDataManager.h"
 #include "platform/Ads.h"
@@ -14,7 +15,6 @@
 #include "progress/DataManager.h"
 #include "screens/MenuView.h"
 #include "screens/ScreenFlow.h"
-#include "services/AdsManager.h"
 
 using namespace ScreenFlow;
 

@@ -2,8 +2,8 @@
 // callback runs.
 #pragma once
 
+#include "audio/AudioManager.h"
 #include "screens/DialogManager.h"
-#include "services/AudioManager.h"
 
 namespace screen_detail {
 inline void Click() {

@@ -1,6 +1,6 @@
 #include "screens/DialogManager.h"
+#include "adverts/AdsManager.h"
 #include "screens/ScreenFlow.h"
-#include "services/AdsManager.h"
 
 #include <nlohmann/json.hpp>
 

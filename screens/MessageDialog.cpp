@@ -1,11 +1,11 @@
 #include "screens/MessageDialog.h"
+#include "audio/AudioManager.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "screens/DialogButtons.h"
 #include "screens/DialogManager.h"
 #include "screens/MessageWithOptionDialog.h"
 #include "screens/YesNoDialog.h"
-#include "services/AudioManager.h"
 
 using namespace screen_detail;
 

@@ -1,10 +1,10 @@
 #include "screens/PrepareFightView.h"
 
 #include "battle/GameManager.h"
+#include "boot/GlobalGUI.h"
 #include "foundation/ConfigBattleMap.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
-#include "foundation/GlobalGUI.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "platform/Tween.h"

@@ -3,9 +3,9 @@
 #include "foundation/Settings.h"
 #include "platform/Assets.h"
 #include "progress/DataManager.h"
+#include "screens/ConsentPanel.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
-#include "services/ConsentPanel.h"
 
 void RatingDialog::OnYes() {
     if (!StartOnce("rate")) return; // the reward is paid once per showing

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "adverts/AdsManager.h"
 #include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
@@ -13,7 +14,6 @@
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
 #include "screens/ViewManager.h"
-#include "services/AdsManager.h"
 
 using namespace ScreenFlow;
 

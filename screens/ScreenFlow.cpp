@@ -1,8 +1,8 @@
 #include "screens/ScreenFlow.h"
 
+#include "boot/GlobalGUI.h"
 #include "foundation/ConfigFighter.h"
 #include "foundation/FighterPortrait.h"
-#include "foundation/GlobalGUI.h"
 #include "platform/Skeleton.h"
 #include "platform/UI.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
+#include "audio/AudioManager.h"
 #include "screens/ViewParams.h"
-#include "services/AudioManager.h"
 
 struct ConfigFighterRecord;
 namespace sky {

@@ -4,10 +4,10 @@
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "progress/DataManager.h"
+#include "screens/ConsentPanel.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
 #include "screens/ViewManager.h"
-#include "services/ConsentPanel.h"
 
 using namespace ScreenFlow;
 

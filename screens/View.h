@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "boot/ViewIndex.h"
 #include "foundation/HandlerTable.h"
-#include "foundation/ViewIndex.h"
 #include "platform/Object.h"
 #include "screens/ViewParams.h"
 

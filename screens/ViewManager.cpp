@@ -1,8 +1,9 @@
 #include "screens/ViewManager.h"
 
+#include "adverts/AdsManager.h"
+#include "boot/ViewIndexJson.h"
+#include "boot/ViewRouter.h"
 #include "foundation/DataErrors.h"
-#include "foundation/ViewIndexJson.h"
-#include "foundation/ViewRouter.h"
 #include "platform/Assets.h"
 #include "platform/Events.h"
 #include "platform/Fields.h"
@@ -12,7 +13,6 @@
 #include "screens/BackKey.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenAssets.h"
-#include "services/AdsManager.h"
 
 // The layers below the screens switch views through the router.
 static const bool routerInstalled = (ViewRouter::Install([](ViewIndex view, Action action) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "boot/ViewIndex.h"
 #include "foundation/SingletonMono.h"
-#include "foundation/ViewIndex.h"
 #include "platform/Pool.h"
 #include "screens/View.h"
 #include "screens/ViewParams.h"

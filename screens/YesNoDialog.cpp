@@ -1,11 +1,11 @@
 #include "screens/YesNoDialog.h"
+#include "audio/AudioManager.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "screens/DialogButtons.h"
 #include "screens/DialogManager.h"
 #include "screens/MessageDialog.h"
 #include "screens/MessageWithOptionDialog.h"
-#include "services/AudioManager.h"
 
 using namespace screen_detail;
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "backends/render/Offscreen.h"
 #include "platform/Log.h"
-#include "platform/render/Offscreen.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -16,7 +16,7 @@ LAYERS = [line.strip() for line in open(os.path.join(HERE, "layers.txt"))
           if line.strip() and not line.startswith("#")]
 # Programs around the game that may include any layer.
 OUTSIDE = {"tests", "bench", "fuzz", "tools"}
-# Backends: only the platform layer's own backends may include SDL, curl and Box2D.
+# Backend libraries: only the engine core and its backends may include SDL, curl and Box2D.
 SYSTEM_ONLY_IN_PLATFORM = re.compile(r'#\s*include\s*[<"](SDL2?/|SDL[_.]|curl/|box2d/|emscripten)')
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z_]+)/[^"]+"', re.M)
 
@@ -39,8 +39,8 @@ def main():
                     edges[(layer, target)] = edges.get((layer, target), 0) + 1
                     if rank[target] > rank[layer]:
                         upward.append(f"{rel}: includes {target}/ (above {layer}/)")
-                if layer != "platform" and SYSTEM_ONLY_IN_PLATFORM.search(text):
-                    system.append(f"{rel}: includes a backend library outside platform/")
+                if layer not in ("platform", "backends") and SYSTEM_ONLY_IN_PLATFORM.search(text):
+                    system.append(f"{rel}: includes a backend library outside platform/ and backends/")
     if "--graph" in sys.argv:
         for (a, b), n in sorted(edges.items(), key=lambda e: (rank[e[0][0]], rank[e[0][1]])):
             if a != b:

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/render/Offscreen.h"
 #include "foundation/BNDataTable.h"
 #include "foundation/CharacterInfo.h"
 #include "foundation/ConfigBattleMap.h"
@@ -19,7 +20,6 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Skeleton.h"
-#include "platform/render/Offscreen.h"
 
 namespace {
 

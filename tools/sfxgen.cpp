@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/MenuSoundIndexJson.h"
+#include "audio/MusicIndexJson.h"
 #include "foundation/SoundIndexJson.h"
-#include "services/MenuSoundIndexJson.h"
-#include "services/MusicIndexJson.h"
 
 namespace {
 

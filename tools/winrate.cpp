@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "battle/HeadlessBattle.h"
+#include "automation/HeadlessBattle.h"
 #include "battle/InGameManager.h"
 #include "platform/Log.h"
 

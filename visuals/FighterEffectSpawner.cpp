@@ -3,13 +3,13 @@
 #include "visuals/FighterBody.h"
 #include "visuals/FlashDimmer.h"
 
+#include "audio/AudioHandle.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Skeleton.h"
 #include "platform/SpriteRenderer.h"
-#include "services/AudioHandle.h"
 
 namespace {
 constexpr const char* kEffectPoolName = "InGameEffect";

@@ -1,6 +1,6 @@
 #include "fighter/states/FighterState.h"
 
-#include "services/AudioHandle.h"
+#include "audio/AudioHandle.h"
 #include "visuals/FighterAnimator.h"
 #include "visuals/GhostEffect.h"
 

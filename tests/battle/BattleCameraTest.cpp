@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "backends/render/Offscreen.h"
 #include "camera/CameraFraming.h"
 #include "camera/CameraFxHandle.h"
 #include "fighter/PlayerControl.h"
@@ -14,7 +15,6 @@
 #include "platform/Ads.h"
 #include "platform/Backend.h"
 #include "platform/Input.h"
-#include "platform/render/Offscreen.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "automation/HeadlessBattle.h"
 #include "battle/GameManager.h"
-#include "battle/HeadlessBattle.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
 #include "fighter/FighterControl.h"

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "backends/render/Offscreen.h"
 #include "camera/CameraFxHandle.h"
 #include "camera/CameraShake.h"
 #include "platform/Backend.h"
 #include "platform/Camera.h"
-#include "platform/render/Offscreen.h"
 #include "tests/fighter/FightFixture.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // that stops on a broken table.
 #include "FoundationFixture.h"
 #include "battle/GameManager.h"
+#include "boot/CoverFade.h"
+#include "boot/GlobalGUI.h"
+#include "boot/SceneIndex.h"
 #include "foundation/ConfigDailyMission.h"
 #include "foundation/ConfigFighter.h"
-#include "foundation/CoverFade.h"
 #include "foundation/ExtensionMethods.h"
-#include "foundation/GlobalGUI.h"
-#include "foundation/SceneIndex.h"
 #include "platform/Assets.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/BootOptions.h"
+#include "boot/BootOptions.h"
+#include "boot/SceneList.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/DataErrors.h"
-#include "foundation/SceneList.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"

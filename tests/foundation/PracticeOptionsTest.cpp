@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/BootOptions.h"
+#include "boot/BootOptions.h"
 #include "foundation/PracticeOptions.h"
 
 TEST(PracticeOptions, EveryKeyReadsItsValuesAndRefusesOthers) {

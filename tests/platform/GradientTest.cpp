@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/render/Offscreen.h"
 #include "platform/Log.h"
-#include "platform/render/Offscreen.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "platform/render/Offscreen.h"
+#include "backends/render/Offscreen.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // group alpha and grayscale sprites checked pixel by pixel.
 #include <cmath>
 
-#include "platform/render/Offscreen.h"
+#include "backends/render/Offscreen.h"
 #include "tests/platform/UiFixture.h"
 
 namespace {

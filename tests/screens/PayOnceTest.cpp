@@ -4,6 +4,7 @@
 // and counts what was paid.
 #include <gtest/gtest.h>
 
+#include "adverts/AdsManager.h"
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
 #include "foundation/ConfigDailyMission.h"
@@ -14,7 +15,6 @@
 #include "screens/DialogManager.h"
 #include "screens/MenuView.h"
 #include "screens/ViewManager.h"
-#include "services/AdsManager.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace {

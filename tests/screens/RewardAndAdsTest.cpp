@@ -1,13 +1,13 @@
 // The result screen (outcome, reward, revive) and the rewarded-video rules every offer follows.
 #include <gtest/gtest.h>
 
+#include "adverts/AdsManager.h"
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
 #include "screens/DialogManager.h"
 #include "screens/MenuView.h"
 #include "screens/RewardView.h"
 #include "screens/ViewManager.h"
-#include "services/AdsManager.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace {

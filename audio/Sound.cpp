@@ -1,0 +1,54 @@
+#include "audio/Sound.h"
+
+#include "foundation/EnumName.h"
+#include "foundation/SoundIndexJson.h"
+#include "platform/Assets.h"
+#include "platform/Events.h"
+
+void Sound::ApplyClip() {
+    if (!source) return;
+    source->clip = sky::Assets::LoadClip(soundData.ClipPath());
+    source->loop = soundData.isLoop;
+}
+
+void Sound::SetSoundData(const SoundData& data) {
+    soundData = data;
+    ApplyClip();
+}
+
+void Sound::SetSource(sky::AudioSource* src) {
+    source = src;
+    ApplyClip();
+}
+
+void Sound::Play() {
+    if (!source) return;
+    fade_.Kill();
+    source->volume = soundData.volume;
+    source->pitch = soundData.pitch;
+    source->Stop();
+    source->Play();
+    if (sky::Events::Enabled("sound")) sky::Events::Emit("sound", {{"name", EnumName(soundData.soundIndex)}});
+}
+
+void Sound::Stop() {
+    fade_.Kill();
+    if (source) source->Stop();
+}
+
+void Sound::StopSmooth() {
+    if (!source) return;
+    sky::AudioSource* src = source;
+    fade_.Kill();
+    fade_ = sky::Tweens::Value(src->liveness(), src->volume, 0.0f, 0.4f, [src](float v) {
+                src->volume = v;
+            }).OnComplete([src] { src->Stop(); });
+}
+
+void Sound::Pause() {
+    if (source) source->Pause();
+}
+
+void Sound::Resume() {
+    if (source) source->UnPause();
+}

@@ -1,0 +1,301 @@
+#include "backends/sdl/SdlInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/Bindings.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/UI.h"
+
+namespace sky {
+
+namespace {
+
+constexpr int kMousePointer = 0;
+constexpr float kDeadZone = 0.25f;
+
+// Canvas space is y up; SDL's logical coordinates are y down.
+Vec2 LogicalToCanvas(float x, float y) {
+    return {x, Renderer::kHeight - y};
+}
+
+// Stick value with the dead zone removed and the rest rescaled to reach 1 at full tilt.
+float Shape(Sint16 raw) {
+    float v = std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
+    float m = std::fabs(v);
+    if (m < kDeadZone) return 0;
+    return std::copysign((m - kDeadZone) / (1 - kDeadZone), v);
+}
+
+float Pick(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
+
+} // namespace
+
+SdlInput::~SdlInput() {
+    CloseControllers();
+}
+
+void SdlInput::CloseControllers() {
+    for (auto& [id, pad] : pads_)
+        SDL_GameControllerClose(pad);
+    pads_.clear();
+}
+
+Vec2 SdlInput::FingerToCanvas(float nx, float ny) const {
+    // With a logical size set, SDL's renderer has already mapped finger positions to 0..1 of the
+    // letterboxed 1280x720 picture (not of the window), so the bars need no undoing here.
+    return LogicalToCanvas(nx * Renderer::kWidth, ny * Renderer::kHeight);
+}
+
+int SdlInput::PointerFor(SDL_FingerID f, bool create) {
+    if (auto it = fingers_.find(f); it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    auto taken = [&](int id) {
+        return std::any_of(fingers_.begin(), fingers_.end(), [id](auto& kv) { return kv.second == id; });
+    };
+    int id = 1; // 0 is the mouse
+    while (taken(id))
+        ++id;
+    fingers_[f] = id;
+    return id;
+}
+
+void SdlInput::Down(int pointer, Vec2 canvas) {
+    pointersDown_[pointer] = canvas;
+    if (!UI::PointerDown(pointer, canvas)) {
+        Input::Tap();
+        screenHolds_.insert(pointer); // a press on the screen itself, held until released
+    }
+}
+
+void SdlInput::ReleasePointers() {
+    auto down = pointersDown_;
+    for (auto& [p, pos] : down)
+        UI::PointerUp(p, pos);
+    pointersDown_.clear();
+    screenHolds_.clear();
+    fingers_.clear();
+}
+
+bool SdlInput::Handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN: {
+        SDL_Keycode k = e.key.keysym.sym;
+        if (UI::FocusedTextInput()) {
+            if (k == SDLK_BACKSPACE)
+                UI::TextBackspace();
+            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+                UI::TextSubmit();
+            else if (k == SDLK_ESCAPE)
+                UI::Focus(nullptr);
+            return true;
+        }
+        Bindings::SetLastDevice(InputDevice::Keyboard);
+        if (!e.key.repeat && (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK))
+            Input::PressBack();
+        if (!e.key.repeat) {
+            keysDown_.insert(e.key.keysym.scancode);
+            if (const char* name = SDL_GetScancodeName(e.key.keysym.scancode); name && *name)
+                Input::NotePressed(name, false);
+        }
+        return true;
+    }
+    case SDL_TEXTINPUT:
+        if (UI::FocusedTextInput()) UI::TextEntered(e.text.text);
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+        Bindings::SetLastDevice(InputDevice::Pointer);
+        Down(kMousePointer, LogicalToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        return true;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !pointersDown_.count(kMousePointer)) return false;
+        pointersDown_[kMousePointer] =
+            LogicalToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        UI::PointerMove(kMousePointer, pointersDown_[kMousePointer]);
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+        screenHolds_.erase(kMousePointer);
+        if (pointersDown_.erase(kMousePointer))
+            UI::PointerUp(kMousePointer,
+                          LogicalToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        return true;
+    case SDL_FINGERDOWN: {
+        Bindings::SetLastDevice(InputDevice::Pointer);
+        int p = PointerFor(e.tfinger.fingerId, true);
+        Down(p, FingerToCanvas(e.tfinger.x, e.tfinger.y));
+        return true;
+    }
+    case SDL_FINGERMOTION: {
+        int p = PointerFor(e.tfinger.fingerId, false);
+        if (p < 0) return true;
+        pointersDown_[p] = FingerToCanvas(e.tfinger.x, e.tfinger.y);
+        UI::PointerMove(p, pointersDown_[p]);
+        return true;
+    }
+    case SDL_FINGERUP: {
+        int p = PointerFor(e.tfinger.fingerId, false);
+        if (p < 0) return true;
+        fingers_.erase(e.tfinger.fingerId);
+        pointersDown_.erase(p);
+        screenHolds_.erase(p);
+        UI::PointerUp(p, FingerToCanvas(e.tfinger.x, e.tfinger.y));
+        return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED: {
+        SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+        if (!pad) {
+            Log::Warning(std::string("cannot open game controller: ") + SDL_GetError());
+            return true;
+        }
+        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        if (pads_.count(id)) {
+            SDL_GameControllerClose(pad); // already open (SDL reports pads present at start-up too)
+        } else {
+            pads_[id] = pad;
+            const char* name = SDL_GameControllerName(pad);
+            Log::Info(std::string("game controller connected: ") + (name ? name : "unknown"));
+        }
+        return true;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        auto it = pads_.find(e.cdevice.which);
+        if (it != pads_.end()) {
+            SDL_GameControllerClose(it->second);
+            pads_.erase(it);
+            Log::Info("game controller disconnected");
+        }
+        return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN: {
+        Bindings::SetLastDevice(InputDevice::Gamepad);
+        padDown_.insert(e.cbutton.button);
+        // Back goes back everywhere; Start only pauses a fight (the "PAUSE" button); B closes
+        // menus and dialogs ("UI_BACK") but is a fight action too, so it is not the back key.
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) Input::PressBack();
+        const char* name =
+            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        if (name) Input::NotePressed(name, true);
+        return true;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+        // A trigger pulled past half way counts as a press of it (for binding).
+        if ((e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+             e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) &&
+            e.caxis.value > 16000) {
+            Bindings::SetLastDevice(InputDevice::Gamepad);
+            Input::NotePressed(
+                e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "lefttrigger" : "righttrigger", true);
+        } else if (std::abs(e.caxis.value) > 20000) {
+            Bindings::SetLastDevice(InputDevice::Gamepad);
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void SdlInput::Publish() {
+    bool typing = UI::FocusedTextInput() != nullptr;
+    if (typing != textActive_) {
+        if (typing)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+        textActive_ = typing;
+    }
+
+    // Keyboard, through the bindings in effect. While a text field has focus the letters type
+    // text and move nothing.
+    const Uint8* ks = SDL_GetKeyboardState(nullptr);
+    auto key = [&](SDL_Scancode s) { return !typing && (ks[s] != 0 || keysDown_.count(s) != 0); };
+    auto bound = [&](const char* action) {
+        SDL_Scancode sc = SDL_GetScancodeFromName(Bindings::Key(action).c_str());
+        return sc != SDL_SCANCODE_UNKNOWN && key(sc);
+    };
+    bool kUp = key(SDL_SCANCODE_UP) || bound("UP"), kDown = key(SDL_SCANCODE_DOWN) || bound("DOWN");
+    bool kLeft = key(SDL_SCANCODE_LEFT) || bound("LEFT"), kRight = key(SDL_SCANCODE_RIGHT) || bound("RIGHT");
+    Input::SetAxis("keyboard", "Horizontal", static_cast<float>(kRight - kLeft));
+    Input::SetAxis("keyboard", "Vertical", static_cast<float>(kUp - kDown));
+    for (const char* action : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"})
+        Input::SetButton("keyboard", action, bound(action));
+    Input::SetButton("keyboard", "UI_UP", kUp);
+    Input::SetButton("keyboard", "UI_DOWN", kDown);
+    Input::SetButton("keyboard", "UI_LEFT", kLeft);
+    Input::SetButton("keyboard", "UI_RIGHT", kRight);
+    Input::SetButton("keyboard", "UI_OK",
+                     key(SDL_SCANCODE_RETURN) || key(SDL_SCANCODE_KP_ENTER) || bound("ATK"));
+    // The training room: its panel, freeze, one frame, reset positions, record the dummy. These
+    // keys are not offered for binding.
+    Input::SetButton("keyboard", "PRACTICE", key(SDL_SCANCODE_F1));
+    Input::SetButton("keyboard", "FREEZE", key(SDL_SCANCODE_F));
+    Input::SetButton("keyboard", "STEP", key(SDL_SCANCODE_PERIOD));
+    Input::SetButton("keyboard", "RESET", key(SDL_SCANCODE_R));
+    Input::SetButton("keyboard", "RECORD", key(SDL_SCANCODE_T));
+    // The screen held down (not a button): hold-to-push in a beam struggle.
+    Input::SetButton("screen", "SCREEN_HOLD", !screenHolds_.empty());
+
+    // Game controllers: the strongest stick or d-pad wins per axis, buttons of any pad count.
+    float gh = 0, gv = 0;
+    std::map<std::string, bool> held;
+    bool uiOk = false, uiBack = false, pause = false, practice = false, reset = false;
+    for (auto& entry : pads_) {
+        SDL_GameController* pad = entry.second; // a named variable: clang 14 cannot capture a binding
+        auto btn = [&](SDL_GameControllerButton b) {
+            return SDL_GameControllerGetButton(pad, b) != 0 || padDown_.count(b) != 0;
+        };
+        float ph = Shape(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
+        float pv = -Shape(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+        if (btn(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) ph = -1;
+        if (btn(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) ph = 1;
+        if (btn(SDL_CONTROLLER_BUTTON_DPAD_UP)) pv = 1;
+        if (btn(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) pv = -1;
+        gh = Pick(gh, ph);
+        gv = Pick(gv, pv);
+        for (const std::string& action : Bindings::PadActions()) {
+            std::string name = Bindings::Pad(action);
+            bool on = false;
+            if (name == "lefttrigger" || name == "righttrigger")
+                on = SDL_GameControllerGetAxis(pad, name == "lefttrigger"
+                                                        ? SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                                        : SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
+            else if (SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
+                     b != SDL_CONTROLLER_BUTTON_INVALID)
+                on = btn(b);
+            held[action] = held[action] || on;
+        }
+        uiOk |= btn(SDL_CONTROLLER_BUTTON_A);
+        uiBack |= btn(SDL_CONTROLLER_BUTTON_B);
+        pause |= btn(SDL_CONTROLLER_BUTTON_START);
+        practice |= btn(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
+        reset |= btn(SDL_CONTROLLER_BUTTON_LEFTSTICK);
+    }
+    Input::SetAxis("gamepad", "Horizontal", gh);
+    Input::SetAxis("gamepad", "Vertical", gv);
+    for (const char* action : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"})
+        Input::SetButton("gamepad", action, held[action]);
+    Input::SetButton("gamepad", "UI_UP", gv > 0.5f);
+    Input::SetButton("gamepad", "UI_DOWN", gv < -0.5f);
+    Input::SetButton("gamepad", "UI_LEFT", gh < -0.5f);
+    Input::SetButton("gamepad", "UI_RIGHT", gh > 0.5f);
+    Input::SetButton("gamepad", "UI_OK", uiOk);
+    Input::SetButton("gamepad", "UI_BACK", uiBack);
+    Input::SetButton("gamepad", "PAUSE", pause);
+    Input::SetButton("gamepad", "PRACTICE", practice);
+    Input::SetButton("gamepad", "RESET", reset);
+    keysDown_.clear();
+    padDown_.clear();
+}
+
+void SdlInput::Rumble(Uint16 low, Uint16 high, Uint32 ms) {
+    for (auto& [id, pad] : pads_)
+        SDL_GameControllerRumble(pad, low, high, ms);
+}
+
+} // namespace sky

@@ -1,0 +1,97 @@
+#include "backends/sdl/SdlWindow.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKYCLASH_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SKYCLASH_LEAK_CHECKED 1
+#endif
+#if defined(SKYCLASH_LEAK_CHECKED) && defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+namespace sky {
+
+namespace {
+
+// Builds with the leak checker only. The leak check at exit treats memory reachable from a loaded
+// library's globals as in use. The system GL driver that SDL's renderer loads keeps a few one-off
+// allocations in its globals and is unloaded while SDL shuts down, so the check would report
+// them as leaks with stacks it can no longer name (and a suppression by library name cannot
+// match an unloaded library). Marking every library loaded so far as never to be unloaded keeps
+// their globals visible until the check runs; the game's own memory is checked as before.
+void KeepLibrariesLoadedForLeakCheck() {
+#if defined(SKYCLASH_LEAK_CHECKED) && defined(__linux__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) -> int {
+            // RTLD_NOLOAD: only libraries already in the process; nothing new is loaded.
+            if (info->dlpi_name && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+} // namespace
+
+SdlWindow::SdlWindow(SDL_Window* w, SDL_Renderer* r)
+    : window_(w), sdl_(r), renderer_(std::make_unique<SdlRenderer>(r, textures_)) {
+    focused_ = (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+SdlWindow::~SdlWindow() {
+    KeepLibrariesLoadedForLeakCheck();
+    renderer_.reset(); // drops GPU copies and fonts before the SDL renderer goes
+    input_.CloseControllers();
+    SDL_DestroyRenderer(sdl_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void SdlWindow::PollEvents(Engine& engine) {
+    BeforeEvents();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            engine.RequestQuit();
+        } else if (e.type == SDL_WINDOWEVENT) {
+            // A minimised window counts as out of focus (a fight pauses) until it has focus again.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                focused_ = false;
+                input_.ReleasePointers();
+            }
+        } else if (!HandleOwn(e)) {
+            input_.Handle(e);
+        }
+    }
+    input_.Publish();
+}
+
+Renderer* SdlWindow::BeginFrame() {
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_); // the whole window, letterbox bars included
+    renderer_->BeginFrame();
+    return renderer_.get();
+}
+
+Vec2 SdlWindow::size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlWindow::RequestScreenshot(int64_t, std::string pngPath) {
+    Log::Warning("screenshots are taken by headless runs; ignoring " + pngPath);
+}
+
+} // namespace sky

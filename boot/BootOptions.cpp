@@ -1,0 +1,108 @@
+#include "boot/BootOptions.h"
+
+#include <algorithm>
+
+#include "foundation/GameDifficultyJson.h"
+#include "foundation/GameModeJson.h"
+#include "foundation/PracticeOptions.h"
+
+#include <charconv>
+
+namespace {
+
+std::optional<int> ToInt(const std::string& s) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+template <class E> std::optional<E> ToEnum(const std::string& s, int count) {
+    if (auto n = ToInt(s)) {
+        if (*n >= 0 && *n < count) return static_cast<E>(*n);
+        return std::nullopt;
+    }
+    for (int i = 0; i < count; ++i) {
+        sky::Json name = static_cast<E>(i);
+        if (name.get<std::string>() == s) return static_cast<E>(i);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+sky::Result<BattleRequest> BattleRequest::Parse(const std::string& text) {
+    using R = sky::Result<BattleRequest>;
+    BattleRequest req;
+    size_t pos = 0;
+    while (pos <= text.size() && !text.empty()) {
+        size_t comma = text.find(',', pos);
+        std::string item = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        size_t eq = item.find('=');
+        if (eq == std::string::npos) return R::Fail("--battle: \"" + item + "\" is not key=value");
+        std::string key = item.substr(0, eq), value = item.substr(eq + 1);
+        auto badValue = [&](const char* expected) {
+            return R::Fail("--battle: " + key + "=\"" + value + "\": expected " + expected);
+        };
+        if (key == "player" || key == "npc" || key == "map") {
+            auto n = ToInt(value);
+            if (!n || *n < 0) return badValue("a row number (0 or more)");
+            (key == "player" ? req.player : key == "npc" ? req.npc : req.map) = *n;
+        } else if (key == "mode") {
+            auto m = ToEnum<GameMode>(value, 4);
+            if (!m) return badValue("ARCADE, VERSUS, SURVIVAL, TRANING or 0-3");
+            req.mode = *m;
+        } else if (key == "difficulty") {
+            auto d = ToEnum<GameDifficulty>(value, 4);
+            if (!d) return badValue("EASY, MEDIUM, HARD, HELL or 0-3");
+            req.difficulty = *d;
+        } else if (key == "boost") {
+            req.boostPower = req.boostHp = req.boostKi = false;
+            size_t b = 0;
+            while (!value.empty() && b <= value.size()) {
+                size_t plus = value.find('+', b);
+                std::string name = value.substr(b, plus == std::string::npos ? std::string::npos : plus - b);
+                if (name == "power")
+                    req.boostPower = true;
+                else if (name == "hp")
+                    req.boostHp = true;
+                else if (name == "ki")
+                    req.boostKi = true;
+                else if (name != "none")
+                    return badValue("power, hp and/or ki joined by +");
+                if (plus == std::string::npos) break;
+                b = plus + 1;
+            }
+        } else if (std::find(PracticeOptions::Keys().begin(), PracticeOptions::Keys().end(), key) !=
+                   PracticeOptions::Keys().end()) {
+            PracticeOptions check;
+            if (std::string err = check.Apply(key, value); !err.empty()) return R::Fail("--battle: " + err);
+            req.practice.emplace_back(key, value);
+        } else {
+            return R::Fail("--battle: unknown key \"" + key +
+                           "\" (player, npc, map, mode, difficulty, boost, or a practice option)");
+        }
+        if (comma == std::string::npos) break;
+        pos = comma + 1;
+    }
+    return req;
+}
+
+std::string BattleRequest::ToString() const {
+    std::string boosts;
+    auto add = [&](bool on, const char* n) {
+        if (!on) return;
+        if (!boosts.empty()) boosts += "+";
+        boosts += n;
+    };
+    add(boostPower, "power");
+    add(boostHp, "hp");
+    add(boostKi, "ki");
+    std::string s = "player=" + std::to_string(player) + ",npc=" + std::to_string(npc) +
+                    ",map=" + std::to_string(map) + ",mode=" + sky::Json(mode).get<std::string>() +
+                    ",difficulty=" + sky::Json(difficulty).get<std::string>();
+    if (!boosts.empty()) s += ",boost=" + boosts;
+    for (const auto& [k, v] : practice)
+        s += "," + k + "=" + v;
+    return s;
+}

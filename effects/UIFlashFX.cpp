@@ -1,0 +1,50 @@
+#include "effects/UIFlashFX.h"
+
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/Fields.h"
+#include "platform/Tween.h"
+
+void UIFlashFX::Reflect(sky::Fields& f) {
+    f("Duration", Duration)("Interval", Interval)("mFlashFX", mFlashFX);
+    if (f.Has("mFXInitPos")) initPosKnown_ = true;
+    f("mFXInitPos", mFXInitPos);
+}
+
+void UIFlashFX::OnEnable() {
+    if (!mFlashFX) {
+        if (sky::Node* child = node()->Find("UIFlashFX")) {
+            mFlashFX = child->GetComponent<sky::Image>();
+            if (auto* rt = child->GetComponent<sky::RectTransform>()) mFXInitPos = rt->anchoredPosition;
+            initPosKnown_ = true;
+        }
+    } else if (!initPosKnown_) {
+        if (auto* rt = mFlashFX->GetComponent<sky::RectTransform>()) mFXInitPos = rt->anchoredPosition;
+        initPosKnown_ = true;
+    }
+    // The routine stops by itself when the node is deactivated, and restarts here on reactivation.
+    if (mFlashFX) StartRoutine("Shine", Shine());
+}
+
+sky::Routine UIFlashFX::Shine() {
+    co_await sky::WaitForSeconds(sky::Rand().Range(0.0f, 1.0f));
+    for (;;) {
+        sky::Image* img = mFlashFX;
+        if (!img || img->IsDestroyed()) co_return;
+        sky::Tweens::Kill(img);
+        img->color = sky::Color::white().WithAlpha(0);
+        const float half = Duration / 2;
+        sky::Ref<sky::Image> ref(img);
+        sky::Tweens::Fade(img, 0.8f, half).OnComplete([ref, half] {
+            if (sky::Image* i = ref.get()) sky::Tweens::Fade(i, 0, half);
+        });
+        if (auto* rt = img->GetComponent<sky::RectTransform>()) {
+            sky::Tweens::Kill(rt);
+            rt->anchoredPosition = mFXInitPos;
+            sky::Tweens::AnchorPos(rt, -mFXInitPos, Duration);
+        }
+        co_await sky::WaitForSeconds(Interval);
+    }
+}
+
+SKY_REGISTER_COMPONENT(UIFlashFX);

@@ -1,9 +1,0 @@
-// The scene files behind each build index.
-#include "foundation/SceneList.h"
-
-#include "foundation/SceneIndex.h"
-
-std::vector<std::string> SceneList::Paths() {
-    // Order matters: position in this list is the build index.
-    return {"Scenes/BootScene", "Scenes/EmptyScene", "Scenes/MainScene", "Scenes/Battle"};
-}
