@@ -26,7 +26,7 @@ void AdsManager::UnRegisterOfferWallCallback(int id) {
     OnOfferRewardAvaiable.erase(id);
 }
 
-void AdsManager::OnAdsAvalable(bool available) {
+void AdsManager::OnAdsAvailable(bool available) {
     auto subscribers = OnAdsVideoAvaiable; // a subscriber may unsubscribe while called
     for (auto& [id, fn] : subscribers)
         if (fn) fn(available);

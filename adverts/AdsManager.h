@@ -18,7 +18,7 @@ public:
     void UnRegisterAdsAvailableCallback(int id);
     int RegisterOfferWallCallback(std::function<void(bool)> callback);
     void UnRegisterOfferWallCallback(int id);
-    void OnAdsAvalable(bool available);
+    void OnAdsAvailable(bool available);
     void OnOfferWallAvailable(bool available);
     void RequestVideo() {}
 

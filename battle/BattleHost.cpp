@@ -1,8 +1,8 @@
 // The battle's side of the fighters' FightHost: the match state answers their questions, and the
 // battle driver and HUD of the loaded battle scene hear of knock-outs and struggles. Installed for
 // every program that links the battle layer.
+#include "battle/FighterHud.h"
 #include "battle/GameManager.h"
-#include "battle/Hub.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
 #include "fighter/FightHost.h"
@@ -21,11 +21,11 @@ public:
 
     FighterGauge* PlayerGauge() override {
         auto* gui = ExistingManager<InGameGUI>();
-        return gui ? gui->p1Hub : nullptr;
+        return gui ? gui->p1Hud : nullptr;
     }
     FighterGauge* OpponentGauge() override {
         auto* gui = ExistingManager<InGameGUI>();
-        return gui ? gui->p2Hub : nullptr;
+        return gui ? gui->p2Hud : nullptr;
     }
 
     void PlayerKnockedOut() override {

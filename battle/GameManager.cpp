@@ -130,7 +130,7 @@ void GameManager::ResetNewMatch() {
     defaultViewIndex = ViewIndex::PrepareFightView;
 }
 
-void GameManager::ResetVernusMatch() {
+void GameManager::ResetVersusMatch() {
     currentHP = 0;
     arcadeLastEnemy.clear();
     defaultViewIndex = ViewIndex::PrepareFightView;
@@ -212,7 +212,7 @@ sky::Json GameManager::ToJson() const {
                      {"map", map},
                      {"currentHP", currentHP},
                      {"isWin", isWin},
-                     {"isPrefectWin", isPrefectWin},
+                     {"isPrefectWin", isPerfectWin},
                      {"totalBonus", totalBonus},
                      {"gameMode", gameMode},
                      {"gameDifficult", gameDifficulty},

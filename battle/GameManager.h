@@ -21,7 +21,7 @@ public:
     int32_t map = 0;    // stage table row
     int32_t currentHP = 0;
     bool isWin = false;
-    bool isPrefectWin = false;
+    bool isPerfectWin = false;
     int32_t totalBonus = 0;
     GameMode gameMode = GameMode::ARCADE;
     GameDifficulty gameDifficulty = GameDifficulty::EASY;
@@ -48,7 +48,7 @@ public:
     void PlayerLose() {}
     void NextEnemy();
     void ResetNewMatch();
-    void ResetVernusMatch();
+    void ResetVersusMatch();
     void ClearToMenu();
     int32_t GetVeskeReward() const;
 

@@ -4,7 +4,7 @@
 #include "battle/GameManager.h"
 #include "battle/InGameManager.h"
 #include "boot/ViewRouter.h"
-#include "camera/CameraFxHandle.h"
+#include "camera/BattleCamera.h"
 #include "foundation/PlayerOptions.h"
 #include "platform/Assets.h"
 #include "platform/Bindings.h"
@@ -29,14 +29,14 @@ void ListenTo(sky::Node* n, std::function<void()> fn) {
     if (auto* b = n->GetComponent<sky::Button>()) b->AddListener(std::move(fn));
 }
 
-CameraFxHandle* Camera() {
-    return CameraFxHandle::IsInstanceValid() ? CameraFxHandle::I() : sky::FindObjectOfType<CameraFxHandle>();
+BattleCamera* Camera() {
+    return BattleCamera::IsInstanceValid() ? BattleCamera::I() : sky::FindObjectOfType<BattleCamera>();
 }
 
 } // namespace
 
 void InGameGUI::Reflect(sky::Fields& f) {
-    f("p1Hub", p1Hub)("p2Hub", p2Hub)("readyImg", readyImg)("fightImg", fightImg)("koImg", koImg);
+    f("p1Hub", p1Hud)("p2Hub", p2Hud)("readyImg", readyImg)("fightImg", fightImg)("koImg", koImg);
     f("winImg", winImg)("loseImg", loseImg)("menuBtn", menuBtn)("pushBtn", pushBtn)("controls", controls);
     f("pausePanel", pausePanel)("newEnemyImg", newEnemyImg)("survivalTx", survivalTx);
 }
@@ -194,7 +194,7 @@ void InGameGUI::ShowMenuButton(bool on) {
 }
 
 void InGameGUI::UpdateCameraSafeArea() {
-    CameraFxHandle* cam = Camera();
+    BattleCamera* cam = Camera();
     if (!cam) return;
     const float W = sky::Renderer::kWidth, H = sky::Renderer::kHeight;
     constexpr float kGap = 8;            // canvas units kept between a body and a panel or a control
@@ -202,7 +202,7 @@ void InGameGUI::UpdateCameraSafeArea() {
     area.blocked.clear();
     area.area = {0.01f, 0, 0.99f, 1};
     // The fighter panels and the pause button along the top edge.
-    for (sky::Node* n : {p1Hub ? p1Hub->node() : nullptr, p2Hub ? p2Hub->node() : nullptr, menuBtn})
+    for (sky::Node* n : {p1Hud ? p1Hud->node() : nullptr, p2Hud ? p2Hud->node() : nullptr, menuBtn})
         if (auto* rt = n ? n->GetComponent<sky::RectTransform>() : nullptr)
             area.area.y1 = std::min(area.area.y1, (rt->WorldRect().y - kGap) / H);
     // The stick on one side and the buttons on the other, each side as one block reaching into its

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "battle/Hub.h"
+#include "battle/FighterHud.h"
 #include "camera/CameraFraming.h"
 #include "foundation/SingletonMono.h"
 #include "platform/Routine.h"
@@ -15,8 +15,8 @@ public:
     // Scale tweens of the announcements take this long.
     static constexpr float kPopTime = 0.2f;
 
-    Hub* p1Hub = nullptr;
-    Hub* p2Hub = nullptr;
+    FighterHud* p1Hud = nullptr;
+    FighterHud* p2Hud = nullptr;
     sky::Node* readyImg = nullptr;
     sky::Node* fightImg = nullptr;
     sky::Node* koImg = nullptr;

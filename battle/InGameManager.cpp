@@ -2,12 +2,12 @@
 
 #include "audio/AudioManager.h"
 #include "audio/AutoPlayAudio.h"
+#include "battle/FighterHud.h"
 #include "battle/GameManager.h"
-#include "battle/Hub.h"
 #include "battle/InGameGUI.h"
 #include "boot/GlobalGUI.h"
 #include "boot/SceneIndex.h"
-#include "camera/CameraFxHandle.h"
+#include "camera/BattleCamera.h"
 #include "fighter/BaseCharacter.h"
 #include "foundation/AccessOptions.h"
 #include "foundation/CharacterInfo.h"
@@ -116,7 +116,7 @@ void InGameManager::InitBattle() {
     if (playerP1 && npcP2) {
         playerP1->_opponent = npcP2;
         npcP2->_opponent = playerP1;
-        CameraFxHandle::I()->SetP(playerP1->transform(), npcP2->transform());
+        BattleCamera::I()->SetP(playerP1->transform(), npcP2->transform());
     }
     // The training room, and the debug drawings of every mode, come from the layer above.
     if (OnBattleBuilt()) OnBattleBuilt()(*this, gm->gameMode == GameMode::TRANING);
@@ -128,7 +128,7 @@ void InGameManager::InitBattle() {
 }
 
 BaseCharacter* InGameManager::CreateFighter(int row, const std::string& templatePath,
-                                            GameDifficulty boostedOn, Hub* hub, sky::Node* spawn) {
+                                            GameDifficulty boostedOn, FighterHud* hub, sky::Node* spawn) {
     const ConfigFighter* fighters = ConfigDataManager::configFighter.get();
     if (!fighters || row < 0 || row >= static_cast<int>(fighters->records.size())) {
         sky::Log::Errorf("[InGameManager] no fighter at row {}", row);
@@ -169,13 +169,13 @@ BaseCharacter* InGameManager::CreateFighter(int row, const std::string& template
 void InGameManager::CreatePlayer() {
     InGameGUI* gui = Gui();
     playerP1 = CreateFighter(GameManager::I()->player, "Characters/PLAYER", GameDifficulty::EASY,
-                             gui ? gui->p1Hub : nullptr, currentMap ? currentMap->p1SpawmPoint : nullptr);
+                             gui ? gui->p1Hud : nullptr, currentMap ? currentMap->p1SpawnPoint : nullptr);
 }
 
 void InGameManager::CreateNPC() {
     InGameGUI* gui = Gui();
     npcP2 = CreateFighter(GameManager::I()->npc, "Characters/AI", GameDifficulty::HELL,
-                          gui ? gui->p2Hub : nullptr, currentMap ? currentMap->p2SpawmPoint : nullptr);
+                          gui ? gui->p2Hud : nullptr, currentMap ? currentMap->p2SpawnPoint : nullptr);
 }
 
 void InGameManager::PlayBoth(const std::string& anim) {
@@ -224,10 +224,10 @@ void InGameManager::BattleEnd(bool isWin) {
 void InGameManager::CreateNewNpcEnemy() {
     GameManager::I()->NextEnemy();
     phase = Phase::Exchanging;
-    StartRoutine("SpawmNewNpc", SpawmNewNpc());
+    StartRoutine("SpawnNewNpc", SpawnNewNpc());
 }
 
-sky::Routine InGameManager::SpawmNewNpc() {
+sky::Routine InGameManager::SpawnNewNpc() {
     co_await sky::NextFrame{};
     BaseCharacter* old = npcP2;
     oldNpc = old ? old->node() : nullptr;
@@ -249,7 +249,7 @@ sky::Routine InGameManager::SpawmNewNpc() {
     co_await sky::WaitForSeconds(3);
     phase = Phase::Fighting;
     npcP2->StartFight();
-    if (playerP1) CameraFxHandle::I()->SetP(playerP1->transform(), npcP2->transform());
+    if (playerP1) BattleCamera::I()->SetP(playerP1->transform(), npcP2->transform());
     co_await sky::WaitForSeconds(3);
     if (sky::Node* n = oldNpc.get()) sky::Destroy(n);
     oldNpc = nullptr;
@@ -262,7 +262,7 @@ void InGameManager::Reborn() {
     if (!playerP1) return;
     battleEnded = false;
     playerP1->Reborn();
-    CameraFxHandle::I()->ResetShow();
+    BattleCamera::I()->ResetShow();
     sky::Events::Emit("reborn", {{"RebornCounter", RebornCounter}});
     StartRoutine("StartFight", StartFight());
 }
@@ -305,18 +305,18 @@ const char* InGameManager::PhaseName(Phase p) {
 sky::Json InGameManager::ToJson() const {
     sky::Json hud = nullptr;
     if (InGameGUI* gui = Gui()) {
-        auto panel = [](const Hub* h) -> sky::Json {
+        auto panel = [](const FighterHud* h) -> sky::Json {
             if (!h) return nullptr;
             return {{"hp", h->hpRatio}, {"delayHp", h->delayRatio}, {"ki", h->kiText}};
         };
-        hud = {{"p1", panel(gui->p1Hub)},
-               {"p2", panel(gui->p2Hub)},
+        hud = {{"p1", panel(gui->p1Hud)},
+               {"p2", panel(gui->p2Hud)},
                {"lastShown", gui->lastShown},
                {"paused", gui->paused}};
     }
     sky::Json camera = nullptr;
-    if (CameraFxHandle::IsInstanceValid()) {
-        const framing::WorldRect v = CameraFxHandle::I()->CurrentView();
+    if (BattleCamera::IsInstanceValid()) {
+        const framing::WorldRect v = BattleCamera::I()->CurrentView();
         camera = {{"view", {v.left, v.bottom, v.right, v.top}}};
     }
     return {{"phase", PhaseName(phase)},

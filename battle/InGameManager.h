@@ -13,7 +13,7 @@
 
 class BaseCharacter;
 struct CharacterInfo;
-class Hub;
+class FighterHud;
 class MapInfo;
 struct ConfigFighterRecord;
 
@@ -50,7 +50,7 @@ public:
     sky::Routine StartFight();
     void BattleEnd(bool isWin);
     void CreateNewNpcEnemy();
-    sky::Routine SpawmNewNpc();
+    sky::Routine SpawnNewNpc();
     void Reborn();
     bool CanReborn() const { return RebornCounter < sMaxReborn; }
     void ChangeScene();
@@ -72,8 +72,8 @@ public:
     void OnDestroy() override;
 
 private:
-    BaseCharacter* CreateFighter(int row, const std::string& templatePath, GameDifficulty boostedOn, Hub* hub,
-                                 sky::Node* spawn);
+    BaseCharacter* CreateFighter(int row, const std::string& templatePath, GameDifficulty boostedOn,
+                                 FighterHud* hub, sky::Node* spawn);
     void PlayBoth(const std::string& anim);
 
     bool wasFocused_ = true;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "audio/AudioHandle.h"
-#include "camera/CameraFxHandle.h"
+#include "camera/BattleCamera.h"
 #include "fighter/FightHost.h"
 #include "fighter/FighterDump.h"
 #include "fighter/FighterMoveController2D.h"
@@ -124,7 +124,7 @@ sky::Vec3 FighterControl::GetAtkDirection() const {
     return GetOpDirection();
 }
 
-sky::Vec3 FighterControl::CalculatorSpawnPosition(sky::Vec3 offset) {
+sky::Vec3 FighterControl::CalculateSpawnPosition(sky::Vec3 offset) {
     tmpTrans->setLocalPosition(offset);
     return tmpTrans->position();
 }
@@ -181,7 +181,7 @@ void FighterControl::StepFrame() {
 }
 
 void FighterControl::HitFeedback() {
-    if (auto* cam = ExistingManager<CameraFxHandle>()) cam->ShakeShort();
+    if (auto* cam = ExistingManager<BattleCamera>()) cam->ShakeShort();
 }
 
 void FighterControl::OnGetHit(const HitData& hit, sky::Vec3 position) {
@@ -212,7 +212,7 @@ void FighterControl::EmitHit(const HitData& hit, int lost, const char* result) {
 void FighterControl::TakeDamageAndReact(const HitData& hit, HitStateBase* state, StateID id) {
     StateID before = stateID();
     int hpBefore = HP();
-    OnGetDamage(hit.dame);
+    OnGetDamage(hit.damage);
     EmitHit(hit, hpBefore - HP(), "taken");
     if (!state) return;
     state->hitData = hit;
@@ -263,11 +263,11 @@ void FighterControl::OnGetBrokenHit(const HitData& hit) {
     TakeDamageAndReact(hit, states.hitNormal, StateID::HitNormalStateID);
 }
 
-void FighterControl::OnGetDamage(int dame) {
+void FighterControl::OnGetDamage(int damage) {
     if (trainingMode && !trainingTakesDamage) return;
-    dame = ScaleDamage(dame);
+    damage = ScaleDamage(damage);
     const int before = HP();
-    _hp = before - dame;
+    _hp = before - damage;
     if (trainingMode && _hp < 1) _hp = std::min(before, 1);
     if (_hp > 0) {
         if (hub) hub->SetHp(maxHP > 0 ? float(_hp) / float(maxHP) : 0.0f);

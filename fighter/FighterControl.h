@@ -45,7 +45,7 @@ public:
     void StopFacingEnemy();
     sky::Vec3 GetAtkDirection() const;
     sky::Vec3 GetOpDirection() const;
-    sky::Vec3 CalculatorSpawnPosition(sky::Vec3 offset);
+    sky::Vec3 CalculateSpawnPosition(sky::Vec3 offset);
     void ChangeAnimationController(const std::string& animatorController);
     virtual void PowerUpLevel();
     void LoadStateData();
@@ -61,7 +61,7 @@ public:
     void OnGetHardHit(const HitData& hit);
     void OnGetBrokenHit(const HitData& hit);
     // Damage intake: health lost after the side's scaling; nothing in the training mode.
-    virtual void OnGetDamage(int dame);
+    virtual void OnGetDamage(int damage);
 
     // "player" or "npc", for events and the dump.
     virtual const char* SideName() const = 0;
@@ -85,7 +85,7 @@ protected:
     // Side hooks.
     virtual void StepFrame();                             // the per-frame state machine step
     virtual void OnStateEntered(StateID id) { (void)id; } // after a switch took effect
-    virtual int ScaleDamage(int dame) const { return dame; }
+    virtual int ScaleDamage(int damage) const { return damage; }
     virtual float HpBoostFactor() const { return 1.0f; }
     virtual void HitFeedback(); // camera shake (and the player's pulse)
     void EmitKO();

@@ -80,11 +80,11 @@ void PlayerControl::OnStateEntered(StateID id) {
     if (_opponent) _opponent->AlertAI(id);
 }
 
-int PlayerControl::ScaleDamage(int dame) const {
+int PlayerControl::ScaleDamage(int damage) const {
     // HELL hurts the player a fifth more; the fraction is dropped.
     if (DataManager::I()->saveData.gameDifficulty == int(GameDifficulty::HELL))
-        return int(float(dame) * 1.2f);
-    return dame;
+        return int(float(damage) * 1.2f);
+    return damage;
 }
 
 void PlayerControl::HitFeedback() {

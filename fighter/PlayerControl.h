@@ -8,7 +8,6 @@
 #include "fighter/FighterControl.h"
 #include "fighter/InputManager.h"
 
-
 class PlayerControl : public FighterControl {
 public:
     std::unique_ptr<InputManager> inputCtr;
@@ -27,7 +26,7 @@ public:
 protected:
     void StepFrame() override;
     void OnStateEntered(StateID id) override;
-    int ScaleDamage(int dame) const override;
+    int ScaleDamage(int damage) const override;
     float HpBoostFactor() const override;
     void HitFeedback() override;
 };

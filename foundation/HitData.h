@@ -33,7 +33,7 @@ struct HitData {
     HitDataIndexName index = HitDataIndexName::NONE;
     HitType hitType = HitType::Normal;
     HitDirection hitDirection = HitDirection::Horizontal;
-    int dame = 0;
+    int damage = 0;
     std::string hitFx; // object template of the contact spark; empty = none
     SoundIndex hitSound = SoundIndex::None;
     float pushForce = 0;
@@ -49,7 +49,7 @@ struct HitData {
         v.Req("index", index);
         v.Req("hitType", hitType);
         v.Req("hitDirection", hitDirection);
-        v.Req("dame", dame);
+        v.Req("dame", damage);
         v.Opt("hitFx", hitFx);
         v.Req("hitSound", hitSound);
         v.Req("pushForce", pushForce);

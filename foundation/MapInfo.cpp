@@ -7,5 +7,5 @@ SKY_REGISTER_COMPONENT(MapInfo);
 
 void MapInfo::Reflect(sky::Fields& f) {
     f("left", left)("right", right)("sky", sky)("ground", ground);
-    f("p2SpawmPoint", p2SpawmPoint)("p1SpawmPoint", p1SpawmPoint);
+    f("p2SpawmPoint", p2SpawnPoint)("p1SpawmPoint", p1SpawnPoint);
 }

@@ -9,8 +9,8 @@ public:
     float right = 600;                 // largest x
     float sky = 500;                   // largest y
     float ground = -300;               // the floor
-    sky::Node* p2SpawmPoint = nullptr; // where the opponent is placed
-    sky::Node* p1SpawmPoint = nullptr; // where the player is placed
+    sky::Node* p2SpawnPoint = nullptr; // where the opponent is placed
+    sky::Node* p1SpawnPoint = nullptr; // where the player is placed
 
     void Reflect(sky::Fields& f) override;
 };

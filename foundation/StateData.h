@@ -64,12 +64,12 @@ struct CounterStateData {
 struct ChargeEnergyData {
     float recoverySpd = 0;
     float waitTime = 0;
-    float tranformTime = 0;
+    float transformTime = 0;
 
     template <class V> void Visit(V& v) {
         v.Req("recoverySpd", recoverySpd);
         v.Req("waitTime", waitTime);
-        v.Req("tranformTime", tranformTime);
+        v.Req("tranformTime", transformTime);
     }
 };
 

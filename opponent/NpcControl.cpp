@@ -67,15 +67,15 @@ void NpcControl::PowerUpLevel() {
     def = currentPowerData().def;
 }
 
-int NpcControl::BoostedDamage(int dame, bool boostPower) {
+int NpcControl::BoostedDamage(int damage, bool boostPower) {
     const float m = boostPower ? 1.3f : 1.0f;
-    const float product = m * static_cast<float>(dame);
+    const float product = m * static_cast<float>(damage);
     // The default rounding mode sends halves to the even neighbour.
     return static_cast<int>(std::nearbyint(product));
 }
 
-int NpcControl::ScaleDamage(int dame) const {
-    return BoostedDamage(dame, FightHost::Current().BoostPower());
+int NpcControl::ScaleDamage(int damage) const {
+    return BoostedDamage(damage, FightHost::Current().BoostPower());
 }
 
 void NpcControl::StepFrame() {

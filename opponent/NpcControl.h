@@ -35,7 +35,7 @@ public:
     bool IsMaxKi() const { return KI() >= maxKI; }
     sky::Vec3 GetSkillDirection() const { return GetOpDirection(); }
     // Damage after the power booster: × 1.3 in single precision, rounded half to even.
-    static int BoostedDamage(int dame, bool boostPower);
+    static int BoostedDamage(int damage, bool boostPower);
 
     // What the AI reads and asks for.
     bool AITraining() const override { return pilot || (trainingMode && !aiFights); }
@@ -55,7 +55,7 @@ public:
 
 protected:
     void StepFrame() override;
-    int ScaleDamage(int dame) const override;
+    int ScaleDamage(int damage) const override;
 
 private:
     BasicState* StateFor(AIState s) const;

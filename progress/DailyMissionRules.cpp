@@ -76,7 +76,7 @@ bool DailyMissionRules::CanOfferRefresh(DataManager& dm, const std::vector<Row>&
 
 void DailyMissionRules::OnDoubleAdvertCompleted(DataManager& dm) {
     dm.saveData.doubleDailyTaskReward = true;
-    dm.ViewRewaredAds();
+    dm.ViewRewardedAds();
     dm.SaveGameData();
 }
 
@@ -84,7 +84,7 @@ void DailyMissionRules::OnRefreshAdvertCompleted(DataManager& dm) {
     dm.saveData.refreshDailyTaskReward = true;
     dm.ResetDailyTask(false);
     // Counted after the reset, so the day's advert count starts again at 1.
-    dm.ViewRewaredAds();
+    dm.ViewRewardedAds();
     dm.SaveGameData();
 }
 

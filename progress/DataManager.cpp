@@ -266,7 +266,7 @@ void DataManager::UpdateLoginReward(int day) {
     SaveGameData();
 }
 
-void DataManager::ViewRewaredAds() {
+void DataManager::ViewRewardedAds() {
     saveData.rewardVideoView = SaturatingAdd(saveData.rewardVideoView, 1);
     saveData.totalAdsWatched = SaturatingAdd(saveData.totalAdsWatched, 1);
     bool shown = false;

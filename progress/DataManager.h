@@ -67,7 +67,7 @@ public:
 
     // Counts one completed rewarded advert and unlocks the advert-priced fighters it pays for.
     // Does not save: the caller does.
-    void ViewRewaredAds();
+    void ViewRewardedAds();
     void CheckResetNewDay();
     void ResetDailyTask(bool newday);
 

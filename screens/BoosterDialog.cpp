@@ -71,7 +71,7 @@ void BoosterDialog::AdsBoost(int boostType) {
 void BoosterDialog::WatchVideoForBoost(bool completed) {
     if (!completed) return;
     Stock(boost) += GameConfig::BOOST_BONUS_TIME;
-    DataManager::I()->ViewRewaredAds();
+    DataManager::I()->ViewRewardedAds();
     DataManager::I()->SaveGameData();
     UpdateUI();
 }

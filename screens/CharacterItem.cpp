@@ -5,9 +5,9 @@
 #include "platform/Fields.h"
 #include "screens/ScreenFlow.h"
 
-void CharacterItem::SetChoosed(bool isChoosed) {
-    choosed_ = isChoosed;
-    if (IMG_BG) IMG_BG->color = isChoosed ? SPR_ACTIVE : SPR_NORMAL;
+void CharacterItem::SetChosen(bool isChosen) {
+    chosen_ = isChosen;
+    if (IMG_BG) IMG_BG->color = isChosen ? SPR_ACTIVE : SPR_NORMAL;
 }
 
 void CharacterItem::ShowData(const std::string& image, bool isUnlocked) {

@@ -19,13 +19,13 @@ public:
     sky::Node* OBJ_LOCK = nullptr; // padlock badge of a locked fighter
     std::string fighterName;       // set when the list is built
 
-    void SetChoosed(bool isChoosed);
+    void SetChosen(bool isChosen);
     void ShowData(const std::string& image, bool isUnlocked);
     void ShowLock();
-    bool choosed() const { return choosed_; }
+    bool chosen() const { return chosen_; }
 
     void Reflect(sky::Fields& f) override;
 
 private:
-    bool choosed_ = false;
+    bool chosen_ = false;
 };

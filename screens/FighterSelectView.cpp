@@ -61,7 +61,7 @@ void FighterSelectView::CheckUnlockData() {
         const ConfigFighterRecord* rec = table->At(i);
         if (!rec) continue;
         if (item->BTN_CHOOSE) item->BTN_CHOOSE->RemoveAllListeners();
-        item->SetChoosed(false);
+        item->SetChosen(false);
         bool unlocked = DataManager::I()->IsUnlockCharacter(rec->name);
         item->ShowData(rec->image, unlocked);
         if (!item->BTN_CHOOSE) continue;
@@ -85,9 +85,9 @@ void FighterSelectView::CheckUnlockData() {
 
 void FighterSelectView::MoveHighlight(int to) {
     if (currentIndex >= 0 && currentIndex < static_cast<int>(fighterList.size()))
-        fighterList[static_cast<size_t>(currentIndex)]->SetChoosed(false);
+        fighterList[static_cast<size_t>(currentIndex)]->SetChosen(false);
     if (to >= 0 && to < static_cast<int>(fighterList.size()))
-        fighterList[static_cast<size_t>(to)]->SetChoosed(true);
+        fighterList[static_cast<size_t>(to)]->SetChosen(true);
     currentIndex = to;
 }
 

@@ -40,7 +40,7 @@ void RewardView::Setup(ViewParamsPtr) {
         }
         SetText(LBL_TITLE, "YOU WIN");
         reward = 2 * gm->GetVeskeReward();
-        bonus = gm->isPrefectWin ? kPerfectWinBonus : 0;
+        bonus = gm->isPerfectWin ? kPerfectWinBonus : 0;
         SetText(LBL_REWARD, Times(reward));
         SetText(LBL_BONUS, Times(bonus));
         SetActive(BTN_CLAIM, true);
@@ -168,7 +168,7 @@ void RewardView::RebornAds(bool completed) {
         return;
     }
     DataManager* dm = DataManager::I();
-    dm->ViewRewaredAds();
+    dm->ViewRewardedAds();
     dm->UpdateDailyMission(DailyTaskType::VIDEO_ADS, 1);
     InGameManager::I()->Reborn();
 }
@@ -178,7 +178,7 @@ void RewardView::OnReplay() {
     if (leaving_) return;
     leaving_ = true;
     if (GameManager::I()->gameMode == GameMode::VERSUS)
-        GameManager::I()->ResetVernusMatch();
+        GameManager::I()->ResetVersusMatch();
     else
         GameManager::I()->ResetNewMatch();
     InGameManager::I()->ChangeScene();

@@ -243,7 +243,7 @@ void ShopView::FighterAdsWatched(int fighterIndex, bool completed) {
     *counter += 1;
     if (*counter >= Price(*rec)) UnlocFighter(fighterIndex);
     // The video is counted before the save, so a run that ends here keeps both counts.
-    DataManager::I()->ViewRewaredAds();
+    DataManager::I()->ViewRewardedAds();
     DataManager::I()->SaveGameData();
     Refresh();
 }

@@ -8,7 +8,7 @@
 #include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
-#include "camera/CameraFxHandle.h"
+#include "camera/BattleCamera.h"
 #include "fighter/FighterMoveController2D.h"
 #include "fighter/PlayerControl.h"
 #include "fighter/states/LocomotionStates.h"
@@ -172,13 +172,13 @@ void PracticeRoom::ResetPositions() {
             f->ChangeState(f->states.idle);
     };
     if (map) {
-        place(Player(), map->p1SpawmPoint);
-        place(Dummy(), map->p2SpawmPoint);
+        place(Player(), map->p1SpawnPoint);
+        place(Dummy(), map->p2SpawnPoint);
     }
     director.RestartPlayback();
-    if (CameraFxHandle::IsInstanceValid()) {
-        CameraFxHandle::I()->ResetShow();
-        if (Player() && Dummy()) CameraFxHandle::I()->SetP(Player()->transform(), Dummy()->transform());
+    if (BattleCamera::IsInstanceValid()) {
+        BattleCamera::I()->ResetShow();
+        if (Player() && Dummy()) BattleCamera::I()->SetP(Player()->transform(), Dummy()->transform());
     }
     Emit({{"action", "reset"}});
 }

@@ -73,7 +73,7 @@ void FighterEffectSpawner::DespawnEffects(std::vector<sky::Node*>& list) {
         DespawnEffect(n);
 }
 
-sky::Vec3 FighterEffectSpawner::CalculatorSpawnPosition(sky::Vec3 offset) {
+sky::Vec3 FighterEffectSpawner::CalculateSpawnPosition(sky::Vec3 offset) {
     _tmpTrans->setLocalPosition(offset);
     return _tmpTrans->position();
 }
@@ -113,7 +113,7 @@ void FighterEffectSpawner::Tint(sky::Node* instance, sky::Color color) {
 
 sky::Node* FighterEffectSpawner::SpawnItemAtOffset(const FighterEffectItem& item) {
     sky::Node* fx = SpawnEffect(item.objectTemplate);
-    if (fx) fx->setPosition(CalculatorSpawnPosition(item.offset));
+    if (fx) fx->setPosition(CalculateSpawnPosition(item.offset));
     return fx;
 }
 
@@ -147,7 +147,7 @@ void FighterEffectSpawner::ShowAura(bool isShow, bool isOnGround, sky::Color col
     objectSpawn.clear();
 }
 
-void FighterEffectSpawner::ShowAuraTranform(bool isShow, sky::Color color) {
+void FighterEffectSpawner::ShowAuraTransform(bool isShow, sky::Color color) {
     if (isShow) {
         SpawnAuraLike(transformAuraEffect, color);
         return;
@@ -167,7 +167,7 @@ void FighterEffectSpawner::ActiveSuperAuraFX() {
     // The lasting aura glows in the energy colour of the level just reached.
     if (auto* body = GetComponent<FighterBody>())
         if (auto ki = body->KiColor()) Tint(fx, *ki);
-    fx->setPosition(CalculatorSpawnPosition(superAuraFx.offset));
+    fx->setPosition(CalculateSpawnPosition(superAuraFx.offset));
     fx->setEulerAngles(_tmpTrans->eulerAngles());
     sky::Vec3 s = fx->localScale();
     fx->setLocalScale({s.x * effectScaleSize.x, s.y * effectScaleSize.y, s.z * effectScaleSize.z});

@@ -44,9 +44,9 @@ public:
     sky::Node* SpawnEffect(const std::string& objectTemplate);
     void DespawnEffect(sky::Node* instance);
     void DespawnEffects(std::vector<sky::Node*>& list);
-    sky::Vec3 CalculatorSpawnPosition(sky::Vec3 offset);
+    sky::Vec3 CalculateSpawnPosition(sky::Vec3 offset);
     void ShowAura(bool isShow, bool isOnGround, sky::Color color);
-    void ShowAuraTranform(bool isShow, sky::Color color);
+    void ShowAuraTransform(bool isShow, sky::Color color);
     void ActiveSuperAuraFX();
     void SpawnJumpFX();
     void SpawnMoveFX(bool isFlip);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "camera/CameraFxHandle.h"
+#include "camera/BattleCamera.h"
 #include "fighter/FighterMoveController2D.h"
 #include "skills/BaseSkill.h"
 #include "visuals/FighterEffectSpawner.h"
@@ -109,7 +109,7 @@ void CounterStateBase::LaunchProjectile(const Projectile& p) {
     if (!_parent->effectSpawner) return;
     sky::Node* obj = _parent->effectSpawner->SpawnEffect(p.objectTemplate);
     if (!obj) return;
-    obj->setPosition(_parent->CalculatorSpawnPosition(p.offset));
+    obj->setPosition(_parent->CalculateSpawnPosition(p.offset));
     obj->setRight(_parent->GetAtkDirection());
     if (auto* skill = obj->GetComponent<BaseSkill>()) skill->StartSkill(_parent);
 }
@@ -118,7 +118,7 @@ void CounterStateBase::ShowEffect(const ParticleEffect& e) {
     if (!_parent->effectSpawner) return;
     sky::Node* obj = _parent->effectSpawner->SpawnEffect(e.objectTemplate);
     if (!obj) return;
-    obj->setPosition(_parent->CalculatorSpawnPosition(e.offset));
+    obj->setPosition(_parent->CalculateSpawnPosition(e.offset));
     sky::Vec3 d = _parent->GetAtkDirection();
     obj->setEulerAngles({0, 0, std::atan2(d.y, d.x) * sky::kRad2Deg});
 }
@@ -142,11 +142,11 @@ void ChargeEnergyStateBase::EnterState() {
         _parent->SetKI(_parent->KI() - 50);
         _parent->PowerUpLevel();
         c = &cur();
-        if (_parent->effectSpawner) _parent->effectSpawner->ShowAuraTranform(true, c->kiColor);
+        if (_parent->effectSpawner) _parent->effectSpawner->ShowAuraTransform(true, c->kiColor);
         PlayAnim("Tranform_1_1");
         Sound(SoundIndex::TRANSFORM);
         if (_parent->effectSpawner) _parent->effectSpawner->ActiveSuperAuraFX();
-        waitTime = c->chargeEnergyData.tranformTime;
+        waitTime = c->chargeEnergyData.transformTime;
         isActiveCharge = false;
     }
 }
@@ -171,10 +171,10 @@ void ChargeEnergyStateBase::ExecuteState() {
     }
     if (waitTime < 0) {
         isActiveCharge = true;
-        if (auto* cam = ExistingManager<CameraFxHandle>()) cam->ShakeNormal();
+        if (auto* cam = ExistingManager<BattleCamera>()) cam->ShakeNormal();
         PlayAnim("buff_power_2_1_2");
         if (fx) {
-            fx->ShowAuraTranform(false, sky::Color::white());
+            fx->ShowAuraTransform(false, sky::Color::white());
             fx->ShowAura(true, _parent->isGrounded(), c.kiColor);
         }
     }
@@ -184,7 +184,7 @@ void ChargeEnergyStateBase::ExecuteState() {
 
 void ChargeEnergyStateBase::ExitState() {
     if (FighterEffectSpawner* fx = _parent->effectSpawner) {
-        fx->ShowAuraTranform(false, sky::Color::white());
+        fx->ShowAuraTransform(false, sky::Color::white());
         fx->ShowAura(false, true, sky::Color::white());
     }
 }

@@ -36,15 +36,15 @@ void MoveStateBase::ExecuteState() {
     FighterEffectSpawner* fx = _parent->effectSpawner;
     bool grounded = mover->isGrounded();
     auto forwardDust = [&](bool flip) {
-        if (grounded && timeSpamFX < 0) {
+        if (grounded && fxCooldown < 0) {
             if (fx) fx->SpawnMoveFX(flip);
-            timeSpamFX = 0.1f;
+            fxCooldown = 0.1f;
         }
     };
     auto backDust = [&] {
-        if (grounded && timeSpamFX < 0) {
+        if (grounded && fxCooldown < 0) {
             if (fx) fx->SpawnSmokeFX();
-            timeSpamFX = 0.2f;
+            fxCooldown = 0.2f;
         }
     };
     if (std::fabs(dir.x) < std::fabs(dir.y)) {
@@ -70,7 +70,7 @@ void MoveStateBase::ExecuteState() {
         }
     }
     if (mover->becameGroundedThisFrame() && fx) fx->SpawnJumpFX();
-    if (timeSpamFX >= 0) timeSpamFX -= dt();
+    if (fxCooldown >= 0) fxCooldown -= dt();
 }
 
 void DashStateBase::LoadData() {

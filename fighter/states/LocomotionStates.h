@@ -17,7 +17,7 @@ public:
     sky::Vec2 _velocity{0, 0};
     float smoothedMovementFactor = 20;
     sky::Vec2 moveSpeed{0, 0};
-    float timeSpamFX = 0;
+    float fxCooldown = 0;
     void LoadData() override;
     void EnterState() override;
     void ExecuteState() override;

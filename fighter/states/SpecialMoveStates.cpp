@@ -1,6 +1,6 @@
 #include "fighter/states/SpecialMoveStates.h"
 
-#include "camera/CameraFxHandle.h"
+#include "camera/BattleCamera.h"
 #include "fighter/FighterMoveController2D.h"
 #include "platform/Log.h"
 #include "skills/BaseSkill.h"
@@ -8,7 +8,7 @@
 
 namespace {
 void ShakeShort() {
-    if (auto* cam = ExistingManager<CameraFxHandle>()) cam->ShakeShort();
+    if (auto* cam = ExistingManager<BattleCamera>()) cam->ShakeShort();
 }
 } // namespace
 
@@ -39,7 +39,7 @@ void NormalMoveStateBase::ExecuteState() {
     if (!fx) return;
     if (_runStateTime > stateData.particleFx.timeCreate && !isSpawnParticle) {
         if (sky::Node* obj = fx->SpawnEffect(stateData.particleFx.objectTemplate)) {
-            obj->setPosition(_parent->CalculatorSpawnPosition(stateData.particleFx.offset));
+            obj->setPosition(_parent->CalculateSpawnPosition(stateData.particleFx.offset));
             obj->setRight(_parent->GetOpDirection());
             FighterEffectSpawner::Tint(obj, _parent->currentPowerData().kiColor);
         }
@@ -47,7 +47,7 @@ void NormalMoveStateBase::ExecuteState() {
     }
     if (_runStateTime > stateData.projectile.timeCreate && !isSpawnProjectile) {
         if (sky::Node* obj = fx->SpawnEffect(stateData.projectile.objectTemplate)) {
-            obj->setPosition(_parent->CalculatorSpawnPosition(stateData.projectile.offset));
+            obj->setPosition(_parent->CalculateSpawnPosition(stateData.projectile.offset));
             obj->setRight(_parent->GetOpDirection());
             if (auto* skill = obj->GetComponent<BaseSkill>()) skill->StartSkill(_parent);
         }
@@ -142,7 +142,7 @@ void UltimateMoveStateBase::ShowEffect(const ParticleEffect& e, std::vector<sky:
     if (!_parent->effectSpawner) return;
     sky::Node* obj = _parent->effectSpawner->SpawnEffect(e.objectTemplate);
     if (!obj) return;
-    obj->setPosition(_parent->CalculatorSpawnPosition(e.offset));
+    obj->setPosition(_parent->CalculateSpawnPosition(e.offset));
     obj->setRight(atkDirection);
     FighterEffectSpawner::Tint(obj,
                                _parent->currentPowerData().kiColor); // the charge glows in the level's colour
@@ -154,7 +154,7 @@ void UltimateMoveStateBase::LaunchBeam() {
     FighterEffectSpawner* fx = _parent->effectSpawner;
     if (!fx) return;
     if (sky::Node* obj = fx->SpawnEffect(stateData.projectile.objectTemplate)) {
-        obj->setPosition(_parent->CalculatorSpawnPosition(stateData.projectile.offset));
+        obj->setPosition(_parent->CalculateSpawnPosition(stateData.projectile.offset));
         obj->setRight(atkDirection);
         superSkill = obj->GetComponent<BaseSkill>();
         if (superSkill) superSkill->StartSkill(_parent);

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "backends/render/Offscreen.h"
+#include "camera/BattleCamera.h"
 #include "camera/CameraFraming.h"
-#include "camera/CameraFxHandle.h"
 #include "fighter/PlayerControl.h"
 #include "fighter/states/SpecialMoveStates.h"
 #include "opponent/NpcControl.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-class BattleCamera : public BattleTest {
+class BattleCameraShot : public BattleTest {
 protected:
     void Start(const std::string& request) {
         Boot(request);
@@ -35,14 +35,14 @@ protected:
             run->Step();
         }
     }
-    static CameraFxHandle* Cam() { return CameraFxHandle::I(); }
+    static BattleCamera* Cam() { return BattleCamera::I(); }
     framing::View ViewNow() const {
         const framing::WorldRect r = Cam()->CurrentView();
         return {{(r.left + r.right) / 2, (r.bottom + r.top) / 2}, (r.top - r.bottom) / 2};
     }
     bool Whole(BaseCharacter* c) const {
         return framing::Fits({c->node()->position().xy(), Cam()->bodyHalf}, ViewNow(),
-                             CameraFxHandle::ViewAspect(), Cam()->GetSafeArea());
+                             BattleCamera::ViewAspect(), Cam()->GetSafeArea());
     }
     void Shot(const std::string& name) {
         const char* dir = std::getenv("SKYCLASH_BATTLE_SHOTS");
@@ -54,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(BattleCamera, BothFightersStayWholeInTheFreeScreenWhereverTheyStand) {
+TEST_F(BattleCameraShot, BothFightersStayWholeInTheFreeScreenWhereverTheyStand) {
     // A fight, not practice (whose side panels the camera does not know of), with an opponent that
     // stays where it is put.
     Start("mode=VERSUS,map=1");
@@ -103,14 +103,14 @@ TEST_F(BattleCamera, BothFightersStayWholeInTheFreeScreenWhereverTheyStand) {
     EXPECT_LT(view[0].get<float>(), view[2].get<float>());
 }
 
-TEST_F(BattleCamera, AtTheStartNeitherFighterStandsUnderTheControls) {
+TEST_F(BattleCameraShot, AtTheStartNeitherFighterStandsUnderTheControls) {
     Start("mode=VERSUS,map=0");
     EXPECT_TRUE(Whole(player()));
     EXPECT_TRUE(Whole(npc()));
     Shot("camera_fight_start.png");
 }
 
-TEST_F(BattleCamera, TapsOnTheScreenWinABeamStruggle) {
+TEST_F(BattleCameraShot, TapsOnTheScreenWinABeamStruggle) {
     Start("mode=VERSUS,map=2,difficulty=HARD");
     HoldAt({-260, -250}, {260, -250}, 2);
     auto* p = static_cast<PlayerControl*>(player());
@@ -146,7 +146,7 @@ TEST_F(BattleCamera, TapsOnTheScreenWinABeamStruggle) {
 }
 
 // From where the fight starts (about 520 apart) the ultimate reaches and lands all its hits.
-TEST_F(BattleCamera, AnUltimateFromTheStartDistanceLandsAllItsHits) {
+TEST_F(BattleCameraShot, AnUltimateFromTheStartDistanceLandsAllItsHits) {
     Start("mode=VERSUS,map=0");
     auto* p = static_cast<PlayerControl*>(player());
     auto* n = static_cast<NpcControl*>(npc());

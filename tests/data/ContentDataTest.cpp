@@ -245,8 +245,8 @@ TEST_F(ContentData, EveryPowerLevelHasItsHitRecordsSoundsAndSkinAndHigherLevelsA
             if (lv > 0) {
                 const auto& prev = levels[lv - 1].second;
                 EXPECT_GT(c.maxHP, prev.maxHP);
-                EXPECT_GT(Hit(c, HitDataIndexName::ATK_COMBO_1)->dame,
-                          Hit(prev, HitDataIndexName::ATK_COMBO_1)->dame);
+                EXPECT_GT(Hit(c, HitDataIndexName::ATK_COMBO_1)->damage,
+                          Hit(prev, HitDataIndexName::ATK_COMBO_1)->damage);
                 EXPECT_GE(c.moveSpd.x, prev.moveSpd.x);
             }
         }
@@ -321,7 +321,7 @@ TEST_F(ContentData, EveryStageIsTaggedMapWithBoundsSpawnMarkersAndALayeredSky) {
         ASSERT_NE(info, nullptr);
         EXPECT_GT(info->right - info->left, 2000.f);
         EXPECT_GT(info->sky - info->ground, 1000.f);
-        for (sky::Node* p : {info->p1SpawmPoint, info->p2SpawmPoint}) {
+        for (sky::Node* p : {info->p1SpawnPoint, info->p2SpawnPoint}) {
             ASSERT_NE(p, nullptr);
             auto pos = p->position();
             EXPECT_GT(pos.x, info->left);
@@ -329,7 +329,7 @@ TEST_F(ContentData, EveryStageIsTaggedMapWithBoundsSpawnMarkersAndALayeredSky) {
             EXPECT_GT(pos.y, info->ground);
             EXPECT_LT(pos.y, info->sky);
         }
-        EXPECT_LT(info->p1SpawmPoint->position().x, info->p2SpawmPoint->position().x);
+        EXPECT_LT(info->p1SpawnPoint->position().x, info->p2SpawnPoint->position().x);
         auto layers = n->GetComponentsInChildren<sky::SpriteRenderer>(true);
         std::set<int> orders;
         for (auto* s : layers)

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "backends/render/Offscreen.h"
-#include "camera/CameraFxHandle.h"
+#include "camera/BattleCamera.h"
 #include "camera/CameraShake.h"
 #include "platform/Backend.h"
 #include "platform/Camera.h"
@@ -51,13 +51,13 @@ protected:
         stage.value()->tag = "Untagged";
         rig = engine->CreateNode("CameraRig");
         rig->setPosition({0, 0, -30});
-        cam = rig->AddComponent<CameraFxHandle>();
+        cam = rig->AddComponent<BattleCamera>();
         sky::Node* camNode = rig->CreateChild("Main Camera");
         camNode->AddComponent<sky::Camera>()->orthographicSize = 130;
         camNode->AddComponent<CameraShake>();
     }
     sky::Node* rig = nullptr;
-    CameraFxHandle* cam = nullptr;
+    BattleCamera* cam = nullptr;
 };
 
 TEST_F(FightLook, TheFightersBlastsBeamsAndAurasShowOnTheStage) {

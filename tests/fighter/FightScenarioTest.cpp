@@ -93,8 +93,8 @@ TEST_F(FightTest, ALandedComboStepDealsItsRecordAndGainsFiveEnergy) {
     ASSERT_TRUE(StepUntil([&] { return !Events("hit", "npc").empty(); }, 20)) << "the first blow lands";
     auto hits = Events("hit", "npc");
     EXPECT_EQ(hits[0]["index"], "ATK_COMBO_1");
-    EXPECT_EQ(hits[0]["damage"], Hit(player, HitDataIndexName::ATK_COMBO_1).dame);
-    EXPECT_EQ(npc->HP(), hp - Hit(player, HitDataIndexName::ATK_COMBO_1).dame);
+    EXPECT_EQ(hits[0]["damage"], Hit(player, HitDataIndexName::ATK_COMBO_1).damage);
+    EXPECT_EQ(npc->HP(), hp - Hit(player, HitDataIndexName::ATK_COMBO_1).damage);
     EXPECT_EQ(npc->stateID(), StateID::HitNormalStateID);
     ASSERT_TRUE(StepUntil([&] { return player->stateID() != StateID::AtkComboStateID; }, 60));
     EXPECT_FLOAT_EQ(player->KI(), ki + 5);
@@ -126,7 +126,7 @@ TEST_F(FightTest, BlockCounterAndBrokenHitsFollowTheDamageRules) {
         h.canCounter = c.canCounter;
         const int before = player->HP();
         player->OnGetHit(h, player->node()->position());
-        EXPECT_EQ(player->HP(), c.damaged ? before - h.dame : before) << c.what;
+        EXPECT_EQ(player->HP(), c.damaged ? before - h.damage : before) << c.what;
         EXPECT_EQ(player->stateID(), c.after) << c.what;
         if (c.hold) Hold(c.hold, false);
         Step(30);
@@ -146,7 +146,7 @@ TEST_F(FightTest, BlockCounterAndBrokenHitsFollowTheDamageRules) {
     h.canCounter = true;
     player->OnGetHit(h, player->node()->position());
     EXPECT_EQ(player->HP(), hp);
-    EXPECT_EQ(npc->HP(), npcHp - Hit(player, HitDataIndexName::COUNTER).dame);
+    EXPECT_EQ(npc->HP(), npcHp - Hit(player, HitDataIndexName::COUNTER).damage);
     EXPECT_EQ(npc->stateID(), StateID::HitHardStateID); // the counter blow is a hard hit in the data
     EXPECT_EQ(player->stateID(), StateID::CounterStateID);
 }
@@ -200,7 +200,7 @@ TEST_F(FightTest, EnergyChargesAfterTheWindUpAndAFullBarTransforms) {
     EXPECT_EQ(player->HP(), lv1.maxHP + 700 - lv0.maxHP);
     EXPECT_EQ(player->effectSpawner->superAuraCount(), 1);
     // It lasts the transformation time though CHARGE is released.
-    Step(int(lv1.chargeEnergyData.tranformTime / kDt) - 3);
+    Step(int(lv1.chargeEnergyData.transformTime / kDt) - 3);
     EXPECT_EQ(player->stateID(), StateID::ChargeEnergyStateID);
     Step(6);
     EXPECT_EQ(player->stateID(), StateID::IdleStateID);
@@ -253,7 +253,7 @@ TEST_F(FightTest, ABlastHitDealsTheNormalMoveRecord) {
     ASSERT_TRUE(StepUntil([&] { return !Events("hit", "npc").empty(); }, 60));
     auto hit = Events("hit", "npc").front();
     EXPECT_EQ(hit["index"], "NORMAL_MOVE");
-    EXPECT_EQ(hit["damage"], Hit(player, HitDataIndexName::NORMAL_MOVE).dame);
+    EXPECT_EQ(hit["damage"], Hit(player, HitDataIndexName::NORMAL_MOVE).damage);
 }
 
 // From close by to the fight's start distance and out to the width of the whole stage, the beam
@@ -283,8 +283,8 @@ TEST_P(BeamReach, TheBeamHitsFiveTimesThenItsFinalHitAndEnds) {
     std::vector<std::string> want(5, "ULTIMATE_MOVE_1");
     want.push_back("ULTIMATE_MOVE_0");
     EXPECT_EQ(idx, want);
-    EXPECT_EQ(DamageTo(Events("hit"), "npc"), 5 * Hit(player, HitDataIndexName::ULTIMATE_MOVE_1).dame +
-                                                  Hit(player, HitDataIndexName::ULTIMATE_MOVE_0).dame);
+    EXPECT_EQ(DamageTo(Events("hit"), "npc"), 5 * Hit(player, HitDataIndexName::ULTIMATE_MOVE_1).damage +
+                                                  Hit(player, HitDataIndexName::ULTIMATE_MOVE_0).damage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fight, BeamReach, ::testing::Values(120.0f, 300.0f, 520.0f, 1200.0f, 2250.0f),
@@ -312,7 +312,7 @@ TEST_P(BeamStruggle, TheFasterBeamWinsAndTheLoserTakesItsOwnLoseRecord) {
     EXPECT_EQ(first["index"], "ULTIMATE_MOVE_LOSE");
     EXPECT_EQ(first["victim"], playerPushes ? "npc" : "player");
     BaseCharacter* loser = playerPushes ? static_cast<BaseCharacter*>(npc) : player;
-    EXPECT_EQ(first["damage"], Hit(loser, HitDataIndexName::ULTIMATE_MOVE_LOSE).dame);
+    EXPECT_EQ(first["damage"], Hit(loser, HitDataIndexName::ULTIMATE_MOVE_LOSE).damage);
     EXPECT_TRUE(struggled);
 }
 
@@ -378,7 +378,7 @@ TEST_F(FightTest, ASecondHitReArmsTheHitStateInPlace) {
         // The reel's timer restarted: it lasts a full stun time from the second hit.
         Step(int(h.stunTime / kDt) - 1);
         EXPECT_EQ(player->stateID(), c.state);
-        EXPECT_EQ(player->HP(), player->maxHP - 2 * h.dame);
+        EXPECT_EQ(player->HP(), player->maxHP - 2 * h.damage);
     }
 }
 

@@ -79,13 +79,13 @@ TEST_F(FightTest, AScriptedFightShowsEveryMoveWithTheDamageOfItsRecord) {
         bool matches = false;
         for (const CharacterInfo& c : levels)
             for (const HitData& h : c.hitDataList)
-                matches = matches || (h.index == idx && h.dame == e["damage"].get<int>());
+                matches = matches || (h.index == idx && h.damage == e["damage"].get<int>());
         EXPECT_TRUE(matches) << e.dump();
     }
     // The beam came after the transformation: its hits are the level-1 records.
     int finalDamage = -1;
     for (const HitData& h : levels.at(1).hitDataList)
-        if (h.index == HitDataIndexName::ULTIMATE_MOVE_0 && finalDamage < 0) finalDamage = h.dame;
+        if (h.index == HitDataIndexName::ULTIMATE_MOVE_0 && finalDamage < 0) finalDamage = h.damage;
     for (const auto& e : Events("hit", "npc"))
         if (e["index"] == "ULTIMATE_MOVE_0") {
             EXPECT_EQ(e["damage"], finalDamage);

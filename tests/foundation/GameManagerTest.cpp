@@ -112,7 +112,7 @@ TEST_F(GameManagerTest, TheThreeResetsClearTheRunAndPickTheMenusFirstView) {
         gm->gameDifficulty = GameDifficulty::EASY;
     };
     dirty();
-    gm->ResetVernusMatch();
+    gm->ResetVersusMatch();
     EXPECT_EQ(std::tie(gm->player, gm->npc, gm->map, gm->enemyAILv), std::make_tuple(0, 3, 1, 101));
     EXPECT_EQ(gm->currentHP, 0);
     EXPECT_EQ(gm->totalBonus, 9);

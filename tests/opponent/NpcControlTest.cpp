@@ -43,7 +43,7 @@ CharacterInfo Level(int maxHP, float maxKI, int def = 3) {
     c.ultimateMoveData.endTime = 2;
     HitData h;
     h.index = HitDataIndexName::ATK_COMBO_1;
-    h.dame = 10;
+    h.damage = 10;
     h.stunTime = 0.3f;
     c.hitDataList.push_back(h);
     return c;
@@ -94,11 +94,11 @@ protected:
 
 TEST(NpcDamage, PowerBoosterRoundsHalvesToEvenInSinglePrecision) {
     struct Case {
-        int dame, boosted;
+        int damage, boosted;
     };
     for (Case c : {Case{5, 6}, Case{10, 13}, Case{15, 20}, Case{25, 32}, Case{1, 1}, Case{0, 0}}) {
-        EXPECT_EQ(NpcControl::BoostedDamage(c.dame, true), c.boosted) << c.dame;
-        EXPECT_EQ(NpcControl::BoostedDamage(c.dame, false), c.dame) << c.dame;
+        EXPECT_EQ(NpcControl::BoostedDamage(c.damage, true), c.boosted) << c.damage;
+        EXPECT_EQ(NpcControl::BoostedDamage(c.damage, false), c.damage) << c.damage;
     }
 }
 
@@ -202,7 +202,7 @@ TEST_F(NpcControlTest, AHitCancelsTheDelayedAttackSoNoneComesOutOfTheReaction) {
     engine->Step(1.0f / 30); // idle, in melee range: the combo is scheduled
     ASSERT_TRUE(ai->isChangingState);
     HitData h;
-    h.dame = 10;
+    h.damage = 10;
     h.stunTime = 2; // still reeling when the attack would have started
     npc->OnGetHit(h, {});
     EXPECT_EQ(npc->stateID(), StateID::HitNormalStateID);
@@ -275,7 +275,7 @@ namespace {
 // went into its guard during it.
 bool GuardsDuringHitsEvery(sky::Engine& engine, NpcControl* npc, float every, float seconds) {
     HitData h;
-    h.dame = 1;
+    h.damage = 1;
     h.stunTime = 0.27f;
     float next = 0;
     for (float t = 0; t < seconds; t += 1.0f / 30) {

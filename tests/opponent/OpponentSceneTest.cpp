@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/GameManager.h"
-#include "camera/CameraFxHandle.h"
+#include "camera/BattleCamera.h"
 #include "fighter/PlayerControl.h"
 #include "foundation/ConfigAI.h"
 #include "foundation/ConfigDataManager.h"
@@ -88,7 +88,7 @@ TEST(OpponentScene, FightsOnItsOwnAndStaysInView) {
 
     sky::Node* rig = engine.CreateNode("CameraRig");
     rig->setPosition({0, 0, -30});
-    auto* cam = rig->AddComponent<CameraFxHandle>();
+    auto* cam = rig->AddComponent<BattleCamera>();
     sky::Node* camNode = rig->CreateChild("Main Camera");
     camNode->AddComponent<sky::Camera>()->orthographicSize = 130;
     camNode->AddComponent<CameraShake>();
@@ -131,7 +131,7 @@ TEST(OpponentScene, FightsOnItsOwnAndStaysInView) {
         // ... and flies off to the far side, out of melee range.
         if (f % 150 == 100) p->setPosition({n->position().x > 0 ? -250.0f : 250.0f, 50, 0});
         engine.Step(1.0f / 30);
-        const float hh = cam->mainCamera->orthographicSize, hw = hh * CameraFxHandle::ViewAspect();
+        const float hh = cam->mainCamera->orthographicSize, hw = hh * BattleCamera::ViewAspect();
         sky::Vec3 c = rig->position();
         bool both = true;
         for (sky::Node* fighter : {p, n}) {

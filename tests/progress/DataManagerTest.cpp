@@ -178,7 +178,7 @@ TEST(DataManager, OneAdvertThatReachesTwoPricesUnlocksBothAndShowsTheMessageOnce
     dm->Init(nullptr);
     dm->saveData.totalAdsWatched = 5;
     dm->saveData.unlockCharacter = {"VESK"};
-    dm->ViewRewaredAds();
+    dm->ViewRewardedAds();
     EXPECT_EQ(dm->saveData.totalAdsWatched, 6);
     EXPECT_EQ(dm->saveData.rewardVideoView, 1);
     EXPECT_EQ(dm->saveData.unlockCharacter, (Strings{"VESK", "ADS5", "ADS6"}));
@@ -190,7 +190,7 @@ TEST(DataManager, OneAdvertThatReachesTwoPricesUnlocksBothAndShowsTheMessageOnce
 
     std::vector<std::string> shown;
     dm->showMessage = [&](const std::string& m) { shown.push_back(m); };
-    dm->ViewRewaredAds();
+    dm->ViewRewardedAds();
     EXPECT_TRUE(shown.empty()); // nothing new to unlock
 }
 
@@ -236,7 +236,7 @@ TEST(DataManager, BalancesAndCountsSaturateInsteadOfWrapping) {
     dm->UpdateDailyMission(DailyTaskType::VERSUS, 1);
     EXPECT_EQ(dm->GetDailyMission(int(DailyTaskType::VERSUS)).number_, kMax);
     dm->saveData.totalAdsWatched = kMax;
-    dm->ViewRewaredAds();
+    dm->ViewRewardedAds();
     EXPECT_EQ(dm->saveData.totalAdsWatched, kMax);
     // A stored record with huge counts of old adverts gives a saturated total.
     sky::Prefs::SetString(DataManager::kSaveKey,

@@ -68,7 +68,7 @@ TEST_F(ResultTest, OutcomeDecidesTitleLabelsAndButtons) {
         SCOPED_TRACE(c.name);
         GameManager* gm = GameManager::I();
         gm->isWin = c.win;
-        gm->isPrefectWin = c.perfect;
+        gm->isPerfectWin = c.perfect;
         gm->gameMode = c.mode;
         gm->gameDifficulty = GameDifficulty::EASY;
         gm->totalBonus = c.totalBonus;
@@ -90,7 +90,7 @@ TEST_F(ResultTest, OutcomeDecidesTitleLabelsAndButtons) {
 TEST_F(ResultTest, ClaimPaysTheRewardAtOnceWhenNoVideoCanPlayAndCountsTheFight) {
     GameManager* gm = GameManager::I();
     gm->isWin = true;
-    gm->isPrefectWin = true;
+    gm->isPerfectWin = true;
     gm->gameMode = GameMode::ARCADE;
     RewardView* v = ShowResult();
     ASSERT_NE(v, nullptr);
@@ -104,7 +104,7 @@ TEST_F(ResultTest, ClaimPaysTheRewardAtOnceWhenNoVideoCanPlayAndCountsTheFight) 
 TEST_F(ResultTest, AWatchedVideoDoublesTheClaimAndASkippedOneLeavesTheScreenAsItWas) {
     GameManager* gm = GameManager::I();
     gm->isWin = true;
-    gm->isPrefectWin = true;
+    gm->isPerfectWin = true;
     gm->gameMode = GameMode::ARCADE;
     RewardView* v = ShowResult();
     ASSERT_NE(v, nullptr);

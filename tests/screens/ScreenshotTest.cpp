@@ -43,7 +43,7 @@ TEST_F(ScreenshotTest, FaceOffAndResultScreensRender) {
 
     GameManager* gm = GameManager::I();
     gm->isWin = true;
-    gm->isPrefectWin = true;
+    gm->isPerfectWin = true;
     gm->gameMode = GameMode::ARCADE;
     DataManager::I()->saveData.ratingCounter = 12;
     DataManager::I()->saveData.vesk = 340;

@@ -65,7 +65,7 @@ TEST_F(SelectionTest, TrainingPicksBothFightersAndStartsWithoutTheBoosterDialog)
     EXPECT_EQ(gm->player, 2);
     EXPECT_EQ(DataManager::I()->saveData.lastHeroChoose, 2);
     ASSERT_TRUE(Tap(v->node(), "BtnP1Done"));
-    EXPECT_TRUE(v->fighterList[1]->choosed()); // the highlight moves to the opponent
+    EXPECT_TRUE(v->fighterList[1]->chosen()); // the highlight moves to the opponent
     ASSERT_TRUE(v->fighterList[3]->BTN_CHOOSE->Click());
     EXPECT_EQ(gm->npc, 3);
     EXPECT_EQ(gm->player, 2);
@@ -73,8 +73,8 @@ TEST_F(SelectionTest, TrainingPicksBothFightersAndStartsWithoutTheBoosterDialog)
     // Back in the opponent phase returns to the player's phase and highlights the player again.
     ASSERT_TRUE(Tap(v->node(), "BtnBack"));
     EXPECT_TRUE(v->p1Choose);
-    EXPECT_TRUE(v->fighterList[2]->choosed());
-    EXPECT_FALSE(v->fighterList[3]->choosed());
+    EXPECT_TRUE(v->fighterList[2]->chosen());
+    EXPECT_FALSE(v->fighterList[3]->chosen());
     ASSERT_TRUE(Tap(v->node(), "BtnP1Done"));
 
     Go([&] { Tap(v->node(), "BtnP2Done"); });

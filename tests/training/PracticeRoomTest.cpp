@@ -414,8 +414,8 @@ TEST_F(PracticeRoomTest, ResetPutsBothFightersBackOnTheirSpawnPoints) {
     player()->node()->setPosition({40, 50, 0});
     npc()->node()->setPosition({-40, 80, 0});
     room->ResetPositions();
-    EXPECT_EQ(player()->node()->position(), map->p1SpawmPoint->position());
-    EXPECT_EQ(npc()->node()->position(), map->p2SpawmPoint->position());
+    EXPECT_EQ(player()->node()->position(), map->p1SpawnPoint->position());
+    EXPECT_EQ(npc()->node()->position(), map->p2SpawnPoint->position());
     EXPECT_EQ(player()->stateID(), StateID::IdleStateID);
 }
 

@@ -2,20 +2,20 @@
 // energy figure drops the fraction.
 #include <gtest/gtest.h>
 
-#include "battle/Hub.h"
+#include "battle/FighterHud.h"
 #include "platform/Engine.h"
 
 namespace {
 
 // Advances the panel by whole frames of 1/30 s.
-void Frames(Hub& h, int n) {
+void Frames(FighterHud& h, int n) {
     sky::Time().deltaTime = 1.0f / 30.0f;
     for (int i = 0; i < n; ++i)
         h.Update();
 }
 
-TEST(Hub, TheDamageBarHoldsUntilEightTenthsOfASecondAfterTheLastHitThenDrainsToTheHealth) {
-    Hub h;
+TEST(FighterHud, TheDamageBarHoldsUntilEightTenthsOfASecondAfterTheLastHitThenDrainsToTheHealth) {
+    FighterHud h;
     h.SetHp(1.0f);
     Frames(h, 30);
     h.SetHp(0.8f);
@@ -31,8 +31,8 @@ TEST(Hub, TheDamageBarHoldsUntilEightTenthsOfASecondAfterTheLastHitThenDrainsToT
     EXPECT_FLOAT_EQ(h.hpRatio, 0.6f);
 }
 
-TEST(Hub, AHealLeavesTheTrailBehindAndTheNextHitShowsOnlyItsOwnLoss) {
-    Hub h;
+TEST(FighterHud, AHealLeavesTheTrailBehindAndTheNextHitShowsOnlyItsOwnLoss) {
+    FighterHud h;
     h.SetHp(0.5f);
     Frames(h, 600); // trail caught up at 0.5
     h.SetHp(0.7f);  // heal: the trail stays below, hidden behind the health bar
@@ -42,15 +42,15 @@ TEST(Hub, AHealLeavesTheTrailBehindAndTheNextHitShowsOnlyItsOwnLoss) {
     EXPECT_FLOAT_EQ(h.hpRatio, 0.65f);
 }
 
-TEST(Hub, FillsStayWithinTheBar) {
-    Hub h;
+TEST(FighterHud, FillsStayWithinTheBar) {
+    FighterHud h;
     h.SetHp(1.7f);
     EXPECT_FLOAT_EQ(h.hpRatio, 1.0f);
     h.SetHp(-0.2f);
     EXPECT_FLOAT_EQ(h.hpRatio, 0.0f);
 }
 
-TEST(Hub, EnergyShowsAWholePercentOfTheMaximumClampedToTheBar) {
+TEST(FighterHud, EnergyShowsAWholePercentOfTheMaximumClampedToTheBar) {
     struct Case {
         float ki, maxKi;
         const char* shown;
@@ -60,7 +60,7 @@ TEST(Hub, EnergyShowsAWholePercentOfTheMaximumClampedToTheBar) {
         {-5, 130, "0%"},  {120, 120, "100%"}, {50, 0, "0%"},
     };
     for (const Case& c : cases) {
-        Hub h;
+        FighterHud h;
         h.SetKi(c.ki, c.maxKi);
         EXPECT_EQ(h.kiText, c.shown) << c.ki << " of " << c.maxKi;
     }

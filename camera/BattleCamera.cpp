@@ -1,4 +1,4 @@
-#include "camera/CameraFxHandle.h"
+#include "camera/BattleCamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,20 +19,20 @@ sky::Vec3 MoveTowards(sky::Vec3 cur, sky::Vec3 target, float maxDelta) {
 }
 } // namespace
 
-void CameraFxHandle::Awake() {
-    SingletonMono<CameraFxHandle>::Awake();
+void BattleCamera::Awake() {
+    SingletonMono<BattleCamera>::Awake();
     _trans = node();
 }
 
-void CameraFxHandle::Reflect(sky::Fields& f) {
+void BattleCamera::Reflect(sky::Fields& f) {
     f("minCamWidth", minCamWidth)("mainCamera", mainCamera)("bodyHalf", bodyHalf);
 }
 
-float CameraFxHandle::ViewAspect() {
+float BattleCamera::ViewAspect() {
     return sky::Renderer::kWidth / sky::Renderer::kHeight;
 }
 
-void CameraFxHandle::SetP(sky::Node* p1, sky::Node* p2) {
+void BattleCamera::SetP(sky::Node* p1, sky::Node* p2) {
     mapInfo = nullptr;
     if (sky::Node* map = sky::FindNodeWithTag("MAP")) mapInfo = map->GetComponent<MapInfo>();
     _trans = node();
@@ -50,45 +50,45 @@ void CameraFxHandle::SetP(sky::Node* p1, sky::Node* p2) {
     isInitDone = true;
 }
 
-void CameraFxHandle::ShowP1() {
+void BattleCamera::ShowP1() {
     showOnlyP1 = true;
     showOnlyP2 = false;
 }
 
-void CameraFxHandle::ShowP2() {
+void BattleCamera::ShowP2() {
     showOnlyP1 = false;
     showOnlyP2 = true;
 }
 
-void CameraFxHandle::ResetShow() {
+void BattleCamera::ResetShow() {
     showOnlyP1 = false;
     showOnlyP2 = false;
 }
 
-void CameraFxHandle::ShakeNormal() {
+void BattleCamera::ShakeNormal() {
     if (AccessOptions::Current().noShake) return;
     if (!shake) shake = GetComponentInChildren<CameraShake>(true);
     if (shake) shake->Shake();
 }
 
-void CameraFxHandle::ShakeShort() {
+void BattleCamera::ShakeShort() {
     if (AccessOptions::Current().noShake) return;
     if (!shake) shake = GetComponentInChildren<CameraShake>(true);
     if (shake) shake->ShakeShort();
 }
 
-float CameraFxHandle::BaseZoom(sky::Vec3 a, sky::Vec3 b, float minWidth, float minHeight) {
+float BattleCamera::BaseZoom(sky::Vec3 a, sky::Vec3 b, float minWidth, float minHeight) {
     return (std::fabs(a.y - b.y) > minHeight || std::fabs(a.x - b.x) > minWidth) ? kWideSize : kCloseSize;
 }
 
-framing::Stage CameraFxHandle::StageBounds() const {
+framing::Stage BattleCamera::StageBounds() const {
     if (mapInfo && !mapInfo->IsDestroyed())
         return {mapInfo->left, mapInfo->right, mapInfo->sky, mapInfo->ground};
     return {};
 }
 
-CameraFxHandle::Framing CameraFxHandle::ComputeFraming(sky::Vec3 a, sky::Vec3 b, sky::Vec3 rig,
-                                                       float aspect) const {
+BattleCamera::Framing BattleCamera::ComputeFraming(sky::Vec3 a, sky::Vec3 b, sky::Vec3 rig,
+                                                   float aspect) const {
     const framing::Stage stage = StageBounds();
     const framing::Body ba{a.xy(), bodyHalf}, bb{b.xy(), bodyHalf};
     const float minSize = BaseZoom(a, b, minCamWidth, minCamHeight);
@@ -102,13 +102,13 @@ CameraFxHandle::Framing CameraFxHandle::ComputeFraming(sky::Vec3 a, sky::Vec3 b,
     return {{v.centre.x, v.centre.y, -30}, zoom};
 }
 
-framing::WorldRect CameraFxHandle::CurrentView() const {
+framing::WorldRect BattleCamera::CurrentView() const {
     if (!mainCamera || mainCamera->IsDestroyed()) return {0, 0, 0, 0};
     const sky::CameraView v = mainCamera->view();
     return framing::Extent({v.center, v.orthoSize}, ViewAspect());
 }
 
-void CameraFxHandle::LateUpdate() {
+void BattleCamera::LateUpdate() {
     if (!isInitDone || !mainCamera || mainCamera->IsDestroyed()) return;
     sky::Node* p1 = playerP1.get();
     sky::Node* p2 = npcP2.get();
@@ -158,7 +158,7 @@ void DrawEdgeMarker(sky::Renderer& r, sky::Vec2 from, sky::Vec2 towards, sky::Co
 
 } // namespace
 
-std::vector<CameraFxHandle::EdgeMarker> CameraFxHandle::EdgeMarkers(const sky::CameraView& view) const {
+std::vector<BattleCamera::EdgeMarker> BattleCamera::EdgeMarkers(const sky::CameraView& view) const {
     // Screen rectangle (y down) inside which the markers stand: the safe area, inset a little.
     const framing::ScreenRect a = safeArea.area;
     const float W = sky::Renderer::kWidth, H = sky::Renderer::kHeight;
@@ -185,9 +185,9 @@ std::vector<CameraFxHandle::EdgeMarker> CameraFxHandle::EdgeMarkers(const sky::C
     return out;
 }
 
-void CameraFxHandle::Render(sky::RenderContext& ctx) {
+void BattleCamera::Render(sky::RenderContext& ctx) {
     for (const EdgeMarker& m : EdgeMarkers(ctx.camera))
         DrawEdgeMarker(ctx.r, m.at, m.towards, m.color);
 }
 
-SKY_REGISTER_COMPONENT(CameraFxHandle);
+SKY_REGISTER_COMPONENT_AS(BattleCamera, "CameraFxHandle");

@@ -11,7 +11,7 @@
 #include "platform/Object.h"
 #include "platform/Renderer.h"
 
-class CameraFxHandle : public SingletonMono<CameraFxHandle> {
+class BattleCamera : public SingletonMono<BattleCamera> {
 public:
     static constexpr float kCloseSize = 130;
     static constexpr float kWideSize = 175;

@@ -9,7 +9,7 @@
 #include "platform/Object.h"
 #include "platform/UI.h"
 
-class Hub : public sky::Component, public FighterGauge {
+class FighterHud : public sky::Component, public FighterGauge {
 public:
     // How long the damage bar holds at the health before a run of hits, before it drains.
     static constexpr float DelayTime = 0.8f;

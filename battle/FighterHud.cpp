@@ -1,4 +1,4 @@
-#include "battle/Hub.h"
+#include "battle/FighterHud.h"
 
 #include <cmath>
 
@@ -10,14 +10,14 @@
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 
-SKY_REGISTER_COMPONENT(Hub);
+SKY_REGISTER_COMPONENT_AS(FighterHud, "Hub");
 
-void Hub::Reflect(sky::Fields& f) {
+void FighterHud::Reflect(sky::Fields& f) {
     f("IMG_AVATAR", IMG_AVATAR)("IMG_HP", IMG_HP)("IMG_DELAYHP", IMG_DELAYHP)("TXT_KI", TXT_KI);
     f("TXT_NAME", TXT_NAME)("TXT_INITIAL", TXT_INITIAL);
 }
 
-void Hub::SetAvatar(const std::string& image) {
+void FighterHud::SetAvatar(const std::string& image) {
     std::string path = "UI/MenuAvatar/" + image;
     if (!IMG_AVATAR) return;
     if (sky::Assets::Exists(path, ".png")) {
@@ -27,7 +27,7 @@ void Hub::SetAvatar(const std::string& image) {
     }
 }
 
-void Hub::SetAvatarFallback(const std::string& name, sky::Color color) {
+void FighterHud::SetAvatarFallback(const std::string& name, sky::Color color) {
     if (!IMG_AVATAR || IMG_AVATAR->shape == sky::Image::Shape::Sprite) return;
     IMG_AVATAR->color = color.WithAlpha(1);
     if (TXT_INITIAL) {
@@ -36,11 +36,11 @@ void Hub::SetAvatarFallback(const std::string& name, sky::Color color) {
     }
 }
 
-void Hub::SetName(const std::string& name) {
+void FighterHud::SetName(const std::string& name) {
     if (TXT_NAME) TXT_NAME->text = name;
 }
 
-void Hub::SetHp(float hp_) {
+void FighterHud::SetHp(float hp_) {
     // A new loss while the damage bar lags below the health (after a heal), or after the hold
     // has run out, starts the trail from the health shown before this update.
     if (hpRatio > delayRatio || mLastTime < 0) delayRatio = hpRatio;
@@ -50,7 +50,7 @@ void Hub::SetHp(float hp_) {
     if (IMG_DELAYHP) IMG_DELAYHP->fillAmount = delayRatio;
 }
 
-void Hub::SetKi(float ki_, float maxKi) {
+void FighterHud::SetKi(float ki_, float maxKi) {
     const float ratio = maxKi > 0 && std::isfinite(ki_) ? std::clamp(ki_ / maxKi, 0.0f, 1.0f) : 0.0f;
     // Whole percent, rounded down, with a hair of slack so 29 of 100 does not read 28. Charging
     // sets the ki every frame: the text is made again only when the percent changes.
@@ -61,7 +61,7 @@ void Hub::SetKi(float ki_, float maxKi) {
     if (TXT_KI) TXT_KI->text = kiText;
 }
 
-void Hub::ApplyContrast() {
+void FighterHud::ApplyContrast() {
     contrastApplied_ = true;
     if (!AccessOptions::Current().highContrast || !IMG_HP) return;
     // Bright health on a dark ground, the damage trail white, and notches over both.
@@ -71,7 +71,7 @@ void Hub::ApplyContrast() {
     if (TXT_KI) TXT_KI->shadow = {0, 0, 0, 1};
 }
 
-void Hub::Update() {
+void FighterHud::Update() {
     if (!contrastApplied_) ApplyContrast();
     float dt = sky::Time().deltaTime;
     if (dt <= 0) return; // a paused game freezes the trail too

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "camera/BattleCamera.h"
 #include "camera/CameraFraming.h"
-#include "camera/CameraFxHandle.h"
 #include "camera/CameraShake.h"
 #include "foundation/MapInfo.h"
 #include "platform/Backend.h"
@@ -71,7 +71,7 @@ TEST(CameraFraming, BothBodiesStayWholeInTheSafeAreaWhereverTheFightersAre) {
     for (const framing::SafeArea* safe : {&hud, &plain})
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            const float base = CameraFxHandle::BaseZoom(c.a, c.b, 180, 180 / kAspect);
+            const float base = BattleCamera::BaseZoom(c.a, c.b, 180, 180 / kAspect);
             const framing::View v = FrameBodies(c.a, c.b, base, *safe);
             EXPECT_GE(v.size, base);
             EXPECT_TRUE(framing::Fits({c.a, kBody}, v, kAspect, *safe));
@@ -80,10 +80,10 @@ TEST(CameraFraming, BothBodiesStayWholeInTheSafeAreaWhereverTheFightersAre) {
 }
 
 TEST(CameraFraming, CloseFightersKeepTheCloseAndWideSizesAndTheirThresholds) {
-    EXPECT_EQ(CameraFxHandle::BaseZoom({0, 0, 0}, {200, 0, 0}, 180, 180 / kAspect), 175);
-    EXPECT_EQ(CameraFxHandle::BaseZoom({0, 0, 0}, {170, 0, 0}, 180, 180 / kAspect), 130);
-    EXPECT_EQ(CameraFxHandle::BaseZoom({0, 0, 0}, {0, 102, 0}, 180, 180 / kAspect), 175); // 101.25 limit
-    EXPECT_EQ(CameraFxHandle::BaseZoom({0, 0, 0}, {0, 101, 0}, 180, 180 / kAspect), 130);
+    EXPECT_EQ(BattleCamera::BaseZoom({0, 0, 0}, {200, 0, 0}, 180, 180 / kAspect), 175);
+    EXPECT_EQ(BattleCamera::BaseZoom({0, 0, 0}, {170, 0, 0}, 180, 180 / kAspect), 130);
+    EXPECT_EQ(BattleCamera::BaseZoom({0, 0, 0}, {0, 102, 0}, 180, 180 / kAspect), 175); // 101.25 limit
+    EXPECT_EQ(BattleCamera::BaseZoom({0, 0, 0}, {0, 101, 0}, 180, 180 / kAspect), 130);
     // With room to spare the framing stays at those sizes and centres the two in the free screen.
     const framing::SafeArea hud = BattleHud();
     const framing::View close = FrameBodies({-50, 0}, {50, 20}, 130, hud);
@@ -148,7 +148,7 @@ protected:
         info->ground = -1000;
         rig = engine->CreateNode("CameraRig");
         rig->setPosition({0, 0, -30});
-        cam = rig->AddComponent<CameraFxHandle>();
+        cam = rig->AddComponent<BattleCamera>();
         sky::Node* camera = rig->CreateChild("Main Camera");
         camera->AddComponent<sky::Camera>()->orthographicSize = 130;
         shake = camera->AddComponent<CameraShake>();
@@ -159,7 +159,7 @@ protected:
     }
     std::unique_ptr<sky::Engine> engine;
     sky::Node *rig = nullptr, *p1 = nullptr, *p2 = nullptr;
-    CameraFxHandle* cam = nullptr;
+    BattleCamera* cam = nullptr;
     CameraShake* shake = nullptr;
 };
 
