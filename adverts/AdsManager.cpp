@@ -1,6 +1,5 @@
 #include "adverts/AdsManager.h"
 
-#include "adverts/SponsorCard.h"
 #include "foundation/Settings.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
@@ -11,28 +10,28 @@
 
 int AdsManager::RegisterAdsAvailableCallback(std::function<void(bool)> callback) {
     int id = nextId_++;
-    OnAdsVideoAvaiable[id] = std::move(callback);
+    OnAdsVideoAvailable[id] = std::move(callback);
     return id;
 }
 void AdsManager::UnRegisterAdsAvailableCallback(int id) {
-    OnAdsVideoAvaiable.erase(id);
+    OnAdsVideoAvailable.erase(id);
 }
 int AdsManager::RegisterOfferWallCallback(std::function<void(bool)> callback) {
     int id = nextId_++;
-    OnOfferRewardAvaiable[id] = std::move(callback);
+    OnOfferRewardAvailable[id] = std::move(callback);
     return id;
 }
 void AdsManager::UnRegisterOfferWallCallback(int id) {
-    OnOfferRewardAvaiable.erase(id);
+    OnOfferRewardAvailable.erase(id);
 }
 
 void AdsManager::OnAdsAvailable(bool available) {
-    auto subscribers = OnAdsVideoAvaiable; // a subscriber may unsubscribe while called
+    auto subscribers = OnAdsVideoAvailable; // a subscriber may unsubscribe while called
     for (auto& [id, fn] : subscribers)
         if (fn) fn(available);
 }
 void AdsManager::OnOfferWallAvailable(bool available) {
-    auto subscribers = OnOfferRewardAvaiable;
+    auto subscribers = OnOfferRewardAvailable;
     for (auto& [id, fn] : subscribers)
         if (fn) fn(available);
 }
@@ -46,6 +45,17 @@ std::function<void()>& NotAvailableNotice() {
 
 void AdsManager::SetNotAvailableNotice(std::function<void()> notice) {
     NotAvailableNotice() = std::move(notice);
+}
+
+namespace {
+AdsManager::CardPresenter& CardPresenterSlot() {
+    static AdsManager::CardPresenter presenter;
+    return presenter;
+}
+} // namespace
+
+void AdsManager::SetCardPresenter(CardPresenter presenter) {
+    CardPresenterSlot() = std::move(presenter);
 }
 
 bool AdsManager::CanOffer(bool checkCap) {
@@ -81,7 +91,13 @@ void AdsManager::Start() {
     // The card and the consent panel hang under this manager, which lives for the whole run, so
     // they stay over every scene.
     sky::Ads::SetPresenter([this](sky::Ads::Kind kind, sky::Ads::Finish finish) {
-        SponsorCard::Present(node(), sponsorCardTemplate, kind, std::move(finish));
+        if (const CardPresenter& present = CardPresenterSlot()) {
+            present(node(), sponsorCardTemplate, kind, std::move(finish));
+            return;
+        }
+        // No card to show: the advert ends at once as the script says it would.
+        finish(kind == sky::Ads::Kind::Interstitial ||
+               sky::Ads::rewardedBehaviour() == sky::Ads::RewardedBehaviour::Complete);
     });
     if (sky::Ads::ConsentRecorded()) {
         sky::Ads::Initialize();

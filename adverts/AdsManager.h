@@ -4,8 +4,10 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <string>
 
 #include "foundation/SingletonMono.h"
+#include "platform/Ads.h"
 
 class AdsManager : public SingletonMono<AdsManager> {
 public:
@@ -31,6 +33,11 @@ public:
     static bool CanOffer(bool checkCap);
     // How the player is told that no video can be offered now; the screens install it.
     static void SetNotAvailableNotice(std::function<void()> notice);
+    // What shows the card that presents an advert (made under `parent` from `templatePath`, calling
+    // `finish` once); the screens install it.
+    using CardPresenter = std::function<void(sky::Node* parent, const std::string& templatePath,
+                                             sky::Ads::Kind kind, sky::Ads::Finish finish)>;
+    static void SetCardPresenter(CardPresenter presenter);
     static void ShowInterstitial();
     // The consent question or an advert covers the screen: the back key belongs to it, not to the
     // screen beneath (which must not open its own dialog under the cover).
@@ -46,8 +53,8 @@ public:
     void OnDestroy() override;
 
 private:
-    std::map<int, std::function<void(bool)>> OnAdsVideoAvaiable;
-    std::map<int, std::function<void(bool)>> OnOfferRewardAvaiable;
+    std::map<int, std::function<void(bool)>> OnAdsVideoAvailable;
+    std::map<int, std::function<void(bool)>> OnOfferRewardAvailable;
     int nextId_ = 1;
 
 private:

@@ -4,7 +4,6 @@
 
 #include "foundation/GameDifficultyJson.h"
 #include "foundation/GameModeJson.h"
-#include "foundation/PracticeOptions.h"
 
 #include <charconv>
 
@@ -29,7 +28,16 @@ template <class E> std::optional<E> ToEnum(const std::string& s, int count) {
     return std::nullopt;
 }
 
+BattleRequest::PracticeCheck& PracticeCheckSlot() {
+    static BattleRequest::PracticeCheck check;
+    return check;
+}
+
 } // namespace
+
+void BattleRequest::SetPracticeCheck(PracticeCheck check) {
+    PracticeCheckSlot() = std::move(check);
+}
 
 sky::Result<BattleRequest> BattleRequest::Parse(const std::string& text) {
     using R = sky::Result<BattleRequest>;
@@ -73,10 +81,8 @@ sky::Result<BattleRequest> BattleRequest::Parse(const std::string& text) {
                 if (plus == std::string::npos) break;
                 b = plus + 1;
             }
-        } else if (std::find(PracticeOptions::Keys().begin(), PracticeOptions::Keys().end(), key) !=
-                   PracticeOptions::Keys().end()) {
-            PracticeOptions check;
-            if (std::string err = check.Apply(key, value); !err.empty()) return R::Fail("--battle: " + err);
+        } else if (std::string err; PracticeCheckSlot() && PracticeCheckSlot()(key, value, err)) {
+            if (!err.empty()) return R::Fail("--battle: " + err);
             req.practice.emplace_back(key, value);
         } else {
             return R::Fail("--battle: unknown key \"" + key +

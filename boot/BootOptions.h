@@ -1,6 +1,7 @@
 // Start-up requests given on the command line that the game acts on after boot: straight into a
 // battle (`--battle player=0,npc=3,map=1,mode=VERSUS,difficulty=HARD,boost=power+hp`).
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +27,12 @@ struct BattleRequest {
     bool operator==(const BattleRequest&) const = default;
     // Parses "key=value,key=value"; every key is optional. Modes and difficulties by name or number.
     static sky::Result<BattleRequest> Parse(const std::string& text);
+    // Tells whether a key is one of the training room's options (false otherwise) and, when it
+    // is, sets `error` to why its value is refused (empty when it is good). The training room
+    // installs it.
+    using PracticeCheck =
+        std::function<bool(const std::string& key, const std::string& value, std::string& error)>;
+    static void SetPracticeCheck(PracticeCheck check);
     std::string ToString() const; // the same form Parse reads
 };
 

@@ -1,5 +1,7 @@
 #include "fighter/BaseCharacter.h"
 
+#include "fighter/AtkHitTable.h"
+
 #include "audio/AudioHandle.h"
 #include "fighter/FightHost.h"
 #include "fighter/ReloadStateParam.h"
@@ -42,6 +44,13 @@ const HitData* BaseCharacter::GetHitData(HitDataIndexName index) const {
     for (const HitData& h : currentPowerData().hitDataList)
         if (h.index == index) return &h;
     return nullptr;
+}
+
+bool BaseCharacter::TakeHitOfAnimation(std::string_view animation) {
+    HitDataIndexName index;
+    if (!HitIndexForAnimation(animation, index)) return false;
+    currentHitDataIndex = index;
+    return true;
 }
 
 std::optional<sky::Color> BaseCharacter::KiColor() const {

@@ -77,7 +77,7 @@ public:
     virtual void AlertAI(StateID stateID) { (void)stateID; }
     virtual void AlertUltimateMove() {}
 
-    void SetHitDataIndex(HitDataIndexName index) override { currentHitDataIndex = index; }
+    bool TakeHitOfAnimation(std::string_view animation) override;
     const HitData* GetHitData(HitDataIndexName index) const override;
 
     // What the fighter's skills and visuals ask of it.

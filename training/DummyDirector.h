@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/PracticeOptions.h"
 #include "opponent/DummyPilot.h"
 #include "platform/Math.h"
+#include "training/PracticeOptions.h"
 
 // One frame of the fight controls as the dummy is driven by them: the stick and the held buttons.
 struct ControlFrame {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "foundation/PracticeOptions.h"
 #include "platform/Json.h"
 #include "platform/Object.h"
 #include "training/DummyDirector.h"
+#include "training/PracticeOptions.h"
 
 class BaseCharacter;
 class FightReadouts;

@@ -2,7 +2,6 @@
 
 #include "platform/Assets.h"
 #include "platform/Log.h"
-#include "visuals/AtkHitTable.h"
 #include "visuals/FighterBody.h"
 
 namespace {
@@ -52,12 +51,8 @@ void FighterAnimator::HandleStartOrComplete() {
 
 void FighterAnimator::HandleEvent(const std::string& animation, const std::string& eventName) {
     if (eventName != "Hit") return;
-    HitDataIndexName index;
-    if (HitIndexForAnimation(animation, index)) {
-        if (mCharacter) mCharacter->SetHitDataIndex(index);
-    } else {
+    if (mCharacter && !mCharacter->TakeHitOfAnimation(animation))
         sky::Log::Errorf("Hit event in an animation that deals no hit: {}", animation);
-    }
     if (mAttackCollider) mAttackCollider->SetActive(true);
 }
 

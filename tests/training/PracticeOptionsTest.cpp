@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "boot/BootOptions.h"
-#include "foundation/PracticeOptions.h"
+#include "training/PracticeOptions.h"
 
 TEST(PracticeOptions, EveryKeyReadsItsValuesAndRefusesOthers) {
     struct Case {

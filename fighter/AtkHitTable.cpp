@@ -1,4 +1,4 @@
-#include "visuals/AtkHitTable.h"
+#include "fighter/AtkHitTable.h"
 
 #include <utility>
 

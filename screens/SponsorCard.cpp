@@ -1,7 +1,8 @@
-#include "adverts/SponsorCard.h"
+#include "screens/SponsorCard.h"
 
 #include <cmath>
 
+#include "adverts/AdsManager.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
 #include "platform/Assets.h"
@@ -13,6 +14,9 @@
 namespace {
 sky::Ref<sky::Node> gCard;
 } // namespace
+
+// The advertising side presents its adverts on this card.
+static const bool cardPresenterInstalled = (AdsManager::SetCardPresenter(&SponsorCard::Present), true);
 
 void SponsorCard::Present(sky::Node* parent, const std::string& templatePath, sky::Ads::Kind kind,
                           sky::Ads::Finish finish) {

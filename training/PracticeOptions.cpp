@@ -1,12 +1,26 @@
-#include "foundation/PracticeOptions.h"
+#include "training/PracticeOptions.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "boot/BootOptions.h"
 #include "foundation/GameDifficultyJson.h"
 #include "platform/Json.h"
 #include "platform/Prefs.h"
 
 namespace {
+
+// A battle request given at start-up may carry the training room's options.
+const bool practiceCheckInstalled =
+    (BattleRequest::SetPracticeCheck(
+         [](const std::string& key, const std::string& value, std::string& error) {
+             const auto& keys = PracticeOptions::Keys();
+             if (std::find(keys.begin(), keys.end(), key) == keys.end()) return false;
+             PracticeOptions check;
+             error = check.Apply(key, value);
+             return true;
+         }),
+     true);
 
 constexpr const char* kPrefKey = "PracticeOptions";
 
