@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Plays whole online fights between pairs of skyclash-netcheck games on loopback, under delay,
+jitter and loss added by --net-sim, and checks that both sides end on the same state and winner,
+equal to an offline replay of the inputs they recorded. Prints a table per network condition.
+
+  scripts/netplay-matrix.py --netcheck build/test/server/skyclash-netcheck            # short (CI)
+  scripts/netplay-matrix.py --netcheck build/release/server/skyclash-netcheck --full  # every case
+
+The round trip is added on the guest's side (half of it each way); jitter and loss apply to the
+guest's datagrams in both directions.
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+SHORT = [(0, 0, 0), (60, 0, 0), (150, 20, 2)]
+FULL = [(rtt, 20 if rtt else 0, loss) for rtt in (0, 60, 150, 250) for loss in (0, 2, 5)]
+
+
+def last_json(text, kind):
+    for line in reversed(text.splitlines()):
+        if line.startswith("{") and f'"type":"{kind}"' in line:
+            return json.loads(line)
+    return None
+
+
+def play(netcheck, rtt, jitter, loss, seed, work):
+    tag = f"{rtt}-{jitter}-{loss}-{seed}"
+    host_rec, guest_rec = os.path.join(work, tag + "-host.rec"), os.path.join(work, tag + "-guest.rec")
+    host = subprocess.Popen([netcheck, "--host", "0", "--bind", "127.0.0.1", "--seed", str(seed),
+                             "--script", str(seed * 3 + 1), "--record", host_rec],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    first = host.stdout.readline()
+    port = json.loads(first)["port"]
+    sim = f"delay={rtt // 2},jitter={jitter},loss={loss}"
+    guest = subprocess.run([netcheck, "--join", f"127.0.0.1:{port}", "--net-sim", sim, "--script",
+                            str(seed * 3 + 2), "--record", guest_rec], capture_output=True, text=True, timeout=200)
+    try:
+        host_out, _ = host.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        host.kill()
+        host_out, _ = host.communicate()
+    h, g = last_json(host_out, "result"), last_json(guest.stdout, "result")
+    problems = []
+    if not h or not g:
+        return {"tag": tag, "problems": ["no result: " + (host_out + guest.stdout + guest.stderr)[-400:]]}
+    replay = subprocess.run([netcheck, "--replay", host_rec], capture_output=True, text=True, timeout=30)
+    r = last_json(replay.stdout, "replay")
+    if h["result"] != "ko" or g["result"] != "ko":
+        problems.append(f"results {h['result']} / {g['result']}")
+    if h["stateHash"] != g["stateHash"] or h["winner"] != g["winner"] or h["endFrame"] != g["endFrame"]:
+        problems.append(f"sides differ: {h['stateHash']}/{g['stateHash']} winner {h['winner']}/{g['winner']}")
+    if not r or r["stateHash"] != h["stateHash"]:
+        problems.append("the offline replay differs")
+    if open(host_rec).read() != open(guest_rec).read():
+        problems.append("the two recordings differ")
+    return {"tag": tag, "host": h, "guest": g, "problems": problems,
+            "desync": h["result"] == "desync" or g["result"] == "desync"}
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--netcheck", required=True)
+    ap.add_argument("--full", action="store_true", help="every round trip and loss, three fights each")
+    ap.add_argument("--fights", type=int, help="fights per case (default 1 short, 3 full)")
+    ap.add_argument("--jobs", type=int, default=6)
+    args = ap.parse_args()
+    cases = FULL if args.full else SHORT
+    fights = args.fights or (3 if args.full else 1)
+    work = tempfile.mkdtemp(prefix="skyclash-netplay-")
+    jobs = [(c, 10 * i + seed) for i, c in enumerate(cases) for seed in range(1, fights + 1)]
+    start = time.time()
+    with ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        results = list(pool.map(lambda j: (j[0], play(args.netcheck, *j[0], j[1], work)), jobs))
+    failed = 0  # fights with a problem
+    print("| round trip | jitter | loss | fights | desyncs | rollback frames mean / max | stalls (host / guest) "
+          "| wall ms per frame (host / guest) | mean tick µs (host / guest) |")
+    print("|---|---|---|---|---|---|---|---|---|")
+    for case in cases:
+        rs = [r for c, r in results if c == case]
+        ok = [r for r in rs if "host" in r]
+        for r in rs:
+            failed += bool(r["problems"])
+            for p in r["problems"]:
+                print(f"FAIL {r['tag']}: {p}", file=sys.stderr)
+        sides = [r[s] for r in ok for s in ("host", "guest")]
+        rb = sum(s["rollbacks"] for s in sides)
+        rbf = sum(s["rollbackFrames"] for s in sides)
+        mx = max((s["maxRollback"] for s in sides), default=0)
+        st = lambda side, key: sum(r[side][key] for r in ok)
+        avg = lambda side, key: sum(r[side][key] for r in ok) / max(len(ok), 1)
+        print(f"| {case[0]} ms | ±{case[1]} ms | {case[2]} % | {len(rs)} | {sum(r.get('desync', False) for r in rs)} "
+              f"| {rbf / rb if rb else 0:.2f} / {mx} | {st('host', 'stalls')} / {st('guest', 'stalls')} "
+              f"| {avg('host', 'wallMsPerFrame'):.2f} / {avg('guest', 'wallMsPerFrame'):.2f} "
+              f"| {avg('host', 'meanTickUs'):.0f} / {avg('guest', 'meanTickUs'):.0f} |")
+    print(f"{len(jobs)} fights in {time.time() - start:.1f} s")
+    print(f"netplay: {len(jobs) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,165 @@
+// The lobby as players meet it: two lobby processes sharing one Redis, a room made through one and
+// joined through the other, the fight played directly and through the relay; and the lobby's
+// refusals (unknown codes, full rooms, too many rooms).
+#include "Processes.h"
+
+#include "net/LobbyClient.h"
+#include "net/UdpTransport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace nettest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kServerDir = std::string(SKYCLASH_BINARY_DIR) + "/server/";
+
+class LobbyCluster : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists("/usr/bin/redis-server")) GTEST_SKIP() << "redis-server is not installed (scripts/deps.sh --test)";
+        dir_ = fs::temp_directory_path() / ("skyclash-lobby-test-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        socket_ = (dir_ / "redis.sock").string();
+        // A private Redis on a unix socket: no TCP port, nothing saved.
+        redis_ = std::make_unique<Process>(std::vector<std::string>{"/usr/bin/redis-server", "--port", "0", "--unixsocket",
+                                                                    socket_, "--save", "", "--appendonly", "no"},
+                                           (dir_ / "redis.log").string());
+        for (int i = 0; i < 200 && !fs::exists(socket_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(socket_)) << redis_->Output();
+        for (int i = 0; i < 2; ++i) {
+            lobbies_.push_back(std::make_unique<Process>(
+                std::vector<std::string>{kServerDir + "skyclash-lobby", "--listen", "127.0.0.1:0", "--redis", "unix:" + socket_},
+                (dir_ / ("lobby" + std::to_string(i) + ".log")).string()));
+            ASSERT_TRUE(lobbies_.back()->WaitForOutput("listening on", 5000)) << lobbies_.back()->Output();
+            std::string out = lobbies_.back()->Output();
+            auto at = out.find("127.0.0.1:");
+            urls_.push_back("udp://" + out.substr(at, out.find(' ', at) - at));
+        }
+    }
+    void TearDown() override {
+        lobbies_.clear();
+        redis_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+    std::string socket_;
+    std::unique_ptr<Process> redis_;
+    std::vector<std::unique_ptr<Process>> lobbies_;
+    std::vector<std::string> urls_;
+};
+
+// Plays a lobby client by hand until it settles.
+net::LobbyClient::State Settle(net::LobbyClient& c, net::UdpTransport& socket) {
+    net::SteadyClock clock;
+    for (uint64_t t0 = clock.NowMs(); clock.NowMs() - t0 < 5000;) {
+        c.Poll();
+        auto s = c.GetState();
+        if (s != net::LobbyClient::State::Creating && s != net::LobbyClient::State::Joining) return s;
+        socket.WaitReadable(20);
+    }
+    return c.GetState();
+}
+
+} // namespace
+
+TEST_F(LobbyCluster, TwoPlayersMeetThroughDifferentLobbyProcessesAndFight) {
+    for (bool relay : {false, true}) {
+        SCOPED_TRACE(relay ? "through the relay" : "direct");
+        std::string tag = relay ? "relay" : "direct";
+        fs::remove(Path(tag + ".code"));
+        Process host({kServerDir + "skyclash-netcheck", "--lobby", urls_[0], "--room", "new", "--code-file",
+                      Path(tag + ".code"), "--record", Path(tag + "-host.rec")},
+                     Path(tag + "-host.log"));
+        for (int i = 0; i < 250 && !fs::exists(Path(tag + ".code")); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(fs::exists(Path(tag + ".code"))) << host.Output();
+        std::string code;
+        std::ifstream(Path(tag + ".code")) >> code;
+        std::vector<std::string> args{kServerDir + "skyclash-netcheck", "--lobby", urls_[1], "--room", code,
+                                      "--record", Path(tag + "-guest.rec")};
+        if (relay) args.insert(args.end(), {"--relay", "always"});
+        Process guest(args, Path(tag + "-guest.log"));
+        ASSERT_EQ(guest.Wait(60000), 0) << guest.Output();
+        ASSERT_EQ(host.Wait(10000), 0) << host.Output();
+        std::string h = host.Output(), g = guest.Output();
+        EXPECT_EQ(JsonField(h, "\"type\":\"result\"", "result"), "ko");
+        EXPECT_EQ(JsonField(h, "\"type\":\"result\"", "stateHash"), JsonField(g, "\"type\":\"result\"", "stateHash"));
+        EXPECT_EQ(JsonField(h, "\"type\":\"result\"", "winner"), JsonField(g, "\"type\":\"result\"", "winner"));
+        EXPECT_EQ(JsonField(g, "\"type\":\"result\"", "relayed"), relay ? "true" : "false");
+        EXPECT_EQ(JsonField(h, "\"type\":\"result\"", "relayed"), relay ? "true" : "false");
+        Process replay({kServerDir + "skyclash-netcheck", "--replay", Path(tag + "-host.rec")}, Path(tag + "-replay.log"));
+        ASSERT_EQ(replay.Wait(10000), 0);
+        EXPECT_EQ(JsonField(replay.Output(), "\"type\":\"replay\"", "stateHash"),
+                  JsonField(h, "\"type\":\"result\"", "stateHash"));
+        std::ifstream a(Path(tag + "-host.rec")), b(Path(tag + "-guest.rec"));
+        std::stringstream sa, sb;
+        sa << a.rdbuf();
+        sb << b.rdbuf();
+        EXPECT_EQ(sa.str(), sb.str()); // both sides recorded the same fight
+    }
+}
+
+TEST_F(LobbyCluster, RefusesUnknownCodesFullRoomsAndTooManyRooms) {
+    auto lobbyA = net::ParseLobbyUrl(urls_[0]), lobbyB = net::ParseLobbyUrl(urls_[1]);
+    ASSERT_TRUE(lobbyA && lobbyB);
+    net::SteadyClock clock;
+    auto client = [&](net::LobbyTransport& t, const net::PeerAddress& lobby) {
+        return std::make_unique<net::LobbyClient>(t, clock, lobby);
+    };
+    net::UdpTransport s1(0, "127.0.0.1"), s2(0, "127.0.0.1"), s3(0, "127.0.0.1");
+    net::LobbyTransport t1(s1), t2(s2), t3(s3);
+
+    auto unknown = client(t2, *lobbyB);
+    unknown->Join("ABCDEF");
+    EXPECT_EQ(Settle(*unknown, s2), net::LobbyClient::State::Failed);
+    EXPECT_NE(unknown->Problem().find("no room with that code"), std::string::npos);
+
+    auto host = client(t1, *lobbyA);
+    host->Create();
+    ASSERT_EQ(Settle(*host, s1), net::LobbyClient::State::Waiting);
+    const std::string code = host->Code();
+    ASSERT_EQ(code.size(), 6u);
+    EXPECT_EQ(code.find_first_of("01ILO"), std::string::npos);
+    auto guest = client(t2, *lobbyB);
+    guest->Join(code);
+    ASSERT_EQ(Settle(*guest, s2), net::LobbyClient::State::Matched);
+    EXPECT_EQ(guest->PeerAddr().port, s1.LocalPort()); // the host as the lobby saw it
+    for (int i = 0; i < 100 && host->GetState() != net::LobbyClient::State::Matched; ++i) {
+        host->Poll();
+        s1.WaitReadable(20);
+    }
+    ASSERT_EQ(host->GetState(), net::LobbyClient::State::Matched);
+    EXPECT_EQ(host->PeerAddr().port, s2.LocalPort());
+    auto third = client(t3, *lobbyA);
+    third->Join(code);
+    EXPECT_EQ(Settle(*third, s3), net::LobbyClient::State::Failed);
+    EXPECT_NE(third->Problem().find("already has two players"), std::string::npos);
+
+    // Rooms from one address are limited to a few a minute, across processes.
+    int made = 0;
+    net::LobbyClient::State last{};
+    for (int i = 0; i < 12; ++i) {
+        auto c = client(t3, i % 2 ? *lobbyA : *lobbyB);
+        c->Create();
+        last = Settle(*c, s3);
+        if (last == net::LobbyClient::State::Waiting) ++made;
+        else EXPECT_NE(c->Problem().find("Too many tries"), std::string::npos);
+    }
+    EXPECT_EQ(made, 9); // ten a minute, one of them was the host's
+    EXPECT_EQ(last, net::LobbyClient::State::Failed);
+
+    // The host leaves: the code is gone for everyone.
+    host->Leave();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    net::UdpTransport s4(0, "127.0.0.1");
+    net::LobbyTransport t4(s4);
+    auto late = client(t4, *lobbyB);
+    late->Join(code);
+    EXPECT_EQ(Settle(*late, s4), net::LobbyClient::State::Failed);
+}
