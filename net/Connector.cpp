@@ -51,7 +51,8 @@ void Connector::Poll() {
             ++punches_;
             transport_.Send(lobby_->PeerAddr(), EncodePunch());
         }
-        bool directFailed = plan_.relayOnly || (linkStarted_ && now - matchedMs_ > static_cast<uint64_t>(plan_.directTryMs));
+        bool directFailed =
+            plan_.relayOnly || (linkStarted_ && now - matchedMs_ > static_cast<uint64_t>(plan_.directTryMs));
         if (!lobby_->IsHost() && matchedMs_ != 0 && !relayed_ && directFailed &&
             link_.State() != LinkState::Connected && link_.State() != LinkState::Rejected &&
             lobby_->RelayAddress().Valid()) {

@@ -10,11 +10,11 @@ namespace net {
 
 struct ConnectPlan {
     enum class Mode { Host, Join, LobbyCreate, LobbyJoin } mode = Mode::Host;
-    PeerAddress address; // Join: the host
-    PeerAddress lobby;   // Lobby*: the lobby
-    std::string code;    // LobbyJoin: the room
-    bool relayOnly = false;  // skip the direct attempt (tests, and networks known to need it)
-    int directTryMs = 2500;  // how long the direct way gets before the relay is tried
+    PeerAddress address;    // Join: the host
+    PeerAddress lobby;      // Lobby*: the lobby
+    std::string code;       // LobbyJoin: the room
+    bool relayOnly = false; // skip the direct attempt (tests, and networks known to need it)
+    int directTryMs = 2500; // how long the direct way gets before the relay is tried
 };
 
 class Connector {

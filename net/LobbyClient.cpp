@@ -7,7 +7,8 @@ namespace net {
 std::optional<PeerAddress> ParseLobbyUrl(const std::string& url) {
     std::string rest = url;
     if (rest.rfind("udp://", 0) == 0) rest = rest.substr(6);
-    while (!rest.empty() && rest.back() == '/') rest.pop_back();
+    while (!rest.empty() && rest.back() == '/')
+        rest.pop_back();
     if (rest.empty() || rest.find('/') != std::string::npos) return std::nullopt;
     if (rest.find(':') == std::string::npos) rest += ":" + std::to_string(kDefaultLobbyPort);
     return ParseAddress(rest);
@@ -30,7 +31,9 @@ bool LobbyTransport::Send(const PeerAddress& to, std::span<const uint8_t> bytes)
     return inner_.Send(relay_, EncodeLobby(m));
 }
 
-bool LobbyTransport::SendLobby(const PeerAddress& to, const LobbyMessage& m) { return inner_.Send(to, EncodeLobby(m)); }
+bool LobbyTransport::SendLobby(const PeerAddress& to, const LobbyMessage& m) {
+    return inner_.Send(to, EncodeLobby(m));
+}
 
 void LobbyTransport::Pump() {
     for (int i = 0; i < 512; ++i) {
@@ -133,7 +136,8 @@ void LobbyClient::Poll() {
             }
             break;
         case LobbyMsg::RelayAt:
-            if (!transport_.Relay().Valid() && m.address.Valid()) transport_.SetRelay(m.address, code_, token_);
+            if (!transport_.Relay().Valid() && m.address.Valid())
+                transport_.SetRelay(m.address, code_, token_);
             break;
         case LobbyMsg::Error:
             if (state_ == State::Creating || state_ == State::Joining || state_ == State::Waiting) {
@@ -152,9 +156,12 @@ void LobbyClient::Poll() {
         problem_ = "The lobby at " + lobby_.ToString() + " does not answer.";
         return;
     }
-    if (state_ == State::Creating && now - sentMs_ >= 500) Send(LobbyMsg::Create);
-    else if (state_ == State::Joining && now - sentMs_ >= 500) Send(LobbyMsg::Join);
-    else if (state_ == State::Waiting && now - sentMs_ >= 1000) Send(LobbyMsg::Wait);
+    if (state_ == State::Creating && now - sentMs_ >= 500)
+        Send(LobbyMsg::Create);
+    else if (state_ == State::Joining && now - sentMs_ >= 500)
+        Send(LobbyMsg::Join);
+    else if (state_ == State::Waiting && now - sentMs_ >= 1000)
+        Send(LobbyMsg::Wait);
     else if (state_ == State::Matched && wantRelay_ && !transport_.Relay().Valid() && now - sentMs_ >= 500)
         Send(LobbyMsg::RelayRequest);
     // The relay learns this side's address from these (and a NAT keeps the way open).

@@ -35,16 +35,22 @@ std::string LobbyErrorText(LobbyError e) {
 
 namespace {
 bool HasCode(LobbyMsg t) {
-    return t == LobbyMsg::Join || t == LobbyMsg::Wait || t == LobbyMsg::RelayRequest || t == LobbyMsg::Relay ||
-           t == LobbyMsg::Leave || t == LobbyMsg::Room || t == LobbyMsg::Peer;
+    return t == LobbyMsg::Join || t == LobbyMsg::Wait || t == LobbyMsg::RelayRequest ||
+           t == LobbyMsg::Relay || t == LobbyMsg::Leave || t == LobbyMsg::Room || t == LobbyMsg::Peer;
 }
 bool HasToken(LobbyMsg t) {
-    return t == LobbyMsg::Wait || t == LobbyMsg::RelayRequest || t == LobbyMsg::Relay || t == LobbyMsg::Leave ||
-           t == LobbyMsg::Room || t == LobbyMsg::Peer;
+    return t == LobbyMsg::Wait || t == LobbyMsg::RelayRequest || t == LobbyMsg::Relay ||
+           t == LobbyMsg::Leave || t == LobbyMsg::Room || t == LobbyMsg::Peer;
 }
-bool HasAddress(LobbyMsg t) { return t == LobbyMsg::Peer || t == LobbyMsg::RelayAt; }
-bool HasPayload(LobbyMsg t) { return t == LobbyMsg::Relay || t == LobbyMsg::Relayed; }
-bool Known(uint8_t t) { return (t >= 1 && t <= 6) || (t >= 20 && t <= 25); }
+bool HasAddress(LobbyMsg t) {
+    return t == LobbyMsg::Peer || t == LobbyMsg::RelayAt;
+}
+bool HasPayload(LobbyMsg t) {
+    return t == LobbyMsg::Relay || t == LobbyMsg::Relayed;
+}
+bool Known(uint8_t t) {
+    return (t >= 1 && t <= 6) || (t >= 20 && t <= 25);
+}
 } // namespace
 
 std::vector<uint8_t> EncodeLobby(const LobbyMessage& m) {

@@ -9,12 +9,14 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   nlohmann-json3-dev libcurl4-openssl-dev libbox2d-dev libfmt-dev
-  fonts-dejavu-core
+  fonts-dejavu-core libhiredis-dev
 )
 if [ "${1:-}" = "--test" ]; then
   # The test run adds the test and benchmark libraries, clang's libFuzzer runtime, the lld linker
-  # (faster links of the many sanitised programs), and a virtual X server for the sanitised window run.
-  PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev lld xvfb)
+  # (faster links of the many sanitised programs), a virtual X server for the sanitised window run,
+  # and for the online tests Redis (the lobby's store), nftables (packet loss) and vde2 (delay).
+  PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev lld xvfb
+    redis-server nftables vde2)
 fi
 
 missing=()

@@ -10,7 +10,9 @@ std::string Hex(uint64_t v) {
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
     return buf;
 }
-uint64_t FromHex(const std::string& s) { return s.empty() ? 0 : std::strtoull(s.c_str(), nullptr, 16); }
+uint64_t FromHex(const std::string& s) {
+    return s.empty() ? 0 : std::strtoull(s.c_str(), nullptr, 16);
+}
 std::string IpText(uint32_t ip) {
     std::string text = net::PeerAddress{ip, 1}.ToString();
     return text.substr(0, text.rfind(':'));
@@ -22,15 +24,19 @@ net::PeerAddress AddressOf(const std::map<std::string, std::string>& room, const
 }
 } // namespace
 
-std::string RoomKey(const std::string& code) { return "skyclash:room:" + code; }
+std::string RoomKey(const std::string& code) {
+    return "skyclash:room:" + code;
+}
 
-Lobby::Lobby(Redis& redis, LobbyConfig config) : redis_(redis), config_(config), rng_(std::random_device{}()) {}
+Lobby::Lobby(Redis& redis, LobbyConfig config)
+    : redis_(redis), config_(config), rng_(std::random_device{}()) {}
 
 void Lobby::Reply(std::vector<Outgoing>& out, const net::PeerAddress& to, net::LobbyMessage m) {
     out.push_back({to, net::EncodeLobby(m)});
 }
 
-void Lobby::Fail(std::vector<Outgoing>& out, const net::PeerAddress& to, uint32_t request, net::LobbyError e) {
+void Lobby::Fail(std::vector<Outgoing>& out, const net::PeerAddress& to, uint32_t request,
+                 net::LobbyError e) {
     net::LobbyMessage m;
     m.type = net::LobbyMsg::Error;
     m.request = request;
@@ -39,7 +45,8 @@ void Lobby::Fail(std::vector<Outgoing>& out, const net::PeerAddress& to, uint32_
     Reply(out, to, m);
 }
 
-std::vector<Outgoing> Lobby::Handle(const net::PeerAddress& from, std::span<const uint8_t> bytes, uint64_t nowMs) {
+std::vector<Outgoing> Lobby::Handle(const net::PeerAddress& from, std::span<const uint8_t> bytes,
+                                    uint64_t nowMs) {
     std::vector<Outgoing> out;
     // Every source gets a bounded share of this process, whatever it sends.
     auto [it, _] = perIp_.try_emplace(from.ip, 400.0, 800.0);
@@ -91,11 +98,13 @@ std::string Lobby::SideOf(const Fields& room, uint64_t token) {
 
 void Lobby::Create(const net::PeerAddress& from, const net::LobbyMessage& m, std::vector<Outgoing>& out) {
     if (!redis_.Ready()) return Fail(out, from, m.request, net::LobbyError::Unavailable);
-    if (OverLimit("create", from, config_.createsPerMinute)) return Fail(out, from, m.request, net::LobbyError::RateLimited);
+    if (OverLimit("create", from, config_.createsPerMinute))
+        return Fail(out, from, m.request, net::LobbyError::RateLimited);
     const size_t letters = std::strlen(net::kRoomCodeAlphabet);
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::string code;
-        for (int i = 0; i < net::kRoomCodeLength; ++i) code += net::kRoomCodeAlphabet[rng_() % letters];
+        for (int i = 0; i < net::kRoomCodeLength; ++i)
+            code += net::kRoomCodeAlphabet[rng_() % letters];
         uint64_t token = rng_() | 1;
         std::string key = RoomKey(code);
         auto claimed = redis_.Integer({"HSETNX", key, "host", from.ToString()});
@@ -115,11 +124,13 @@ void Lobby::Create(const net::PeerAddress& from, const net::LobbyMessage& m, std
 
 void Lobby::Join(const net::PeerAddress& from, const net::LobbyMessage& m, std::vector<Outgoing>& out) {
     if (!redis_.Ready()) return Fail(out, from, m.request, net::LobbyError::Unavailable);
-    if (OverLimit("join", from, config_.joinsPerMinute)) return Fail(out, from, m.request, net::LobbyError::RateLimited);
+    if (OverLimit("join", from, config_.joinsPerMinute))
+        return Fail(out, from, m.request, net::LobbyError::RateLimited);
     std::string key = RoomKey(m.code);
     auto room = redis_.Hash(key);
     if (!room) return Fail(out, from, m.request, net::LobbyError::Unavailable);
-    if (!room->count("host") || !room->count("hostToken")) return Fail(out, from, m.request, net::LobbyError::NoRoom);
+    if (!room->count("host") || !room->count("hostToken"))
+        return Fail(out, from, m.request, net::LobbyError::NoRoom);
     auto claimed = redis_.Integer({"HSETNX", key, "guest", from.ToString()});
     if (!claimed) return Fail(out, from, m.request, net::LobbyError::Unavailable);
     uint64_t token = 0;
@@ -129,7 +140,8 @@ void Lobby::Join(const net::PeerAddress& from, const net::LobbyMessage& m, std::
         redis_.Integer({"EXPIRE", key, std::to_string(config_.matchedTtlSeconds)});
     } else {
         auto again = redis_.Hash(key);
-        if (!again || (*again)["guest"] != from.ToString()) return Fail(out, from, m.request, net::LobbyError::Full);
+        if (!again || (*again)["guest"] != from.ToString())
+            return Fail(out, from, m.request, net::LobbyError::Full);
         token = FromHex((*again)["guestToken"]); // our reply was lost: the same answer again
         if (token == 0) return Fail(out, from, m.request, net::LobbyError::Unavailable);
     }
@@ -160,7 +172,8 @@ void Lobby::Wait(const net::PeerAddress& from, const net::LobbyMessage& m, std::
     Reply(out, from, r);
 }
 
-void Lobby::AssignRelay(const net::PeerAddress& from, const net::LobbyMessage& m, std::vector<Outgoing>& out) {
+void Lobby::AssignRelay(const net::PeerAddress& from, const net::LobbyMessage& m,
+                        std::vector<Outgoing>& out) {
     std::string key = RoomKey(m.code);
     auto room = redis_.Hash(key);
     if (!room) return Fail(out, from, m.request, net::LobbyError::Unavailable);

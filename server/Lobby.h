@@ -16,8 +16,8 @@ struct LobbyConfig {
     net::PeerAddress publicAddress; // where games reach this process (given out as a relay address)
     int waitingTtlSeconds = 120;    // a room nobody joined expires this long after the host's last word
     int matchedTtlSeconds = 2 * 3600;
-    int createsPerMinute = 10;      // per IP address
-    int joinsPerMinute = 20;        // per IP address: guessing codes is hopeless at this pace
+    int createsPerMinute = 10; // per IP address
+    int joinsPerMinute = 20;   // per IP address: guessing codes is hopeless at this pace
 };
 
 struct Outgoing {
@@ -29,7 +29,8 @@ class Lobby {
 public:
     Lobby(Redis& redis, LobbyConfig config);
     // Everything to send in answer to one datagram.
-    std::vector<Outgoing> Handle(const net::PeerAddress& from, std::span<const uint8_t> bytes, uint64_t nowMs);
+    std::vector<Outgoing> Handle(const net::PeerAddress& from, std::span<const uint8_t> bytes,
+                                 uint64_t nowMs);
     const std::string& LastError() const { return lastError_; }
 
 private:
@@ -42,7 +43,8 @@ private:
     void Join(const net::PeerAddress& from, const net::LobbyMessage& m, std::vector<Outgoing>& out);
     void Wait(const net::PeerAddress& from, const net::LobbyMessage& m, std::vector<Outgoing>& out);
     void AssignRelay(const net::PeerAddress& from, const net::LobbyMessage& m, std::vector<Outgoing>& out);
-    void Relay(const net::PeerAddress& from, const net::LobbyMessage& m, uint64_t nowMs, std::vector<Outgoing>& out);
+    void Relay(const net::PeerAddress& from, const net::LobbyMessage& m, uint64_t nowMs,
+               std::vector<Outgoing>& out);
     void Leave(const net::LobbyMessage& m);
     bool OverLimit(const char* what, const net::PeerAddress& from, int perMinute);
     // The side ("host"/"guest") a token belongs to in a room, or "".

@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -60,7 +60,8 @@ int Replay(const std::string& path) {
     std::ifstream in(path);
     std::string line;
     uint32_t seed = 0;
-    if (!std::getline(in, line) || std::sscanf(line.c_str(), "# skyclash-netcheck recording seed=%u", &seed) != 1) {
+    if (!std::getline(in, line) ||
+        std::sscanf(line.c_str(), "# skyclash-netcheck recording seed=%u", &seed) != 1) {
         std::fprintf(stderr, "skyclash-netcheck: %s is not a recording\n", path.c_str());
         return 1;
     }
@@ -121,9 +122,12 @@ int main(int argc, char** argv) {
             o.inputDelay = v == "auto" ? -1 : static_cast<int>(n);
         } else if (a == "--seed" || a == "--script" || a == "--data-id") {
             if (!ParseNumber(v, 0, 4000000000L, n)) return Usage(a + " needs a number");
-            if (a == "--seed") o.seed = static_cast<uint32_t>(n);
-            else if (a == "--script") o.script = static_cast<uint32_t>(n);
-            else o.dataId = static_cast<uint64_t>(n);
+            if (a == "--seed")
+                o.seed = static_cast<uint32_t>(n);
+            else if (a == "--script")
+                o.script = static_cast<uint32_t>(n);
+            else
+                o.dataId = static_cast<uint64_t>(n);
         } else if (a == "--frame-ms") {
             if (!ParseNumber(v, 1, 200, n)) return Usage("--frame-ms must be 1-200");
             o.frameMs = static_cast<int>(n);
@@ -164,16 +168,19 @@ int main(int argc, char** argv) {
     std::unique_ptr<net::SimulatedTransport> sim;
     net::DatagramTransport* transport = &socket;
     if (o.conditions.Any()) {
-        sim = std::make_unique<net::SimulatedTransport>(socket, o.conditions, clock, std::random_device{}(), true);
+        sim = std::make_unique<net::SimulatedTransport>(socket, o.conditions, clock, std::random_device{}(),
+                                                        true);
         transport = sim.get();
     }
-    const bool host = o.plan.mode == net::ConnectPlan::Mode::Host || o.plan.mode == net::ConnectPlan::Mode::LobbyCreate;
+    const bool host =
+        o.plan.mode == net::ConnectPlan::Mode::Host || o.plan.mode == net::ConnectPlan::Mode::LobbyCreate;
     net::LinkConfig link;
     const std::string build = "skyclash-netcheck 1";
     link.buildId = net::Fnv1a64({reinterpret_cast<const uint8_t*>(build.data()), build.size()});
     link.dataId = o.dataId;
-    if (host) link.setup = {static_cast<uint8_t>(o.seed), static_cast<uint8_t>(o.seed >> 8),
-                            static_cast<uint8_t>(o.seed >> 16), static_cast<uint8_t>(o.seed >> 24)};
+    if (host)
+        link.setup = {static_cast<uint8_t>(o.seed), static_cast<uint8_t>(o.seed >> 8),
+                      static_cast<uint8_t>(o.seed >> 16), static_cast<uint8_t>(o.seed >> 24)};
     net::Connector connector(*transport, clock, link, o.plan);
     auto event = [&](const std::string& body) {
         if (!o.quiet) std::printf("{\"type\":\"net\",%s}\n", body.c_str());
@@ -204,7 +211,8 @@ int main(int argc, char** argv) {
     }
     net::PeerLink& peer = connector.Link();
     // A moment of pings so the input delay can follow the round trip.
-    for (uint64_t t0 = clock.NowMs(); clock.NowMs() - t0 < 500 && peer.State() == net::LinkState::Connected;) {
+    for (uint64_t t0 = clock.NowMs();
+         clock.NowMs() - t0 < 500 && peer.State() == net::LinkState::Connected;) {
         peer.Poll();
         connector.Poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -218,9 +226,9 @@ int main(int argc, char** argv) {
     cfg.frameMs = o.frameMs;
     cfg.inputMask = net::kToyAll;
     cfg.inputDelay = o.inputDelay >= 0 ? o.inputDelay : net::InputDelayForRtt(peer.RttMs(), o.frameMs);
-    event("\"event\":\"connected\",\"peer\":\"" + peer.Peer().ToString() + "\",\"relayed\":" +
-          (connector.Relayed() ? "true" : "false") + ",\"ping\":" + std::to_string(peer.RttMs()) +
-          ",\"delay\":" + std::to_string(cfg.inputDelay));
+    event("\"event\":\"connected\",\"peer\":\"" + peer.Peer().ToString() +
+          "\",\"relayed\":" + (connector.Relayed() ? "true" : "false") +
+          ",\"ping\":" + std::to_string(peer.RttMs()) + ",\"delay\":" + std::to_string(cfg.inputDelay));
     net::ToyFight fight(seed);
     net::RollbackSession session(fight, peer, cfg);
 
@@ -244,7 +252,8 @@ int main(int argc, char** argv) {
             lastReport = clock.NowMs();
             event("\"event\":\"status\",\"frame\":" + std::to_string(session.Frame()) + ",\"ping\":" +
                   std::to_string(peer.RttMs()) + ",\"delay\":" + std::to_string(cfg.inputDelay) +
-                  ",\"rollbacks\":" + std::to_string(st.rollbacks) + ",\"stalls\":" + std::to_string(st.stalls));
+                  ",\"rollbacks\":" + std::to_string(st.rollbacks) +
+                  ",\"stalls\":" + std::to_string(st.stalls));
         }
         if (session.State() == net::SessionState::Ended) {
             if (endedAt == 0) endedAt = clock.NowMs();
@@ -257,7 +266,8 @@ int main(int argc, char** argv) {
     if (!o.record.empty()) {
         std::ofstream out(o.record);
         out << "# skyclash-netcheck recording seed=" << seed << "\n";
-        for (const auto& in : session.ConfirmedInputs()) out << in[0] << " " << in[1] << "\n";
+        for (const auto& in : session.ConfirmedInputs())
+            out << in[0] << " " << in[1] << "\n";
     }
     const auto& st = session.Stats();
     int code = 0;
@@ -278,13 +288,15 @@ int main(int argc, char** argv) {
     int frames = session.EndFrame().value_or(session.Frame());
     std::ostringstream j;
     j << "{\"type\":\"result\",\"result\":\"" << result << "\",\"player\":" << cfg.localPlayer + 1
-      << ",\"endFrame\":" << frames << ",\"stateHash\":\"" << Hex(fight.Hash()) << "\",\"winner\":"
-      << fight.State().winner << ",\"ping\":" << peer.RttMs() << ",\"delay\":" << cfg.inputDelay
-      << ",\"relayed\":" << (connector.Relayed() ? "true" : "false") << ",\"rollbacks\":" << st.rollbacks
-      << ",\"rollbackFrames\":" << st.rollbackFrames << ",\"maxRollback\":" << st.maxRollbackFrames
-      << ",\"stalls\":" << st.stalls << ",\"syncWaits\":" << st.syncWaits << ",\"ticks\":" << st.ticks
-      << ",\"wallMsPerFrame\":" << (frames > 0 ? wallMs / frames : 0) << ",\"meanTickUs\":"
-      << (st.ticks ? sumUs / static_cast<double>(st.ticks) : 0) << ",\"maxTickUs\":" << maxUs << "}";
+      << ",\"endFrame\":" << frames << ",\"stateHash\":\"" << Hex(fight.Hash())
+      << "\",\"winner\":" << fight.State().winner << ",\"ping\":" << peer.RttMs()
+      << ",\"delay\":" << cfg.inputDelay << ",\"relayed\":" << (connector.Relayed() ? "true" : "false")
+      << ",\"rollbacks\":" << st.rollbacks << ",\"rollbackFrames\":" << st.rollbackFrames
+      << ",\"maxRollback\":" << st.maxRollbackFrames << ",\"stalls\":" << st.stalls
+      << ",\"syncWaits\":" << st.syncWaits << ",\"ticks\":" << st.ticks
+      << ",\"wallMsPerFrame\":" << (frames > 0 ? wallMs / frames : 0)
+      << ",\"meanTickUs\":" << (st.ticks ? sumUs / static_cast<double>(st.ticks) : 0)
+      << ",\"maxTickUs\":" << maxUs << "}";
     std::printf("%s\n", j.str().c_str());
     return code;
 }

@@ -40,7 +40,8 @@ void* Redis::Command(const std::vector<std::string>& args) {
         argv.push_back(a.data());
         lens.push_back(a.size());
     }
-    auto* reply = static_cast<redisReply*>(redisCommandArgv(ctx_, static_cast<int>(argv.size()), argv.data(), lens.data()));
+    auto* reply = static_cast<redisReply*>(
+        redisCommandArgv(ctx_, static_cast<int>(argv.size()), argv.data(), lens.data()));
     if (!reply) {
         error_ = std::string("Redis: ") + ctx_->errstr;
         redisFree(ctx_);
@@ -68,8 +69,10 @@ std::optional<std::string> Redis::String(const std::vector<std::string>& args) {
     auto* r = static_cast<redisReply*>(Command(args));
     if (!r) return std::nullopt;
     std::optional<std::string> v;
-    if (r->type == REDIS_REPLY_STRING || r->type == REDIS_REPLY_STATUS) v = std::string(r->str, r->len);
-    else if (r->type == REDIS_REPLY_NIL) v = "";
+    if (r->type == REDIS_REPLY_STRING || r->type == REDIS_REPLY_STATUS)
+        v = std::string(r->str, r->len);
+    else if (r->type == REDIS_REPLY_NIL)
+        v = "";
     freeReplyObject(r);
     return v;
 }

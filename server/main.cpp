@@ -11,7 +11,9 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 int Usage(const char* why) {
     if (why) std::fprintf(stderr, "skyclash-lobby: %s\n", why);
@@ -38,9 +40,12 @@ int main(int argc, char** argv) {
         if (a != "--listen" && a != "--public" && a != "--redis" && a != "--room-ttl")
             return Usage(("unknown option " + a).c_str());
         if (!(v = value())) return Usage((a + " needs a value").c_str());
-        if (a == "--listen") listen = v;
-        else if (a == "--public") publicText = v;
-        else if (a == "--redis") redisWhere = v;
+        if (a == "--listen")
+            listen = v;
+        else if (a == "--public")
+            publicText = v;
+        else if (a == "--redis")
+            redisWhere = v;
         else {
             int ttl = std::atoi(v);
             if (ttl < 10 || ttl > 86400) return Usage("--room-ttl must be 10-86400 seconds");
@@ -63,12 +68,13 @@ int main(int argc, char** argv) {
     config.publicAddress = *pub;
 
     lobby::Redis redis(redisWhere);
-    if (!redis.Ready()) std::fprintf(stderr, "skyclash-lobby: %s (trying again on each request)\n", redis.Error().c_str());
+    if (!redis.Ready())
+        std::fprintf(stderr, "skyclash-lobby: %s (trying again on each request)\n", redis.Error().c_str());
     lobby::Lobby lobbyServer(redis, config);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    std::printf("skyclash-lobby: listening on %s (public %s, redis %s)\n", bound.c_str(), pub->ToString().c_str(),
-                redisWhere.c_str());
+    std::printf("skyclash-lobby: listening on %s (public %s, redis %s)\n", bound.c_str(),
+                pub->ToString().c_str(), redisWhere.c_str());
     std::fflush(stdout);
     net::SteadyClock clock;
     std::string lastError;
@@ -77,7 +83,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 256; ++i) {
             auto d = socket.Receive();
             if (!d) break;
-            for (const auto& o : lobbyServer.Handle(d->from, d->bytes, clock.NowMs())) socket.Send(o.to, o.bytes);
+            for (const auto& o : lobbyServer.Handle(d->from, d->bytes, clock.NowMs()))
+                socket.Send(o.to, o.bytes);
         }
         if (lobbyServer.LastError() != lastError) {
             lastError = lobbyServer.LastError();

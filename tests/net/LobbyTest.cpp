@@ -19,19 +19,23 @@ const std::string kServerDir = std::string(SKYCLASH_BINARY_DIR) + "/server/";
 class LobbyCluster : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists("/usr/bin/redis-server")) GTEST_SKIP() << "redis-server is not installed (scripts/deps.sh --test)";
+        if (!fs::exists("/usr/bin/redis-server"))
+            GTEST_SKIP() << "redis-server is not installed (scripts/deps.sh --test)";
         dir_ = fs::temp_directory_path() / ("skyclash-lobby-test-" + std::to_string(getpid()));
         fs::create_directories(dir_);
         socket_ = (dir_ / "redis.sock").string();
         // A private Redis on a unix socket: no TCP port, nothing saved.
-        redis_ = std::make_unique<Process>(std::vector<std::string>{"/usr/bin/redis-server", "--port", "0", "--unixsocket",
-                                                                    socket_, "--save", "", "--appendonly", "no"},
+        redis_ = std::make_unique<Process>(std::vector<std::string>{"/usr/bin/redis-server", "--port", "0",
+                                                                    "--unixsocket", socket_, "--save", "",
+                                                                    "--appendonly", "no"},
                                            (dir_ / "redis.log").string());
-        for (int i = 0; i < 200 && !fs::exists(socket_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 200 && !fs::exists(socket_); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_TRUE(fs::exists(socket_)) << redis_->Output();
         for (int i = 0; i < 2; ++i) {
             lobbies_.push_back(std::make_unique<Process>(
-                std::vector<std::string>{kServerDir + "skyclash-lobby", "--listen", "127.0.0.1:0", "--redis", "unix:" + socket_},
+                std::vector<std::string>{kServerDir + "skyclash-lobby", "--listen", "127.0.0.1:0", "--redis",
+                                         "unix:" + socket_},
                 (dir_ / ("lobby" + std::to_string(i) + ".log")).string()));
             ASSERT_TRUE(lobbies_.back()->WaitForOutput("listening on", 5000)) << lobbies_.back()->Output();
             std::string out = lobbies_.back()->Output();
@@ -81,19 +85,23 @@ TEST_F(LobbyCluster, TwoPlayersMeetThroughDifferentLobbyProcessesAndFight) {
         ASSERT_TRUE(fs::exists(Path(tag + ".code"))) << host.Output();
         std::string code;
         std::ifstream(Path(tag + ".code")) >> code;
-        std::vector<std::string> args{kServerDir + "skyclash-netcheck", "--lobby", urls_[1], "--room", code,
-                                      "--record", Path(tag + "-guest.rec")};
+        std::vector<std::string> args{
+            kServerDir + "skyclash-netcheck", "--lobby", urls_[1], "--room", code, "--record",
+            Path(tag + "-guest.rec")};
         if (relay) args.insert(args.end(), {"--relay", "always"});
         Process guest(args, Path(tag + "-guest.log"));
         ASSERT_EQ(guest.Wait(60000), 0) << guest.Output();
         ASSERT_EQ(host.Wait(10000), 0) << host.Output();
         std::string h = host.Output(), g = guest.Output();
         EXPECT_EQ(JsonField(h, "\"type\":\"result\"", "result"), "ko");
-        EXPECT_EQ(JsonField(h, "\"type\":\"result\"", "stateHash"), JsonField(g, "\"type\":\"result\"", "stateHash"));
-        EXPECT_EQ(JsonField(h, "\"type\":\"result\"", "winner"), JsonField(g, "\"type\":\"result\"", "winner"));
+        EXPECT_EQ(JsonField(h, "\"type\":\"result\"", "stateHash"),
+                  JsonField(g, "\"type\":\"result\"", "stateHash"));
+        EXPECT_EQ(JsonField(h, "\"type\":\"result\"", "winner"),
+                  JsonField(g, "\"type\":\"result\"", "winner"));
         EXPECT_EQ(JsonField(g, "\"type\":\"result\"", "relayed"), relay ? "true" : "false");
         EXPECT_EQ(JsonField(h, "\"type\":\"result\"", "relayed"), relay ? "true" : "false");
-        Process replay({kServerDir + "skyclash-netcheck", "--replay", Path(tag + "-host.rec")}, Path(tag + "-replay.log"));
+        Process replay({kServerDir + "skyclash-netcheck", "--replay", Path(tag + "-host.rec")},
+                       Path(tag + "-replay.log"));
         ASSERT_EQ(replay.Wait(10000), 0);
         EXPECT_EQ(JsonField(replay.Output(), "\"type\":\"replay\"", "stateHash"),
                   JsonField(h, "\"type\":\"result\"", "stateHash"));
@@ -148,8 +156,10 @@ TEST_F(LobbyCluster, RefusesUnknownCodesFullRoomsAndTooManyRooms) {
         auto c = client(t3, i % 2 ? *lobbyA : *lobbyB);
         c->Create();
         last = Settle(*c, s3);
-        if (last == net::LobbyClient::State::Waiting) ++made;
-        else EXPECT_NE(c->Problem().find("Too many tries"), std::string::npos);
+        if (last == net::LobbyClient::State::Waiting)
+            ++made;
+        else
+            EXPECT_NE(c->Problem().find("Too many tries"), std::string::npos);
     }
     EXPECT_EQ(made, 9); // ten a minute, one of them was the host's
     EXPECT_EQ(last, net::LobbyClient::State::Failed);

@@ -22,7 +22,8 @@ public:
     // Runs argv with stdout and stderr into outPath.
     Process(const std::vector<std::string>& argv, const std::string& outPath) : out_(outPath) {
         std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
