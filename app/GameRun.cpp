@@ -116,263 +116,351 @@ nlohmann::ordered_json FinalDump(sky::Engine& engine) {
     return d;
 }
 
-} // namespace
+// One run of the game, in the order its steps happen: the options are checked and the folders
+// made before there is an engine, then the engine starts, the automation hooks go in, the boot
+// scene loads, the loop runs and the outputs are written. A step that fails gives the exit status
+// (RunGame returns it); what was set up before it is taken down in the destructor.
+class GameRun {
+public:
+    explicit GameRun(const AppOptions& given) : given_(given), o_(given) {}
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+    ~GameRun();
 
-int RunGame(const AppOptions& given) {
-    AppOptions o = given;
+    // Everything before the engine exists: nullopt to go on, else the exit status.
+    std::optional<int> Prepare();
+    std::optional<int> StartEngine();
+    std::optional<int> InstallAutomation();
+    void Boot();
+    int Run();
+    void WriteOutputs();
 
-    // A replay takes the run options of its recording.
-    std::optional<Recording> replay;
-    if (!given.replay.empty()) {
-        auto rec = Recording::Read(given.replay);
-        if (!rec.ok()) {
-            PrintError(rec.error());
-            return 2;
-        }
-        auto opts = AppOptions::FromRecording(rec.value().options, given);
-        if (!opts.ok()) {
-            PrintError(given.replay + ": " + opts.error());
-            return 2;
-        }
-        o = opts.value();
-        o.seed = rec.value().seed;
-        o.now = rec.value().now;
-        if (!o.FrameLimit()) o.frames = rec.value().lastFrame;
-        replay = rec.value();
+private:
+    std::optional<int> TakeReplay();
+    std::optional<int> CheckOutputs();
+    std::optional<int> LoadScript();
+    std::optional<int> MakeFolders();
+    void FillEngineConfig();
+    std::optional<int> StartClock();
+    void LoadSettings();
+    void InjectReplayFrame(int64_t frame);
+    // Input for frame f is set before f's sample (the previous frame's end); taps and quits
+    // happen at the start of f, after the sample.
+    void BeforeFrameSample();
+    void AfterFrame();
+    void KeepWindowState();
+
+    const AppOptions& given_;
+    AppOptions o_;
+    std::optional<Recording> replay_;
+    std::unique_ptr<ScriptPlayer> script_;
+    std::string dataDir_, home_, config_, startIso_, dataPrefix_;
+    sky::EngineConfig cfg_;
+    std::unique_ptr<sky::Backend> backend_;
+    uint64_t seed_ = 0;
+    EventWriter events_;
+    RecordingWriter recorder_;
+    std::unique_ptr<sky::Engine> engine_;
+    std::optional<int64_t> limit_, driftedAt_;
+    bool fatalShown_ = false;
+    int dataSink_ = -1, sceneListener_ = -1, pre_ = -1, post_ = -1;
+};
+
+GameRun::~GameRun() {
+    if (engine_) {
+        if (pre_ >= 0) engine_->RemoveHook(pre_);
+        if (post_ >= 0) engine_->RemoveHook(post_);
+        if (sceneListener_ >= 0) engine_->RemoveSceneLoadedListener(sceneListener_);
     }
+    if (dataSink_ >= 0) sky::Log::RemoveSink(dataSink_);
+    recorder_.Close();
+    events_.Close();
+}
 
-    for (auto [option, path] : {std::pair{"--dump", &o.dump}, std::pair{"--screenshot", &o.screenshot},
-                                std::pair{"--events", &o.events}, std::pair{"--record", &o.record}})
+// A replay takes the run options of its recording.
+std::optional<int> GameRun::TakeReplay() {
+    if (given_.replay.empty()) return std::nullopt;
+    auto rec = Recording::Read(given_.replay);
+    if (!rec.ok()) {
+        PrintError(rec.error());
+        return 2;
+    }
+    auto opts = AppOptions::FromRecording(rec.value().options, given_);
+    if (!opts.ok()) {
+        PrintError(given_.replay + ": " + opts.error());
+        return 2;
+    }
+    o_ = opts.value();
+    o_.seed = rec.value().seed;
+    o_.now = rec.value().now;
+    if (!o_.FrameLimit()) o_.frames = rec.value().lastFrame;
+    replay_ = rec.value();
+    return std::nullopt;
+}
+
+std::optional<int> GameRun::CheckOutputs() {
+    for (auto [option, path] : {std::pair{"--dump", &o_.dump}, std::pair{"--screenshot", &o_.screenshot},
+                                std::pair{"--events", &o_.events}, std::pair{"--record", &o_.record}})
         if (auto bad = CheckOutputPath(option, *path)) {
             PrintError(*bad);
             return 2;
         }
-    std::string dataDir = o.data.empty() ? DefaultDataDir() : o.data;
-    if (std::error_code dec; !std::filesystem::is_directory(dataDir, dec)) {
-        PrintError("--data: no folder " + dataDir);
+    dataDir_ = o_.data.empty() ? DefaultDataDir() : o_.data;
+    if (std::error_code dec; !std::filesystem::is_directory(dataDir_, dec)) {
+        PrintError("--data: no folder " + dataDir_);
         return 2;
     }
+    return std::nullopt;
+}
 
-    std::unique_ptr<ScriptPlayer> script;
-    if (!o.script.empty()) {
-        std::string text, error;
-        if (!sky::ReadBoundedFile(o.script, sky::JsonBound::kScript, text, &error)) {
-            PrintError("--script: " + error);
-            return 2;
-        }
-        auto lines = ParseScript(text, o.script);
-        if (!lines.ok()) {
-            PrintError(lines.error());
-            return 2;
-        }
-        script = std::make_unique<ScriptPlayer>(lines.value());
+std::optional<int> GameRun::LoadScript() {
+    if (o_.script.empty()) return std::nullopt;
+    std::string text, error;
+    if (!sky::ReadBoundedFile(o_.script, sky::JsonBound::kScript, text, &error)) {
+        PrintError("--script: " + error);
+        return 2;
     }
+    auto lines = ParseScript(text, o_.script);
+    if (!lines.ok()) {
+        PrintError(lines.error());
+        return 2;
+    }
+    script_ = std::make_unique<ScriptPlayer>(lines.value());
+    return std::nullopt;
+}
 
-    std::string home = o.home.empty() ? DefaultHomeDir() : o.home;
+std::optional<int> GameRun::MakeFolders() {
+    home_ = o_.home.empty() ? DefaultHomeDir() : o_.home;
     std::error_code ec;
-    std::filesystem::create_directories(home, ec);
+    std::filesystem::create_directories(home_, ec);
     if (ec) {
-        PrintError("--home: cannot create " + home + ": " + ec.message());
+        PrintError("--home: cannot create " + home_ + ": " + ec.message());
         return 2;
     }
-
     // Settings and key bindings live in the configuration folder; with --home everything of the
     // run stays in that one folder.
-    std::string config = o.home.empty() ? DefaultConfigDir() : home;
-    std::filesystem::create_directories(config, ec);
-    sky::Bindings::Load(config + "/bindings.json");
+    config_ = o_.home.empty() ? DefaultConfigDir() : home_;
+    std::filesystem::create_directories(config_, ec);
+    sky::Bindings::Load(config_ + "/bindings.json");
+    return std::nullopt;
+}
 
-    sky::EngineConfig cfg;
+void GameRun::FillEngineConfig() {
 #ifdef __EMSCRIPTEN__
-    cfg.backend = sky::BackendKind::Web;
+    cfg_.backend = sky::BackendKind::Web;
 #else
-    cfg.backend = o.headless ? sky::BackendKind::Headless : sky::BackendKind::Window;
+    cfg_.backend = o_.headless ? sky::BackendKind::Headless : sky::BackendKind::Window;
 #endif
-    cfg.dataDir = dataDir;
-    cfg.homeDir = home;
-    cfg.nowIso = o.now;
+    cfg_.dataDir = dataDir_;
+    cfg_.homeDir = home_;
+    cfg_.nowIso = o_.now;
     // The window's remembered size and fullscreen switch, read before there is an engine.
-    sky::Prefs::Open(home + "/prefs.json");
-    cfg.windowWidth = PlayerOptions::WindowWidth();
-    cfg.windowHeight = PlayerOptions::WindowHeight();
-    cfg.fullscreen = o.fullscreen || PlayerOptions::Fullscreen();
+    sky::Prefs::Open(home_ + "/prefs.json");
+    cfg_.windowWidth = PlayerOptions::WindowWidth();
+    cfg_.windowHeight = PlayerOptions::WindowHeight();
+    cfg_.fullscreen = o_.fullscreen || PlayerOptions::Fullscreen();
     sky::Prefs::Close();
     for (std::string icon :
-         {cfg.dataDir + "/../icons/hicolor/256x256/apps/skyclash.png", std::string(SKYCLASH_BUILD_ICON)})
-        if (std::error_code iec; cfg.iconPath.empty() && std::filesystem::is_regular_file(icon, iec))
-            cfg.iconPath = icon;
-    cfg.controllerDb = config + "/gamecontrollerdb.txt";
+         {cfg_.dataDir + "/../icons/hicolor/256x256/apps/skyclash.png", std::string(SKYCLASH_BUILD_ICON)})
+        if (std::error_code iec; cfg_.iconPath.empty() && std::filesystem::is_regular_file(icon, iec))
+            cfg_.iconPath = icon;
+    cfg_.controllerDb = config_ + "/gamecontrollerdb.txt";
+}
 
-    std::string why;
-    std::unique_ptr<sky::Backend> backend = sky::CreateBackend(cfg, &why);
-    if (!backend) {
-        std::fprintf(stderr, "cannot open a window: %s; use --headless for automation\n",
-                     why.empty() ? "no video driver" : why.c_str());
-        return 1;
-    }
-    if (!sky::Clock::Init(o.now, backend->clock().followsGameTime())) {
-        PrintError("--now: \"" + o.now +
+std::optional<int> GameRun::Prepare() {
+    if (auto rc = TakeReplay()) return rc;
+    if (auto rc = CheckOutputs()) return rc;
+    if (auto rc = LoadScript()) return rc;
+    if (auto rc = MakeFolders()) return rc;
+    FillEngineConfig();
+    return std::nullopt;
+}
+
+std::optional<int> GameRun::StartClock() {
+    if (!sky::Clock::Init(o_.now, backend_->clock().followsGameTime())) {
+        PrintError("--now: \"" + o_.now +
                    "\" is not an ISO-8601 time of a real date from 1970 to 2261, zone within +-18:00 (e.g. "
                    "2026-12-22T20:45:30Z)");
         return 2;
     }
-    std::string startIso = o.now.empty() ? IsoUtc(sky::Clock::NowUtc()) : o.now;
+    startIso_ = o_.now.empty() ? IsoUtc(sky::Clock::NowUtc()) : o_.now;
+    seed_ = o_.seed ? *o_.seed
+            : o_.headless
+                ? 1
+                : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return std::nullopt;
+}
 
-    uint64_t seed = o.seed ? *o.seed
-                    : o.headless
-                        ? 1
-                        : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-
-    EventWriter events;
-    if (!o.events.empty()) {
-        std::string err;
-        if (!events.Open(o.events, err)) {
-            PrintError(err);
-            return 2;
-        }
-    }
-
-    // What an interrupted save left behind goes first; then the settings, whose errors reach the
-    // event stream as log lines.
-    sky::Files::RemoveLeftoverTemps(home);
-    sky::Files::RemoveLeftoverTemps(home + "/data");
+// What an interrupted save left behind goes first; then the settings, whose errors reach the
+// event stream as log lines.
+void GameRun::LoadSettings() {
+    sky::Files::RemoveLeftoverTemps(home_);
+    sky::Files::RemoveLeftoverTemps(home_ + "/data");
     // A settings.json left in the data home by an older version still counts when the
     // configuration folder has none.
     Settings::Reset();
     std::error_code sec;
-    bool inConfig = std::filesystem::exists(std::filesystem::symlink_status(config + "/settings.json", sec));
-    bool inHome = std::filesystem::exists(std::filesystem::symlink_status(home + "/settings.json", sec));
-    if (inConfig || !inHome)
-        Settings::LoadFromHome(config);
-    else
-        Settings::LoadFromHome(home);
+    bool inConfig = std::filesystem::exists(std::filesystem::symlink_status(config_ + "/settings.json", sec));
+    bool inHome = std::filesystem::exists(std::filesystem::symlink_status(home_ + "/settings.json", sec));
+    Settings::LoadFromHome(inConfig || !inHome ? config_ : home_);
     if (const char* env = std::getenv("SKYCLASH_GIFT_URL"); env && *env) Settings::giftUrl = env;
-    if (o.giftUrl) Settings::giftUrl = *o.giftUrl;
+    if (o_.giftUrl) Settings::giftUrl = *o_.giftUrl;
+}
 
-    cfg.seed = seed;
-    sky::Engine engine(cfg, std::move(backend));
-    PlayerOptions::ApplyVolumes();
-    sky::Rand().Seed(seed);
-    sky::Assets::SetRoot(cfg.dataDir);
-    engine.SetBuildScenes(SceneList::Paths());
-    DataErrors::I().Clear();
-    BootOptions::battle = o.battle;
-
-    // An error line naming a file of the data folder is broken game data.
-    const std::string dataPrefix = sky::Assets::Root() + "/";
-    int dataSink = sky::Log::AddSink([&dataPrefix](sky::LogLevel level, const std::string& msg) {
-        if (level == sky::LogLevel::Error && msg.find(dataPrefix) != std::string::npos)
-            DataErrors::I().Note(msg);
-    });
-    int sceneListener = engine.AddSceneLoadedListener([](sky::Scene& s) {
-        sky::Events::Emit("sceneLoaded", {{"index", s.buildIndex}, {"name", s.name}});
-    });
-
-    RecordingWriter recorder;
-    if (!o.record.empty()) {
+std::optional<int> GameRun::StartEngine() {
+    std::string why;
+    backend_ = sky::CreateBackend(cfg_, &why);
+    if (!backend_) {
+        std::fprintf(stderr, "cannot open a window: %s; use --headless for automation\n",
+                     why.empty() ? "no video driver" : why.c_str());
+        return 1;
+    }
+    if (auto rc = StartClock()) return rc;
+    if (!o_.events.empty()) {
         std::string err;
-        if (!recorder.Open(o.record, seed, startIso, o.RunOptionsJson(), err)) {
+        if (!events_.Open(o_.events, err)) {
             PrintError(err);
             return 2;
         }
     }
+    LoadSettings();
 
-    auto injectFor = [&replay](int64_t frame) {
-        auto it = replay->frames.find(frame);
-        sky::Input::InjectFrame(it != replay->frames.end() ? it->second : sky::InputFrame{});
-    };
-    // Input for frame f is set before f's sample (the previous frame's end); taps and quits
-    // happen at the start of f, after the sample.
-    std::optional<int64_t> driftedAt;
-    int pre = engine.AddPreUpdateHook([&] {
-        int64_t f = sky::Time().frameCount;
-        if (!o.record.empty()) recorder.Frame(f, sky::Input::current(), FightStateHash());
-        if (replay && !driftedAt) {
-            // The fight as this frame begins is what the previous frame made of it.
-            auto it = replay->states.find(f);
-            if (it != replay->states.end() && it->second != FightStateHash()) {
-                driftedAt = f - 1;
-                PrintError("--replay: " + given.replay + ": the fight drifts from the recording at frame " +
-                           std::to_string(*driftedAt) + " (positions, health, energy or states differ)");
-                engine.RequestQuit();
-            }
-        }
-        if (script) script->AtFrame(f);
+    cfg_.seed = seed_;
+    engine_ = std::make_unique<sky::Engine>(cfg_, std::move(backend_));
+    PlayerOptions::ApplyVolumes();
+    sky::Rand().Seed(seed_);
+    sky::Assets::SetRoot(cfg_.dataDir);
+    engine_->SetBuildScenes(SceneList::Paths());
+    DataErrors::I().Clear();
+    BootOptions::battle = o_.battle;
+    return std::nullopt;
+}
+
+std::optional<int> GameRun::InstallAutomation() {
+    // An error line naming a file of the data folder is broken game data.
+    dataPrefix_ = sky::Assets::Root() + "/";
+    dataSink_ = sky::Log::AddSink([this](sky::LogLevel level, const std::string& msg) {
+        if (level == sky::LogLevel::Error && msg.find(dataPrefix_) != std::string::npos)
+            DataErrors::I().Note(msg);
     });
-    bool fatalShown = false;
-    std::optional<int64_t> limit = o.FrameLimit();
-    int post = engine.AddPostFrameHook([&] {
-        int64_t next = sky::Time().frameCount + 1;
-        // A window run with --frames or --seconds ends there too (sanitizer runs, screenshots).
-        if (!o.headless && limit && sky::Time().frameCount >= *limit) engine.RequestQuit();
-        if (replay)
-            injectFor(next);
-        else if (script)
-            script->BeforeFrame(next);
-        if (DataErrors::I().Any()) {
-            if (o.headless) {
-                engine.RequestQuit();
-            } else if (GlobalGUI::IsInstanceValid()) {
-                // Every frame: a screen change under way (a battle entering, a menu appearing) would
-                // otherwise take the cover away again. The game behind it stops.
-                GlobalGUI::I()->ShowFatalError(DataErrors::I().First());
-                if (!fatalShown) sky::Time().timeScale = 0;
-                fatalShown = true;
-            }
-        }
+    sceneListener_ = engine_->AddSceneLoadedListener([](sky::Scene& s) {
+        sky::Events::Emit("sceneLoaded", {{"index", s.buildIndex}, {"name", s.name}});
     });
-
-    if (!o.screenshot.empty())
-        engine.backend()->RequestScreenshot(
-            o.atFrame ? *o.atFrame : (limit ? std::max<int64_t>(1, *limit) : 1), o.screenshot);
-
-    CheckSceneFiles();
-    if (DataErrors::I().Any() && o.headless) {
-        // Nothing to boot into.
-    } else {
-        if (replay)
-            injectFor(1);
-        else if (script)
-            script->BeforeFrame(1);
-        if (!engine.LoadScene(SceneIndex::BootScene))
-            DataErrors::I().Note("cannot load the boot scene " + SceneList::Paths()[0]);
+    if (!o_.record.empty()) {
+        std::string err;
+        if (!recorder_.Open(o_.record, seed_, startIso_, o_.RunOptionsJson(), err)) {
+            PrintError(err);
+            return 2;
+        }
     }
+    pre_ = engine_->AddPreUpdateHook([this] { BeforeFrameSample(); });
+    limit_ = o_.FrameLimit();
+    post_ = engine_->AddPostFrameHook([this] { AfterFrame(); });
+    if (!o_.screenshot.empty())
+        engine_->backend()->RequestScreenshot(
+            o_.atFrame ? *o_.atFrame : (limit_ ? std::max<int64_t>(1, *limit_) : 1), o_.screenshot);
+    return std::nullopt;
+}
 
+void GameRun::InjectReplayFrame(int64_t frame) {
+    auto it = replay_->frames.find(frame);
+    sky::Input::InjectFrame(it != replay_->frames.end() ? it->second : sky::InputFrame{});
+}
+
+void GameRun::BeforeFrameSample() {
+    int64_t f = sky::Time().frameCount;
+    if (!o_.record.empty()) recorder_.Frame(f, sky::Input::current(), FightStateHash());
+    if (replay_ && !driftedAt_) {
+        // The fight as this frame begins is what the previous frame made of it.
+        auto it = replay_->states.find(f);
+        if (it != replay_->states.end() && it->second != FightStateHash()) {
+            driftedAt_ = f - 1;
+            PrintError("--replay: " + given_.replay + ": the fight drifts from the recording at frame " +
+                       std::to_string(*driftedAt_) + " (positions, health, energy or states differ)");
+            engine_->RequestQuit();
+        }
+    }
+    if (script_) script_->AtFrame(f);
+}
+
+void GameRun::AfterFrame() {
+    int64_t next = sky::Time().frameCount + 1;
+    // A window run with --frames or --seconds ends there too (sanitizer runs, screenshots).
+    if (!o_.headless && limit_ && sky::Time().frameCount >= *limit_) engine_->RequestQuit();
+    if (replay_)
+        InjectReplayFrame(next);
+    else if (script_)
+        script_->BeforeFrame(next);
+    if (!DataErrors::I().Any()) return;
+    if (o_.headless) {
+        engine_->RequestQuit();
+    } else if (GlobalGUI::IsInstanceValid()) {
+        // Every frame: a screen change under way (a battle entering, a menu appearing) would
+        // otherwise take the cover away again. The game behind it stops.
+        GlobalGUI::I()->ShowFatalError(DataErrors::I().First());
+        if (!fatalShown_) sky::Time().timeScale = 0;
+        fatalShown_ = true;
+    }
+}
+
+void GameRun::Boot() {
+    CheckSceneFiles();
+    if (DataErrors::I().Any() && o_.headless) return; // nothing to boot into
+    if (replay_)
+        InjectReplayFrame(1);
+    else if (script_)
+        script_->BeforeFrame(1);
+    if (!engine_->LoadScene(SceneIndex::BootScene))
+        DataErrors::I().Note("cannot load the boot scene " + SceneList::Paths()[0]);
+}
+
+// The window's size is kept for the next run (not while full screen: that is the screen's), and
+// so is fullscreen as F11 or the settings left it (unless --fullscreen asked for it).
+void GameRun::KeepWindowState() {
+    if (!o_.fullscreen) PlayerOptions::SetFullscreen(sky::Display::Fullscreen());
+    if (sky::Display::Fullscreen()) return;
+    sky::Vec2 size = sky::Display::Size();
+    if (size.x > 0 && size.y > 0)
+        PlayerOptions::SetWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+int GameRun::Run() {
     int rc = 0;
-    if (o.headless) {
-        while (!(DataErrors::I().Any()) && !engine.quitRequested()) {
-            if (limit && sky::Time().frameCount >= *limit) break;
-            engine.Step(kStep);
+    if (o_.headless) {
+        while (!(DataErrors::I().Any()) && !engine_->quitRequested()) {
+            if (limit_ && sky::Time().frameCount >= *limit_) break;
+            engine_->Step(kStep);
         }
         if (DataErrors::I().Any()) rc = 2;
-        if (driftedAt) rc = 3;
+        if (driftedAt_) rc = 3;
     } else {
-        engine.RunWindowLoop();
-        // The window's size is kept for the next run (not while full screen: that is the screen's),
-        // and so is fullscreen as F11 or the settings left it (unless --fullscreen asked for it).
-        if (!o.fullscreen) PlayerOptions::SetFullscreen(sky::Display::Fullscreen());
-        if (!sky::Display::Fullscreen()) {
-            sky::Vec2 size = sky::Display::Size();
-            if (size.x > 0 && size.y > 0)
-                PlayerOptions::SetWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
-        }
+        engine_->RunWindowLoop();
+        KeepWindowState();
     }
     // Every save is on disk before the game ends, and what became of it is in the log and the
     // event stream.
     sky::Files::Flush();
+    return rc;
+}
 
-    if (!o.dump.empty()) {
-        std::ofstream out(o.dump, std::ios::binary);
-        if (out)
-            out << FinalDump(engine).dump(2) << "\n";
-        else
-            PrintError("--dump: cannot write " + o.dump);
-    }
-    engine.RemoveHook(pre);
-    engine.RemoveHook(post);
-    engine.RemoveSceneLoadedListener(sceneListener);
-    sky::Log::RemoveSink(dataSink);
-    recorder.Close();
-    events.Close();
+void GameRun::WriteOutputs() {
+    if (o_.dump.empty()) return;
+    std::ofstream out(o_.dump, std::ios::binary);
+    if (out)
+        out << FinalDump(*engine_).dump(2) << "\n";
+    else
+        PrintError("--dump: cannot write " + o_.dump);
+}
+
+} // namespace
+
+int RunGame(const AppOptions& given) {
+    GameRun run(given);
+    if (auto rc = run.Prepare()) return *rc;
+    if (auto rc = run.StartEngine()) return *rc;
+    if (auto rc = run.InstallAutomation()) return *rc;
+    run.Boot();
+    int rc = run.Run();
+    run.WriteOutputs();
     return rc;
 }

@@ -34,91 +34,162 @@ std::optional<int64_t> AppOptions::FrameLimit() const {
     return std::nullopt;
 }
 
+namespace {
+
+// One argument being read: its name, and its value given inline (--seed=4) or as the next one.
+struct Argument {
+    const std::vector<std::string>& args;
+    size_t& i;
+    std::string name, inlineValue;
+    bool hasInline = false;
+
+    // A switch takes no value.
+    bool IsFlag() const { return !hasInline; }
+    bool Take(std::string& out) {
+        if (hasInline) {
+            out = inlineValue;
+            return true;
+        }
+        if (i + 1 >= args.size()) return false;
+        out = args[++i];
+        return true;
+    }
+};
+
+// What an option does with its argument: nothing on success, else the message.
+using OptionError = std::optional<std::string>;
+using OptionReader = OptionError (*)(Argument& a, AppOptions& o);
+
+OptionError Missing(const Argument& a) {
+    return a.name + ": missing value (see --help)";
+}
+
+// A switch of the run; a value given to it is refused.
+template <bool AppOptions::*Slot> OptionError Switch(Argument& a, AppOptions& o) {
+    if (!a.IsFlag()) return a.name + " takes no value";
+    o.*Slot = true;
+    return std::nullopt;
+}
+
+// --help and --version: what follows them does not matter.
+template <bool AppOptions::*Slot> OptionError Request(Argument&, AppOptions& o) {
+    o.*Slot = true;
+    return std::nullopt;
+}
+
+OptionError ReadSeed(Argument& a, AppOptions& o) {
+    std::string v;
+    if (!a.Take(v)) return Missing(a);
+    auto n = ParseNumber<uint64_t>(v);
+    if (!n) return "--seed: \"" + v + "\" is not a whole number";
+    o.seed = *n;
+    return std::nullopt;
+}
+
+OptionError ReadFrameCount(Argument& a, std::optional<int64_t>& slot, int64_t lowest) {
+    std::string v;
+    if (!a.Take(v)) return Missing(a);
+    auto n = ParseNumber<int64_t>(v);
+    if (!n || *n < lowest || *n > kMaxFrames)
+        return a.name + ": \"" + v + "\" is not a frame count (" + std::to_string(lowest) + " to " +
+               std::to_string(kMaxFrames) + ")";
+    slot = *n;
+    return std::nullopt;
+}
+
+OptionError ReadSecondsOption(Argument& a, AppOptions& o) {
+    std::string v;
+    if (!a.Take(v)) return Missing(a);
+    auto s = ParseSeconds(v);
+    if (!s || *s < 0 || *s > double(kMaxFrames) / 30.0)
+        return "--seconds: \"" + v + "\" is not a number of seconds (0 to " +
+               std::to_string(kMaxFrames / 30) + ")";
+    o.seconds = *s;
+    return std::nullopt;
+}
+
+OptionError ReadBattle(Argument& a, AppOptions& o) {
+    std::string v;
+    if (!a.Take(v)) return Missing(a);
+    auto b = BattleRequest::Parse(v);
+    if (!b.ok()) return b.error();
+    o.battle = b.value();
+    return std::nullopt;
+}
+
+OptionError ReadGiftUrl(Argument& a, AppOptions& o) {
+    std::string v;
+    if (!a.Take(v)) return Missing(a);
+    o.giftUrl = v;
+    return std::nullopt;
+}
+
+// A file or folder option: any text but the empty one.
+template <std::string AppOptions::*Slot> OptionError ReadPath(Argument& a, AppOptions& o) {
+    std::string v;
+    if (!a.Take(v)) return Missing(a);
+    if (v.empty()) return a.name + ": empty value";
+    o.*Slot = v;
+    return std::nullopt;
+}
+
+struct OptionEntry {
+    const char* name;
+    OptionReader read;
+};
+
+// Every option of the command line (--help lists them for the player).
+constexpr OptionEntry kOptions[] = {
+    {"--help", Request<&AppOptions::help>},
+    {"-h", Request<&AppOptions::help>},
+    {"--version", Request<&AppOptions::version>},
+    {"--headless", Switch<&AppOptions::headless>},
+    {"--fullscreen", Switch<&AppOptions::fullscreen>},
+    {"--seed", ReadSeed},
+    {"--frames", [](Argument& a, AppOptions& o) { return ReadFrameCount(a, o.frames, 0); }},
+    {"--at-frame", [](Argument& a, AppOptions& o) { return ReadFrameCount(a, o.atFrame, 1); }},
+    {"--seconds", ReadSecondsOption},
+    {"--battle", ReadBattle},
+    {"--gift-url", ReadGiftUrl},
+    {"--home", ReadPath<&AppOptions::home>},
+    {"--data", ReadPath<&AppOptions::data>},
+    {"--now", ReadPath<&AppOptions::now>},
+    {"--script", ReadPath<&AppOptions::script>},
+    {"--events", ReadPath<&AppOptions::events>},
+    {"--dump", ReadPath<&AppOptions::dump>},
+    {"--screenshot", ReadPath<&AppOptions::screenshot>},
+    {"--record", ReadPath<&AppOptions::record>},
+    {"--replay", ReadPath<&AppOptions::replay>},
+};
+
+// Options that cannot go together, or one that needs another.
+OptionError CheckCombination(const AppOptions& o) {
+    if (o.frames && o.seconds) return "--frames and --seconds: give one of them";
+    if (!o.record.empty() && !o.replay.empty()) return "--record and --replay: give one of them";
+    if (o.atFrame && o.screenshot.empty()) return "--at-frame: needs --screenshot";
+    return std::nullopt;
+}
+
+} // namespace
+
 sky::Result<AppOptions> ParseOptions(const std::vector<std::string>& args) {
     using R = sky::Result<AppOptions>;
     AppOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i], value;
-        bool inlineValue = false;
-        if (arg.rfind("--", 0) == 0) {
-            if (auto eq = arg.find('='); eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                inlineValue = true;
-            }
+        Argument a{args, i, args[i], "", false};
+        // Only a long option takes its value inline ("--seed=4").
+        if (auto eq = a.name.find('='); a.name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            a.inlineValue = a.name.substr(eq + 1);
+            a.name = a.name.substr(0, eq);
+            a.hasInline = true;
         }
-        auto flag = [&]() -> bool { return !inlineValue; };
-        auto take = [&](std::string& out) -> bool {
-            if (inlineValue) {
-                out = value;
-                return true;
-            }
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        auto missing = [&] { return R::Fail(arg + ": missing value (see --help)"); };
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--version") {
-            o.version = true;
-        } else if (arg == "--headless") {
-            if (!flag()) return R::Fail("--headless takes no value");
-            o.headless = true;
-        } else if (arg == "--fullscreen") {
-            if (!flag()) return R::Fail("--fullscreen takes no value");
-            o.fullscreen = true;
-        } else if (arg == "--seed") {
-            if (!take(v)) return missing();
-            auto n = ParseNumber<uint64_t>(v);
-            if (!n) return R::Fail("--seed: \"" + v + "\" is not a whole number");
-            o.seed = *n;
-        } else if (arg == "--frames" || arg == "--at-frame") {
-            if (!take(v)) return missing();
-            auto n = ParseNumber<int64_t>(v);
-            int64_t lowest = arg == "--frames" ? 0 : 1;
-            if (!n || *n < lowest || *n > kMaxFrames)
-                return R::Fail(arg + ": \"" + v + "\" is not a frame count (" + std::to_string(lowest) +
-                               " to " + std::to_string(kMaxFrames) + ")");
-            (arg == "--frames" ? o.frames : o.atFrame) = *n;
-        } else if (arg == "--seconds") {
-            if (!take(v)) return missing();
-            auto s = ParseSeconds(v);
-            if (!s || *s < 0 || *s > double(kMaxFrames) / 30.0)
-                return R::Fail("--seconds: \"" + v + "\" is not a number of seconds (0 to " +
-                               std::to_string(kMaxFrames / 30) + ")");
-            o.seconds = *s;
-        } else if (arg == "--battle") {
-            if (!take(v)) return missing();
-            auto b = BattleRequest::Parse(v);
-            if (!b.ok()) return R::Fail(b.error());
-            o.battle = b.value();
-        } else if (arg == "--gift-url") {
-            if (!take(v)) return missing();
-            o.giftUrl = v;
-        } else if (arg == "--home" || arg == "--data" || arg == "--now" || arg == "--script" ||
-                   arg == "--events" || arg == "--dump" || arg == "--screenshot" || arg == "--record" ||
-                   arg == "--replay") {
-            if (!take(v)) return missing();
-            if (v.empty()) return R::Fail(arg + ": empty value");
-            std::string& slot = arg == "--home"         ? o.home
-                                : arg == "--data"       ? o.data
-                                : arg == "--now"        ? o.now
-                                : arg == "--script"     ? o.script
-                                : arg == "--events"     ? o.events
-                                : arg == "--dump"       ? o.dump
-                                : arg == "--screenshot" ? o.screenshot
-                                : arg == "--record"     ? o.record
-                                                        : o.replay;
-            slot = v;
-        } else {
-            return R::Fail("unknown option \"" + args[i] + "\" (see --help)");
-        }
+        const OptionEntry* entry = nullptr;
+        for (const OptionEntry& e : kOptions)
+            if (a.name == e.name) entry = &e;
+        if (!entry) return R::Fail("unknown option \"" + args[i] + "\" (see --help)");
+        if (OptionError err = entry->read(a, o)) return R::Fail(*err);
     }
-    if (o.frames && o.seconds) return R::Fail("--frames and --seconds: give one of them");
-    if (!o.record.empty() && !o.replay.empty()) return R::Fail("--record and --replay: give one of them");
-    if (o.atFrame && o.screenshot.empty()) return R::Fail("--at-frame: needs --screenshot");
+    if (OptionError err = CheckCombination(o)) return R::Fail(*err);
     return o;
 }
 

@@ -23,9 +23,6 @@ constexpr int64_t kMaxFrames = 1'000'000'000;
 constexpr double kMaxSeconds = double(kMaxFrames) / 30.0;
 const std::string kMaxText = std::to_string(kMaxFrames);
 
-const char* const kActions[] = {"down", "hold", "axis",     "click", "key",  "text",
-                                "tap",  "ads",  "practice", "quit",  "focus"};
-
 // Keys a script can press: the back key, the menu keys (as the virtual buttons the keyboard and
 // pads feed), a pad's Start and B, and any key a fight action can be bound to (seen by the
 // controls screen when it waits for a key).
@@ -62,6 +59,167 @@ bool EventMatches(const sky::Json& event, const std::string& type, const std::st
     return false;
 }
 
+namespace {
+
+// What a step of reading a line found wrong; nothing when the line is good so far.
+using LineError = std::optional<std::string>;
+
+// Every count is bounded, so that frame arithmetic never overflows.
+bool IsFrameCount(const sky::Json& v) {
+    return v.is_number_integer() && !(v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(kMaxFrames)) &&
+           v.get<int64_t>() >= 1 && v.get<int64_t>() <= kMaxFrames;
+}
+
+bool IsNonEmptyString(const sky::Json& v) {
+    return v.is_string() && !v.get<std::string>().empty();
+}
+
+// When the line acts: "frame", "t" (seconds) or "on" an event, with its "delay".
+LineError ReadWhen(const sky::Json& j, ScriptLine& l) {
+    int whens = j.contains("frame") + j.contains("t") + j.contains("on");
+    if (whens != 1) return "give exactly one of \"frame\", \"t\" or \"on\"";
+    if (j.contains("frame")) {
+        if (!IsFrameCount(j["frame"])) return "\"frame\": expected a frame number from 1 to " + kMaxText;
+        l.frame = j["frame"].get<int64_t>();
+    } else if (j.contains("t")) {
+        if (!j["t"].is_number() || !(j["t"].get<double>() >= 0) || j["t"].get<double>() > kMaxSeconds)
+            return "\"t\": expected seconds from 0 to " + std::to_string(int64_t(kMaxSeconds));
+        l.frame = std::max<int64_t>(1, std::llround(j["t"].get<double>() * 30.0));
+    } else {
+        if (!IsNonEmptyString(j["on"])) return "\"on\": expected \"<event type>:<value>\"";
+        std::string on = j["on"].get<std::string>();
+        size_t colon = on.find(':');
+        l.onType = on.substr(0, colon);
+        l.onValue = colon == std::string::npos ? "" : on.substr(colon + 1);
+        if (j.contains("delay")) {
+            if (!IsFrameCount(j["delay"]))
+                return "\"delay\": expected a number of frames from 1 to " + kMaxText;
+            l.delay = j["delay"].get<int64_t>();
+        }
+    }
+    if (!j.contains("on") && j.contains("delay")) return "\"delay\" goes with \"on\"";
+    return std::nullopt;
+}
+
+LineError ButtonError(const char* key, const sky::Json& v) {
+    return "\"" + std::string(key) +
+           "\": " + (v.is_string() ? v.dump() + " is not a button" : "expected a button name") +
+           " (ATK, KI, TELEPORT, BLOCK, CHARGE or SCREEN_TAB)";
+}
+
+// "down" (pressed for one frame) and "hold" (held until released or for "frames").
+template <ScriptLine::Kind K> LineError ReadButton(const char* key, const sky::Json& v, ScriptLine& l) {
+    if (!IsNonEmptyString(v) || !sky::Input::IsButtonName(v)) return ButtonError(key, v);
+    l.kind = K;
+    l.name = v;
+    if (K == ScriptLine::Kind::Down) l.frames = 1;
+    return std::nullopt;
+}
+
+// "tap": true and "quit": true.
+template <ScriptLine::Kind K> LineError ReadTrue(const char* key, const sky::Json& v, ScriptLine& l) {
+    if (v != true) return "\"" + std::string(key) + "\": expected true";
+    l.kind = K;
+    return std::nullopt;
+}
+
+LineError ReadAxis(const char*, const sky::Json& a, ScriptLine& l) {
+    if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number())
+        return "\"axis\": expected [x, y]";
+    l.kind = ScriptLine::Kind::Axis;
+    l.x = std::clamp(a[0].get<float>(), -1.0f, 1.0f);
+    l.y = std::clamp(a[1].get<float>(), -1.0f, 1.0f);
+    return std::nullopt;
+}
+
+LineError ReadClick(const char*, const sky::Json& v, ScriptLine& l) {
+    if (!IsNonEmptyString(v)) return "\"click\": expected a button or handler name";
+    l.kind = ScriptLine::Kind::Click;
+    l.name = v;
+    return std::nullopt;
+}
+
+LineError ReadKey(const char*, const sky::Json& v, ScriptLine& l) {
+    if (!IsNonEmptyString(v)) return "\"key\": expected a key name";
+    l.name = v;
+    if (!IsBackKey(l.name) && VirtualButtonOfKey(l.name).empty() && !sky::Bindings::IsBindableKey(l.name))
+        return "\"key\": unknown key \"" + l.name +
+               "\" (Escape, Up, Down, Left, Right, Enter, Start, PadB, or a key a fight action can take)";
+    l.kind = ScriptLine::Kind::Key;
+    return std::nullopt;
+}
+
+LineError ReadText(const char*, const sky::Json& v, ScriptLine& l) {
+    if (!v.is_string()) return "\"text\": expected a string";
+    l.kind = ScriptLine::Kind::Text;
+    l.text = v;
+    return std::nullopt;
+}
+
+LineError ReadPractice(const char*, const sky::Json& v, ScriptLine& l) {
+    if (!v.is_object() && !v.is_string())
+        return "\"practice\": expected an action name or an object of options";
+    l.kind = ScriptLine::Kind::Practice;
+    l.practice = v;
+    return std::nullopt;
+}
+
+LineError ReadAds(const char*, const sky::Json& v, ScriptLine& l) {
+    if (!v.is_object()) return "\"ads\": expected an object";
+    l.kind = ScriptLine::Kind::Ads;
+    l.ads = v;
+    return std::nullopt;
+}
+
+LineError ReadFocus(const char*, const sky::Json& v, ScriptLine& l) {
+    if (!v.is_boolean()) return "\"focus\": expected true or false";
+    l.kind = ScriptLine::Kind::Focus;
+    l.x = v.get<bool>() ? 1.0f : 0.0f;
+    return std::nullopt;
+}
+
+struct ScriptAction {
+    const char* key;
+    LineError (*read)(const char* key, const sky::Json& value, ScriptLine& l);
+};
+
+// What a line can do; each line does exactly one of them.
+constexpr ScriptAction kActions[] = {
+    {"down", ReadButton<ScriptLine::Kind::Down>},
+    {"hold", ReadButton<ScriptLine::Kind::Hold>},
+    {"axis", ReadAxis},
+    {"click", ReadClick},
+    {"key", ReadKey},
+    {"text", ReadText},
+    {"tap", ReadTrue<ScriptLine::Kind::Tap>},
+    {"ads", ReadAds},
+    {"practice", ReadPractice},
+    {"quit", ReadTrue<ScriptLine::Kind::Quit>},
+    {"focus", ReadFocus},
+};
+
+// What the line does, and for how many frames.
+LineError ReadAction(const sky::Json& j, ScriptLine& l) {
+    const ScriptAction* action = nullptr;
+    int actions = 0;
+    for (const ScriptAction& a : kActions)
+        if (j.contains(a.key)) {
+            action = &a;
+            ++actions;
+        }
+    if (actions != 1)
+        return "give exactly one action: down, hold, axis, click, key, text, tap, ads, practice, quit or "
+               "focus";
+    if (j.contains("frames")) {
+        if (!IsFrameCount(j["frames"]))
+            return "\"frames\": expected a number of frames from 1 to " + kMaxText;
+        l.frames = j["frames"].get<int64_t>();
+    }
+    return action->read(action->key, j[action->key], l);
+}
+
+} // namespace
+
 sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const std::string& file) {
     using R = sky::Result<std::vector<ScriptLine>>;
     std::vector<ScriptLine> out;
@@ -73,119 +231,15 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         size_t first = raw.find_first_not_of(" \t\r");
         if (first == std::string::npos || raw[first] == '#') continue; // blank lines and comments
         std::string where = file + ":" + std::to_string(lineNo);
-        auto bad = [&](const std::string& why) { return R::Fail(where + ": " + why); };
         auto parsed = sky::ParseJson(raw, where, {sky::JsonBound::kScriptLine});
         if (!parsed.ok()) return R::Fail(parsed.error());
         const sky::Json& j = parsed.value();
-        if (!j.is_object()) return bad("expected a JSON object");
+        if (!j.is_object()) return R::Fail(where + ": expected a JSON object");
         ScriptLine l;
         l.lineNo = lineNo;
-
-        int whens = j.contains("frame") + j.contains("t") + j.contains("on");
-        if (whens != 1) return bad("give exactly one of \"frame\", \"t\" or \"on\"");
-        // Every count is bounded, so that frame arithmetic never overflows.
-        auto frameCount = [&](const char* key) {
-            const auto& v = j[key];
-            return v.is_number_integer() &&
-                   !(v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(kMaxFrames)) &&
-                   v.get<int64_t>() >= 1 && v.get<int64_t>() <= kMaxFrames;
-        };
-        if (j.contains("frame")) {
-            if (!frameCount("frame")) return bad("\"frame\": expected a frame number from 1 to " + kMaxText);
-            l.frame = j["frame"].get<int64_t>();
-        } else if (j.contains("t")) {
-            if (!j["t"].is_number() || !(j["t"].get<double>() >= 0) || j["t"].get<double>() > kMaxSeconds)
-                return bad("\"t\": expected seconds from 0 to " + std::to_string(int64_t(kMaxSeconds)));
-            l.frame = std::max<int64_t>(1, std::llround(j["t"].get<double>() * 30.0));
-        } else {
-            if (!j["on"].is_string() || j["on"].get<std::string>().empty())
-                return bad("\"on\": expected \"<event type>:<value>\"");
-            std::string on = j["on"].get<std::string>();
-            size_t colon = on.find(':');
-            l.onType = on.substr(0, colon);
-            l.onValue = colon == std::string::npos ? "" : on.substr(colon + 1);
-            if (j.contains("delay")) {
-                if (!frameCount("delay"))
-                    return bad("\"delay\": expected a number of frames from 1 to " + kMaxText);
-                l.delay = j["delay"].get<int64_t>();
-            }
-        }
-        if (!j.contains("on") && j.contains("delay")) return bad("\"delay\" goes with \"on\"");
-
-        int actions = 0;
-        for (const char* a : kActions)
-            actions += j.contains(a);
-        if (actions != 1)
-            return bad("give exactly one action: down, hold, axis, click, key, text, tap, ads, practice, "
-                       "quit or focus");
-        if (j.contains("frames")) {
-            if (!frameCount("frames"))
-                return bad("\"frames\": expected a number of frames from 1 to " + kMaxText);
-            l.frames = j["frames"].get<int64_t>();
-        }
-        auto unknownButton = [&](const char* key) {
-            return "\"" + std::string(key) + "\": " +
-                   (j[key].is_string() ? j[key].dump() + " is not a button" : "expected a button name") +
-                   " (ATK, KI, TELEPORT, BLOCK, CHARGE or SCREEN_TAB)";
-        };
-        auto needString = [&](const char* key) {
-            return j[key].is_string() && !j[key].get<std::string>().empty();
-        };
-        if (j.contains("down")) {
-            if (!needString("down") || !sky::Input::IsButtonName(j["down"]))
-                return bad(unknownButton("down"));
-            l.kind = ScriptLine::Kind::Down;
-            l.name = j["down"];
-            l.frames = 1;
-        } else if (j.contains("hold")) {
-            if (!needString("hold") || !sky::Input::IsButtonName(j["hold"]))
-                return bad(unknownButton("hold"));
-            l.kind = ScriptLine::Kind::Hold;
-            l.name = j["hold"];
-        } else if (j.contains("axis")) {
-            const auto& a = j["axis"];
-            if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number())
-                return bad("\"axis\": expected [x, y]");
-            l.kind = ScriptLine::Kind::Axis;
-            l.x = std::clamp(a[0].get<float>(), -1.0f, 1.0f);
-            l.y = std::clamp(a[1].get<float>(), -1.0f, 1.0f);
-        } else if (j.contains("click")) {
-            if (!needString("click")) return bad("\"click\": expected a button or handler name");
-            l.kind = ScriptLine::Kind::Click;
-            l.name = j["click"];
-        } else if (j.contains("key")) {
-            if (!needString("key")) return bad("\"key\": expected a key name");
-            l.name = j["key"];
-            if (!IsBackKey(l.name) && VirtualButtonOfKey(l.name).empty() &&
-                !sky::Bindings::IsBindableKey(l.name))
-                return bad("\"key\": unknown key \"" + l.name +
-                           "\" (Escape, Up, Down, Left, Right, Enter, "
-                           "Start, PadB, or a key a fight action can take)");
-            l.kind = ScriptLine::Kind::Key;
-        } else if (j.contains("text")) {
-            if (!j["text"].is_string()) return bad("\"text\": expected a string");
-            l.kind = ScriptLine::Kind::Text;
-            l.text = j["text"];
-        } else if (j.contains("tap")) {
-            if (j["tap"] != true) return bad("\"tap\": expected true");
-            l.kind = ScriptLine::Kind::Tap;
-        } else if (j.contains("practice")) {
-            if (!j["practice"].is_object() && !j["practice"].is_string())
-                return bad("\"practice\": expected an action name or an object of options");
-            l.kind = ScriptLine::Kind::Practice;
-            l.practice = j["practice"];
-        } else if (j.contains("ads")) {
-            if (!j["ads"].is_object()) return bad("\"ads\": expected an object");
-            l.kind = ScriptLine::Kind::Ads;
-            l.ads = j["ads"];
-        } else if (j.contains("focus")) {
-            if (!j["focus"].is_boolean()) return bad("\"focus\": expected true or false");
-            l.kind = ScriptLine::Kind::Focus;
-            l.x = j["focus"].get<bool>() ? 1.0f : 0.0f;
-        } else {
-            if (j["quit"] != true) return bad("\"quit\": expected true");
-            l.kind = ScriptLine::Kind::Quit;
-        }
+        LineError err = ReadWhen(j, l);
+        if (!err) err = ReadAction(j, l);
+        if (err) return R::Fail(where + ": " + *err);
         out.push_back(std::move(l));
     }
     return out;
