@@ -48,6 +48,8 @@ bool DailyMissionRules::AllClaimed(DataManager& dm, const std::vector<Row>& rows
 
 int DailyMissionRules::Claim(DataManager& dm, const Row& row) {
     if (!IsClaimable(dm, row)) return 0;
+    // The payment, the claim and its count for "claim every mission" are one write.
+    DataManager::Commit commit(dm);
     int amount = ShownReward(dm, row);
     int paid = 0;
     if (row.reward_type == CurrencyType::DIAMOND) {
@@ -109,7 +111,10 @@ bool DailyMissionRules::IsLoginRewardDue(const DataManager& dm) {
 }
 
 void DailyMissionRules::ClaimLoginReward(DataManager& dm) {
+    // The day marked as claimed and the bonus are one write: never the one without the other.
+    DataManager::Commit commit(dm);
     dm.UpdateLoginReward(DateTimeHelper::GetTimeNow().Day());
+    dm.AddVesk(kLoginRewardVesk);
 }
 
 double DailyMissionRules::SecondsUntilLoginReset() {

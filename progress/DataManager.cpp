@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "boot/BootSteps.h"
 #include "foundation/ConfigDataManager.h"
@@ -193,13 +194,83 @@ void DataManager::LoadSaveGameData() {
         KeepCorruptRecord(text, why);
     }
     if (granted || !r.errors.empty()) SaveGameData();
+    if (saveData.pendingPrize) {
+        sky::Log::Info("casino: paying the prize of a spin the last run did not finish");
+        PayPendingPrize();
+    }
 }
 
 void DataManager::SaveGameData() {
+    if (commitDepth_ > 0) {
+        saveWaiting_ = true;
+        return;
+    }
+    WriteRecord();
+}
+
+void DataManager::WriteRecord() {
     std::string text = saveData.ToText();
     if (text.size() < size_t(kMinRecordLength)) return;
     sky::Prefs::SetString(kSaveKey, text);
-    sky::Prefs::Save([] { sky::Events::Emit("save", {{"key", kSaveKey}}); });
+    // What waits for the disk goes with this write, which holds it: an earlier write still under
+    // way does not. When this one fails, the wait is over without the news; the next menu setup
+    // finds the same on disk and settles it then.
+    auto waiting = std::make_shared<std::vector<std::function<void()>>>(std::move(afterStored_));
+    afterStored_.clear();
+    sky::Prefs::Save([waiting] {
+        sky::Events::Emit("save", {{"key", kSaveKey}});
+        for (auto& fn : *waiting)
+            fn();
+    });
+}
+
+DataManager::Commit::Commit(DataManager& dm) : dm_(dm) {
+    ++dm_.commitDepth_;
+}
+
+DataManager::Commit::~Commit() {
+    if (--dm_.commitDepth_ > 0 || !dm_.saveWaiting_) return;
+    dm_.saveWaiting_ = false;
+    dm_.WriteRecord();
+}
+
+void DataManager::ApplyReward(const PendingReward& reward, std::function<void()> stored) {
+    if (HasApplied(reward.id)) {
+        if (stored) stored();
+        return;
+    }
+    Commit commit(*this);
+    saveData.appliedRewards.push_back(reward.id);
+    if (reward.Diamond) AddDiamond(reward.Diamond);
+    for (const auto& name : reward.Fighter)
+        UnlockNewCharacter(CurrencyType::ADS, 0, name);
+    if (stored) afterStored_.push_back(std::move(stored));
+    SaveGameData();
+}
+
+void DataManager::PayPendingPrize() {
+    if (!saveData.pendingPrize) return;
+    Commit commit(*this);
+    GameSaveData::PendingPrize prize = *saveData.pendingPrize;
+    saveData.pendingPrize.reset();
+    if (prize.vesk) AddVesk(prize.vesk);
+    if (prize.diamond) AddDiamond(prize.diamond);
+    if (!prize.fighter.empty() && !IsUnlockCharacter(prize.fighter))
+        UnlockNewCharacter(CurrencyType::VESKE, 0, prize.fighter);
+    SaveGameData();
+}
+
+bool DataManager::HasApplied(const std::string& id) const {
+    const auto& ids = saveData.appliedRewards;
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void DataManager::ForgetApplied(const std::string& id) {
+    auto& ids = saveData.appliedRewards;
+    auto it = std::find(ids.begin(), ids.end(), id);
+    if (it == ids.end()) return;
+    ids.erase(it);
+    SaveGameData();
 }
 
 void DataManager::AddVesk(int amount) {

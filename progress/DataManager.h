@@ -13,6 +13,7 @@
 #include "foundation/SingletonMono.h"
 #include "progress/DailyTaskType.h"
 #include "progress/GameSaveData.h"
+#include "progress/PendingReward.h"
 
 // What the progress needs to know of one row of the fighter table.
 struct FighterUnlockRule {
@@ -41,7 +42,33 @@ public:
 
     void Init(std::function<void()> _callback);
     void LoadSaveGameData();
+    // Writes the record; inside a Commit, once the outermost Commit ends.
     void SaveGameData();
+
+    // Everything changed while a Commit lives reaches the disk in one write when the outermost one
+    // ends: a reward and what it uses up (a price, a claim, the day marked as claimed) are stored
+    // together or not at all, never half. Commits nest: inner ones join the outer one.
+    class Commit {
+    public:
+        explicit Commit(DataManager& dm);
+        ~Commit();
+        Commit(const Commit&) = delete;
+        Commit& operator=(const Commit&) = delete;
+
+    private:
+        DataManager& dm_;
+    };
+
+    // A reward from outside the record (a redeemed gift code), applied in one write together with
+    // its id in "appliedRewards". `stored` runs once a write holding it is on disk (not at all
+    // when none succeeds this session). A reward whose id is listed already changes nothing.
+    void ApplyReward(const PendingReward& reward, std::function<void()> stored = {});
+    bool HasApplied(const std::string& id) const;
+    // Pays the stored casino prize, if any, and clears it: one write. Start-up calls it for a
+    // prize whose wheel was stopped by the end of the run.
+    void PayPendingPrize();
+    // The journal entry of `id` is gone from where it was kept: the id need not be listed longer.
+    void ForgetApplied(const std::string& id);
 
     // Called after every change of a balance (Vesk or diamonds), whoever made it: screens that
     // show a balance follow it without re-reading on entry only. Returns an id for removal.
@@ -87,6 +114,11 @@ public:
 
 private:
     std::string pendingNotice;
+    int commitDepth_ = 0;
+    bool saveWaiting_ = false; // a save was asked for inside a Commit
+    // Run when the next write of the record lands on disk.
+    std::vector<std::function<void()>> afterStored_;
+    void WriteRecord();
     void ShowMessage(const std::string& msg);
     void KeepCorruptRecord(const std::string& text, const std::string& why);
     // Is this damaged value already kept under one of the record's "_CORRUPT_" keys?

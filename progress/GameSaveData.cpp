@@ -58,6 +58,12 @@ ordered_json GameSaveData::ToJson() const {
     j["lastHeroChoose"] = lastHeroChoose;
     j["lastLogin"] = lastLogin.ToRoundTrip();
     j["lastFreeCasino"] = lastFreeCasino.ToRoundTrip();
+    // Only while a reward from another file is being settled, so most records never carry it.
+    if (!appliedRewards.empty()) j["appliedRewards"] = appliedRewards;
+    if (pendingPrize)
+        j["pendingPrize"] = {{"vesk", pendingPrize->vesk},
+                             {"diamond", pendingPrize->diamond},
+                             {"fighter", pendingPrize->fighter}};
     return j;
 }
 
@@ -158,8 +164,9 @@ GameSaveData::ReadResult GameSaveData::ReadJson(const json& j) {
         if (auto it = j.find(key); it != j.end() && !ReadDate(*it, field)) bad(key);
     };
 
-    readInt("codeVersion", codeVersion);
-    if (auto it = j.find("unlockCharacter"); it != j.end()) {
+    auto readNames = [&](const char* key, std::vector<std::string>& field) {
+        auto it = j.find(key);
+        if (it == j.end()) return;
         bool ok = it->is_array();
         std::vector<std::string> names;
         if (ok)
@@ -171,10 +178,13 @@ GameSaveData::ReadResult GameSaveData::ReadJson(const json& j) {
                 names.push_back(n.get<std::string>());
             }
         if (ok)
-            unlockCharacter = std::move(names);
+            field = std::move(names);
         else
-            bad("unlockCharacter");
-    }
+            bad(key);
+    };
+
+    readInt("codeVersion", codeVersion);
+    readNames("unlockCharacter", unlockCharacter);
     readInt("vesk", vesk);
     readInt("diamond", diamond);
     readInt("dayLogin", dayLogin);
@@ -211,5 +221,19 @@ GameSaveData::ReadResult GameSaveData::ReadJson(const json& j) {
     readInt("lastHeroChoose", lastHeroChoose);
     readDate("lastLogin", lastLogin);
     readDate("lastFreeCasino", lastFreeCasino);
+    readNames("appliedRewards", appliedRewards);
+    if (auto it = j.find("pendingPrize"); it != j.end()) {
+        PendingPrize p;
+        auto v = it->is_object() ? it->find("vesk") : it->end();
+        auto d = it->is_object() ? it->find("diamond") : it->end();
+        auto f = it->is_object() ? it->find("fighter") : it->end();
+        if (it->is_object() && v != it->end() && ReadInt(*v, p.vesk) && p.vesk >= 0 && d != it->end() &&
+            ReadInt(*d, p.diamond) && p.diamond >= 0 && f != it->end() && f->is_string()) {
+            p.fighter = f->get<std::string>();
+            pendingPrize = std::move(p);
+        } else {
+            bad("pendingPrize");
+        }
+    }
     return r;
 }

@@ -3,6 +3,7 @@
 // ISO 8601 round-trip text.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,18 @@ public:
     int32_t lastHeroChoose = 0;
     DateTime lastLogin = DateTime::MinValue(); // local time of the last daily reset
     DateTime lastFreeCasino;                   // local time of the last free casino spin
+    // Ids of rewards from other files (gift codes) already paid into this record; see
+    // progress/PendingReward.h.
+    std::vector<std::string> appliedRewards;
+    // A casino prize drawn and paid for while its wheel still turns: stored with the spin's price,
+    // paid and cleared in one write when the wheel stops, or at the next start after a stop.
+    struct PendingPrize {
+        int32_t vesk = 0;
+        int32_t diamond = 0;
+        std::string fighter;
+        bool operator==(const PendingPrize&) const = default;
+    };
+    std::optional<PendingPrize> pendingPrize;
 
     // Fills a first-launch record; `freeFighters` are the names owned from the start.
     void InitData(const std::vector<std::string>& freeFighters);

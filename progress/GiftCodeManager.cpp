@@ -33,6 +33,12 @@ void GiftCodeManager::RegisterSaveData() {
 ordered_json GiftCodeManager::GetData() {
     ordered_json j;
     j["UsedGiftCode"] = mSaveData.UsedGiftCode;
+    if (!mSaveData.Pending.empty()) {
+        ordered_json pending = ordered_json::array();
+        for (const auto& p : mSaveData.Pending)
+            pending.push_back(p.ToJson());
+        j["Pending"] = std::move(pending);
+    }
     return j;
 }
 
@@ -56,6 +62,21 @@ void GiftCodeManager::SetData(const std::string& data) {
     if (!ok) {
         mSaveData = SaveData();
         sky::Log::Errorf("gift codes: the stored record is unreadable; starting with no used codes");
+        return;
+    }
+    if (auto pending = j.find("Pending"); pending != j.end()) {
+        bool readable = pending->is_array();
+        if (readable)
+            for (const auto& entry : *pending) {
+                auto reward = PendingReward::FromJson(entry);
+                if (!reward) {
+                    readable = false;
+                    continue;
+                }
+                mSaveData.Pending.push_back(std::move(*reward));
+            }
+        if (!readable)
+            sky::Log::Error("gift codes: a stored reward still to be paid is unreadable and left out");
     }
 }
 
@@ -135,20 +156,55 @@ eReturnCode GiftCodeManager::Redeem(const std::string& giftcode, const GiftCodeR
     const auto& used = mSaveData.UsedGiftCode;
     if (std::find(used.begin(), used.end(), giftcode) != used.end()) return eReturnCode::UsedGiftCode;
     if (!reward.UDID.empty() && reward.UDID != GetShortUDID()) return eReturnCode::WrongUDID;
-    // The used code is on disk before anything is paid (this waits for the write): a relaunch
-    // after a failed write finds the code unused and the player unpaid, never paid with the code
-    // still redeemable.
+    // The code and its reward are on disk together before anything is paid (this waits for the
+    // write). A relaunch after a failed write finds the code unused and the player unpaid; after
+    // a stop at any later moment it finds the reward beside the code and pays it if the progress
+    // record does not list it yet. Either way the reward is paid once.
+    PendingReward pending{PendingReward::NewId(), reward.Diamond, reward.Fighter};
     mSaveData.UsedGiftCode.push_back(giftcode);
+    mSaveData.Pending.push_back(pending);
     if (!SaveGameManager::I().SaveAndWait(true, true)) {
         mSaveData.UsedGiftCode.pop_back();
+        mSaveData.Pending.pop_back();
         sky::Log::Error("gift codes: the used code could not be stored; nothing was paid, try again later");
         return eReturnCode::InternalError;
     }
-    DataManager* data = DataManager::I();
-    data->AddDiamond(reward.Diamond);
-    for (const auto& name : reward.Fighter)
-        data->UnlockNewCharacter(CurrencyType::ADS, 0, name);
+    Settle(pending);
     return eReturnCode::None;
+}
+
+void GiftCodeManager::Settle(const PendingReward& reward) {
+    sky::Ref<GiftCodeManager> self(this);
+    std::string id = reward.id;
+    DataManager::I()->ApplyReward(reward, [self, id] {
+        GiftCodeManager* me = self.get();
+        if (!me) return; // the next menu setup lets it go
+        auto& pending = me->mSaveData.Pending;
+        std::erase_if(pending, [&](const PendingReward& p) { return p.id == id; });
+        if (SaveGameManager::I().SaveAndWait(true, true) && DataManager::IsInstanceValid())
+            DataManager::I()->ForgetApplied(id);
+    });
+}
+
+void GiftCodeManager::SettlePending() {
+    DataManager* data = DataManager::I();
+    // Ids the record lists whose entry has left the store: nothing of them is left to pay. Only
+    // when the store was read, or an entry still on its disk could be paid twice.
+    if (!sky::Device::IdentifierUnreadable()) {
+        std::vector<std::string> done;
+        for (const auto& id : data->saveData.appliedRewards)
+            if (std::none_of(mSaveData.Pending.begin(), mSaveData.Pending.end(),
+                             [&](const PendingReward& p) { return p.id == id; }))
+                done.push_back(id);
+        for (const auto& id : done)
+            data->ForgetApplied(id);
+    }
+    auto pending = mSaveData.Pending;
+    for (const auto& reward : pending) {
+        if (!data->HasApplied(reward.id))
+            sky::Log::Infof("gift codes: paying a redeemed code's reward that an earlier run did not store");
+        Settle(reward);
+    }
 }
 
 void GiftCodeManager::OnDestroy() {

@@ -11,6 +11,7 @@
 
 #include "foundation/SingletonMono.h"
 #include "progress/ISaveData.h"
+#include "progress/PendingReward.h"
 
 class GiftCodeManager : public SingletonMono<GiftCodeManager>, public ISaveData {
 public:
@@ -34,6 +35,9 @@ public:
 
     struct SaveData {
         std::vector<std::string> UsedGiftCode;
+        // Rewards of redeemed codes not yet known to be in the progress record (stored as
+        // "Pending", and only while there are any).
+        std::vector<PendingReward> Pending;
     };
     // The remote document.
     struct GiftCodeReward {
@@ -70,10 +74,17 @@ public:
     static std::optional<GiftCodeReward> ParseReward(const std::string& body, std::string* error = nullptr);
     static const char* ReturnCodeName(eReturnCode code);
 
+    // Pays what a stopped run left pending (after Load, at every main-menu setup): each reward
+    // the progress record does not list yet is paid, each it lists is let go.
+    void SettlePending();
+
     void OnDestroy() override;
 
 private:
-    // Stores the code as used and only then pays; a store that cannot be written pays nothing
-    // and gives InternalError, so the code can be redeemed later.
+    // Stores the code as used together with its reward, and only then pays; a store that cannot
+    // be written pays nothing and gives InternalError, so the code can be redeemed later.
     eReturnCode Redeem(const std::string& giftcode, const GiftCodeReward& reward);
+    // Pays `reward` into the record; once the record holding it is on disk, the entry leaves the
+    // store, and once the store without it is on disk, the record lets go of the id.
+    void Settle(const PendingReward& reward);
 };

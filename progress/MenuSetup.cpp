@@ -9,6 +9,7 @@ bool MenuSetup::Run() {
     GiftCodeManager::I()->RegisterSaveData();
     NoelGiftManager::I().RegisterSaveData();
     SaveGameManager::I().Load(true, true);
+    GiftCodeManager::I()->SettlePending();
     NoelGiftManager::I().Init();
     DataManager::I()->CheckResetNewDay();
     return !NoelGiftManager::I().IsClaimedGift();

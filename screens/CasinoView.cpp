@@ -183,6 +183,7 @@ sky::Routine CasinoView::CasinoCountdown() {
 void CasinoView::FreeSpin() {
     if (mIsSpinning) return;
     DataManager* dm = DataManager::I();
+    DataManager::Commit commit(*dm); // the price or the free spin's time, and the spin's count
     if (SecondsSinceFreeSpin() < GameConfig::CASINO_TIME_COOLDOWN) {
         if (dm->vesk() < VeskSpinPrice) {
             DialogManager::ShowMessage("You don't have enough resources to spin!!");
@@ -211,6 +212,7 @@ void CasinoView::BuySpin() {
         return;
     }
     mIsSpinning = true;
+    DataManager::Commit commit(*dm); // the price and the spin's count
     dm->SpendDiamond(SpinPrice);
     RequestSpin(int(SpinType::DiamondSpin));
     UpdateUI();
@@ -261,8 +263,22 @@ void CasinoView::RequestSpin(int) {
                                            sky::Ease::OutQuart, sky::Ease::OutQuint, sky::Ease::OutExpo,
                                            sky::Ease::OutCirc};
     sky::Ease ease = kEases[sky::Rand().Range(0, 7)];
-    DataManager::I()->UpdateDailyMission(DailyTaskType::VIDEO_ADS, 1);
     CasinoRewardConfig seg = sConfigReward[static_cast<size_t>(segment)];
+    {
+        // The prize is stored with the spin (and its price, when the caller's write holds it):
+        // a run that ends while the wheel turns has it paid at the next start.
+        DataManager* dm = DataManager::I();
+        DataManager::Commit commit(*dm);
+        GameSaveData::PendingPrize prize;
+        if (seg.type == CasinoRewardType::DIAMOND)
+            prize.diamond = seg.amount;
+        else if (seg.type == CasinoRewardType::FIGHTER)
+            prize.fighter = PrizeFighterName();
+        else
+            prize.vesk = seg.amount;
+        dm->saveData.pendingPrize = prize;
+        dm->UpdateDailyMission(DailyTaskType::VIDEO_ADS, 1);
+    }
     if (!RotateObject) {
         StartRoutine("CRGetReward", CRGetReward(seg.type, seg.amount));
         return;
@@ -317,21 +333,32 @@ void CasinoView::GetCasinoReward(bool completed) {
     if (completed) {
         GetCasinoReward(rewardType, 2 * rewardAmount);
     } else {
+        // The video was closed early: no prize, now or at the next start.
+        DataManager::I()->saveData.pendingPrize.reset();
+        DataManager::I()->SaveGameData();
         prizePending_ = false;
         mIsSpinning = false;
         UpdateUI();
     }
 }
 
+std::string CasinoView::PrizeFighterName() const {
+    auto& table = ConfigDataManager::configFighter;
+    const ConfigFighterRecord* hero = table ? table->At(mHeroReward) : nullptr;
+    return hero ? hero->name : std::string();
+}
+
 void CasinoView::GetCasinoReward(CasinoRewardType type, int amount) {
     DataManager* dm = DataManager::I();
+    // The prize is paid and its stored copy cleared in one write.
+    DataManager::Commit commit(*dm);
+    dm->saveData.pendingPrize.reset();
+    dm->SaveGameData();
     std::string msg;
     switch (type) {
     case CasinoRewardType::FIGHTER: {
-        auto& table = ConfigDataManager::configFighter;
-        const ConfigFighterRecord* hero = table ? table->At(mHeroReward) : nullptr;
-        std::string name = hero ? hero->name : std::string();
-        if (hero) dm->UnlockNewCharacter(CurrencyType::VESKE, 0, name);
+        std::string name = PrizeFighterName();
+        if (!name.empty()) dm->UnlockNewCharacter(CurrencyType::VESKE, 0, name);
         msg = "Congratulations! You unlock " + name + "!!";
         mHeroReward = -1;
         sConfigReward.clear();
@@ -341,12 +368,10 @@ void CasinoView::GetCasinoReward(CasinoRewardType type, int amount) {
     }
     case CasinoRewardType::DIAMOND:
         dm->AddDiamond(amount);
-        dm->SaveGameData();
         msg = fmt::format("Congratulations! You get {0} Diamond from casino!!", amount);
         break;
     default:
         dm->AddVesk(amount);
-        dm->SaveGameData();
         msg = fmt::format("Congratulations! You get {0} Vesk from casino!!", amount);
         break;
     }

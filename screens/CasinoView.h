@@ -73,6 +73,8 @@ public:
     sky::Routine CheckForAdsLoop();
     void GetCasinoReward(bool completed);
     void GetCasinoReward(CasinoRewardType type, int amount);
+    // The fighter the wheel's fighter segment gives ("" when there is none).
+    std::string PrizeFighterName() const;
     void CheckForAds();
     static std::string TimeToString(int time);
     static double SecondsSinceFreeSpin();

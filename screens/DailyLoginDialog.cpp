@@ -2,14 +2,12 @@
 
 #include "platform/Assets.h"
 #include "platform/Fields.h"
-#include "progress/DailyMissionRules.h"
-#include "progress/DataManager.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
 
-void DailyLoginDialog::Setup(DialogParamsPtr) {
-    DataManager::I()->AddVesk(DailyMissionRules::kLoginRewardVesk);
-}
+// The bonus is paid by the claim (DailyMissionRules::ClaimLoginReward), in the same write as the
+// day it marks; the dialog only tells the player.
+void DailyLoginDialog::Setup(DialogParamsPtr) {}
 
 std::string DailyLoginDialog::ShownText() const {
     return LBL_MESSAGE ? LBL_MESSAGE->text : std::string();

@@ -31,6 +31,7 @@ void RewardView::Setup(ViewParamsPtr) {
     InGameGUI::I()->HideAll();
     DataManager* dm = DataManager::I();
     GameManager* gm = GameManager::I();
+    DataManager::Commit commit(*dm); // the fight's counts: one write
     SetText(LBL_VESKE, std::to_string(dm->vesk()));
     if (gm->isWin) {
         if (dm->saveData.ratingCounter <= 11) {
@@ -168,8 +169,11 @@ void RewardView::RebornAds(bool completed) {
         return;
     }
     DataManager* dm = DataManager::I();
-    dm->ViewRewardedAds();
-    dm->UpdateDailyMission(DailyTaskType::VIDEO_ADS, 1);
+    {
+        DataManager::Commit commit(*dm); // the advert and its mission count: one write
+        dm->ViewRewardedAds();
+        dm->UpdateDailyMission(DailyTaskType::VIDEO_ADS, 1);
+    }
     InGameManager::I()->Reborn();
 }
 

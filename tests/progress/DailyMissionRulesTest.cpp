@@ -88,6 +88,7 @@ TEST_F(DailyMissionTest, TheLoginBonusComparesOnlyTheDayOfTheMonth) {
     EXPECT_TRUE(R::IsLoginRewardDue(*dm));
     R::ClaimLoginReward(*dm);
     EXPECT_EQ(dm->saveData.dayLogin, 5);
+    EXPECT_EQ(dm->vesk(), 15);
     EXPECT_FALSE(R::IsLoginRewardDue(*dm));
     // 10:00 -> 23:59:59.999 the same day.
     EXPECT_NEAR(R::SecondsUntilLoginReset(), 14 * 3600 - 0.001, 1e-6);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -258,5 +259,50 @@ TEST(GiftDocument, AmountsAndListsFromOutsideAreBounded) {
     for (const auto& c : cases) {
         std::string why;
         EXPECT_EQ(GiftCodeManager::ParseReward(c.body, &why).has_value(), c.usable) << c.body << ": " << why;
+    }
+}
+
+// A run stopped anywhere after the code and its reward were stored: the next menu setup pays the
+// reward if the record does not list it, lets it go if it does, and a setup after that pays
+// nothing more. Each case is the pair of files one such stop leaves.
+TEST_F(GiftCodeTest, ARewardLeftPendingByAStoppedRunIsPaidExactlyOnceAtTheNextSetup) {
+    struct Case {
+        const char* stoppedAt;
+        bool recordHasIt;
+    } cases[] = {{"before the record was written", false}, {"before the store let the reward go", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stoppedAt);
+        const PendingReward reward{"a1b2c3d4e5f60718", 7, {"ZEPHRA"}};
+        gift->mSaveData = {{"PENDING1"}, {reward}};
+        ASSERT_TRUE(SaveGameManager::I().SaveAndWait(true, true));
+        DataManager* dm = DataManager::I();
+        dm->saveData.diamond = c.recordHasIt ? 7 : 0;
+        dm->saveData.unlockCharacter = {"KAIREN"};
+        if (c.recordHasIt) dm->saveData.unlockCharacter.push_back("ZEPHRA");
+        dm->saveData.appliedRewards = c.recordHasIt ? std::vector<std::string>{reward.id}
+                                                    : std::vector<std::string>{"0000000000000001"};
+        dm->SaveGameData();
+
+        for (int setup = 0; setup < 2; ++setup) {
+            env.Relaunch("2026-12-23T10:00:00");
+            DataManager::I()->Init(nullptr);
+            gift = GiftCodeManager::I();
+            gift->RegisterSaveData();
+            SaveGameManager::I().Load(true, true);
+            gift->SettlePending();
+            env.StepSeconds(0.2);
+            sky::Files::Flush();
+            env.StepSeconds(0.2);
+            dm = DataManager::I();
+            EXPECT_EQ(dm->diamond(), 7) << "setup " << setup;
+            EXPECT_EQ(std::count(dm->saveData.unlockCharacter.begin(), dm->saveData.unlockCharacter.end(),
+                                 "ZEPHRA"),
+                      1)
+                << "setup " << setup;
+        }
+        // Settled: nothing is left on either side, and the code stays used.
+        EXPECT_TRUE(gift->mSaveData.Pending.empty());
+        EXPECT_TRUE(DataManager::I()->saveData.appliedRewards.empty());
+        EXPECT_EQ(gift->mSaveData.UsedGiftCode, std::vector<std::string>{"PENDING1"});
     }
 }

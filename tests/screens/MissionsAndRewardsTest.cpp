@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/GameManager.h"
+#include "progress/DailyMissionRules.h"
 #include "progress/NoelGiftManager.h"
 #include "screens/AchievementDialog.h"
 #include "screens/BoosterDialog.h"
@@ -33,7 +34,8 @@ TEST_F(PanelTest, RowsShowProgressCappedAtTheTargetAndClaimPaysOnceDoubledWhileT
     Count(2, 1);
     dm->saveData.doubleDailyTaskReward = true;
     EXPECT_TRUE(panel->CheckDailyTask());
-    EXPECT_EQ(panel->GetComponent<sky::RectTransform>()->anchoredPosition.x, 230); // hidden, clear of the edge
+    EXPECT_EQ(panel->GetComponent<sky::RectTransform>()->anchoredPosition.x,
+              230); // hidden, clear of the edge
     EXPECT_EQ(Row(0)->LBL_TASK_DESCRIPTION->text, "Fight 3 VERSUS matches");
     EXPECT_EQ(Row(0)->LBL_TASK_PROGRESS->text, "PROGRESS: 3/3");
     EXPECT_EQ(Row(0)->LBL_REWARD->text, "x40");
@@ -147,6 +149,8 @@ TEST_F(RewardDialogTest, BoosterStockIsRefilledByAVideoAndSpentByNextExceptInTra
 
 TEST_F(RewardDialogTest, LoginBonusAchievementAndSeasonGift) {
     DataManager* dm = DataManager::I();
+    // The claim pays, in the same write as the day it marks; the dialog only shows it.
+    DailyMissionRules::ClaimLoginReward(*dm);
     DialogManager::Show(DialogIndex::DailyLoginDialog);
     EXPECT_EQ(dm->vesk(), 15);
     ASSERT_TRUE(TapDialog("Content/BtnOK"));
