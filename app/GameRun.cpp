@@ -328,7 +328,7 @@ std::optional<int> GameRun::StartEngine() {
     cfg_.seed = seed_;
     engine_ = std::make_unique<sky::Engine>(cfg_, std::move(backend_));
     PlayerOptions::ApplyVolumes();
-    sky::Rand().Seed(seed_);
+    sky::SeedRandomSources(seed_);
     sky::Assets::SetRoot(cfg_.dataDir);
     engine_->SetBuildScenes(SceneList::Paths());
     DataErrors::I().Clear();

@@ -34,7 +34,7 @@ HeadlessBattle::HeadlessBattle(Options o) : o_(std::move(o)) {
     sky::Input::Reset();
     sky::UI::Reset();
     engine_ = std::make_unique<sky::Engine>(cfg);
-    sky::Rand().Seed(o_.seed);
+    sky::SeedRandomSources(o_.seed);
     sky::Assets::SetRoot(cfg.dataDir);
     engine_->SetBuildScenes(SceneList::Paths());
     DataErrors::I().Clear();

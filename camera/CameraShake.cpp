@@ -32,8 +32,8 @@ void CameraShake::Update() {
     // A paused game freezes the shake where it is: it neither advances nor settles.
     if (t.timeScale == 0) return;
     if (shakeDuration > 0) {
-        camTransform->setLocalPosition(originalPos + sky::Rand().insideUnitSphere() * shakeAmount);
-        camTransform->setLocalEulerAngles({0, 0, sky::Rand().Range(0.0f, 1.0f) * shakeAmount});
+        camTransform->setLocalPosition(originalPos + sky::EffectsRand().insideUnitSphere() * shakeAmount);
+        camTransform->setLocalEulerAngles({0, 0, sky::EffectsRand().Range(0.0f, 1.0f) * shakeAmount});
         shakeDuration -= t.deltaTime;
         shakeAmount -= 2 * t.deltaTime;
     } else {

@@ -27,7 +27,7 @@ void UIFlashFX::OnEnable() {
 }
 
 sky::Routine UIFlashFX::Shine() {
-    co_await sky::WaitForSeconds(sky::Rand().Range(0.0f, 1.0f));
+    co_await sky::WaitForSeconds(sky::EffectsRand().Range(0.0f, 1.0f));
     for (;;) {
         sky::Image* img = mFlashFX;
         if (!img || img->IsDestroyed()) co_return;

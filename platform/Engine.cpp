@@ -38,6 +38,16 @@ Random& Rand() {
     return g_random;
 }
 
+static Random g_effectsRandom;
+Random& EffectsRand() {
+    return g_effectsRandom;
+}
+
+void SeedRandomSources(uint64_t seed) {
+    g_random.Seed(seed);
+    g_effectsRandom.Seed(seed ^ 0x5EEDEFFEC7500000ull);
+}
+
 static uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -187,7 +197,7 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
     if (g_current) Log::Warning("a second Engine was created; it replaces the current one");
     g_current = this;
     g_time = TimeState{};
-    g_random.Seed(cfg_.seed);
+    SeedRandomSources(cfg_.seed);
     Assets::SetRoot(cfg_.dataDir.empty() ? std::string(SKYCLASH_DEFAULT_DATA_DIR) : cfg_.dataDir);
     Assets::ClearCache();
     Input::Reset();

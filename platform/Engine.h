@@ -53,7 +53,10 @@ struct SceneLoad {
     bool isDone = false;
 };
 
-// Seeded random source: the only one in the game, so a seeded run decides the same way every time.
+// Seeded random source. The game keeps two: Rand() for everything that can change how a fight goes
+// (the AI, hits, the draw of opponents and stages) and EffectsRand() for what only shows (camera
+// shake, particles, flashes, menu idles). A display option that skips an effect therefore never
+// moves the fight's draws, and a seeded run decides the same way whatever the player watches.
 class Random {
 public:
     void Seed(uint64_t seed);
@@ -70,6 +73,9 @@ private:
     uint64_t seed_ = 0;
 };
 Random& Rand();
+Random& EffectsRand();
+// Seeds both sources from one run seed (the effects source from a value derived from it).
+void SeedRandomSources(uint64_t seed);
 
 // Which backend the engine starts with when none is handed to it: None (tests that need no
 // drawing or sound), Headless (automation: software render on request, recorded audio), Window (a

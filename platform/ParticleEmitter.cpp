@@ -51,9 +51,9 @@ void ParticleEmitter::Emit(int count) {
     float base = worldSpace ? std::atan2(right.y, right.x) * kRad2Deg : 0;
     Vec2 origin = worldSpace ? node()->position().xy() : Vec2{0, 0};
     for (int i = 0; i < count && particles_.size() < 2000; ++i) {
-        float a = (base + Rand().Range(-spread * 0.5f, spread * 0.5f)) * kDeg2Rad;
-        float s = Rand().Range(speed.x, speed.y);
-        float life = std::max(0.01f, Rand().Range(lifetime.x, lifetime.y));
+        float a = (base + EffectsRand().Range(-spread * 0.5f, spread * 0.5f)) * kDeg2Rad;
+        float s = EffectsRand().Range(speed.x, speed.y);
+        float life = std::max(0.01f, EffectsRand().Range(lifetime.x, lifetime.y));
         particles_.push_back({origin, Vec2{std::cos(a), std::sin(a)} * s, 0, life});
     }
 }

@@ -4,7 +4,8 @@
 //   around the node's right axis; 360 = all round), "size" [start, end] world units, "colorStart",
 //   "colorEnd", "gravity" (world units/s^2, downwards), "additive", "shape" ("Circle", "Spark" = a
 //   streak along the velocity, "Ring"), "sortingOrder", "worldSpace" (particles stay where they
-//   were emitted when the node moves). Randomness comes from sky::Rand(), so runs repeat.
+//   were emitted when the node moves). Randomness comes from sky::EffectsRand(): seeded, so runs repeat, and
+//   apart from the fight's draws.
 #pragma once
 #include <string>
 #include <vector>

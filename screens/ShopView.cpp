@@ -83,7 +83,7 @@ void ShopView::MakeTile(int index, const ConfigFighterRecord& rec) {
         rt->anchoredPosition = {(slot % cols) * tileSpacing.x, -(slot / cols) * tileSpacing.y};
     }
     // The puppet plays one of its three idle loops, drawn at random like every other choice.
-    int idle = sky::Rand().Range(1, 4);
+    int idle = sky::EffectsRand().Range(1, 4);
     if (item->IMG_FIGHTER) {
         item->IMG_FIGHTER->SetSkin(rec.skin_name);
         item->IMG_FIGHTER->SetSlotsToSetupPose();

@@ -87,8 +87,8 @@ TEST(Replay, ARecordedScriptedFightReplaysFrameForFrame) {
 }
 
 // The replay itself compares the fight with the recording on every frame: a recording whose input
-// was changed at one frame ends the replay with status 3 at that frame, before the outcome could
-// differ.
+// was changed ends the replay with status 3 at the first frame the change shows in the fight, before
+// the outcome could differ.
 TEST(Replay, AReplayThatDriftsStopsAtTheFrameWhereItDrifts) {
     sky::Log::SetConsole(false);
     TempDir dir;
@@ -98,13 +98,14 @@ TEST(Replay, AReplayThatDriftsStopsAtTheFrameWhereItDrifts) {
                            "player=0,npc=3,map=1,mode=VERSUS,difficulty=HARD", "--script", script, "--record",
                            rec, "--frames", "600"}),
               0);
-    // Frame 400 of the fight: the player now walks the other way.
+    // From frame 400 of the fight the player walks the other way for a second (whatever state the
+    // fighter is in at frame 400, a second of other input changes the fight).
     std::string text, line;
     std::ifstream in(rec);
     bool changed = false;
     while (std::getline(in, line)) {
         auto j = nlohmann::json::parse(line);
-        if (j.value("frame", 0) == 400) {
+        if (int f = j.value("frame", 0); f >= 400 && f < 430) {
             j["input"]["axes"]["Horizontal"] = -1.0;
             j["input"]["buttons"] = nlohmann::json::object();
             line = j.dump();
@@ -119,7 +120,61 @@ TEST(Replay, AReplayThatDriftsStopsAtTheFrameWhereItDrifts) {
     int status = RunSkyclash({"--headless", "--home", dir.path() + "/b", "--replay", rec});
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 3) << err;
-    EXPECT_NE(err.find("drifts from the recording at frame 400"), std::string::npos) << err;
+    size_t at = err.find("drifts from the recording at frame ");
+    ASSERT_NE(at, std::string::npos) << err;
+    int frame = std::atoi(err.c_str() + at + std::strlen("drifts from the recording at frame "));
+    EXPECT_GE(frame, 400) << err;
+    EXPECT_LE(frame, 431) << err;
+}
+
+// The fight's own events, one line each, from an --events file: what changes who wins. Lines about
+// what is shown or heard (HUD, sounds, views, the read-outs' combo counts) are left out.
+std::vector<std::string> FightEvents(const std::string& path) {
+    std::vector<std::string> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded()) continue;
+        std::string type = j.value("type", "");
+        if (type == "state" || type == "hit" || type == "ko" || type == "battleEnd" || type == "fightStart")
+            out.push_back(line);
+    }
+    return out;
+}
+
+// Every display and accessibility option leaves the fight alone: the same recording replays without
+// drifting, with the same fight hashes and the same fight events, whichever of them are on.
+TEST(Replay, DisplayOptionsNeverChangeTheFight) {
+    sky::Log::SetConsole(false);
+    TempDir dir;
+    std::string script = dir.path() + "/fight.script", rec = dir.path() + "/fight.rec";
+    std::ofstream(script) << FightScript();
+    FightHashes recorded;
+    ASSERT_EQ(RunSkyclash({"--headless", "--seed", "11", "--home", dir.path() + "/a", "--battle",
+                           "player=0,npc=3,map=1,mode=VERSUS,difficulty=HARD", "--script", script, "--record",
+                           rec, "--frames", "1200", "--events", dir.path() + "/a.events"}),
+              0);
+    const std::vector<std::string> fight = FightEvents(dir.path() + "/a.events");
+    ASSERT_GT(fight.size(), 20u);
+
+    const std::vector<std::vector<std::string>> cases = {
+        {"NoShake"},       {"ReducedFlashes"},
+        {"HighContrast"},  {"DebugHitboxes"},
+        {"DebugReadouts"}, {"NoShake", "ReducedFlashes", "HighContrast", "DebugHitboxes", "DebugReadouts"}};
+    for (size_t c = 0; c < cases.size(); ++c) {
+        std::string home = dir.path() + "/replay" + std::to_string(c);
+        std::filesystem::create_directories(home);
+        nlohmann::json prefs = nlohmann::json::object();
+        for (const std::string& key : cases[c])
+            prefs[key] = 1;
+        std::ofstream(home + "/prefs.json") << prefs.dump();
+        FightHashes replayed;
+        std::string events = home + "/events";
+        EXPECT_EQ(RunSkyclash({"--headless", "--home", home, "--replay", rec, "--events", events}), 0)
+            << "options " << prefs.dump();
+        EXPECT_EQ(replayed.hashes, recorded.hashes) << "options " << prefs.dump();
+        EXPECT_EQ(FightEvents(events), fight) << "options " << prefs.dump();
+    }
 }
 
 } // namespace
