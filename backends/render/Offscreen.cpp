@@ -21,9 +21,11 @@ Color FromBytes(const uint8_t* p) {
 class SoftwareTarget : public OffscreenTarget {
 public:
     // `shared`: the backend's texture cache, so images it loaded are the ones drawn; nullptr = own.
-    SoftwareTarget(SDL_Surface* s, SDL_Renderer* r, TextureCache* shared)
+    SoftwareTarget(SDL_Surface* s, SDL_Renderer* r, TextureCache* shared, bool directFills)
         : surface_(s), sdl_(r), textures_(shared ? shared : &own_),
-          renderer_(std::make_unique<SdlRenderer>(r, *textures_)) {}
+          renderer_(std::make_unique<SdlRenderer>(r, *textures_)) {
+        if (directFills) renderer_->DrawInto([s] { return s; }, false);
+    }
     ~SoftwareTarget() override {
         renderer_.reset(); // drops GPU copies of shared textures before their renderer goes
         SDL_DestroyRenderer(sdl_);
@@ -61,7 +63,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height, TextureCache* shared) {
+std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height, TextureCache* shared,
+                                                         bool directFills) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         Log::Error(std::string("cannot make an image to draw on: ") + SDL_GetError());
@@ -73,7 +76,7 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height, 
         SDL_FreeSurface(s);
         return nullptr;
     }
-    return std::make_unique<SoftwareTarget>(s, r, shared);
+    return std::make_unique<SoftwareTarget>(s, r, shared, directFills);
 }
 
 Color PixelImage::At(int x, int y) const {

@@ -18,8 +18,10 @@ public:
     // nullptr (with the reason logged) when the software renderer cannot be made. `shared`: a
     // texture cache to draw from (the backend's, so images it loaded are the ones drawn); nullptr =
     // the target's own.
+    // `directFills` = false draws every fill through SDL's own software paths (the pictures are
+    // the same to the pixel; the renderer's direct fills are only faster).
     static std::unique_ptr<OffscreenTarget> Create(int width = 1280, int height = 720,
-                                                   TextureCache* shared = nullptr);
+                                                   TextureCache* shared = nullptr, bool directFills = true);
     virtual ~OffscreenTarget() = default;
     // Resets blend and clip and clears to black; the renderer stays valid while the target lives.
     virtual Renderer& BeginFrame() = 0;

@@ -160,11 +160,102 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::BeginFrame() {
-    SDL_RenderSetClipRect(r_, nullptr);
+    SetClip(Rect{});
     SetBlend(Blend::Alpha);
     float sx = 1, sy = 1;
     SDL_RenderGetScale(r_, &sx, &sy);
     scale_ = std::max(0.25f, std::min(sx, sy));
+    direct_ = Direct();
+}
+
+void SdlRenderer::DrawInto(std::function<SDL_Surface*()> surface, bool letterboxed) {
+    surface_ = std::move(surface);
+    letterboxed_ = letterboxed;
+}
+
+namespace {
+// Where a channel sits in a pixel, when it is one whole byte.
+bool ByteShift(Uint32 mask, int& shift) {
+    for (int s = 0; s < 32; s += 8)
+        if (mask == (0xFFu << s)) {
+            shift = s;
+            return true;
+        }
+    return false;
+}
+
+bool SpansEnabled() {
+    static const bool on = [] {
+        const char* v = SDL_getenv("SKYCLASH_SOFTWARE_SPANS");
+        return !v || std::string(v) != "0";
+    }();
+    return on;
+}
+} // namespace
+
+bool SdlRenderer::Direct() {
+    if (!software_ || !surface_ || !SpansEnabled()) return false;
+    SDL_Surface* s = surface_();
+    if (!s || !s->pixels || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4) return false;
+    const SDL_PixelFormat* f = s->format;
+    PixelTarget t;
+    t.hasAlpha = f->Amask != 0;
+    if (!ByteShift(f->Rmask, t.shift[0]) || !ByteShift(f->Gmask, t.shift[1]) ||
+        !ByteShift(f->Bmask, t.shift[2]) || (t.hasAlpha && !ByteShift(f->Amask, t.shift[3])))
+        return false;
+    t.pixels = static_cast<uint8_t*>(s->pixels);
+    t.pitch = s->pitch;
+    t.width = s->w;
+    t.height = s->h;
+    target_ = t;
+    viewX_ = viewY_ = 0;
+    viewW_ = s->w;
+    viewH_ = s->h;
+    if (letterboxed_) {
+        // The picture's corners in the window, as SDL places what it draws.
+        int lw = 0, lh = 0;
+        SDL_RenderGetLogicalSize(r_, &lw, &lh);
+        if (lw > 0 && lh > 0) {
+            int x1 = 0, y1 = 0;
+            SDL_RenderLogicalToWindow(r_, 0, 0, &viewX_, &viewY_);
+            SDL_RenderLogicalToWindow(r_, static_cast<float>(lw), static_cast<float>(lh), &x1, &y1);
+            viewW_ = x1 - viewX_;
+            viewH_ = y1 - viewY_;
+        }
+    }
+    return viewW_ > 0 && viewH_ > 0;
+}
+
+bool SdlRenderer::DirectArea(SDL_Rect& area) {
+    SDL_RenderFlush(r_); // what SDL has queued lies under what is drawn next
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r_, &sx, &sy);
+    const SDL_Rect view{viewX_, viewY_, viewW_, viewH_};
+    area = view;
+    if (clipOn_) { // as SDL scales a clip rectangle and places it in the viewport
+        SDL_Rect clip{static_cast<int>(std::floor(static_cast<double>(clip_.x) * sx)) + viewX_,
+                      static_cast<int>(std::floor(static_cast<double>(clip_.y) * sy)) + viewY_,
+                      static_cast<int>(std::floor(static_cast<double>(clip_.w) * sx)),
+                      static_cast<int>(std::floor(static_cast<double>(clip_.h) * sy))};
+        if (!SDL_IntersectRect(&view, &clip, &area)) return false;
+    }
+    const SDL_Rect image{0, 0, target_.width, target_.height}, inView = area;
+    return SDL_IntersectRect(&image, &inView, &area) == SDL_TRUE;
+}
+
+SpanBlend SdlRenderer::DirectMode(Blend b, Color c) {
+    // Opaque colour over alpha blending is a plain fill, as SDL's own path makes it.
+    return b == Blend::Additive ? SpanBlend::Additive : c.a >= 1 ? SpanBlend::Opaque : SpanBlend::Alpha;
+}
+
+void SdlRenderer::FillRectDirect(int x, int y, int w, int h, Color c) {
+    SDL_Rect area;
+    if (!DirectArea(area)) return;
+    const SpanFill fill(target_, DirectMode(blend_, c), ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    const int x0 = std::max(area.x, x + viewX_), x1 = std::min(area.x + area.w, x + w + viewX_);
+    const int y0 = std::max(area.y, y + viewY_), y1 = std::min(area.y + area.h, y + h + viewY_);
+    for (int row = y0; row < y1; ++row)
+        fill.Row(row, x0, x1);
 }
 
 void SdlRenderer::Clear(Color c) {
@@ -296,6 +387,14 @@ bool SdlRenderer::TryRect(const std::vector<Vertex>& v, SDL_Texture* tex, int te
             if (on) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         }
     } restore{r_, opaque};
+    if (uniform && direct_) { // SDL's rounding of a float rectangle: position and size cut apart
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(r_, &sx, &sy);
+        int rx = static_cast<int>(x0 * sx), ry = static_cast<int>(y0 * sy);
+        int rw = std::max(static_cast<int>(w * sx), 1), rh = std::max(static_cast<int>(h * sy), 1);
+        FillRectDirect(rx, ry, rw, rh, corner[0]->color);
+        return true;
+    }
     if (uniform) {
         const Color& c = corner[0]->color;
         SDL_SetRenderDrawColor(r_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
@@ -334,6 +433,14 @@ void SdlRenderer::FillGradientRows(float x, float y, float w, float h, Color top
     for (int iy = iy0 + 1; iy <= iy1; ++iy) {
         SDL_Color c = iy < iy1 ? rowColor(iy) : run;
         if (iy < iy1 && same(c, run)) continue;
+        if (direct_) {
+            FillRectDirect(ix0, start, ix1 - ix0, iy - start,
+                           Color{static_cast<float>(run.r) / 255.0f, static_cast<float>(run.g) / 255.0f,
+                                 static_cast<float>(run.b) / 255.0f, static_cast<float>(run.a) / 255.0f});
+            start = iy;
+            run = c;
+            continue;
+        }
         SDL_SetRenderDrawColor(r_, run.r, run.g, run.b, run.a);
         SDL_FRect band{fx, (static_cast<float>(start) + 0.5f) / sy, fw,
                        (static_cast<float>(iy - start) + 0.5f) / sy};
@@ -349,38 +456,130 @@ void SdlRenderer::FillGradientRows(float x, float y, float w, float h, Color top
 // half-open, so triangles sharing an edge (fans, strips) cover every pixel once, as a triangle
 // rasteriser would; runs of one row that touch are merged into one rectangle, and overlapping
 // ones stay apart so that blending still counts them twice.
+namespace {
+
+// How many triangles from triangle `t` on (t counts vertices) form a fan: each one starts at the
+// first one's first vertex and begins where the one before ended.
+size_t FanLength(const std::vector<Vertex>& v, size_t n, size_t t) {
+    size_t k = t + 3;
+    while (k + 2 < n && v[k].pos == v[t].pos && v[k + 1].pos == v[k - 1].pos)
+        k += 3;
+    return (k - t) / 3;
+}
+
+// Fills a polygon's rows, when it is convex and winds once: each row covers the pixels whose
+// centres lie between its two edges there, the upper end of an edge included and the lower one
+// not, just as the polygon's triangles cover them (the same edge arithmetic). false when the
+// polygon is not convex, and nothing was drawn.
+template <class Row>
+bool ScanConvex(const std::vector<Vec2>& p, int left, int top, int right, int bottom, Row&& row) {
+    const size_t m = p.size();
+    int turn = 0, changes = 0, lastDir = 0, firstDir = 0;
+    float minY = p[0].y, maxY = p[0].y;
+    for (size_t i = 0; i < m; ++i) {
+        const Vec2 a = p[i], b = p[(i + 1) % m], c = p[(i + 2) % m];
+        const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        if (s != 0 && turn != 0 && s != turn) return false;
+        if (s != 0) turn = s;
+        const int dir = b.y > a.y ? 1 : b.y < a.y ? -1 : 0;
+        if (dir != 0) {
+            if (lastDir != 0 && dir != lastDir) ++changes;
+            if (firstDir == 0) firstDir = dir;
+            lastDir = dir;
+        }
+        minY = std::min(minY, a.y);
+        maxY = std::max(maxY, a.y);
+    }
+    if (lastDir != 0 && firstDir != lastDir) ++changes;
+    if (changes > 2) return false; // winds more than once
+    if (turn == 0) return true;    // no area
+    const int y0 = std::max(top, FirstPixel(minY)), y1 = std::min(bottom, FirstPixel(maxY));
+    for (int y = y0; y < y1; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        float lo = 0, hi = 0;
+        bool any = false;
+        for (size_t i = 0; i < m; ++i) {
+            Vec2 a = p[i], b = p[(i + 1) % m];
+            if (a.y == b.y) continue;
+            if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
+            if (yc < a.y || yc >= b.y) continue;
+            const float x = a.x + (yc - a.y) * ((b.x - a.x) / (b.y - a.y));
+            lo = any ? std::min(lo, x) : x;
+            hi = any ? std::max(hi, x) : x;
+            any = true;
+        }
+        if (!any) continue;
+        const int x0 = std::max(left, FirstPixel(lo)), x1 = std::min(right, FirstPixel(hi));
+        if (x0 < x1) row(y, x0, x1);
+    }
+    return true;
+}
+
+} // namespace
+
 bool SdlRenderer::TryRows(const std::vector<Vertex>& v, size_t n) {
     if (!software_) return false;
     const Color c = v[0].color;
     for (size_t i = 1; i < n; ++i)
         if (!(v[i].color == c)) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!std::isfinite(v[i].pos.x) || !std::isfinite(v[i].pos.y)) return false;
     float sx = 1, sy = 1;
     SDL_RenderGetScale(r_, &sx, &sy);
     int outW = 0, outH = 0;
     if (sx <= 0 || sy <= 0 || SDL_GetRendererOutputSize(r_, &outW, &outH) != 0) return false;
-    runs_.clear();
-    for (size_t t = 0; t + 2 < n; t += 3) {
-        Vec2 p[3] = {{v[t].pos.x * sx, v[t].pos.y * sy},
-                     {v[t + 1].pos.x * sx, v[t + 1].pos.y * sy},
-                     {v[t + 2].pos.x * sx, v[t + 2].pos.y * sy}};
-        for (const Vec2& q : p)
-            if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
-        std::sort(std::begin(p), std::end(p),
-                  [](Vec2 a, Vec2 b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
-        // Always from the upper end to the lower one: an edge two triangles share gives both the same x.
-        auto along = [](Vec2 a, Vec2 b, float y) { return a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y); };
-        int y0 = std::max(0, FirstPixel(p[0].y)), y1 = std::min(outH, FirstPixel(p[2].y));
-        for (int y = y0; y < y1; ++y) {
-            float yc = static_cast<float>(y) + 0.5f;
-            float xa = along(p[0], p[2], yc);
-            float xb = yc < p[1].y ? along(p[0], p[1], yc) : along(p[1], p[2], yc);
-            if (xa > xb) std::swap(xa, xb);
-            int x0 = std::max(0, FirstPixel(xa)), x1 = std::min(outW, FirstPixel(xb));
-            if (x0 < x1) runs_.push_back({y, x0, x1});
+    // Each triangle's rows, from the upper end of each edge to its lower one, so an edge two
+    // triangles share gives both the same x.
+    auto rasterise = [&](size_t from, size_t to, int left, int top, int right, int bottom, auto&& run) {
+        for (size_t t = from; t + 2 < to; t += 3) {
+            Vec2 p[3] = {{v[t].pos.x * sx, v[t].pos.y * sy},
+                         {v[t + 1].pos.x * sx, v[t + 1].pos.y * sy},
+                         {v[t + 2].pos.x * sx, v[t + 2].pos.y * sy}};
+            if (p[1].y < p[0].y || (p[1].y == p[0].y && p[1].x < p[0].x)) std::swap(p[0], p[1]);
+            if (p[2].y < p[1].y || (p[2].y == p[1].y && p[2].x < p[1].x)) std::swap(p[1], p[2]);
+            if (p[1].y < p[0].y || (p[1].y == p[0].y && p[1].x < p[0].x)) std::swap(p[0], p[1]);
+            int y0 = std::max(top, FirstPixel(p[0].y)), y1 = std::min(bottom, FirstPixel(p[2].y));
+            if (y0 >= y1) continue;
+            auto slope = [](Vec2 a, Vec2 b) { return b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0.0f; };
+            const float k02 = slope(p[0], p[2]), k01 = slope(p[0], p[1]), k12 = slope(p[1], p[2]);
+            for (int y = y0; y < y1; ++y) {
+                float yc = static_cast<float>(y) + 0.5f;
+                float xa = p[0].x + (yc - p[0].y) * k02;
+                float xb = yc < p[1].y ? p[0].x + (yc - p[0].y) * k01 : p[1].x + (yc - p[1].y) * k12;
+                if (xa > xb) std::swap(xa, xb);
+                int x0 = std::max(left, FirstPixel(xa)), x1 = std::min(right, FirstPixel(xb));
+                if (x0 < x1) run(y, x0, x1);
+            }
         }
+    };
+    if (direct_) { // the half-open rule already covers a shared edge once: no merging needed
+        SDL_Rect area;
+        if (!DirectArea(area)) return true;
+        const SpanFill fill(target_, DirectMode(blend_, c), ToByte(c.r), ToByte(c.g), ToByte(c.b),
+                            ToByte(c.a));
+        const int left = area.x - viewX_, top = area.y - viewY_, right = area.x + area.w - viewX_,
+                  bottom = area.y + area.h - viewY_;
+        auto row = [&](int y, int x0, int x1) { fill.Row(y + viewY_, x0 + viewX_, x1 + viewX_); };
+        // A fan that outlines a convex polygon (circles, ellipses, rounded panels: most of a frame)
+        // covers the pixels of that polygon, each once: one run a row instead of one a triangle.
+        for (size_t t = 0; t + 2 < n;) {
+            size_t fan = FanLength(v, n, t);
+            poly_.clear();
+            poly_.push_back({v[t].pos.x * sx, v[t].pos.y * sy});
+            poly_.push_back({v[t + 1].pos.x * sx, v[t + 1].pos.y * sy});
+            for (size_t k = 0; k < fan; ++k)
+                poly_.push_back({v[t + 3 * k + 2].pos.x * sx, v[t + 3 * k + 2].pos.y * sy});
+            if (fan < 2 || !ScanConvex(poly_, left, top, right, bottom, row))
+                rasterise(t, t + 3 * fan, left, top, right, bottom, row);
+            t += 3 * fan;
+        }
+        return true;
     }
-    // Rows in order (a counting sort over the rows touched), then each row's few runs by x.
+    runs_.clear();
+    rasterise(0, n, 0, 0, outW, outH, [&](int y, int x0, int x1) { runs_.push_back({y, x0, x1}); });
     if (runs_.empty()) return true;
+    // Rows in order (a counting sort over the rows touched), then each row's few runs by x.
     int top = runs_.front().y, bottom = top;
     for (const Run& r : runs_) {
         top = std::min(top, r.y);
@@ -544,11 +743,14 @@ std::shared_ptr<Texture> SdlRenderer::LoadTexture(const std::string& file) {
 
 void SdlRenderer::SetClip(Rect r) {
     if (r.w <= 0 || r.h <= 0) {
+        clipOn_ = false;
         SDL_RenderSetClipRect(r_, nullptr);
         return;
     }
     SDL_Rect c{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
                static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
+    clipOn_ = true;
+    clip_ = c;
     SDL_RenderSetClipRect(r_, &c);
 }
 

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backends/render/PixelSpans.h"
 #include "platform/Renderer.h"
 
 namespace sky {
@@ -68,6 +70,13 @@ public:
     std::shared_ptr<Texture> LoadTexture(const std::string& file) override;
     void SetClip(Rect r) override;
 
+    // Lets a software renderer fill shapes of one colour straight into the image it draws on (the
+    // surface of an offscreen target, or a window's surface): `surface` is asked once a frame;
+    // `letterboxed`: the renderer has a logical size, so the picture sits inside a viewport.
+    // SKYCLASH_SOFTWARE_SPANS=0 turns it off, to compare with SDL's own fills.
+    void DrawInto(std::function<SDL_Surface*()> surface, bool letterboxed);
+    bool drawsDirectly() const { return direct_; }
+
     SDL_Renderer* sdl() const { return r_; }
     size_t cachedTextCount() const { return lines_.size(); }
 
@@ -102,9 +111,22 @@ private:
         int y, x0, x1; // device pixels [x0, x1) of row y
     };
     std::vector<Run> runs_, sorted_; // scratch of TryRows, kept between draws
+    std::vector<Vec2> poly_;
     std::vector<int> rowStart_, rowFill_;
     std::vector<SDL_FRect> rects_; // scratch of TryRows
     void Evict();
+    // Direct fills: the image and the device-pixel rectangle shapes may cover (viewport and clip).
+    bool Direct();
+    bool DirectArea(SDL_Rect& area); // where direct fills may draw now; false: nowhere
+    static SpanBlend DirectMode(Blend b, Color c);
+    void FillRectDirect(int x, int y, int w, int h, Color c); // device pixels in the viewport
+    std::function<SDL_Surface*()> surface_;
+    bool letterboxed_ = false;
+    bool direct_ = false; // this frame draws fills into target_
+    PixelTarget target_;
+    int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0; // the viewport in device pixels
+    bool clipOn_ = false;
+    SDL_Rect clip_{}; // logical pixels, as given to SetClip
 
     SDL_Renderer* r_;
     TextureCache& textures_;

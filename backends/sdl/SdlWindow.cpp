@@ -44,6 +44,8 @@ void KeepLibrariesLoadedForLeakCheck() {
 SdlWindow::SdlWindow(SDL_Window* w, SDL_Renderer* r)
     : window_(w), sdl_(r), renderer_(std::make_unique<SdlRenderer>(r, textures_)) {
     focused_ = (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    // Without a GPU SDL draws into the window's surface, and so can the renderer's own fills.
+    renderer_->DrawInto([w] { return SDL_GetWindowSurface(w); }, true);
 }
 
 SdlWindow::~SdlWindow() {
