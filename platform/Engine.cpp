@@ -173,6 +173,7 @@ struct Engine::Impl {
 
 namespace detail {
 void RegisterComponent(Component* c) {
+    HierarchyChanged(c->node());
     if (!g_current) return;
     auto& v = Access::impl(g_current)->comps;
     Access::slot(c) = v.size();

@@ -41,6 +41,13 @@ private:
 // enabled flag: Awake on first activation, OnEnable / OnDisable on changes.
 void WakeTree(Node* root);
 void RefreshComponent(Component* c);
+// Counts changes to what the canvases hold and what is active or enabled there (nodes woken or
+// moved to another parent, components added or enabled, under a canvas): a check of the UI that
+// was true at the same count need not walk the canvases again. What is removed or destroyed only
+// uncovers what lay below, and changes to the world outside the canvases (a fight's effects,
+// every frame) leave it as it is.
+uint64_t CanvasEpoch();
+void HierarchyChanged(const Node* n);
 
 // Builds a template into `scene` (as a root) or under `parent`, without waking it. The caller
 // wakes it (WakeTree) or leaves it asleep (async scene staging). forceInactive makes the new root

@@ -26,7 +26,23 @@ bool ActivationSuspended() {
     return g_batchDepth > 0;
 }
 
+namespace {
+uint64_t g_canvasEpoch = 1;
+}
+uint64_t CanvasEpoch() {
+    return g_canvasEpoch;
+}
+void HierarchyChanged(const Node* n) {
+    for (const Node* a = n; a; a = a->parent())
+        for (const auto& c : a->components())
+            if (c && c->IsCanvas()) {
+                ++g_canvasEpoch;
+                return;
+            }
+}
+
 void RefreshComponent(Component* c) {
+    HierarchyChanged(c->node());
     if (ActivationSuspended() || Access::destroyQueued(c) || !c->node()) return;
     auto life = c->liveness();
     Node* n = c->node();
@@ -79,6 +95,7 @@ ComponentWalk::~ComponentWalk() {
 }
 
 void WakeTree(Node* root) {
+    HierarchyChanged(root);
     if (ActivationSuspended() || !root) return;
     for (auto& [c, life] : ComponentWalk(root))
         if (life->alive) RefreshComponent(c);
@@ -225,6 +242,7 @@ void Node::DontDestroyOnLoad() {
 }
 
 void Node::SetParent(Node* newParent, bool worldPositionStays) {
+    detail::HierarchyChanged(this); // under the canvas it leaves
     if (newParent == parent_) return;
     for (Node* p = newParent; p; p = p->parent_)
         if (p == this) {

@@ -4,6 +4,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/EngineInternal.h"
 #include "platform/Fields.h"
 #include "platform/Input.h"
 #include "platform/UI.h"
@@ -22,7 +23,16 @@ struct FocusState {
     std::string heldDir;
     bool paused = false;
     int heldFrames = 0;
+    // The last time the focused widget's centre was found to be its own (no other widget over it):
+    // the hit test walks every canvas, and its answer holds while the scenes stay as they were
+    // and the widget stays where it was. It is worked out again at least every kRecheckFrames for
+    // what moves without changing the scenes (a panel sliding over the widget).
+    uint64_t hitEpoch = 0;
+    Component* hitWidget = nullptr;
+    Vec2 hitAt;
+    int64_t hitFrame = -1000;
 };
+constexpr int64_t kRecheckFrames = 15;
 FocusState& F() {
     static FocusState f;
     return f;
@@ -65,7 +75,7 @@ Vec2 Centre(const Rect& r) {
 // nullptr when it offers none, or is hidden, empty, parked off-screen (a view being set up) or
 // covered by a dialog or panel above it. `primary` (when given) tells whether it is the screen's
 // primary button.
-Component* Offered(Node* n, const GroupState& s, const Rect& r, bool* primary) {
+Component* Offered(Node* n, const GroupState& s, const Rect& r, bool* primary, bool coverKnownClear = false) {
     if (s.alpha <= 0.01f || !s.interactable || !s.blocksRaycasts) return nullptr;
     Component* w = nullptr;
     bool isPrimary = false;
@@ -81,7 +91,7 @@ Component* Offered(Node* n, const GroupState& s, const Rect& r, bool* primary) {
         return nullptr;
     Vec2 c = Centre(r);
     if (c.x < 0 || c.y < 0 || c.x > screen.w || c.y > screen.h) return nullptr;
-    if (HandlerAt(c) != w) return nullptr;
+    if (!coverKnownClear && HandlerAt(c) != w) return nullptr;
     if (primary) *primary = isPrimary;
     return w;
 }
@@ -120,7 +130,20 @@ bool StillCandidate(Component* w) {
     }
     Scene* scene = root->scene();
     if (!inCanvas || !scene || (scene != e->persistentScene() && scene != e->activeScene())) return false;
-    return Offered(n, StateOf(n), FrameOf(n).CanvasBounds(), nullptr) == w;
+    const Rect r = FrameOf(n).CanvasBounds();
+    const Vec2 c = Centre(r);
+    FocusState& f = F();
+    const int64_t frame = Time().frameCount;
+    const bool clear = f.hitEpoch == detail::CanvasEpoch() && f.hitWidget == w && f.hitAt.x == c.x &&
+                       f.hitAt.y == c.y && frame >= f.hitFrame && frame - f.hitFrame < kRecheckFrames;
+    if (Offered(n, StateOf(n), r, nullptr, clear) != w) return false;
+    if (!clear) {
+        f.hitEpoch = detail::CanvasEpoch();
+        f.hitWidget = w;
+        f.hitAt = c;
+        f.hitFrame = frame;
+    }
+    return true;
 }
 
 const Candidate* Find(const std::vector<Candidate>& all, Component* w) {
