@@ -22,6 +22,7 @@ public:
         std::string dataDir; // empty: the game's data folder
         std::string now = "2026-01-05T12:00:00Z";
         std::optional<BattleBot::Skill> bot; // none: nobody touches the controls
+        bool menu = false; // boot into the main menu instead of the battle (menu benchmarks)
     };
 
     explicit HeadlessBattle(Options o);

@@ -167,6 +167,7 @@ void AIControl::Switch(TaskIndex t) {
 }
 
 void AIControl::Block(float seconds) {
+    if (!_parent) return; // detached (a benchmark or test drives the fighter): nothing to block with
     _parent->AISetBlockTime(seconds);
     Go(AIState::Block);
 }
