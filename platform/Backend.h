@@ -160,6 +160,9 @@ public:
     virtual DeviceActions& device() = 0;
     virtual ClockSource& clock() = 0;
     virtual AdvertPresentation& adverts() = 0;
+    // Calls `frame` until `done` says so. A desktop sleeps the seconds `frame` returns between
+    // calls; the browser calls it on each animation frame and never returns (the page lives on).
+    virtual void RunFrames(std::function<double()> frame, std::function<bool()> done);
 
     void RequestScreenshot(int64_t frame, std::string pngPath) {
         render().RequestScreenshot(frame, std::move(pngPath));

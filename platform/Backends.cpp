@@ -1,5 +1,6 @@
 // Start-up choice of the backend, and the small service pieces every backend shares.
 #include <chrono>
+#include <thread>
 
 #include "platform/Backend.h"
 #include "platform/Engine.h"
@@ -19,6 +20,13 @@ SteadyClock::SteadyClock(bool gameTime) : gameTime_(gameTime), startNs_(NowNs())
 
 double SteadyClock::RealSeconds() const {
     return double(NowNs() - startNs_) / 1e9;
+}
+
+void Backend::RunFrames(std::function<double()> frame, std::function<bool()> done) {
+    while (!done()) {
+        double wait = frame();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
 }
 
 std::unique_ptr<Backend> CreateBackend(const EngineConfig& cfg, std::string* error) {

@@ -4,12 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include "platform/Assets.h"
 #include "platform/Backend.h"
@@ -547,21 +541,8 @@ void Engine::RunWindowLoop() {
     static double last, acc;
     last = backend_->clock().RealSeconds();
     acc = kWindowStep; // draw the first frame at once
-#ifdef __EMSCRIPTEN__
-    // The browser calls back on every animation frame; the page never returns from here.
-    emscripten_set_main_loop_arg(
-        [](void* self) {
-            auto* engine = static_cast<Engine*>(self);
-            RunDueSteps(*engine, last, acc);
-            if (engine->quitRequested()) emscripten_cancel_main_loop();
-        },
-        this, 0, 1);
-#else
-    while (!quit_) {
-        double wait = RunDueSteps(*this, last, acc);
-        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    }
-#endif
+    // Kept outside the call: in the browser the loop outlives it.
+    backend_->RunFrames([this] { return RunDueSteps(*this, last, acc); }, [this] { return quit_; });
 }
 
 } // namespace sky

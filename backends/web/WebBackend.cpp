@@ -10,6 +10,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "backends/sdl/MixerAudio.h"
@@ -58,6 +59,21 @@ public:
     DeviceActions& device() override { return device_; }
     ClockSource& clock() override { return clock_; }
     AdvertPresentation& adverts() override { return adverts_; }
+
+    // The browser calls back on every animation frame; the page never returns from here, and the
+    // stack below is unwound, so the callbacks are kept here.
+    void RunFrames(std::function<double()> frame, std::function<bool()> done) override {
+        static std::function<double()> step;
+        static std::function<bool()> finished;
+        step = std::move(frame);
+        finished = std::move(done);
+        emscripten_set_main_loop(
+            [] {
+                step();
+                if (finished()) emscripten_cancel_main_loop();
+            },
+            0, 1);
+    }
 
 private:
     // The page sizes the canvas on the screen (the whole viewport); the drawing surface follows
