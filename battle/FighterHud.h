@@ -37,7 +37,6 @@ public:
     void SetHp(float hp_) override;
     // Shows ki as a whole percentage of maxKi, 0 to 100 (a fighter without a maximum shows 0 %).
     void SetKi(float ki_, float maxKi) override;
-    void SetMaxHp(float maxHp) { (void)maxHp; }
 
     // The high-contrast look (patterned bars) when the player's settings ask for it.
     void ApplyContrast();

@@ -65,7 +65,7 @@ void GameManager::OnPlay() {
     case GameMode::VERSUS:
         RandomEnemyAI();
         break;
-    case GameMode::TRANING:
+    case GameMode::TRAINING:
         break; // the chosen opponent and its profile stay
     }
     ViewRouter::SwitchView(ViewIndex::PrepareFightView);
@@ -172,7 +172,7 @@ void GameManager::ApplyBattleRequest(const BattleRequest& req) {
         DataManager::I()->saveData.gameDifficulty = static_cast<int32_t>(req.difficulty);
         DataManager::I()->SaveGameData();
     }
-    bool practice = req.mode == GameMode::TRANING; // no booster in practice
+    bool practice = req.mode == GameMode::TRAINING; // no booster in practice
     BoostPower = req.boostPower && !practice;
     BoostHp = req.boostHp && !practice;
     BoostKi = req.boostKi && !practice;

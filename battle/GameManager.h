@@ -44,8 +44,6 @@ public:
     void RandomNewEnemy();
     bool CheckEndSurvivalMode() const { return arcadeLastEnemy.size() == 4; }
     void RandomMap();
-    void PlayerWin() {}
-    void PlayerLose() {}
     void NextEnemy();
     void ResetNewMatch();
     void ResetVersusMatch();

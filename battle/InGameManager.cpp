@@ -119,7 +119,7 @@ void InGameManager::InitBattle() {
         BattleCamera::I()->SetP(playerP1->transform(), npcP2->transform());
     }
     // The training room, and the debug drawings of every mode, come from the layer above.
-    if (OnBattleBuilt()) OnBattleBuilt()(*this, gm->gameMode == GameMode::TRANING);
+    if (OnBattleBuilt()) OnBattleBuilt()(*this, gm->gameMode == GameMode::TRAINING);
     if (InGameGUI* gui = Gui()) {
         bool survival = gm->gameMode == GameMode::SURVIVAL;
         gui->SetSurvivalRound(survival ? static_cast<int>(gm->arcadeLastEnemy.size()) + 1 : 0,
@@ -207,11 +207,7 @@ void InGameManager::BattleEnd(bool isWin) {
     battleEnded = true;
     battleWon = isWin;
     phase = Phase::Ended;
-    GameManager* gm = GameManager::I();
-    if (isWin)
-        gm->PlayerWin();
-    else
-        gm->PlayerLose();
+    // The match state has the outcome already (FightHost::RecordPlayerWin / RecordPlayerLoss).
     sky::Events::Emit("battleEnd", {{"isWin", isWin}});
     if (InGameGUI* gui = Gui()) {
         if (isWin)

@@ -57,8 +57,9 @@ sky::Result<BattleRequest> BattleRequest::Parse(const std::string& text) {
             if (!n || *n < 0) return badValue("a row number (0 or more)");
             (key == "player" ? req.player : key == "npc" ? req.npc : req.map) = *n;
         } else if (key == "mode") {
-            auto m = ToEnum<GameMode>(value, 4);
-            if (!m) return badValue("ARCADE, VERSUS, SURVIVAL, TRANING or 0-3");
+            // Training is stored as "TRANING"; the word spelt properly is taken too.
+            auto m = ToEnum<GameMode>(value == "TRAINING" ? "TRANING" : value, 4);
+            if (!m) return badValue("ARCADE, VERSUS, SURVIVAL, TRAINING or 0-3");
             req.mode = *m;
         } else if (key == "difficulty") {
             auto d = ToEnum<GameDifficulty>(value, 4);

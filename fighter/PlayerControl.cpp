@@ -30,7 +30,7 @@ bool PlayerControl::VibrateOn() {
 
 void PlayerControl::InitFighter(const std::vector<CharacterInfo>& levels) {
     FightHost& host = FightHost::Current();
-    trainingMode = host.Mode() == GameMode::TRANING;
+    trainingMode = host.Mode() == GameMode::TRAINING;
     hub = host.PlayerGauge();
     BuildParts(levels, "Player_");
     inputCtr = std::make_unique<InputManager>();

@@ -3,4 +3,4 @@
 
 #include <cstdint>
 
-enum class GameMode : int32_t { ARCADE = 0, VERSUS = 1, SURVIVAL = 2, TRANING = 3 };
+enum class GameMode : int32_t { ARCADE = 0, VERSUS = 1, SURVIVAL = 2, TRAINING = 3 };

@@ -7,4 +7,4 @@
 NLOHMANN_JSON_SERIALIZE_ENUM(GameMode, {{GameMode::ARCADE, "ARCADE"},
                                         {GameMode::VERSUS, "VERSUS"},
                                         {GameMode::SURVIVAL, "SURVIVAL"},
-                                        {GameMode::TRANING, "TRANING"}})
+                                        {GameMode::TRAINING, "TRANING"}})

@@ -23,7 +23,7 @@ NpcControl::NpcControl() = default;
 NpcControl::~NpcControl() = default;
 
 void NpcControl::InitFighter(const std::vector<CharacterInfo>& levels) {
-    trainingMode = FightHost::Current().Mode() == GameMode::TRANING;
+    trainingMode = FightHost::Current().Mode() == GameMode::TRAINING;
     hub = FightHost::Current().OpponentGauge();
     // The AI reads its profile before any state exists.
     aiControl = GetComponent<AIControl>();

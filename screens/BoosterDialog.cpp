@@ -82,7 +82,7 @@ void BoosterDialog::OnNext() {
     Sound(MenuSoundIndex::CLICK);
     GameManager* gm = GameManager::I();
     gm->BoostPower = gm->BoostHp = gm->BoostKi = false;
-    if (gm->gameMode != GameMode::TRANING) {
+    if (gm->gameMode != GameMode::TRAINING) {
         bool* flags[] = {&gm->BoostPower, &gm->BoostHp, &gm->BoostKi};
         bool spent = false;
         for (int i = 0; i < 3; ++i) {

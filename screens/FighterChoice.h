@@ -17,7 +17,7 @@ inline int LastHero() {
     return (t && last >= 0 && last < t->Count()) ? last : 0;
 }
 inline void StartMatchOrBoosters() {
-    if (GameManager::I()->gameMode == GameMode::TRANING)
+    if (GameManager::I()->gameMode == GameMode::TRAINING)
         GameManager::I()->OnPlay();
     else
         DialogManager::Show(DialogIndex::BoosterDialog);

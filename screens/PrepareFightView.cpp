@@ -33,7 +33,7 @@ const char* ModeName(GameMode m) {
         return "VERSUS";
     case GameMode::SURVIVAL:
         return "SURVIVAL";
-    case GameMode::TRANING:
+    case GameMode::TRAINING:
         return "TRAINING";
     }
     return "";

@@ -242,7 +242,7 @@ int BufferProbe(uint64_t seed) {
     o.seed = seed;
     o.home = (std::filesystem::temp_directory_path() / ("skyclash-probe-" + std::to_string(seed))).string();
     std::filesystem::remove_all(o.home);
-    o.request.mode = GameMode::TRANING;
+    o.request.mode = GameMode::TRAINING;
     o.request.practice = {{"practice", "stand"}, {"energy", "unlimited"}};
     Probe p(o);
     for (int i = 0; i < 300 && !(p.run.battle() && p.run.battle()->phase == InGameManager::Phase::Fighting);

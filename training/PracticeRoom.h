@@ -1,4 +1,4 @@
-// The training room: in a TRANING battle it runs the dummy setting, the energy and health help,
+// The training room: in a training battle it runs the dummy setting, the energy and health help,
 // the recording and playback of the dummy, position resets, and the clock (frame step and slow
 // motion, where the fight runs only on some frames and each frame it runs is a whole 1/30 s step,
 // so what is seen is what is played). Its practice panel changes every option; each change is

@@ -92,6 +92,20 @@ TEST(BattleRequest, RoundTripsThroughItsText) {
     EXPECT_EQ(r.value().mode, GameMode::SURVIVAL);
 }
 
+// Training is stored misspelt; a player typing the word properly gets the same battle, and the
+// request is written back in the stored form, so recordings stay readable by older builds.
+TEST(BattleRequest, TakesTrainingSpeltEitherWayAndWritesTheStoredName) {
+    for (const char* text : {"mode=TRAINING", "mode=TRANING", "mode=3"}) {
+        auto r = BattleRequest::Parse(text);
+        ASSERT_TRUE(r.ok()) << text << ": " << r.error();
+        EXPECT_EQ(r.value().mode, GameMode::TRAINING) << text;
+        EXPECT_NE(r.value().ToString().find("mode=TRANING"), std::string::npos) << r.value().ToString();
+    }
+    auto bad = BattleRequest::Parse("mode=TRAINNING");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("TRAINING or 0-3"), std::string::npos) << bad.error();
+}
+
 TEST(Options, ARecordingsOptionsComeBackWithTodaysOutputs) {
     AppOptions rec = ParseOptions(Split("--headless --seed 9 --frames 40 --script s.jsonl --battle npc=2 "
                                         "--events old.jsonl --home /old"))

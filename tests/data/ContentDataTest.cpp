@@ -155,7 +155,7 @@ TEST_F(ContentData, ModesMissionsStagesAndAiProfilesHaveTheKeysTheGameLooksUp) {
             EXPECT_EQ(r->difficult, diff);
             EXPECT_FALSE(r->name.empty());
             EXPECT_FALSE(r->rule.empty());
-            if (diff > 0 && mode != static_cast<int>(GameMode::TRANING)) {
+            if (diff > 0 && mode != static_cast<int>(GameMode::TRAINING)) {
                 EXPECT_GT(r->reward, modes->GetRecord(TableKey(mode + 4 * (diff - 1)))->reward)
                     << "rewards grow with difficulty (mode " << mode << ")";
             }

@@ -79,7 +79,7 @@ TEST_F(GameManagerTest, OnPlayDrawsWhatTheModeNeeds) {
     gm->enemyAILv = 999;
     gm->gameDifficulty = GameDifficulty::HELL;
 
-    gm->gameMode = GameMode::TRANING;
+    gm->gameMode = GameMode::TRAINING;
     gm->OnPlay();
     EXPECT_EQ(gm->npc, 3);
     EXPECT_EQ(gm->enemyAILv, 999);
@@ -158,7 +158,7 @@ TEST_F(GameManagerTest, ABattleRequestSetsTheMatchAndDropsBoostersInPractice) {
     ASSERT_TRUE(req.ok()) << req.error();
     gm->ApplyBattleRequest(req.value());
     EXPECT_EQ(std::tie(gm->player, gm->npc, gm->map), std::make_tuple(1, 4, 2));
-    EXPECT_EQ(gm->gameMode, GameMode::TRANING);
+    EXPECT_EQ(gm->gameMode, GameMode::TRAINING);
     EXPECT_EQ(gm->gameDifficulty, GameDifficulty::HARD);
     EXPECT_EQ(gm->enemyAILv, 103);
     EXPECT_FALSE(gm->BoostPower || gm->BoostHp || gm->BoostKi);

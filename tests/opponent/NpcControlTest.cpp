@@ -184,7 +184,7 @@ TEST_F(NpcControlTest, OpponentStateChangesAreReportedAsNpcEvents) {
 }
 
 TEST_F(NpcControlTest, InTrainingTheOpponentNeverLeavesIdle) {
-    gm->gameMode = GameMode::TRANING;
+    gm->gameMode = GameMode::TRAINING;
     Build({Level(1000, 100)}, 40);
     npc->aiControl->randomSource = [] { return 0; }; // every roll succeeds
     for (int i = 0; i < 120; ++i) {

@@ -138,7 +138,7 @@ TEST_F(RewardDialogTest, BoosterStockIsRefilledByAVideoAndSpentByNextExceptInTra
     EXPECT_FALSE(gm->BoostKi);
     EXPECT_EQ(DialogManager::CurrentDialog(), nullptr);
 
-    gm->gameMode = GameMode::TRANING;
+    gm->gameMode = GameMode::TRAINING;
     DialogManager::Show(DialogIndex::BoosterDialog);
     d = dynamic_cast<BoosterDialog*>(DialogManager::CurrentDialog());
     ASSERT_TRUE(Tap(d->node(), "Content/Booster0/BtnUse"));

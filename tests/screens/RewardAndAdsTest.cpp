@@ -171,7 +171,7 @@ TEST_F(ResultTest, ReviveForDiamondsNeedsFiveOfThem) {
 
 TEST_F(ResultTest, RatingPromptComesOnWinsOneFourSevenAndTenOnly) {
     GameManager::I()->isWin = true;
-    GameManager::I()->gameMode = GameMode::TRANING;
+    GameManager::I()->gameMode = GameMode::TRAINING;
     DataManager::I()->saveData.ratingCounter = 0;
     int prompts = 0;
     for (int win = 0; win < 14; ++win) {
