@@ -26,6 +26,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 ctest --test-dir $tree --output-on-failure -j "$jobs"
+# Every benchmark program for a moment, under the sanitizers: one that crashes fails here, not
+# only on the day someone measures with it.
+bench/run.sh --smoke $tree
 
 # Fuzzing: clang's libFuzzer, a bounded time per target.
 if [ $fuzz = ON ]; then

@@ -5,6 +5,8 @@
 #   bench/run.sh --build         also a clean Release build of the game on 2 cores, and its 10
 #                                slowest compile units from .ninja_log
 #   bench/run.sh --test-sh       also ./test.sh from a clean clone on 2 cores (long)
+#   bench/run.sh --smoke [DIR]   only runs every benchmark program in DIR (default build/test) for a
+#                                moment each, so one that crashes fails: ./test.sh does this
 #
 # Everything runs pinned (taskset): one core for the benchmarks, cores 0-1 for the 2-core figures
 # (BENCH_CORE and BUILD_CORES change them). BUILD_DIR (default build/bench) is a Release tree made
@@ -16,6 +18,31 @@ core=${BENCH_CORE:-2}
 cores2=${BUILD_CORES:-0,1}
 dir=${BUILD_DIR:-build/bench}
 want_build=0 want_test=0
+case ${1:-} in
+--smoke)
+  # Every benchmark program, each benchmark once or for a hundredth of a second: a crash or a
+  # benchmark that reports an error fails the run.
+  smoke=${2:-build/test}
+  found=0
+  for p in "$smoke"/bench_*; do
+    [ -f "$p" ] && [ -x "$p" ] || continue
+    found=1
+    out=$(mktemp)
+    if ! "$p" --benchmark_min_time=0.01 --benchmark_format=json >"$out" 2>"$out.err" ||
+      grep -q '"error_occurred": true' "$out"; then
+      echo "benchmark $(basename "$p") failed:" >&2
+      grep -A1 '"error_message"' "$out" >&2 || true
+      tail -n 30 "$out.err" >&2
+      rm -f "$out" "$out.err"
+      exit 1
+    fi
+    echo "benchmark $(basename "$p"): $(grep -c '"run_name"' "$out") ran"
+    rm -f "$out" "$out.err"
+  done
+  [ $found = 1 ] || { echo "no benchmark programs in $smoke" >&2; exit 1; }
+  exit 0
+  ;;
+esac
 for a in "$@"; do
   case $a in
   --build) want_build=1 ;;
@@ -43,6 +70,24 @@ render=$(python3 -c "
 import json; d={b['name']: b['cpu_time'] for b in json.load(open('$tmp/render.json'))['benchmarks']}
 print('%.1f ms (shapes %.1f ms, canvas %.1f ms)' % (d['BM_BattleFrame'], d['BM_RendererFrame'], d['BM_CanvasFrame']))")
 row "Software render of a battle frame (bench_render BM_BattleFrame)" "$render" "≤ 6 ms"
+
+# The frames players see, stepped and drawn in software: a busy fight (and with 120 more effects),
+# under a dialog, the result screen, the menu with its missions panel.
+taskset -c "$core" "$dir/bench_frames" --benchmark_min_time=2 --benchmark_format=json >"$tmp/frames.json" 2>/dev/null
+frames=$(python3 -c "
+import json; d={b['name']: b['cpu_time'] for b in json.load(open('$tmp/frames.json'))['benchmarks']}
+print('%.2f ms (120 more effects %.2f ms); under a dialog %.2f ms; result screen %.2f ms; menu and missions %.2f ms' % (d['BM_BusyFight/0'], d['BM_BusyFight/120'], d['BM_BusyFightDialog'], d['BM_ResultScreen'], d['BM_MenuMissions']))")
+row "A busy fight stepped and drawn in software (bench_frames)" "$frames" "≤ 0.5× the landed build's (bench/compare.sh)"
+
+# Every other benchmark program, so none is left unrun: their own figures, one line each.
+for p in engine fighter opponent; do
+  taskset -c "$core" "$dir/bench_$p" --benchmark_format=json >"$tmp/$p.json" 2>/dev/null ||
+    { echo "bench_$p failed" >&2; exit 1; }
+  line=$(python3 -c "
+import json; bs=json.load(open('$tmp/$p.json'))['benchmarks']
+print('; '.join('%s %.2f %s' % (b['name'].replace('BM_', ''), b['cpu_time'], b['time_unit'].replace('us', 'µs')) for b in bs))")
+  row "bench_$p" "$line" "—"
+done
 
 # A window fight under a software display (Xvfb), 30 s of play: CPU share and peak memory, with a
 # sound device (SDL's dummy driver mixes like a real one) and without one.
