@@ -88,7 +88,7 @@ void RollbackSession::ReadNetwork() {
 
 bool RollbackSession::AcceptInput(const InputMsg& m) {
     for (uint32_t in : m.inputs)
-        if (in & ~config_.inputMask) return false;
+        if ((in & ~config_.inputMask) || (config_.validInput && !config_.validInput(in))) return false;
     // The opponent cannot be far ahead of us: it stalls maxRollback frames past our inputs.
     const int64_t horizon = static_cast<int64_t>(frame_) + config_.inputDelay + config_.maxRollback + 8;
     if (m.start > horizon + kMaxInputsPerPacket || m.ack > static_cast<int32_t>(local_.size()) + 64 ||

@@ -41,6 +41,7 @@ struct SessionConfig {
     int checkInterval = 30;
     int frameMs = 33;
     uint32_t inputMask = 0xffffffffu; // bits an input may use; a datagram with others is dropped
+    bool (*validInput)(uint32_t) = nullptr; // a finer check of each input (bounds); none: the mask only
     int maxFrames = 30 * 60 * 30;     // the longest fight kept (30 minutes)
 };
 

@@ -1,0 +1,42 @@
+#include "net/FightHooks.h"
+
+namespace net {
+
+namespace {
+constexpr uint8_t kAllButtons =
+    kButtonAttack | kButtonKi | kButtonTeleport | kButtonBlock | kButtonCharge | kButtonPush | kButtonHold;
+}
+
+uint32_t PackInput(const FighterInput& in) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(in.x)) |
+           static_cast<uint32_t>(static_cast<uint8_t>(in.y)) << 8 | static_cast<uint32_t>(in.held) << 16 |
+           static_cast<uint32_t>(in.pressed) << 24;
+}
+
+FighterInput UnpackInput(uint32_t packed) {
+    FighterInput in;
+    in.x = static_cast<int8_t>(packed & 0xff);
+    in.y = static_cast<int8_t>((packed >> 8) & 0xff);
+    in.held = static_cast<uint8_t>((packed >> 16) & 0xff);
+    in.pressed = static_cast<uint8_t>(packed >> 24);
+    return in;
+}
+
+bool IsValidPackedInput(uint32_t packed) {
+    FighterInput in = UnpackInput(packed);
+    return in.x >= -100 && in.x <= 100 && in.y >= -100 && in.y <= 100 && (in.held & ~kAllButtons) == 0 &&
+           (in.pressed & ~kAllButtons) == 0;
+}
+
+void FightHooks::Restore(int slot) {
+    if (!fight_.Restore(slots_[static_cast<size_t>(slot)])) ++failedRestores_;
+}
+
+void FightHooks::Step(uint32_t p1, uint32_t p2) {
+    FrameInput in;
+    in.player[0] = UnpackInput(p1);
+    in.player[1] = UnpackInput(p2);
+    fight_.Step(in);
+}
+
+} // namespace net
