@@ -40,6 +40,8 @@ std::string ToString(ViewIndex v) {
         return "AudioVideoView";
     case ViewIndex::ControlsView:
         return "ControlsView";
+    case ViewIndex::OnlineView:
+        return "OnlineView";
     }
     return std::to_string(static_cast<int32_t>(v));
 }

@@ -26,6 +26,8 @@ enum class ViewIndex : int32_t {
     // Desktop settings, reached from the settings screen.
     AudioVideoView = 21,
     ControlsView = 22,
+    // Playing someone online: rooms by code.
+    OnlineView = 23,
 };
 
 // The enumeration name ("MenuView"), or the number for a value without one.

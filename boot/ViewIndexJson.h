@@ -23,4 +23,5 @@ NLOHMANN_JSON_SERIALIZE_ENUM(ViewIndex, {{ViewIndex::None, "None"},
                                          {ViewIndex::CasinoView, "CasinoView"},
                                          {ViewIndex::AccessibilityView, "AccessibilityView"},
                                          {ViewIndex::AudioVideoView, "AudioVideoView"},
-                                         {ViewIndex::ControlsView, "ControlsView"}})
+                                         {ViewIndex::ControlsView, "ControlsView"},
+                                         {ViewIndex::OnlineView, "OnlineView"}})

@@ -30,6 +30,7 @@ void Settings::Reset() {
     storeUrl = "";
     privacyUrl = "";
     communityUrl = "";
+    lobbyUrl = "";
     adsAvailable = true;
 }
 
@@ -50,15 +51,17 @@ bool Settings::LoadFromHome(const std::string& homeDir) {
     }
     // Each field is read on its own, so one bad entry does not throw away the good ones.
     bool ok = true;
-    std::string g = giftUrl, s = storeUrl, p = privacyUrl, c = communityUrl;
+    std::string g = giftUrl, s = storeUrl, p = privacyUrl, c = communityUrl, l = lobbyUrl;
     ok &= ReadString(doc.value(), file, "giftUrl", g);
     ok &= ReadString(doc.value(), file, "storeUrl", s);
     ok &= ReadString(doc.value(), file, "privacyUrl", p);
     ok &= ReadString(doc.value(), file, "communityUrl", c);
+    ok &= ReadString(doc.value(), file, "lobbyUrl", l);
     giftUrl = g;
     storeUrl = s;
     privacyUrl = p;
     communityUrl = c;
+    lobbyUrl = l;
     if (auto it = doc->find("adsAvailable"); it != doc->end()) {
         if (it->is_boolean()) {
             adsAvailable = it->get<bool>();

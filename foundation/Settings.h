@@ -11,6 +11,8 @@ public:
     static inline std::string privacyUrl = "";
     static inline std::string communityUrl = "";
     static inline bool adsAvailable = true;
+    // The lobby online play meets through ("udp://host:port"); empty = none, and ONLINE says how to set one.
+    static inline std::string lobbyUrl = "";
 
     // Reads <homeDir>/settings.json when it exists. A file that is not JSON or has a field of the
     // wrong type is reported (naming the file and the key) and the rest is kept as it was.

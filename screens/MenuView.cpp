@@ -104,6 +104,10 @@ void MenuView::OnSetting() {
     Sound(MenuSoundIndex::CLICK);
     FadeThen([] { ViewManager::SwitchView(ViewIndex::SettingView); });
 }
+void MenuView::OnOnline() {
+    Sound(MenuSoundIndex::CLICK);
+    FadeThen([] { ViewManager::SwitchView(ViewIndex::OnlineView); });
+}
 void MenuView::OnCasino() {
     Sound(MenuSoundIndex::CLICK);
     FadeThen([] { ViewManager::SwitchView(ViewIndex::CasinoView); });
@@ -221,6 +225,7 @@ void MenuView::BindHandlers(HandlerTable& t) {
     t.Add("OnShop", this, &MenuView::OnShop);
     t.Add("OnHowToPlay", this, &MenuView::OnHowToPlay);
     t.Add("OnSetting", this, &MenuView::OnSetting);
+    t.Add("OnOnline", this, &MenuView::OnOnline);
     t.Add("OnCasino", this, &MenuView::OnCasino);
     t.Add("OnDailyMission", this, &MenuView::OnDailyMission);
     t.Add("OnDailyLoginReward", this, &MenuView::OnDailyLoginReward);

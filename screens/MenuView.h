@@ -38,6 +38,7 @@ public:
     void OnShop();
     void OnHowToPlay();
     void OnSetting();
+    void OnOnline();
     void OnCasino();
     void OnDailyMission();
     void OnDailyLoginReward();

@@ -82,10 +82,12 @@ private:
     int code_ = -1;
 };
 
-// The value of "key":VALUE (a number or a "string") in a JSON line of the output.
+// The value of "key":VALUE (a number or a "string") in the first line of the output that contains `line`.
 inline std::string JsonField(const std::string& text, const std::string& line, const std::string& key) {
     auto at = text.find(line);
     if (at == std::string::npos) return "";
+    auto begin = text.rfind('\n', at);
+    at = begin == std::string::npos ? 0 : begin + 1;
     auto end = text.find('\n', at);
     std::string l = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
     auto k = l.find("\"" + key + "\":");

@@ -1,0 +1,233 @@
+#include "screens/OnlineView.h"
+
+#include <cstring>
+
+#include "foundation/Settings.h"
+#include "net/LobbyWire.h"
+#include "net/OnlineMatch.h"
+#include "platform/Assets.h"
+#include "platform/Events.h"
+#include "platform/UI.h"
+#include "screens/BaseDialog.h"
+#include "screens/ScreenFlow.h"
+#include "screens/ViewManager.h"
+
+using namespace ScreenFlow;
+
+namespace {
+const char* const kNoLobby =
+    "Online play meets the other player through a lobby. Set \"lobbyUrl\" in settings.json (in the "
+    "game's settings folder) to a lobby's address, e.g. \"udp://lobby.example.org:7700\"; "
+    "docs/netplay.md says how to run your own with one command.";
+} // namespace
+
+sky::Node* OnlineView::Find(const std::string& name) const {
+    return FindChildDeep(node(), name);
+}
+
+sky::TextInput* OnlineView::Field() const {
+    sky::Node* n = Find("Field");
+    return n ? n->GetComponent<sky::TextInput>() : nullptr;
+}
+
+void OnlineView::Setup(ViewParamsPtr) {
+    net::OnlineMatch::End();
+    connecting_ = connected_ = false;
+    Show("home");
+    bool haveLobby = !Settings::lobbyUrl.empty() && net::ParseLobbyUrl(Settings::lobbyUrl);
+    sky::Node* note = Find("Note");
+    SetText(note ? note->GetComponent<sky::Text>() : nullptr,
+            haveLobby                    ? "Lobby: " + Settings::lobbyUrl
+            : Settings::lobbyUrl.empty() ? std::string(kNoLobby)
+                                         : "\"" + Settings::lobbyUrl +
+                                               "\" in settings.json is not a lobby address "
+                                               "(udp://HOST:PORT). " +
+                                               kNoLobby);
+    if (auto* f = Field()) {
+        // Typed codes read in capitals and keep to the code's letters, whatever the keyboard sends.
+        f->onValueChanged = [f](const std::string& typed) {
+            std::string code;
+            for (char c : typed) {
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+                if (c != '\0' && std::strchr(net::kRoomCodeAlphabet, c) && code.size() < net::kRoomCodeLength)
+                    code += c;
+            }
+            if (code != typed) f->text = code;
+        };
+    }
+    for (const char* b : {"BtnCreate", "BtnJoin"}) {
+        sky::Node* n = Find(b);
+        if (auto* button = n ? n->GetComponent<sky::Button>() : nullptr) button->interactable = haveLobby;
+    }
+}
+
+void OnlineView::WalkedIn() {
+    FadeOut();
+}
+
+void OnlineView::WalkedOut() {
+    // Leaving the screen without a fight gives the room back.
+    if (!connected_) net::OnlineMatch::End();
+}
+
+void OnlineView::Show(const std::string& page) {
+    page_ = page;
+    SetActive(Find("Home"), page == "home");
+    SetActive(Find("Create"), page == "create");
+    SetActive(Find("Join"), page == "join");
+    if (page == "join") {
+        if (auto* f = Field()) {
+            f->text.clear();
+            sky::UI::Focus(f); // the code can be typed at once
+        }
+    } else {
+        sky::UI::Focus(nullptr);
+    }
+    Status("");
+}
+
+void OnlineView::Status(const std::string& s) {
+    for (const char* group : {"Create", "Join"}) {
+        sky::Node* g = Find(group);
+        sky::Node* n = g ? FindChildDeep(g, "Status") : nullptr;
+        SetText(n ? n->GetComponent<sky::Text>() : nullptr, s);
+    }
+}
+
+std::string OnlineView::StatusText() const {
+    sky::Node* g = Find(page_ == "join" ? "Join" : "Create");
+    sky::Node* n = g ? FindChildDeep(g, "Status") : nullptr;
+    auto* t = n ? n->GetComponent<sky::Text>() : nullptr;
+    return t ? t->text : "";
+}
+
+void OnlineView::Begin(bool create, const std::string& code) {
+    auto lobby = net::ParseLobbyUrl(Settings::lobbyUrl);
+    if (!lobby) return;
+    net::ConnectPlan plan;
+    plan.mode = create ? net::ConnectPlan::Mode::LobbyCreate : net::ConnectPlan::Mode::LobbyJoin;
+    plan.lobby = *lobby;
+    plan.code = code;
+    net::LinkConfig link;
+    link.buildId = net::BuildId(SKYCLASH_VERSION);
+    link.dataId = net::FightDataId(sky::Assets::Root());
+    std::string error;
+    if (!net::OnlineMatch::Start(plan, link, 0, {}, &error)) {
+        Status("Cannot play online: " + error);
+        return;
+    }
+    connecting_ = true;
+}
+
+void OnlineView::Update() {
+    net::OnlineMatch* m = net::OnlineMatch::Current();
+    if (!m || !connecting_) return;
+    net::Connector& c = m->Connection();
+    c.Poll();
+    if (page_ == "create") {
+        std::string code = c.RoomCode();
+        if (code != shownCode_) {
+            shownCode_ = code;
+            if (!code.empty()) sky::Events::Emit("net", {{"event", "room"}, {"code", code}});
+            sky::Node* n = Find("LBL_CODE");
+            SetText(n ? n->GetComponent<sky::Text>() : nullptr, code.empty() ? "------" : code);
+        }
+    }
+    if (c.GetState() == net::Connector::State::Connected) {
+        if (!connected_) {
+            sky::Events::Emit("net", {{"event", "connect"},
+                                      {"peer", m->Link().Peer().ToString()},
+                                      {"relayed", c.Relayed()},
+                                      {"ping", m->Link().RttMs()}});
+            connected_ = true;
+        }
+        Status("Connected to the other player (ping " + std::to_string(m->Link().RttMs()) + " ms).");
+    } else {
+        Status(c.Status());
+        if (c.GetState() == net::Connector::State::Failed) {
+            sky::Events::Emit("net", {{"event", "failed"}, {"message", c.Status()}});
+            connecting_ = false;
+            net::OnlineMatch::End();
+        }
+    }
+}
+
+void OnlineView::OnCreate() {
+    Sound(MenuSoundIndex::CLICK);
+    Show("create");
+    shownCode_.clear();
+    sky::Node* n = Find("LBL_CODE");
+    SetText(n ? n->GetComponent<sky::Text>() : nullptr, "------");
+    Begin(true, "");
+    if (connecting_) Status("Making a room...");
+}
+
+void OnlineView::OnJoin() {
+    Sound(MenuSoundIndex::CLICK);
+    Show("join");
+}
+
+void OnlineView::OnCancel() {
+    Sound(MenuSoundIndex::BACK);
+    connecting_ = connected_ = false;
+    net::OnlineMatch::End();
+    Show("home");
+}
+
+void OnlineView::OnJoinBack() {
+    OnCancel();
+}
+
+void OnlineView::OnBack() {
+    Sound(MenuSoundIndex::BACK);
+    net::OnlineMatch::End();
+    FadeThen([] { ViewManager::SwitchPrevious(); });
+}
+
+bool OnlineView::OnBackKey() {
+    if (page_ == "home")
+        OnBack();
+    else
+        OnCancel();
+    return true;
+}
+
+void OnlineView::OnKeyChar(int index) {
+    auto* f = Field();
+    if (!f || connecting_) return;
+    Sound(MenuSoundIndex::CLICK);
+    const int letters = static_cast<int>(sizeof net::kRoomCodeAlphabet) - 1;
+    if (index == letters) {
+        if (!f->text.empty()) f->text.pop_back();
+    } else if (index >= 0 && index < letters && f->text.size() < net::kRoomCodeLength) {
+        f->text += net::kRoomCodeAlphabet[index];
+    }
+    Status("");
+}
+
+void OnlineView::OnJoinGo() {
+    auto* f = Field();
+    auto code = net::NormalizeRoomCode(f ? f->text : "");
+    if (!code) {
+        Sound(MenuSoundIndex::BACK);
+        Status("A room code is 6 letters and digits.");
+        return;
+    }
+    Sound(MenuSoundIndex::CLICK);
+    if (f) f->text = *code;
+    sky::UI::Focus(nullptr);
+    Begin(false, *code);
+    if (connecting_) Status("Looking for room " + *code + "...");
+}
+
+void OnlineView::BindHandlers(HandlerTable& t) {
+    t.Add("OnCreate", this, &OnlineView::OnCreate);
+    t.Add("OnJoin", this, &OnlineView::OnJoin);
+    t.Add("OnBack", this, &OnlineView::OnBack);
+    t.Add("OnCancel", this, &OnlineView::OnCancel);
+    t.Add("OnKeyChar", this, &OnlineView::OnKeyChar);
+    t.Add("OnJoinGo", this, &OnlineView::OnJoinGo);
+    t.Add("OnJoinBack", this, &OnlineView::OnJoinBack);
+}
+
+SKY_REGISTER_COMPONENT(OnlineView);
