@@ -71,8 +71,10 @@ template <bool AppOptions::*Slot> OptionError Switch(Argument& a, AppOptions& o)
     return std::nullopt;
 }
 
-// --help and --version: what follows them does not matter.
-template <bool AppOptions::*Slot> OptionError Request(Argument&, AppOptions& o) {
+// --help and --version: what follows them does not matter, but a value of their own ("--version=3")
+// is a mistake worth saying.
+template <bool AppOptions::*Slot> OptionError Request(Argument& a, AppOptions& o) {
+    if (!a.IsFlag()) return a.name + " takes no value";
     o.*Slot = true;
     return std::nullopt;
 }
@@ -253,49 +255,43 @@ sky::Result<AppOptions> AppOptions::FromRecording(const sky::Json& j, const AppO
     return o;
 }
 
-std::string DefaultHomeDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return (std::filesystem::path(xdg) / "skyclash").string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (std::filesystem::path(home) / ".local" / "share" / "skyclash").string();
-    return "skyclash-home";
-}
-
-std::string DefaultConfigDir() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        return (std::filesystem::path(xdg) / "skyclash").string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (std::filesystem::path(home) / ".config" / "skyclash").string();
-    return "skyclash-home";
-}
-
 std::string HelpText() {
-    return R"(Usage: skyclash [options]
+    // Kept within 80 columns: terminals and `--help | less` show it unwrapped.
+    return R"(Usage: skyclash [OPTION]...
+A one-on-one fighting game in the sky. Without options it opens a window.
 
-Without options the game opens a window. Options:
-  --fullscreen            open the window full screen
-  --headless              run without a window at fixed 1/30 s steps, as fast as possible
-  --seed N                seed of the game's random source (headless default 1)
-  --home DIR              keep all saved state and settings under DIR (default: saves in
-                          $XDG_DATA_HOME/skyclash, settings in $XDG_CONFIG_HOME/skyclash)
-  --data DIR              game data folder (default: the one the game was built with)
-  --now ISO-8601          start of the device clock, e.g. 2026-12-22T20:45:30Z
-  --frames N              stop after N frames (a window run too)
-  --seconds S             stop after S seconds of game time (30 frames a second)
-  --script FILE           timed inputs as JSON lines (see docs/automation.md)
-  --events FILE|-         write the event stream as JSON lines (- = standard output)
-  --dump FILE             write the final state as one JSON object
-  --screenshot FILE.png   render a frame to a PNG file ...
-  --at-frame N            ... frame N (default: the last frame of the run)
-  --battle LIST           straight into a battle after boot:
-                          player=I,npc=J,map=K,mode=M,difficulty=D[,boost=power+hp+ki]
-  --record FILE           write the seed, start time, options and every frame's input
-  --replay FILE           run a recording again, identically
-  --gift-url URL          base address of the gift-code service (env SKYCLASH_GIFT_URL)
-  --version               print the version
-  --help                  this text
+  --fullscreen           open the window full screen
+  --home DIR             keep every save and setting under DIR (default: saves
+                         in $XDG_DATA_HOME/skyclash, settings in
+                         $XDG_CONFIG_HOME/skyclash)
+  --data DIR             read the game data from DIR (default: the installed
+                         data)
+  --gift-url URL         base address of the gift-code service (also the
+                         environment variable SKYCLASH_GIFT_URL)
+  --version              print the version and exit
+  --help                 print this text and exit
 
-Exit status: 0 done, 1 no window could be opened, 2 bad input (options, script, data files),
-3 a replay drifted from its recording.
+Automation (man 6 skyclash; docs/automation.md in the sources):
+  --headless             run without a window at fixed 1/30 s steps, as fast
+                         as possible
+  --seed N               seed of the random source (headless default 1)
+  --now ISO-8601         start of the device clock, e.g. 2026-12-22T20:45:30Z
+  --frames N             stop after N frames (a window run too)
+  --seconds S            stop after S seconds of game time (30 frames each)
+  --script FILE          timed inputs as JSON lines
+  --events FILE|-        write the event stream as JSON lines (-: stdout)
+  --dump FILE            write the final state as one JSON object
+  --screenshot FILE.png  render a frame to a PNG file ...
+  --at-frame N           ... frame N (default: the last frame of the run)
+  --battle LIST          straight into a battle after boot:
+                         player=I,npc=J,map=K,mode=M,difficulty=D
+                         [,boost=power+hp+ki]
+  --record FILE          write the seed, start time, options and the input
+                         of every frame
+  --replay FILE          run a recording again, identically
+
+Exit status: 0 done; 1 no window could be opened; 2 bad input (options,
+script, data files); 3 a replay drifted from its recording; 4 no text can be
+shown (the SDL_ttf library or the fonts are missing).
 )";
 }

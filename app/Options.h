@@ -39,7 +39,3 @@ struct AppOptions {
 // Parses the arguments after the program name. Errors name the option.
 sky::Result<AppOptions> ParseOptions(const std::vector<std::string>& args);
 std::string HelpText();
-// $XDG_DATA_HOME/skyclash, else ~/.local/share/skyclash (else ./skyclash-home).
-std::string DefaultHomeDir();
-// Settings and key bindings: $XDG_CONFIG_HOME/skyclash, else ~/.config/skyclash.
-std::string DefaultConfigDir();

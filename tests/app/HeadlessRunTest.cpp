@@ -147,6 +147,33 @@ TEST_F(HeadlessRun, BadInputEndsWithStatusTwoAndOneLineNamingTheProblem) {
     }
 }
 
+// A folder the game cannot make is named together with the setting that chose it, so the player
+// knows what to change: the option, or the variable the default came from.
+TEST_F(HeadlessRun, AFolderThatCannotBeMadeIsNamedWithTheSettingThatChoseIt) {
+    std::string file = File("not-a-folder", "a file where a folder would go\n");
+    struct Case {
+        const char* name;
+        std::string args, xdgData, home, mentions;
+    } cases[] = {
+        {"--home given", "--home " + file + "/h", "", "/nowhere", "(from --home)"},
+        {"the data home from XDG_DATA_HOME", "", file + "/x", "/nowhere", "(from XDG_DATA_HOME)"},
+        {"the data home from HOME", "", "", file, "(from HOME)"},
+        {"a relative XDG_DATA_HOME is ignored for HOME", "", "relative/place", file, "(from HOME)"},
+    };
+    const char* oldHome = std::getenv("HOME");
+    std::string savedHome = oldHome ? oldHome : "";
+    for (const auto& c : cases) {
+        setenv("XDG_DATA_HOME", c.xdgData.c_str(), 1);
+        setenv("HOME", c.home.c_str(), 1);
+        EXPECT_EQ(Run("--headless --frames 5 " + c.args), 2) << c.name;
+        EXPECT_NE(err.find(c.mentions), std::string::npos) << c.name << ": " << err;
+        EXPECT_EQ(err.find("--home") != std::string::npos, c.args.find("--home") != std::string::npos)
+            << c.name << ": only a run given --home names it: " << err;
+    }
+    unsetenv("XDG_DATA_HOME");
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST_F(HeadlessRun, AReplayRunsTheRecordedSessionIdentically) {
     std::string script = File("s.jsonl", R"({"frame": 2, "down": "ATK"}
 {"frame": 5, "hold": "BLOCK", "frames": 4}

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,8 @@ TEST(Options, RejectedFormsNameTheOption) {
         {"--battle colour=red", "--battle: unknown key \"colour\""},
         {"--battle npc", "--battle: \"npc\" is not key=value"},
         {"--home=", "--home: empty value"},
+        {"--version=3", "--version takes no value"},
+        {"--help=all", "--help takes no value"},
     };
     for (const auto& c : cases) {
         auto o = ParseOptions(Split(c.args));
@@ -226,4 +231,30 @@ TEST(EventWriter, EachEventIsOnDiskAsAWholeLineAtOnce) {
     EXPECT_EQ(nlohmann::json::parse(second).at("n"), 2);
     w.Close();
     std::filesystem::remove(file);
+}
+
+// The help fits an 80-column terminal, and the manual page documents every option, exit status and
+// variable the help names, so the two cannot drift apart.
+TEST(Options, TheHelpFitsEightyColumnsAndTheManualPageCoversIt) {
+    std::string help = HelpText();
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << line;
+    std::ifstream file(std::string(SKYCLASH_TEST_FIXTURES) + "/../../dist/skyclash.6");
+    ASSERT_TRUE(file) << "no manual page";
+    std::string man((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::regex option(R"(--[a-z][a-z-]+)");
+    int options = 0;
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator();
+         ++it) {
+        std::string roff = std::regex_replace(it->str(), std::regex("-"), "\\-");
+        EXPECT_NE(man.find(roff), std::string::npos) << it->str() << " is not in the manual page";
+        ++options;
+    }
+    EXPECT_GE(options, 15); // the pattern found the options at all
+    for (const char* status : {".B 0\n", ".B 1\n", ".B 2\n", ".B 3\n", ".B 4\n"})
+        EXPECT_NE(man.find(status), std::string::npos) << "exit status " << status;
+    for (const char* var :
+         {"SKYCLASH_GIFT_URL", "SDL_GAMECONTROLLERCONFIG", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        EXPECT_NE(man.find(var), std::string::npos) << var;
 }
