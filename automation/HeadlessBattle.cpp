@@ -33,7 +33,8 @@ HeadlessBattle::HeadlessBattle(Options o) : o_(std::move(o)) {
     cfg.nowIso = o_.now;
     sky::Input::Reset();
     sky::UI::Reset();
-    engine_ = std::make_unique<sky::Engine>(cfg);
+    engine_ =
+        o_.backend ? std::make_unique<sky::Engine>(cfg, o_.backend()) : std::make_unique<sky::Engine>(cfg);
     sky::SeedRandomSources(o_.seed);
     sky::Assets::SetRoot(cfg.dataDir);
     engine_->SetBuildScenes(SceneList::Paths());

@@ -3,12 +3,14 @@
 // optional scripted player drives the player's fighter.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "automation/BattleBot.h"
 #include "boot/BootOptions.h"
+#include "platform/Backend.h"
 #include "platform/Engine.h"
 
 class InGameManager;
@@ -23,6 +25,9 @@ public:
         std::string now = "2026-01-05T12:00:00Z";
         std::optional<BattleBot::Skill> bot; // none: nobody touches the controls
         bool menu = false; // boot into the main menu instead of the battle (menu benchmarks)
+        // Makes the backend the battle runs on (the window backend on SDL's dummy drivers, for
+        // tests of real device events); none: the headless backend.
+        std::function<std::unique_ptr<sky::Backend>()> backend;
     };
 
     explicit HeadlessBattle(Options o);

@@ -71,16 +71,23 @@ void InGameGUI::Update() {
     bool focused = sky::Display::Focused();
     bool lostFocus = wasFocused_ && !focused;
     wasFocused_ = focused;
+    // Unplugging the pad the player fights with pauses too (its cable pulled, its battery out);
+    // plugging a pad back in while that pause is up goes on with the fight.
+    const int pads = sky::Input::PadsConnected();
+    const bool padLost = pads < padsSeen_ && sky::Bindings::LastDevice() == sky::InputDevice::Gamepad;
+    padCameBack_ = pausedForPad_ && pads > padsSeen_;
+    padsSeen_ = pads;
     // Under an advert or the consent question the keys are theirs; only a lost focus pauses.
     bool asking = AdsManager::CoversScreen();
     bool back = sky::Input::GetBackKeyDown() && !asking;
-    bool ask = back || (sky::Input::GetButtonDown("PAUSE") && !asking) || lostFocus;
+    bool ask = back || (sky::Input::GetButtonDown("PAUSE") && !asking) || lostFocus || padLost;
     if (paused) {
-        if (back) OnResumeFromPause();
+        if (back || padCameBack_) OnResumeFromPause();
         return;
     }
     if (ask && menuBtn && menuBtn->activeSelf() && sky::Time().timeScale > 0) {
         OnPause();
+        pausedForPad_ = padLost;
         sky::Input::ConsumeBack();
     }
     ApplyControlsOptions();
@@ -186,6 +193,7 @@ void InGameGUI::ExecuteLoseFX() {
 }
 
 void InGameGUI::ShowMenuButton(bool on) {
+    if (on) pausedForPad_ = false; // the fight goes on
     Show(menuBtn, on);
     // The controls come back with the pause button (a revive) and go with it (a decided fight).
     Show(controls, on);
@@ -247,7 +255,9 @@ void InGameGUI::OnPause() {
 void InGameGUI::OnResumeFromPause() {
     if (!paused) return;
     paused = false;
+    pausedForPad_ = false;
     sky::Time().timeScale = 1;
+    sky::Input::HoldUntilReleased(); // the press that resumed is not the fight's
     if (InGameManager::IsInstanceValid()) InGameManager::I()->OnResume();
     Show(pausePanel, false);
     Show(menuBtn, true);

@@ -50,6 +50,9 @@ public:
     void OnExitToMenu();
     void HideAll();
     void ShowMenuButton(bool on);
+    // True on the frame the pad whose unplugging paused the fight (or another) is plugged in
+    // while that pause is still up: the pause screen goes on with the fight then.
+    bool padCameBack() const { return padCameBack_; }
     void ActEndFight(bool isPlayerWin);
     void ActShowNewEnemy();
     void SetSurvivalRound(int round, int of);
@@ -60,6 +63,8 @@ public:
 
 private:
     bool wasFocused_ = true;
+    int padsSeen_ = 0;
+    bool pausedForPad_ = false, padCameBack_ = false;
     sky::CanvasGroup* controlsGroup_ = nullptr;
     framing::SafeArea safeArea_; // the free screen, worked out every frame
     int controlsMode_ = 0;

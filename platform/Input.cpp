@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <optional>
+#include <set>
 
 namespace sky {
 
@@ -17,6 +18,8 @@ struct State {
     // Whether each frame was combined from the sources: then its keys are theirs (sources only
     // ever gain keys), and the next combination can reuse its map nodes instead of allocating.
     bool curCombined = false, prevCombined = false;
+    std::set<std::string> heldOff; // fight buttons that count again once released
+    int pads = 0;
 };
 State& S() {
     static State s;
@@ -73,6 +76,20 @@ void Input::ConsumeButton(const std::string& name) {
     // Seen as held in the previous frame too, so it does not count as going down again.
     if (Held(S().cur, name)) S().prev.buttons[name] = true;
 }
+void Input::HoldUntilReleased() {
+    State& s = S();
+    for (const char* b : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"})
+        if (Held(s.cur, b)) {
+            s.heldOff.insert(b);
+            s.cur.buttons[b] = false;
+        }
+}
+void Input::SetPadsConnected(int count) {
+    S().pads = count;
+}
+int Input::PadsConnected() {
+    return S().pads;
+}
 void Input::NotePressed(const std::string& name, bool pad) {
     (pad ? S().pendingPad : S().pendingKey) = name;
 }
@@ -114,6 +131,16 @@ void Input::Sample() {
         f.back = s.pendingBack;
         f.tap = s.pendingTap;
         s.curCombined = true;
+        // A recorded frame already had this applied when it was recorded, so only live input.
+        for (auto it = s.heldOff.begin(); it != s.heldOff.end();) {
+            bool& held = f.buttons[*it];
+            if (held) {
+                held = false;
+                ++it;
+            } else {
+                it = s.heldOff.erase(it);
+            }
+        }
     }
     s.pendingBack = false;
     s.pendingTap = false;

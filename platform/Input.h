@@ -39,6 +39,15 @@ public:
     // acted on it is the only one that does.
     static void ConsumeBack();
     static void ConsumeButton(const std::string& name);
+    // A pause screen, dialog or panel closed this frame: every fight button held now stops
+    // counting, this frame included, until it is let go. So the press that closed it (A or J on
+    // RESUME, B going back) and anything held through the pause never act in the fight; the next
+    // press does.
+    static void HoldUntilReleased();
+    // Game controllers connected now, as the window backend reports them (0 elsewhere). Not part
+    // of the recorded frame: a pause for an unplugged pad is the player's, not the fight's.
+    static void SetPadsConnected(int count);
+    static int PadsConnected();
     // The key or pad button that went down last this frame, by its binding name ("J", "a"), for
     // the controls screen to capture; empty when none. Not part of the recorded frame.
     static void NotePressed(const std::string& name, bool pad);

@@ -8,6 +8,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Events.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "screens/ScreenAssets.h"
 
@@ -117,6 +118,8 @@ void DialogManager::HideImpl(BaseDialog* dialog, Action callback) {
         return;
     }
     SetTakesInput(dialog->node(), false);
+    // The press that closed it is the dialog's: held on, it does not act behind it.
+    sky::Input::HoldUntilReleased();
     dialog->WalkOut();
     if (sky::Events::Enabled()) sky::Events::Emit("dialogClosed", {{"dialog", ToString(dialog->dialogID)}});
     dialogStack.erase(std::remove(dialogStack.begin(), dialogStack.end(), dialog), dialogStack.end());

@@ -7,6 +7,7 @@
 #include "boot/SceneIndex.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "screens/ViewManager.h"
 #include "training/PracticeRoom.h"
 
@@ -22,6 +23,10 @@ bool PauseView::PreWalkIn() {
     return true;
 }
 
+void PauseView::Update() {
+    if (InGameGUI::IsInstanceValid() && InGameGUI::I()->padCameBack()) OnResume();
+}
+
 void PauseView::OnPractice() {
     OnResume();
     if (PracticeRoom* room = PracticeRoom::Current()) room->OpenPanel();
@@ -31,6 +36,8 @@ void PauseView::OnResume() {
     if (!StartOnce("resume")) return;
     PracticeRoom::HoldClock(false);
     sky::Time().timeScale = 1;
+    // A on RESUME (or J, or B going back) is the pause screen's press: the fight sees none of it.
+    sky::Input::HoldUntilReleased();
     InGameManager::I()->OnResume();
     // The pause button comes back once the pause screen has gone, not in the frame of the key.
     ViewManager::BackEmptyWithView(ViewIndex::EmptyView, nullptr, [] {

@@ -6,6 +6,8 @@
 class PauseView : public View {
 public:
     bool PreWalkIn() override;
+    // A fight paused because its pad was unplugged goes on when a pad is plugged in again.
+    void Update() override;
     // The back key on the pause screen resumes the fight.
     void OnResume();
     void OnHelp();

@@ -237,6 +237,7 @@ void PracticeRoom::OpenPanel() {
 void PracticeRoom::ClosePanel() {
     if (!panelOpen_) return;
     panelOpen_ = false;
+    sky::Input::HoldUntilReleased(); // the press that closed the panel is not the fight's
     if (panel_) panel_->Show(false);
     if (auto* gui = InGameGUI::IsInstanceValid() ? InGameGUI::I() : nullptr; gui && gui->menuBtn)
         gui->menuBtn->SetActive(menuWasShown_);

@@ -46,6 +46,28 @@ void SdlInput::CloseControllers() {
     pads_.clear();
 }
 
+void SdlInput::OpenPresentControllers() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i)) Open(i);
+}
+
+void SdlInput::Open(int deviceIndex) {
+    if (pads_.count(SDL_JoystickGetDeviceInstanceID(deviceIndex))) return; // already open
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        Log::Warning(std::string("cannot open game controller: ") + SDL_GetError());
+        return;
+    }
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (pads_.count(id)) {
+        SDL_GameControllerClose(pad);
+        return;
+    }
+    pads_[id] = pad;
+    const char* name = SDL_GameControllerName(pad);
+    Log::Info(std::string("game controller connected: ") + (name ? name : "unknown"));
+}
+
 Vec2 SdlInput::FingerToCanvas(float nx, float ny) const {
     // With a logical size set, SDL's renderer has already mapped finger positions to 0..1 of the
     // letterboxed 1280x720 picture (not of the window), so the bars need no undoing here.
@@ -148,22 +170,9 @@ bool SdlInput::Handle(const SDL_Event& e) {
         UI::PointerUp(p, FingerToCanvas(e.tfinger.x, e.tfinger.y));
         return true;
     }
-    case SDL_CONTROLLERDEVICEADDED: {
-        SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
-        if (!pad) {
-            Log::Warning(std::string("cannot open game controller: ") + SDL_GetError());
-            return true;
-        }
-        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-        if (pads_.count(id)) {
-            SDL_GameControllerClose(pad); // already open (SDL reports pads present at start-up too)
-        } else {
-            pads_[id] = pad;
-            const char* name = SDL_GameControllerName(pad);
-            Log::Info(std::string("game controller connected: ") + (name ? name : "unknown"));
-        }
+    case SDL_CONTROLLERDEVICEADDED:
+        Open(e.cdevice.which);
         return true;
-    }
     case SDL_CONTROLLERDEVICEREMOVED: {
         auto it = pads_.find(e.cdevice.which);
         if (it != pads_.end()) {
@@ -276,6 +285,7 @@ void SdlInput::Publish() {
         practice |= btn(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
         reset |= btn(SDL_CONTROLLER_BUTTON_LEFTSTICK);
     }
+    Input::SetPadsConnected(static_cast<int>(pads_.size()));
     Input::SetAxis("gamepad", "Horizontal", gh);
     Input::SetAxis("gamepad", "Vertical", gv);
     for (const char* action : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"})

@@ -31,12 +31,16 @@ public:
     void ReleasePointers();
     void Rumble(Uint16 low, Uint16 high, Uint32 ms);
     void CloseControllers(); // before SDL shuts down
+    // Opens every pad SDL knows as a game controller and has not reported (a pad plugged in
+    // before SDL took the player's mappings); SDL's later "added" events for them change nothing.
+    void OpenPresentControllers();
     int controllerCount() const { return static_cast<int>(pads_.size()); }
 
 private:
     Vec2 FingerToCanvas(float nx, float ny) const;
     int PointerFor(SDL_FingerID f, bool create);
     void Down(int pointer, Vec2 canvas);
+    void Open(int deviceIndex);
 
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::map<SDL_FingerID, int> fingers_;
