@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Assets.h"
@@ -33,6 +35,7 @@ struct Table {
     // The game was made for touch: the on-screen controls show until a key or a pad is used.
     InputDevice last = InputDevice::Pointer;
     int revision = 0;
+    Bindings::KeyNamer namer;
 };
 Table MakeDefaults() {
     Table t;
@@ -74,6 +77,26 @@ const std::set<std::string>& BindablePads() {
     static const std::set<std::string> pads = {
         "a", "b", "x", "y", "leftshoulder", "rightshoulder", "lefttrigger", "righttrigger"};
     return pads;
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+// The entry of `names` that `name` spells, whatever its case ("left shift" is "Left Shift").
+template <class Names> std::optional<std::string> Spelt(const Names& names, const std::string& name) {
+    const std::string want = Lower(name);
+    for (const auto& n : names) {
+        const std::string& candidate = [&]() -> const std::string& {
+            if constexpr (std::is_same_v<std::decay_t<decltype(n)>, std::string>)
+                return n;
+            else
+                return n.first;
+        }();
+        if (Lower(candidate) == want) return candidate;
+    }
+    return std::nullopt;
 }
 
 std::string Get(const std::map<std::string, std::string>& m, const std::string& action) {
@@ -191,13 +214,30 @@ void Bindings::LoadText(const std::string& text, const std::string& path) {
         return;
     }
     const Json& j = parsed.value();
+    // The file's own section names, matched whatever their case; any other section is a mistake
+    // worth a word (a "keybaord" section would otherwise leave every key at its default silently).
+    std::map<std::string, std::string> sections;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        std::string known = Lower(it.key());
+        if (known == "keyboard" || known == "gamepad") {
+            if (sections.count(known))
+                Log::Warning("key bindings " + path + ": section \"" + it.key() + "\" given twice; using \"" +
+                             sections[known] + "\"");
+            else
+                sections[known] = it.key();
+        } else {
+            Log::Warning("key bindings " + path + ": section \"" + it.key() +
+                         "\" is not one the game knows (keyboard, gamepad); ignored");
+        }
+    }
     // Each section as a whole over the defaults, so a table with two actions swapped (saved by the
     // controls screen) reads back as it was: every good entry of the file is taken first; an entry
     // that is bad keeps its default; where the file gives one name to two actions, the first (in
     // the controls screen's order) keeps it and the other its default; where a file entry takes
     // the default of an action the file leaves alone, the entry gives way.
-    auto apply = [&](const char* section, bool pad) {
-        if (!j.contains(section)) return;
+    auto apply = [&](const char* name, bool pad) {
+        if (!sections.count(name)) return;
+        const std::string& section = sections[name];
         const Json& s = j[section];
         if (!s.is_object()) {
             Log::Warning("key bindings " + path + ": key \"" + section + "\": expected an object");
@@ -211,12 +251,15 @@ void Bindings::LoadText(const std::string& text, const std::string& path) {
         };
         std::map<std::string, std::string> wanted; // action -> name from the file
         for (auto it = s.begin(); it != s.end(); ++it) {
-            if (!table.count(it.key())) {
+            auto action = Spelt(table, it.key());
+            auto bound =
+                it.value().is_string() ? Spelt(allowed, it.value().get<std::string>()) : std::nullopt;
+            if (!action) {
                 warn(it.key(), "no such action");
-            } else if (!it.value().is_string() || !allowed.count(it.value().get<std::string>())) {
+            } else if (!bound) {
                 warn(it.key(), "not a name that can be bound");
             } else {
-                wanted[it.key()] = it.value().get<std::string>();
+                wanted[*action] = *bound;
             }
         }
         const auto& order = pad ? PadActions() : KeyActions();
@@ -266,7 +309,15 @@ bool Bindings::Save() {
     return !Files::LastWriteFailed(T().path);
 }
 
-std::string Bindings::KeyLabel(const std::string& key) {
+void Bindings::SetKeyNamer(KeyNamer namer) {
+    T().namer = std::move(namer);
+    ++T().revision;
+}
+
+std::string Bindings::KeyLabel(const std::string& stored) {
+    std::string key = stored;
+    if (T().namer)
+        if (std::string named = T().namer(stored); !named.empty()) key = named;
     if (key == "Space") return "SPACE";
     if (key.size() == 1) return key;
     std::string up = key;

@@ -1,9 +1,13 @@
 // Which keyboard key and which gamepad button fire each fight action. The window backend reads
 // the bindings in effect every frame; screens print them (help, tutorial, on-screen buttons), so
 // what the player is told is always what the game listens to. Stored as "bindings.json" in the
-// configuration folder. Keys are named as SDL names them ("J", "Left Shift", "Space"); pad buttons
-// by the controller database's names ("a", "x", "rightshoulder").
+// configuration folder. Keys are stored by their place on the keyboard, named as SDL names the
+// key at that place on a US layout ("J", "Left Shift", "Space"), so play does not change with the
+// layout; labels name the key as the player's layout prints it (the key a US layout calls "W" is
+// labelled "Z" on a French one). Pad buttons go by the controller database's names ("a", "x",
+// "rightshoulder").
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,7 +40,9 @@ public:
     static bool IsBindableKey(const std::string& key);
 
     // The file in the configuration folder. Load keeps the defaults for anything missing, unknown
-    // or conflicting (one warning line names the file and the key); Save hands the whole table to
+    // or conflicting (one warning line names the file and the key); names of sections, actions,
+    // keys and buttons are read whatever their case, and a section the game does not know is
+    // warned about. Save hands the whole table to
     // the background writer: false when there is no file or its previous write failed.
     static std::string Path();
     static void Load(const std::string& path);
@@ -47,6 +53,10 @@ public:
 
     // Labels for prompts: the key or pad button in effect, as the player sees it on the device.
     static std::string KeyLabel(const std::string& key);
+    // What the player's keyboard layout calls the key at a stored place ("W" -> "Z" on AZERTY);
+    // installed by the window backend, which can ask the system. None: the stored name.
+    using KeyNamer = std::function<std::string(const std::string& key)>;
+    static void SetKeyNamer(KeyNamer namer);
     static std::string PadLabel(const std::string& button);
     // The prompt for an action on the given device; "MOVE" is the four movement keys or the stick.
     static std::string Prompt(const std::string& action, InputDevice device);

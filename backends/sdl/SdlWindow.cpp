@@ -1,5 +1,6 @@
 #include "backends/sdl/SdlWindow.h"
 
+#include "platform/Bindings.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -46,10 +47,20 @@ SdlWindow::SdlWindow(SDL_Window* w, SDL_Renderer* r)
     focused_ = (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) != 0;
     // Without a GPU SDL draws into the window's surface, and so can the renderer's own fills.
     renderer_->DrawInto([w] { return SDL_GetWindowSurface(w); }, true);
+    input_.OpenPresentControllers();
+    // Keys are stored and read by their place on the keyboard; prompts name them as the
+    // player's layout does (SDL asks the system's keymap).
+    Bindings::SetKeyNamer([](const std::string& key) -> std::string {
+        SDL_Scancode sc = SDL_GetScancodeFromName(key.c_str());
+        if (sc == SDL_SCANCODE_UNKNOWN) return {};
+        const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(sc));
+        return name ? name : "";
+    });
 }
 
 SdlWindow::~SdlWindow() {
     KeepLibrariesLoadedForLeakCheck();
+    Bindings::SetKeyNamer(nullptr);
     renderer_.reset(); // drops GPU copies and fonts before the SDL renderer goes
     input_.CloseControllers();
     SDL_DestroyRenderer(sdl_);

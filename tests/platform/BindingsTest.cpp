@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "platform/Bindings.h"
 #include "platform/Files.h"
@@ -112,6 +115,41 @@ TEST_F(BindingsTest, ABadFileKeepsTheDefaultsForWhatIsBad) {
     Write("not json");
     sky::Bindings::Load(path);
     EXPECT_EQ(sky::Bindings::Key("ATK"), "J");
+}
+
+// A file edited by hand: names in any case are the names the game knows, and a section it does
+// not know (a typo) is named in a warning instead of leaving every key at its default unsaid.
+TEST_F(BindingsTest, NamesAreReadWhateverTheirCaseAndUnknownSectionsAreWarnedAbout) {
+    std::vector<std::string> warnings;
+    int sink = sky::Log::AddSink([&](sky::LogLevel level, const std::string& m) {
+        if (level == sky::LogLevel::Warning) warnings.push_back(m);
+    });
+    Write(R"({"Keyboard": {"atk": "h", "Ki": "left shift", "block": "o", "CHARGE": "keypad +"},
+              "GAMEPAD": {"ki": "RightTrigger"}, "keybaord": {"ATK": "G"}})");
+    sky::Bindings::Load(path);
+    sky::Log::RemoveSink(sink);
+    EXPECT_EQ(sky::Bindings::Key("ATK"), "H");
+    EXPECT_EQ(sky::Bindings::Key("KI"), "Left Shift");
+    EXPECT_EQ(sky::Bindings::Key("BLOCK"), "O");
+    EXPECT_EQ(sky::Bindings::Key("CHARGE"), "Keypad +");
+    EXPECT_EQ(sky::Bindings::Pad("KI"), "righttrigger");
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.front().find("\"keybaord\""), std::string::npos) << warnings.front();
+}
+
+// Labels name a key as the player's layout prints it; play keeps the stored place.
+TEST_F(BindingsTest, LabelsFollowTheKeyboardLayout) {
+    std::map<std::string, std::string> azerty = {{"W", "Z"}, {"A", "Q"}, {"Q", "A"}, {"Z", "W"}, {";", "M"}};
+    sky::Bindings::SetKeyNamer([&](const std::string& k) {
+        auto it = azerty.find(k);
+        return it == azerty.end() ? k : it->second;
+    });
+    EXPECT_EQ(sky::Bindings::Prompt("MOVE", sky::InputDevice::Keyboard), "Z Q S D / arrows");
+    EXPECT_EQ(sky::Bindings::Key("UP"), "W") << "the stored key is still the place on the keyboard";
+    ASSERT_TRUE(sky::Bindings::SetKey("ATK", ";").ok());
+    EXPECT_EQ(sky::Bindings::Format("ATK ({ATK})", sky::InputDevice::Keyboard), "ATK (M)");
+    sky::Bindings::SetKeyNamer(nullptr);
+    EXPECT_EQ(sky::Bindings::Prompt("MOVE", sky::InputDevice::Keyboard), "W A S D / arrows");
 }
 
 } // namespace
