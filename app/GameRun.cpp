@@ -16,6 +16,7 @@
 #include "app/Options.h"
 #include "app/Recording.h"
 #include "app/Script.h"
+#include "app/UserFolders.h"
 #include "battle/FightHash.h"
 #include "boot/BootOptions.h"
 #include "boot/GlobalGUI.h"
@@ -207,7 +208,9 @@ std::optional<int> GameRun::CheckOutputs() {
         }
     dataDir_ = o_.data.empty() ? DefaultDataDir() : o_.data;
     if (std::error_code dec; !std::filesystem::is_directory(dataDir_, dec)) {
-        PrintError("--data: no folder " + dataDir_);
+        PrintError(o_.data.empty()
+                       ? "the game's data folder " + dataDir_ + " is missing (give one with --data DIR)"
+                       : "--data: no folder " + dataDir_);
         return 2;
     }
     return std::nullopt;
@@ -230,17 +233,23 @@ std::optional<int> GameRun::LoadScript() {
 }
 
 std::optional<int> GameRun::MakeFolders() {
-    home_ = o_.home.empty() ? DefaultHomeDir() : o_.home;
-    std::error_code ec;
-    std::filesystem::create_directories(home_, ec);
-    if (ec) {
-        PrintError("--home: cannot create " + home_ + ": " + ec.message());
-        return 2;
+    // Saves in the data folder, settings and key bindings in the configuration folder; with --home
+    // everything of the run stays in that one folder. A message about a folder names the setting
+    // that chose it.
+    auto data = o_.home.empty() ? DataFolder() : sky::Result<UserFolder>(UserFolder{o_.home, "--home"});
+    auto config = o_.home.empty() ? ConfigFolder() : data;
+    for (const auto* f : {&data, &config}) {
+        std::error_code ec;
+        if (f->ok()) std::filesystem::create_directories(f->value().path, ec);
+        if (!f->ok() || ec) {
+            PrintError(!f->ok() ? f->error()
+                                : "cannot create " + f->value().path + " (from " + f->value().setting +
+                                      "): " + ec.message());
+            return 2;
+        }
     }
-    // Settings and key bindings live in the configuration folder; with --home everything of the
-    // run stays in that one folder.
-    config_ = o_.home.empty() ? DefaultConfigDir() : home_;
-    std::filesystem::create_directories(config_, ec);
+    home_ = data.value().path;
+    config_ = config.value().path;
     sky::Bindings::Load(config_ + "/bindings.json");
     return std::nullopt;
 }
@@ -256,8 +265,10 @@ void GameRun::FillEngineConfig() {
     cfg_.nowIso = o_.now;
     // The window's remembered size and fullscreen switch, read before there is an engine.
     sky::Prefs::Open(home_ + "/prefs.json");
-    cfg_.windowWidth = PlayerOptions::WindowWidth();
-    cfg_.windowHeight = PlayerOptions::WindowHeight();
+    // None remembered yet: the window backend fits the game's size to the screen.
+    const bool sized = sky::Prefs::HasKey("WindowWidth") && sky::Prefs::HasKey("WindowHeight");
+    cfg_.windowWidth = sized ? PlayerOptions::WindowWidth() : 0;
+    cfg_.windowHeight = sized ? PlayerOptions::WindowHeight() : 0;
     cfg_.fullscreen = o_.fullscreen || PlayerOptions::Fullscreen();
     sky::Prefs::Close();
     for (std::string icon :
@@ -308,6 +319,21 @@ void GameRun::LoadSettings() {
 }
 
 std::optional<int> GameRun::StartEngine() {
+#ifndef __EMSCRIPTEN__
+    // A window without text is a screen of blank buttons: say why and stop instead. A headless
+    // run draws only for a screenshot.
+    if (!o_.headless || !o_.screenshot.empty()) {
+        if (auto noText = sky::TextUnavailable()) {
+            PrintError("cannot show text: " + *noText);
+            if (!o_.headless)
+                sky::ShowFatalMessage(
+                    "Skyclash cannot show text",
+                    "The game cannot draw its text: " + *noText +
+                        ".\n\nInstall the packages libsdl2-ttf-2.0-0 and fonts-dejavu-core.");
+            return 4;
+        }
+    }
+#endif
     std::string why;
     backend_ = sky::CreateBackend(cfg_, &why);
     if (!backend_) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -193,7 +194,9 @@ private:
 };
 
 struct WindowRequest {
-    int width = 1280, height = 720; // clamped to the usable screen area
+    // The size remembered from the last run, cut to the usable screen area; 0 x 0: none, so the
+    // game's size is fitted to the screen (platform/WindowFit.h).
+    int width = 0, height = 0;
     bool fullscreen = false;
     std::string iconPath;     // PNG; none when empty or missing
     std::string controllerDb; // extra pad mappings (SDL's gamecontrollerdb.txt format), if present
@@ -201,6 +204,12 @@ struct WindowRequest {
 // Opens the window. nullptr, with the reason in `error`, when no window can be opened (no display).
 std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::string& error);
 std::unique_ptr<Backend> CreateHeadlessBackend();
+// Why no text can be drawn (the SDL_ttf library cannot be opened, or fontconfig finds no font);
+// nullopt when text works. A window, or a screenshot, without text is no use to anyone.
+std::optional<std::string> TextUnavailable();
+// A message box for a player who started the game from a menu and sees no terminal (desktop
+// builds; it shows nothing when there is no display).
+void ShowFatalMessage(const std::string& title, const std::string& text);
 std::unique_ptr<Backend> CreateWebBackend();
 // The backend a configuration asks for (EngineConfig::backend); nullptr for none or on failure,
 // with the reason in `error` when one is given.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "backends/render/FontFiles.h"
 #include "backends/render/Png.h"
 #include "backends/sdl/SdlLibrary.h"
 #include "platform/Log.h"
@@ -55,8 +56,6 @@ bool LoadTtf(std::string& error) {
 
 namespace {
 
-constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Rendered text lines kept for reuse: menus redraw the same labels every frame.
 constexpr size_t kMaxLines = 512;
 constexpr size_t kMaxLineBytes = 48u << 20;
@@ -144,6 +143,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, TextureCache& textures) : r_(r), textu
     if (!ttfReady_)
         Log::Error("text rendering unavailable: " +
                    (missing.empty() ? std::string(TTF_GetError()) : missing));
+}
+
+std::optional<std::string> TextUnavailable() {
+    std::string why;
+    if (!LoadTtf(why)) return why;
+    if (!FindFontFiles(&why)) return why;
+    return std::nullopt;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -634,10 +640,13 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
     if (!ttfReady_) return nullptr;
     auto key = std::make_pair(px, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = SKY_TTF(TTF_OpenFont)(bold ? kFontBold : kFontRegular, px);
-    if (!f && bold) f = SKY_TTF(TTF_OpenFont)(kFontRegular, px);
+    std::string why;
+    const auto& files = FindFontFiles(&why);
+    TTF_Font* f = files ? SKY_TTF(TTF_OpenFont)((bold ? files->bold : files->regular).c_str(), px) : nullptr;
+    if (!f && bold && files) f = SKY_TTF(TTF_OpenFont)(files->regular.c_str(), px);
     if (!f) {
-        if (!fontWarned_) Log::Error(std::string("cannot open the DejaVu fonts: ") + TTF_GetError());
+        if (!fontWarned_)
+            Log::Error("cannot open the game's font: " + (files ? std::string(TTF_GetError()) : why));
         fontWarned_ = true;
         return nullptr;
     }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/WindowFit.h"
 
 namespace sky {
 
@@ -97,6 +99,10 @@ private:
 
 } // namespace
 
+void ShowFatalMessage(const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
 std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::string& error) {
     int width = request.width, height = request.height;
     bool fullscreen = request.fullscreen;
@@ -108,13 +114,20 @@ std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::str
         error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
     }
+    // The player's mapping file is read as SDL starts, before it opens the pads already plugged
+    // in: a pad present at launch that only the file maps is then a pad from the first frame.
+    // SDL_GAMECONTROLLERCONFIG, read after the file, wins over it.
+    std::error_code dbec;
+    const bool haveDb =
+        !request.controllerDb.empty() && std::filesystem::is_regular_file(request.controllerDb, dbec);
+    if (haveDb) SDL_SetHint(SDL_HINT_GAMECONTROLLERCONFIG_FILE, request.controllerDb.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    // SDL reads SDL_GAMECONTROLLERCONFIG by itself; the player's own file comes on top. Pads
-    // already plugged in are reported as added after this, so they get the new mappings.
-    if (!request.controllerDb.empty()) {
+    // Read again to report it (SDL says nothing of a file it cannot parse) and for an SDL that was
+    // started before us (its pads were opened without the file; SdlInput opens them again).
+    if (haveDb) {
         if (SDL_RWops* rw = SDL_RWFromFile(request.controllerDb.c_str(), "rb")) {
             int n = SDL_GameControllerAddMappingsFromRW(rw, 1);
             if (n < 0)
@@ -130,21 +143,32 @@ std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::str
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    // A remembered size larger than the screen (another monitor, a lower resolution) is clamped.
+    // The first window fits the screen: a remembered size is cut to the usable area (no panels
+    // covered, nothing off the screen); with none, the game's size is scaled to the screen's
+    // density. The frame the window manager draws around it is known once the window is shown.
     SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        width = std::min(width, usable.w);
-        height = std::min(height, usable.h);
-    }
-    width = std::max(320, width);
-    height = std::max(180, height);
+    ScreenArea area;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) area = {usable.w, usable.h};
+    float hdpi = 0;
+    float dpiScale = SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) == 0 && hdpi > 0 ? hdpi / 96.0f : 1.0f;
+    const WindowSize remembered{width, height};
+    WindowSize size = FitWindow(remembered, area, dpiScale);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_Window* w =
-        SDL_CreateWindow("Skyclash", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        SDL_CreateWindow("Skyclash", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
     if (!w) {
         error = SDL_GetError();
         SDL_Quit();
         return nullptr;
+    }
+    WindowFrame frame;
+    if (!fullscreen &&
+        SDL_GetWindowBordersSize(w, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) {
+        WindowSize framed = FitWindow(remembered, area, dpiScale, frame);
+        if (!(framed == size)) {
+            SDL_SetWindowSize(w, framed.w, framed.h);
+            SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
     if (!iconPath.empty()) {
         std::string iconError;

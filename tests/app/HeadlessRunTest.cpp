@@ -174,6 +174,22 @@ TEST_F(HeadlessRun, AFolderThatCannotBeMadeIsNamedWithTheSettingThatChoseIt) {
     if (oldHome) setenv("HOME", savedHome.c_str(), 1);
 }
 
+// Without a font there is no text: a run that must draw (a window, or a screenshot) says so and
+// ends with status 4 rather than showing blank buttons. fontconfig finds no font here because
+// its configuration names no font folder, as on a system without any font package.
+TEST_F(HeadlessRun, NoFontMeansStatusFourAndALineSayingWhy) {
+    std::string conf = File("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    int shot = Run("--headless --frames 5 " + Home("nofont") + " --screenshot " + (dir / "s.png").string());
+    std::string shotErr = err;
+    int plain = Run("--headless --frames 5 " + Home("nofont2"));
+    unsetenv("FONTCONFIG_FILE");
+    EXPECT_EQ(shot, 4) << shotErr;
+    EXPECT_NE(shotErr.find("cannot show text"), std::string::npos) << shotErr;
+    EXPECT_NE(shotErr.find("DejaVu"), std::string::npos) << shotErr;
+    EXPECT_EQ(plain, 0) << "a run that draws nothing needs no font: " << err;
+}
+
 TEST_F(HeadlessRun, AReplayRunsTheRecordedSessionIdentically) {
     std::string script = File("s.jsonl", R"({"frame": 2, "down": "ATK"}
 {"frame": 5, "hold": "BLOCK", "frames": 4}
