@@ -184,7 +184,7 @@ protected:
         }
         return false;
     }
-    apptest::TestFolder folder{"skyclash-matrix-" + std::to_string(GetParam())};
+    apptest::TestFolder folder{"matrix-" + std::to_string(GetParam())};
     const fs::path& dir = folder.path();
     std::string err;
 };

@@ -51,7 +51,7 @@ protected:
         dump = nlohmann::json::parse(d, nullptr, false);
         return out;
     }
-    apptest::TestFolder folder{"skyclash-desktop-" + apptest::TestName()};
+    apptest::TestFolder folder{"desktop-" + apptest::TestName()};
     const fs::path& dir = folder.path();
     nlohmann::json dump;
     std::string errors;

@@ -12,6 +12,8 @@
 #include <string>
 #include <system_error>
 
+#include "tests/TempHome.h"
+
 namespace apptest {
 
 namespace fs = std::filesystem;
@@ -25,26 +27,8 @@ inline std::string ReadAll(const fs::path& p) {
     return ss.str();
 }
 
-// An empty folder for one test under the system's temporary folder, removed with the object. Its
-// name carries the process id, so two test runs side by side never share one.
-class TestFolder {
-public:
-    explicit TestFolder(const std::string& name)
-        : path_(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TestFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TestFolder(const TestFolder&) = delete;
-    TestFolder& operator=(const TestFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+// An empty folder for one test, removed with the object.
+using TestFolder = TempDir;
 
 // The name of the running test, for a folder of its own.
 inline std::string TestName() {

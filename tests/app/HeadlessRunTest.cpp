@@ -57,7 +57,7 @@ protected:
             if (e["type"] == type && e.contains(field) && e[field] == value) return e["frame"].get<int64_t>();
         return -1;
     }
-    apptest::TestFolder folder{"skyclash-app-" + apptest::TestName()};
+    apptest::TestFolder folder{"app-" + apptest::TestName()};
     const fs::path& dir = folder.path();
     std::string out, err;
 };

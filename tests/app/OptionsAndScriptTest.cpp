@@ -18,6 +18,7 @@
 #include "app/Recording.h"
 #include "app/Script.h"
 #include "platform/Events.h"
+#include "tests/TempHome.h"
 
 namespace {
 
@@ -218,7 +219,8 @@ TEST(Recording, InputFramesRoundTrip) {
 
 // A tool following --events reads each event as soon as it is emitted, not at exit.
 TEST(EventWriter, EachEventIsOnDiskAsAWholeLineAtOnce) {
-    auto file = std::filesystem::temp_directory_path() / ("skyclash-events-" + std::to_string(::getpid()));
+    TempDir dir{"events"};
+    auto file = dir / "events.jsonl";
     EventWriter w;
     std::string error;
     ASSERT_TRUE(w.Open(file.string(), error)) << error;
@@ -230,7 +232,6 @@ TEST(EventWriter, EachEventIsOnDiskAsAWholeLineAtOnce) {
     EXPECT_EQ(nlohmann::json::parse(first).at("n"), 1);
     EXPECT_EQ(nlohmann::json::parse(second).at("n"), 2);
     w.Close();
-    std::filesystem::remove(file);
 }
 
 // The help fits an 80-column terminal, and the manual page documents every option, exit status and

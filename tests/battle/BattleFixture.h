@@ -18,22 +18,7 @@
 #include "fighter/FighterControl.h"
 #include "platform/Events.h"
 #include "platform/Log.h"
-
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/skyclash-battle-XXXXXX";
-        path_ = mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+#include "tests/TempHome.h"
 
 class BattleTest : public ::testing::Test {
 protected:
@@ -52,7 +37,7 @@ protected:
         HeadlessBattle::Options o;
         o.request = req.value();
         o.seed = seed;
-        o.home = home.path() + "/home" + std::to_string(boots_++);
+        o.home = home.str() + "/home" + std::to_string(boots_++);
         run.reset(); // one engine at a time
         run = std::make_unique<HeadlessBattle>(o);
     }
@@ -95,7 +80,7 @@ protected:
     BaseCharacter* player() { return battle()->playerP1; }
     BaseCharacter* npc() { return battle()->npcP2; }
 
-    TempDir home;
+    TempDir home{"battle"};
     std::unique_ptr<HeadlessBattle> run;
     std::vector<nlohmann::json> events;
 

@@ -93,7 +93,7 @@ protected:
         ASSERT_TRUE(req.ok()) << req.error();
         HeadlessBattle::Options o;
         o.request = req.value();
-        o.home = home.path() + "/home";
+        o.home = home.str() + "/home";
         o.backend = std::move(backend);
         run = std::make_unique<HeadlessBattle>(o);
     }
@@ -121,7 +121,7 @@ TEST_F(PadPause, APadPresentAtStartTakesItsMappingFromThePlayersFile) {
     VirtualPad pad(false);
     ASSERT_TRUE(pad.ok()) << SDL_GetError();
     ASSERT_FALSE(SDL_IsGameController(0)) << "the test pad must be unknown to SDL";
-    std::string db = home.path() + "/gamecontrollerdb.txt";
+    std::string db = home.str() + "/gamecontrollerdb.txt";
     std::ofstream(db) << pad.Guid()
                       << ",Skyclash test pad,a:b0,b:b1,x:b2,y:b3,back:b4,guide:b5,start:b6,leftstick:b7,"
                          "rightstick:b8,leftshoulder:b9,rightshoulder:b10,dpup:b11,dpdown:b12,dpleft:b13,"

@@ -54,20 +54,20 @@ int RunSkyclash(const std::vector<std::string>& args) {
 
 TEST(Replay, ARecordedScriptedFightReplaysFrameForFrame) {
     sky::Log::SetConsole(false);
-    TempDir dir;
-    std::string script = dir.path() + "/fight.script", rec = dir.path() + "/fight.rec";
+    TempDir dir{"replay"};
+    std::string script = dir.str() + "/fight.script", rec = dir.str() + "/fight.rec";
     std::ofstream(script) << FightScript();
 
     FightHashes recorded;
-    ASSERT_EQ(RunSkyclash({"--headless", "--seed", "11", "--home", dir.path() + "/a", "--battle",
+    ASSERT_EQ(RunSkyclash({"--headless", "--seed", "11", "--home", dir.str() + "/a", "--battle",
                            "player=0,npc=3,map=1,mode=VERSUS,difficulty=HARD", "--script", script, "--record",
-                           rec, "--frames", "1800", "--dump", dir.path() + "/a.json"}),
+                           rec, "--frames", "1800", "--dump", dir.str() + "/a.json"}),
               0);
     std::vector<uint64_t> first = recorded.hashes;
 
     FightHashes replayed;
-    ASSERT_EQ(RunSkyclash({"--headless", "--home", dir.path() + "/b", "--replay", rec, "--dump",
-                           dir.path() + "/b.json"}),
+    ASSERT_EQ(RunSkyclash({"--headless", "--home", dir.str() + "/b", "--replay", rec, "--dump",
+                           dir.str() + "/b.json"}),
               0);
 
     ASSERT_GT(first.size(), 1700u);
@@ -76,8 +76,8 @@ TEST(Replay, ARecordedScriptedFightReplaysFrameForFrame) {
         ASSERT_EQ(first[i], replayed.hashes[i]) << "the replay parts from the recording at frame " << i + 1;
 
     // Both runs end in the same state, and a fight did happen: somebody lost health.
-    auto a = nlohmann::json::parse(std::ifstream(dir.path() + "/a.json"));
-    auto b = nlohmann::json::parse(std::ifstream(dir.path() + "/b.json"));
+    auto a = nlohmann::json::parse(std::ifstream(dir.str() + "/a.json"));
+    auto b = nlohmann::json::parse(std::ifstream(dir.str() + "/b.json"));
     EXPECT_EQ(a["fighters"], b["fighters"]);
     EXPECT_EQ(a["battle"], b["battle"]);
     const auto& player = a["battle"]["player"];
@@ -91,10 +91,10 @@ TEST(Replay, ARecordedScriptedFightReplaysFrameForFrame) {
 // the outcome could differ.
 TEST(Replay, AReplayThatDriftsStopsAtTheFrameWhereItDrifts) {
     sky::Log::SetConsole(false);
-    TempDir dir;
-    std::string script = dir.path() + "/fight.script", rec = dir.path() + "/fight.rec";
+    TempDir dir{"replay"};
+    std::string script = dir.str() + "/fight.script", rec = dir.str() + "/fight.rec";
     std::ofstream(script) << FightScript();
-    ASSERT_EQ(RunSkyclash({"--headless", "--seed", "11", "--home", dir.path() + "/a", "--battle",
+    ASSERT_EQ(RunSkyclash({"--headless", "--seed", "11", "--home", dir.str() + "/a", "--battle",
                            "player=0,npc=3,map=1,mode=VERSUS,difficulty=HARD", "--script", script, "--record",
                            rec, "--frames", "600"}),
               0);
@@ -117,7 +117,7 @@ TEST(Replay, AReplayThatDriftsStopsAtTheFrameWhereItDrifts) {
     std::ofstream(rec, std::ios::trunc) << text;
 
     testing::internal::CaptureStderr();
-    int status = RunSkyclash({"--headless", "--home", dir.path() + "/b", "--replay", rec});
+    int status = RunSkyclash({"--headless", "--home", dir.str() + "/b", "--replay", rec});
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 3) << err;
     size_t at = err.find("drifts from the recording at frame ");
@@ -146,15 +146,15 @@ std::vector<std::string> FightEvents(const std::string& path) {
 // drifting, with the same fight hashes and the same fight events, whichever of them are on.
 TEST(Replay, DisplayOptionsNeverChangeTheFight) {
     sky::Log::SetConsole(false);
-    TempDir dir;
-    std::string script = dir.path() + "/fight.script", rec = dir.path() + "/fight.rec";
+    TempDir dir{"replay"};
+    std::string script = dir.str() + "/fight.script", rec = dir.str() + "/fight.rec";
     std::ofstream(script) << FightScript();
     FightHashes recorded;
-    ASSERT_EQ(RunSkyclash({"--headless", "--seed", "11", "--home", dir.path() + "/a", "--battle",
+    ASSERT_EQ(RunSkyclash({"--headless", "--seed", "11", "--home", dir.str() + "/a", "--battle",
                            "player=0,npc=3,map=1,mode=VERSUS,difficulty=HARD", "--script", script, "--record",
-                           rec, "--frames", "1200", "--events", dir.path() + "/a.events"}),
+                           rec, "--frames", "1200", "--events", dir.str() + "/a.events"}),
               0);
-    const std::vector<std::string> fight = FightEvents(dir.path() + "/a.events");
+    const std::vector<std::string> fight = FightEvents(dir.str() + "/a.events");
     ASSERT_GT(fight.size(), 20u);
 
     const std::vector<std::vector<std::string>> cases = {
@@ -162,7 +162,7 @@ TEST(Replay, DisplayOptionsNeverChangeTheFight) {
         {"HighContrast"},  {"DebugHitboxes"},
         {"DebugReadouts"}, {"NoShake", "ReducedFlashes", "HighContrast", "DebugHitboxes", "DebugReadouts"}};
     for (size_t c = 0; c < cases.size(); ++c) {
-        std::string home = dir.path() + "/replay" + std::to_string(c);
+        std::string home = dir.str() + "/replay" + std::to_string(c);
         std::filesystem::create_directories(home);
         nlohmann::json prefs = nlohmann::json::object();
         for (const std::string& key : cases[c])

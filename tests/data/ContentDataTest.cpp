@@ -31,6 +31,7 @@
 #include "platform/Log.h"
 #include "platform/Skeleton.h"
 #include "platform/SpriteRenderer.h"
+#include "tests/TempHome.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ protected:
     void SetUp() override {
         sky::EngineConfig cfg;
         cfg.dataDir = kData;
-        cfg.homeDir =
-            (std::filesystem::temp_directory_path() / ("skyclash-content-test-" + std::to_string(::getpid())))
-                .string();
+        cfg.homeDir = home_.str();
         engine = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend());
         sink = sky::Log::AddSink([this](sky::LogLevel l, const std::string& m) {
             if (l == sky::LogLevel::Error) errors.push_back(m);
@@ -55,6 +54,7 @@ protected:
         sky::Log::RemoveSink(sink);
         engine.reset();
     }
+    TempDir home_{"content"};
     template <class T> std::shared_ptr<T> Load(const std::string& path) {
         auto t = BNDataTable<typename T::Record>::template LoadAs<T>(path);
         EXPECT_TRUE(t.ok()) << (t.ok() ? "" : t.error());

@@ -9,6 +9,7 @@
 #include "foundation/EnumName.h"
 #include "foundation/HitDataJson.h"
 #include "platform/Assets.h"
+#include "tests/TempHome.h"
 
 namespace {
 nlohmann::json Fixture() {
@@ -77,7 +78,8 @@ TEST(CharacterInfo, EnumNamesRoundTripAndUnknownNamesAreRejected) {
 TEST(CharacterInfo, AStatAssetIsReadAgainOnlyAfterTheAssetCacheIsCleared) {
     namespace fs = std::filesystem;
     const std::string root = sky::Assets::Root();
-    fs::path dir = fs::temp_directory_path() / ("skystats_" + std::to_string(::getpid()));
+    TempDir temp{"stats"};
+    const fs::path& dir = temp.path();
     fs::create_directories(dir / "CharacterInfo");
     auto write = [&](int maxHP) {
         nlohmann::json j = Fixture();

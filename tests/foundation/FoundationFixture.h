@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,13 @@
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Log.h"
+#include "tests/TempHome.h"
 
 class FoundationTest : public ::testing::Test {
 protected:
     void StartEngine(const std::string& dataFolder = "data") {
-        home = std::filesystem::temp_directory_path() /
-               ("skyclash-found-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(home);
-        std::filesystem::create_directories(home);
+        temp_.emplace("foundation");
+        home = temp_->path();
         sky::EngineConfig cfg;
         cfg.dataDir = std::string(SKYCLASH_TEST_FIXTURES) + "/foundation/" + dataFolder;
         cfg.homeDir = home.string();
@@ -45,8 +44,7 @@ protected:
         engine.reset();
         ConfigDataManager::Unload();
         BootOptions::battle.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(home, ec);
+        temp_.reset();
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i)
@@ -63,5 +61,6 @@ protected:
     std::vector<nlohmann::json> events;
     std::vector<std::string> errors;
     std::filesystem::path home;
+    std::optional<TempDir> temp_;
     int listener = -1, logSink = -1;
 };

@@ -7,26 +7,29 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/Audio.h"
 #include "platform/Prefs.h"
+#include "tests/TempHome.h"
 
 namespace {
 
 class PlayerOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("skyclash-options-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        temp_.emplace("options");
+        dir = temp_->path();
         sky::Prefs::Open((dir / "prefs.json").string());
     }
     void TearDown() override {
         sky::Prefs::Close();
-        std::filesystem::remove_all(dir);
+        temp_.reset();
         sky::AudioSource::SetGroupVolume("sound", 1);
         sky::AudioSource::SetGroupVolume("music", 1);
     }
     std::filesystem::path dir;
+    std::optional<TempDir> temp_;
 };
 
 TEST_F(PlayerOptionsTest, WhatIsSetIsSavedAndReadBack) {

@@ -7,13 +7,13 @@
 
 #include "foundation/Settings.h"
 #include "platform/Log.h"
+#include "tests/TempHome.h"
 
 namespace {
 
 TEST(Settings, AHomeSettingsFileOverridesTheDefaultsFieldByField) {
-    auto home =
-        std::filesystem::temp_directory_path() / ("skyclash-settings-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home);
+    TempDir temp{"settings"};
+    const std::filesystem::path& home = temp.path();
     std::vector<std::string> errors;
     int sink = sky::Log::AddSink([&](sky::LogLevel l, const std::string& m) {
         if (l == sky::LogLevel::Error) errors.push_back(m);
@@ -38,7 +38,6 @@ TEST(Settings, AHomeSettingsFileOverridesTheDefaultsFieldByField) {
 
     sky::Log::RemoveSink(sink);
     Settings::Reset();
-    std::filesystem::remove_all(home);
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 // A private Redis on a unix socket and two lobby processes sharing it, started by the test and
 // ended with it.
 #include "Processes.h"
+#include "tests/TempHome.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace nettest {
 
@@ -18,8 +20,8 @@ protected:
     void SetUp() override {
         if (!fs::exists("/usr/bin/redis-server"))
             GTEST_SKIP() << "redis-server is not installed (scripts/deps.sh --test)";
-        dir_ = fs::temp_directory_path() / ("skyclash-lobby-test-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
+        temp_.emplace("lobby");
+        dir_ = temp_->path();
         socket_ = (dir_ / "redis.sock").string();
         // A private Redis on a unix socket: no TCP port, nothing saved.
         redis_ = std::make_unique<Process>(std::vector<std::string>{"/usr/bin/redis-server", "--port", "0",
@@ -43,12 +45,12 @@ protected:
     void TearDown() override {
         lobbies_.clear();
         redis_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        temp_.reset();
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
     fs::path dir_;
+    std::optional<TempDir> temp_;
     std::string socket_;
     std::unique_ptr<Process> redis_;
     std::vector<std::unique_ptr<Process>> lobbies_;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "tests/TempHome.h"
 #include "tests/platform/HeldWriter.h"
 
 namespace fs = std::filesystem;
@@ -28,9 +30,8 @@ class BackgroundWrite : public ::testing::Test {
 protected:
     void SetUp() override {
         sky::Files::Flush();
-        dir = fs::temp_directory_path() / ("skysave_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        temp_.emplace("save");
+        dir = temp_->path();
         sink = sky::Log::AddSink([this](sky::LogLevel level, const std::string& m) {
             if (level == sky::LogLevel::Error) errors.push_back(m);
         });
@@ -42,7 +43,7 @@ protected:
         sky::Bindings::Load("");
         sky::Log::RemoveSink(sink);
         sky::Log::SetConsole(true);
-        fs::remove_all(dir);
+        temp_.reset();
     }
     // What is on disk, read without going through platform/Files (so without waiting).
     static std::string Raw(const fs::path& p) {
@@ -54,6 +55,7 @@ protected:
         return j.is_object() ? j.value("round", -1) : -1;
     }
     fs::path dir;
+    std::optional<TempDir> temp_;
     int sink = 0;
     std::vector<std::string> errors;
 };

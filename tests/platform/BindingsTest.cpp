@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Bindings.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "tests/TempHome.h"
 
 namespace {
 
@@ -20,19 +22,20 @@ class BindingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sky::Log::SetConsole(false);
-        dir = std::filesystem::temp_directory_path() / ("skybind_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        temp_.emplace("bindings");
+        dir = temp_->path();
         path = (dir / "bindings.json").string();
         sky::Bindings::Load(path);
     }
     void TearDown() override {
         sky::Files::Flush();
         sky::Bindings::Load("");
-        std::filesystem::remove_all(dir);
+        temp_.reset();
         sky::Log::SetConsole(true);
     }
     void Write(const std::string& text) { std::ofstream(path) << text; }
     std::filesystem::path dir;
+    std::optional<TempDir> temp_;
     std::string path;
 };
 

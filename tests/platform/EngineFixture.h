@@ -4,23 +4,22 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "tests/TempHome.h"
 
 namespace skytest {
 
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("skycore_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        temp_.emplace("engine");
+        dir = temp_->path();
         sky::Log::SetConsole(false);
         sinkId = sky::Log::AddSink([this](sky::LogLevel l, const std::string& m) {
             if (l != sky::LogLevel::Info) logged.push_back(m);
@@ -33,7 +32,7 @@ protected:
         engine.reset();
         sky::Log::RemoveSink(sinkId);
         sky::Log::SetConsole(true);
-        std::filesystem::remove_all(dir);
+        temp_.reset();
     }
     void Write(const std::string& assetPath, const std::string& text) {
         auto p = dir / (assetPath + ".json");
@@ -45,6 +44,7 @@ protected:
             engine->Step(dt);
     }
     std::filesystem::path dir;
+    std::optional<TempDir> temp_;
     std::unique_ptr<sky::Engine> engine;
     std::vector<std::string> logged;
     int sinkId = 0;

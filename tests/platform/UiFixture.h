@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Backend.h"
@@ -15,6 +16,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
+#include "tests/TempHome.h"
 
 namespace uitest {
 
@@ -50,11 +52,8 @@ inline void WriteWav(const std::filesystem::path& p, float seconds, uint32_t rat
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("skyui_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        temp_.emplace("ui");
+        dir = temp_->path();
         sky::Log::SetConsole(false);
         sky::EngineConfig cfg;
         cfg.dataDir = dir.string();
@@ -67,7 +66,7 @@ protected:
         sky::UI::Reset();
         engine.reset();
         sky::Log::SetConsole(true);
-        std::filesystem::remove_all(dir);
+        temp_.reset();
     }
     // A child with a RectTransform: anchors both at `anchor`, the given size and position.
     sky::Node* Box(sky::Node* parent, const std::string& name, sky::Vec2 pos, sky::Vec2 size,
@@ -92,6 +91,7 @@ protected:
             engine->Step(1.0f / 30);
     }
     std::filesystem::path dir;
+    std::optional<TempDir> temp_;
     std::unique_ptr<sky::Engine> engine;
     sky::Node* canvasNode = nullptr;
     sky::Canvas* canvas = nullptr;

@@ -6,8 +6,8 @@
 
 #include "platform/Prefs.h"
 #include "progress/DataManager.h"
+#include "tests/TempHome.h"
 #include "tests/progress/ProgressEnv.h"
-#include "tests/progress/TempHome.h"
 
 namespace {
 using Strings = std::vector<std::string>;

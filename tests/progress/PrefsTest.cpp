@@ -16,7 +16,7 @@
 #include "platform/Prefs.h"
 #include "progress/GameSaveData.h"
 #include "progress/SaveGameManager.h"
-#include "tests/progress/TempHome.h"
+#include "tests/TempHome.h"
 
 TEST(Prefs, KeepsTypedValuesAcrossASaveAndAReopen) {
     TempHome home;

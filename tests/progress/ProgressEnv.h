@@ -14,7 +14,7 @@
 #include "platform/Prefs.h"
 #include "progress/DataManager.h"
 #include "progress/SaveGameManager.h"
-#include "tests/progress/TempHome.h"
+#include "tests/TempHome.h"
 #include "tests/progress/ZoneGuard.h"
 
 class ProgressEnv {

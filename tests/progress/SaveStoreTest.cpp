@@ -9,8 +9,8 @@
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "progress/SaveGameManager.h"
+#include "tests/TempHome.h"
 #include "tests/platform/HeldWriter.h"
-#include "tests/progress/TempHome.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "platform/Prefs.h"
 #include "platform/UI.h"
 #include "progress/DataManager.h"
+#include "tests/TempHome.h"
 
 namespace screenstest {
 
@@ -45,10 +47,8 @@ class ScreensTest : public ::testing::Test {
 protected:
     // useGameData: templates come from the game's data folder; else from a temporary folder.
     void Start(bool useGameData, bool withRenderer = false) {
-        tmp = std::filesystem::temp_directory_path() /
-              ("skyscreens_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(tmp);
+        temp_.emplace("screens");
+        tmp = temp_->path();
         std::filesystem::create_directories(tmp / "data");
         sky::Log::SetConsole(false);
         sinkId = sky::Log::AddSink([this](sky::LogLevel l, const std::string& m) {
@@ -74,7 +74,7 @@ protected:
         sky::Events::RemoveListener(eventId);
         sky::Log::RemoveSink(sinkId);
         sky::Log::SetConsole(true);
-        std::filesystem::remove_all(tmp);
+        temp_.reset();
     }
     void Write(const std::string& assetPath, const std::string& text) {
         auto p = tmp / "data" / (assetPath + ".json");
@@ -153,6 +153,7 @@ protected:
     }
 
     std::filesystem::path tmp;
+    std::optional<TempDir> temp_;
     std::unique_ptr<sky::Engine> engine;
     FrameDriver* driver = nullptr;
     std::vector<std::string> logged;

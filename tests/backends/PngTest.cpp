@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "backends/render/Offscreen.h"
+#include "tests/platform/EngineFixture.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 // The boot chain in a headless engine: when each step runs, what the covers show, and a boot
 // that stops on a broken table.
-#include "FoundationFixture.h"
 #include "battle/GameManager.h"
 #include "boot/CoverFade.h"
 #include "boot/GlobalGUI.h"
@@ -9,6 +8,8 @@
 #include "foundation/ConfigFighter.h"
 #include "foundation/ExtensionMethods.h"
 #include "platform/Assets.h"
+#include "tests/TempHome.h"
+#include "tests/foundation/FoundationFixture.h"
 
 namespace {
 
@@ -115,9 +116,8 @@ TEST(GlobalGUILayout, AStartUpFailureIsShownOnTheMenuCover) {
     ASSERT_NE(g->loadUIView->canv, nullptr);
     EXPECT_FALSE(g->loadMainMenu->node()->activeSelf());
 
-    std::string png = (std::filesystem::temp_directory_path() /
-                       ("skyclash-fatal-cover-" + std::to_string(::getpid()) + ".png"))
-                          .string();
+    TempDir shots{"fatal-cover"};
+    std::string png = (shots / "cover.png").string();
     engine.backend()->RequestScreenshot(1, png);
     g->ShowFatalError(
         "/data/DataTable/ConfigFighter.json: key \"records[1].unlock_price\": expected an integer");

@@ -4,9 +4,11 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/Assets.h"
 #include "platform/Audio.h"
+#include "tests/TempHome.h"
 #include "tests/platform/UiFixture.h"
 
 namespace {
@@ -20,8 +22,8 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         sky::Log::SetConsole(false);
-        dir = std::filesystem::temp_directory_path() / ("skyui_window_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        temp_.emplace("window");
+        dir = temp_->path();
         sky::WindowRequest w;
         w.width = width;
         w.height = height;
@@ -34,10 +36,11 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        std::filesystem::remove_all(dir);
+        temp_.reset();
         sky::Log::SetConsole(true);
     }
     std::filesystem::path dir;
+    std::optional<TempDir> temp_;
     std::unique_ptr<sky::Engine> engine;
 };
 

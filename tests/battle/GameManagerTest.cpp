@@ -1,12 +1,12 @@
 // The match state: opponent and profile draws, the survival run, the resets and the rewards.
 #include <set>
 
-#include "FoundationFixture.h"
 #include "battle/GameManager.h"
 #include "foundation/ConfigAI.h"
 #include "foundation/ConfigBattleMap.h"
 #include "foundation/ConfigFighter.h"
 #include "foundation/ConfigGameMode.h"
+#include "tests/foundation/FoundationFixture.h"
 
 namespace {
 
