@@ -2,6 +2,8 @@
 """Plays whole online fights between pairs of skyclash-netcheck games on loopback, under delay,
 jitter and loss added by --net-sim, and checks that both sides end on the same state and winner,
 equal to an offline replay of the inputs they recorded. Prints a table per network condition.
+Also checks what the players see when a fight goes out of sync, when one side vanishes, and when
+the two games' fight data differ.
 
   scripts/netplay-matrix.py --netcheck build/test/server/skyclash-netcheck            # short (CI)
   scripts/netplay-matrix.py --netcheck build/release/server/skyclash-netcheck --full  # every case
@@ -63,6 +65,52 @@ def play(netcheck, rtt, jitter, loss, seed, work):
             "desync": h["result"] == "desync" or g["result"] == "desync"}
 
 
+def start_host(netcheck, extra):
+    host = subprocess.Popen([netcheck, "--host", "0", "--bind", "127.0.0.1"] + extra,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    port = json.loads(host.stdout.readline())["port"]
+    return host, port
+
+
+def faults(netcheck, work):
+    """What a player sees when things go wrong, over the real sockets; returns the problems."""
+    problems = []
+    # One side's fight goes wrong: both stop with the message, exit 3 and keep their recordings.
+    recs = [os.path.join(work, "drift-host.rec"), os.path.join(work, "drift-guest.rec")]
+    host, port = start_host(netcheck, ["--drift-at", "60", "--record", recs[0]])
+    guest = subprocess.run([netcheck, "--join", f"127.0.0.1:{port}", "--record", recs[1]],
+                           capture_output=True, text=True, timeout=120)
+    host_out, _ = host.communicate(timeout=30)
+    for name, code, out in (("host", host.returncode, host_out), ("guest", guest.returncode, guest.stdout + guest.stderr)):
+        if code != 3 or "The fight went out of sync" not in out:
+            problems.append(f"out of sync: {name} exited {code}: {out[-300:]}")
+    if not all(os.path.getsize(r) > 40 for r in recs if os.path.exists(r)) or not all(map(os.path.exists, recs)):
+        problems.append("out of sync: a recording is missing")
+    # The host vanishes mid-fight: the guest says the connection was lost within a few seconds.
+    host, port = start_host(netcheck, [])
+    guest = subprocess.Popen([netcheck, "--join", f"127.0.0.1:{port}", "--quiet"],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    time.sleep(2.5)
+    host.kill()
+    host.communicate()
+    t0 = time.time()
+    out, _ = guest.communicate(timeout=30)
+    if guest.returncode != 4 or "The connection to the other player was lost" not in out or time.time() - t0 > 6:
+        problems.append(f"drop: guest exited {guest.returncode} after {time.time() - t0:.1f} s: {out[-300:]}")
+    # Different fight data: refused, saying so.
+    host, port = start_host(netcheck, [])
+    guest = subprocess.run([netcheck, "--join", f"127.0.0.1:{port}", "--data-id", "2"],
+                           capture_output=True, text=True, timeout=60)
+    host.kill()
+    host.communicate()
+    if guest.returncode != 4 or "different fight data" not in guest.stderr:
+        problems.append(f"data check: guest exited {guest.returncode}: {guest.stderr[-300:]}")
+    for p in problems:
+        print("FAIL " + p, file=sys.stderr)
+    print(f"faults (out of sync, drop, data check): {'ok' if not problems else 'FAILED'}")
+    return problems
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--netcheck", required=True)
@@ -76,7 +124,9 @@ def main():
     jobs = [(c, 10 * i + seed) for i, c in enumerate(cases) for seed in range(1, fights + 1)]
     start = time.time()
     with ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        fault_run = pool.submit(faults, args.netcheck, work)
         results = list(pool.map(lambda j: (j[0], play(args.netcheck, *j[0], j[1], work)), jobs))
+        fault_problems = fault_run.result()
     failed = 0  # fights with a problem
     print("| round trip | jitter | loss | fights | desyncs | rollback frames mean / max | stalls (host / guest) "
           "| wall ms per frame (host / guest) | mean tick µs (host / guest) |")
@@ -99,7 +149,8 @@ def main():
               f"| {avg('host', 'wallMsPerFrame'):.2f} / {avg('guest', 'wallMsPerFrame'):.2f} "
               f"| {avg('host', 'meanTickUs'):.0f} / {avg('guest', 'meanTickUs'):.0f} |")
     print(f"{len(jobs)} fights in {time.time() - start:.1f} s")
-    print(f"netplay: {len(jobs) - failed} passed, {failed} failed")
+    failed += bool(fault_problems)
+    print(f"netplay: {len(jobs) + 1 - failed} passed, {failed} failed")
     return 1 if failed else 0
 
 

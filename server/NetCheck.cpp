@@ -26,7 +26,7 @@ int Usage(const std::string& why) {
                  "usage: skyclash-netcheck (--host PORT | --join HOST:PORT | --lobby URL --room CODE|new)\n"
                  "         [--bind IP] [--net-sim delay=MS,jitter=MS,loss=PCT] [--input-delay auto|0-3]\n"
                  "         [--seed N] [--script N] [--frame-ms MS] [--relay auto|always] [--data-id N]\n"
-                 "         [--record FILE] [--code-file FILE] [--quiet]\n"
+                 "         [--record FILE] [--code-file FILE] [--drift-at FRAME] [--quiet]\n"
                  "       skyclash-netcheck --replay FILE\n");
     return 2;
 }
@@ -48,6 +48,20 @@ struct Options {
     uint64_t dataId = 1;
     std::string record, codeFile, replay;
     bool quiet = false;
+    int driftAt = -1; // a fault for tests: this side's fight goes wrong from this frame on
+};
+
+// The small fight with a fault on this machine only: from one frame on, player 1's punches land
+// as if player 2 never blocked. The other side does not see it, so the fight goes out of sync.
+class DriftingFight : public net::ToyFight {
+public:
+    DriftingFight(uint32_t seed, int from) : ToyFight(seed), from_(from) {}
+    void Step(uint32_t p1, uint32_t p2) override {
+        ToyFight::Step(p1 | (from_ >= 0 && State().frame >= from_ ? net::kToyPunch : 0), p2);
+    }
+
+private:
+    int from_;
 };
 
 bool ParseNumber(const std::string& s, long lo, long hi, long& out) {
@@ -128,6 +142,9 @@ int main(int argc, char** argv) {
                 o.script = static_cast<uint32_t>(n);
             else
                 o.dataId = static_cast<uint64_t>(n);
+        } else if (a == "--drift-at") {
+            if (!ParseNumber(v, 0, 100000, n)) return Usage("--drift-at needs a frame");
+            o.driftAt = static_cast<int>(n);
         } else if (a == "--frame-ms") {
             if (!ParseNumber(v, 1, 200, n)) return Usage("--frame-ms must be 1-200");
             o.frameMs = static_cast<int>(n);
@@ -229,7 +246,7 @@ int main(int argc, char** argv) {
     event("\"event\":\"connected\",\"peer\":\"" + peer.Peer().ToString() +
           "\",\"relayed\":" + (connector.Relayed() ? "true" : "false") +
           ",\"ping\":" + std::to_string(peer.RttMs()) + ",\"delay\":" + std::to_string(cfg.inputDelay));
-    net::ToyFight fight(seed);
+    DriftingFight fight(seed, o.driftAt);
     net::RollbackSession session(fight, peer, cfg);
 
     using Steady = std::chrono::steady_clock;
@@ -275,11 +292,13 @@ int main(int argc, char** argv) {
     if (session.State() == net::SessionState::Desynced) {
         result = "desync";
         code = 3;
+        std::fprintf(stderr, "skyclash-netcheck: %s\n", session.Problem().c_str());
         event("\"event\":\"desync\",\"frame\":" + std::to_string(session.Desync().frame) + ",\"message\":\"" +
               session.Problem() + "\"");
     } else if (session.State() != net::SessionState::Ended) {
         result = session.State() == net::SessionState::Running ? "timeout" : "disconnected";
         code = 4;
+        std::fprintf(stderr, "skyclash-netcheck: %s\n", session.Problem().c_str());
         event("\"event\":\"disconnect\",\"message\":\"" + session.Problem() + "\"");
     } else {
         peer.Close(net::ByeReason::Finished);
