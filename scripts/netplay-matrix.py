@@ -14,6 +14,7 @@ guest's datagrams in both directions.
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -117,6 +118,7 @@ def main():
     ap.add_argument("--full", action="store_true", help="every round trip and loss, three fights each")
     ap.add_argument("--fights", type=int, help="fights per case (default 1 short, 3 full)")
     ap.add_argument("--jobs", type=int, default=6)
+    ap.add_argument("--keep", action="store_true", help="keep the recordings and logs")
     args = ap.parse_args()
     cases = FULL if args.full else SHORT
     fights = args.fights or (3 if args.full else 1)
@@ -149,6 +151,10 @@ def main():
               f"| {avg('host', 'wallMsPerFrame'):.2f} / {avg('guest', 'wallMsPerFrame'):.2f} "
               f"| {avg('host', 'meanTickUs'):.0f} / {avg('guest', 'meanTickUs'):.0f} |")
     print(f"{len(jobs)} fights in {time.time() - start:.1f} s")
+    if not failed and not args.keep:
+        shutil.rmtree(work, ignore_errors=True)
+    else:
+        print(f"recordings and logs kept in {work}")
     failed += bool(fault_problems)
     print(f"netplay: {len(jobs) + 1 - failed} passed, {failed} failed")
     return 1 if failed else 0
