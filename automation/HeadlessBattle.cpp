@@ -39,10 +39,7 @@ HeadlessBattle::HeadlessBattle(Options o) : o_(std::move(o)) {
     sky::Assets::SetRoot(cfg.dataDir);
     engine_->SetBuildScenes(SceneList::Paths());
     DataErrors::I().Clear();
-    if (o_.menu)
-        BootOptions::battle.reset();
-    else
-        BootOptions::battle = o_.request;
+    BootOptions::battle = o_.request;
     if (o_.bot) bot_ = std::make_unique<BattleBot>(o_.seed, *o_.bot);
     listener_ = sky::Events::AddListener("hud", [this](const nlohmann::json& e) {
         if (e.value("show", "") == "RESULT") resultShown_ = true;

@@ -24,7 +24,6 @@ public:
         std::string dataDir; // empty: the game's data folder
         std::string now = "2026-01-05T12:00:00Z";
         std::optional<BattleBot::Skill> bot; // none: nobody touches the controls
-        bool menu = false; // boot into the main menu instead of the battle (menu benchmarks)
         // Makes the backend the battle runs on (the window backend on SDL's dummy drivers, for
         // tests of real device events); none: the headless backend.
         std::function<std::unique_ptr<sky::Backend>()> backend;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "automation/HeadlessBattle.h"
+#include "boot/BootOptions.h"
 #include "backends/render/Offscreen.h"
 #include "battle/InGameManager.h"
 #include "bench/FightOptions.h"
@@ -164,9 +165,9 @@ void BM_MenuMissions(benchmark::State& state) {
     sky::Log::SetConsole(false);
     sky::Ads::Reset();
     HeadlessBattle::Options o = BenchFightOptions("skyclash-bench-frames-menu", 3);
-    o.menu = true;
     o.bot.reset();
     HeadlessBattle run(o);
+    BootOptions::battle.reset(); // read when the boot scene starts: it boots into the main menu
     auto target = sky::OffscreenTarget::Create();
     if (!target) {
         state.SkipWithError("no software renderer");
