@@ -24,6 +24,27 @@
 PlayerControl::PlayerControl() = default;
 PlayerControl::~PlayerControl() = default;
 
+bool PlayerControl::StartMoveFromControls() {
+    const InputManager& in = *inputCtr;
+    if (in.blockHold) {
+        ChangeState(states.block);
+        return true;
+    }
+    if (in.charge) {
+        ChangeState(states.chargeEnergy);
+        return true;
+    }
+    if (in.ki) {
+        if (states.normalMove->CanEnterState()) ChangeState(states.normalMove);
+        return true;
+    }
+    if (in.attack) {
+        ChangeState(states.atkCombo[0]);
+        return true;
+    }
+    return false;
+}
+
 bool PlayerControl::VibrateOn() {
     return DataManager::I()->isVibrateOn();
 }

@@ -7,15 +7,9 @@ sky::Vec2 PlayerMoveState::MoveDirection() const {
 }
 
 void PlayerMoveState::CheckNextState() {
-    const InputManager& in = input();
     PlayerControl* c = player();
-    if (in.blockHold) return Go(c->states.block);
-    if (in.charge) return Go(c->states.chargeEnergy);
-    if (in.ki) {
-        if (c->states.normalMove->CanEnterState()) Go(c->states.normalMove);
-        return;
-    }
-    if (in.attack) return Go(c->states.atkCombo[0]);
+    if (c->StartMoveFromControls()) return;
+    const InputManager& in = input();
     if (in.teleport) {
         if (c->states.dash->CanEnterState()) Go(c->states.dash);
         return;

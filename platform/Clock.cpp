@@ -3,10 +3,10 @@
 // the same seasonal-gift countdown on every run.
 #include "platform/Clock.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "platform/Engine.h"
+#include "platform/IsoDate.h"
 
 namespace sky::Clock {
 namespace {
@@ -22,89 +22,36 @@ State& S() {
     return s;
 }
 
-bool TwoDigits(const std::string& s, size_t pos, int& out) {
-    if (pos + 2 > s.size() || s[pos] < '0' || s[pos] > '9' || s[pos + 1] < '0' || s[pos + 1] > '9')
-        return false;
-    out = (s[pos] - '0') * 10 + (s[pos + 1] - '0');
-    return true;
-}
-
 constexpr int kFirstYear = 1970, kLastYear = 2261;
 
-int DaysIn(int y, int mo) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return mo == 2 && leap ? 29 : days[mo - 1];
-}
-
-// "YYYY-MM-DDTHH:MM[:SS[.fff]][Z|+hh:mm|-hh:mm]"; without a zone the text is local time. The date
-// must exist (no 30 February) and lie within the clock's range.
+// An ISO-8601 time (see IsoDate.h); without a zone the text is local time. The date must lie
+// within the clock's range.
 bool ParseIso(const std::string& s, TimePoint& out) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
-    if (s.size() < 16 || std::sscanf(s.c_str(), "%4d-%2d-%2d", &y, &mo, &d) != 3 || s[4] != '-' ||
-        s[7] != '-' || (s[10] != 'T' && s[10] != ' ') || !TwoDigits(s, 11, h) || s[13] != ':' ||
-        !TwoDigits(s, 14, mi))
-        return false;
-    size_t p = 16;
-    if (p < s.size() && s[p] == ':') {
-        if (!TwoDigits(s, p + 1, sec)) return false;
-        p += 3;
-    }
-    double frac = 0;
-    if (p < s.size() && s[p] == '.') {
-        double scale = 0.1;
-        ++p;
-        size_t digits = 0;
-        while (p < s.size() && s[p] >= '0' && s[p] <= '9') {
-            frac += (s[p] - '0') * scale;
-            scale /= 10;
-            ++p;
-            ++digits;
-        }
-        if (digits == 0) return false;
-    }
-    bool hasZone = false;
-    int offsetMin = 0;
-    if (p < s.size() && (s[p] == 'Z' || s[p] == 'z')) {
-        hasZone = true;
-        ++p;
-    } else if (p < s.size() && (s[p] == '+' || s[p] == '-')) {
-        int sign = s[p] == '-' ? -1 : 1;
-        int oh = 0, om = 0;
-        if (!TwoDigits(s, p + 1, oh)) return false;
-        p += 3;
-        if (p < s.size() && s[p] == ':') ++p;
-        if (p < s.size()) {
-            if (!TwoDigits(s, p, om) || om > 59) return false;
-            p += 2;
-        }
-        hasZone = true;
-        offsetMin = sign * (oh * 60 + om);
-    }
-    if (p != s.size() || mo < 1 || mo > 12 || d < 1 || d > DaysIn(y, mo) || h > 23 || mi > 59 || sec > 59)
-        return false;
+    auto t = ParseIsoDateTime(s);
+    if (!t) return false;
     // The clock counts nanoseconds in 64 bits from 1970: it ends in April 2262. Zone offsets on
     // Earth lie within 18 hours.
-    if (y < kFirstYear || y > kLastYear || offsetMin < -18 * 60 || offsetMin > 18 * 60) return false;
-
+    if (t->year < kFirstYear || t->year > kLastYear || t->offsetMinutes < -18 * 60 ||
+        t->offsetMinutes > 18 * 60)
+        return false;
     std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = sec;
+    tm.tm_year = t->year - 1900;
+    tm.tm_mon = t->month - 1;
+    tm.tm_mday = t->day;
+    tm.tm_hour = t->hour;
+    tm.tm_min = t->minute;
+    tm.tm_sec = t->second;
     std::time_t secs;
-    if (hasZone) {
-        secs = timegm(&tm) - std::time_t(offsetMin) * 60;
+    if (t->zone != IsoDateTime::Zone::None) {
+        secs = timegm(&tm) - std::time_t(t->offsetMinutes) * 60;
     } else {
         tm.tm_isdst = -1;
         secs = std::mktime(&tm);
         if (secs == std::time_t(-1)) return false;
     }
-    out =
-        std::chrono::system_clock::from_time_t(secs) +
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(frac));
+    out = std::chrono::system_clock::from_time_t(secs) +
+          std::chrono::duration_cast<std::chrono::system_clock::duration>(
+              std::chrono::nanoseconds(t->nanoseconds));
     return true;
 }
 

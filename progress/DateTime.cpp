@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "platform/IsoDate.h"
+
 namespace {
 
 using sky::Clock::TimePoint;
@@ -39,13 +41,7 @@ Civil CivilFromDays(int64_t z) {
     return {static_cast<int>(y + (m <= 2)), m, d};
 }
 
-bool IsLeap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-int DaysInMonth(int y, int m) {
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
-}
+using sky::DaysInMonth;
 
 Civil CivilOf(int64_t ticks) {
     return CivilFromDays(ticks / DateTime::TicksPerDay + DaysFromCivil(1, 1, 1));
@@ -195,77 +191,17 @@ std::string DateTime::ToRoundTrip() const {
     return s;
 }
 
-namespace {
-// Reads exactly n digits at pos.
-bool Digits(std::string_view s, size_t& pos, int n, int& out) {
-    if (pos + size_t(n) > s.size()) return false;
-    out = 0;
-    for (int i = 0; i < n; ++i) {
-        char ch = s[pos + size_t(i)];
-        if (ch < '0' || ch > '9') return false;
-        out = out * 10 + (ch - '0');
-    }
-    pos += size_t(n);
-    return true;
-}
-bool Expect(std::string_view s, size_t& pos, char ch) {
-    if (pos >= s.size() || s[pos] != ch) return false;
-    ++pos;
-    return true;
-}
-} // namespace
-
 std::optional<DateTime> DateTime::Parse(std::string_view s) {
-    size_t p = 0;
-    int y, mo, d, h, mi, sec;
-    if (!Digits(s, p, 4, y) || !Expect(s, p, '-') || !Digits(s, p, 2, mo) || !Expect(s, p, '-') ||
-        !Digits(s, p, 2, d))
+    auto t = sky::ParseIsoDateTime(s);
+    // Round-trip text always has its seconds; zones lie within 14 hours.
+    if (!t || !t->hasSeconds || t->offsetMinutes < -14 * 60 || t->offsetMinutes > 14 * 60)
         return std::nullopt;
-    if (p >= s.size() || (s[p] != 'T' && s[p] != ' ')) return std::nullopt;
-    ++p;
-    if (!Digits(s, p, 2, h) || !Expect(s, p, ':') || !Digits(s, p, 2, mi) || !Expect(s, p, ':') ||
-        !Digits(s, p, 2, sec))
-        return std::nullopt;
-    int64_t sub = 0;
-    if (p < s.size() && s[p] == '.') {
-        ++p;
-        int digits = 0;
-        int64_t scale = TicksPerSecond;
-        while (p < s.size() && s[p] >= '0' && s[p] <= '9') {
-            if (digits < 7) {
-                scale /= 10;
-                sub += int64_t(s[p] - '0') * scale;
-            }
-            ++digits;
-            ++p;
-        }
-        if (digits == 0) return std::nullopt;
-    }
-    Kind kind = Kind::Unspecified;
-    int offset = 0;
-    if (p < s.size()) {
-        if (s[p] == 'Z' || s[p] == 'z') {
-            kind = Kind::Utc;
-            ++p;
-        } else if (s[p] == '+' || s[p] == '-') {
-            int sign = s[p] == '-' ? -1 : 1;
-            ++p;
-            int oh = 0, om = 0;
-            if (!Digits(s, p, 2, oh)) return std::nullopt;
-            if (p < s.size() && s[p] == ':') ++p;
-            if (p < s.size() && !Digits(s, p, 2, om)) return std::nullopt;
-            if (oh > 14 || om > 59 || oh * 60 + om > 14 * 60) return std::nullopt;
-            offset = sign * (oh * 60 + om);
-            kind = Kind::Local;
-        }
-    }
-    if (p != s.size()) return std::nullopt;
-    auto face = FromParts(y, mo, d, h, mi, sec, sub, Kind::Unspecified);
-    if (!face) return std::nullopt;
-    if (kind == Kind::Unspecified) return face;
+    auto face = FromParts(t->year, t->month, t->day, t->hour, t->minute, t->second, t->nanoseconds / 100,
+                          Kind::Unspecified);
+    if (!face || t->zone == sky::IsoDateTime::Zone::None) return face;
     DateTime utc;
     utc.kind = Kind::Utc;
-    utc.ticks = face->ticks - int64_t(offset) * 60 * TicksPerSecond;
+    utc.ticks = face->ticks - int64_t(t->offsetMinutes) * 60 * TicksPerSecond;
     if (utc.ticks < 0 || utc.ticks > kMaxTicks) return std::nullopt;
-    return kind == Kind::Utc ? utc : utc.ToLocal();
+    return t->zone == sky::IsoDateTime::Zone::Utc ? utc : utc.ToLocal();
 }
