@@ -106,30 +106,58 @@ void SdlInput::ReleasePointers() {
 
 bool SdlInput::Handle(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_KEYDOWN: {
-        SDL_Keycode k = e.key.keysym.sym;
-        if (UI::FocusedTextInput()) {
-            if (k == SDLK_BACKSPACE)
-                UI::TextBackspace();
-            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
-                UI::TextSubmit();
-            else if (k == SDLK_ESCAPE)
-                UI::Focus(nullptr);
-            return true;
-        }
-        Bindings::SetLastDevice(InputDevice::Keyboard);
-        if (!e.key.repeat && (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK))
-            Input::PressBack();
-        if (!e.key.repeat) {
-            keysDown_.insert(e.key.keysym.scancode);
-            if (const char* name = SDL_GetScancodeName(e.key.keysym.scancode); name && *name)
-                Input::NotePressed(name, false);
-        }
-        return true;
-    }
+    case SDL_KEYDOWN:
     case SDL_TEXTINPUT:
+        return HandleKeyboard(e);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONUP:
+        return HandleMouse(e);
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        return HandleFinger(e);
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION:
+        return HandlePad(e);
+    default:
+        return false;
+    }
+}
+
+// A key goes to the focused text field when there is one; otherwise it is the back key or a
+// press the controls screen may capture. Held keys reach Input in Publish.
+bool SdlInput::HandleKeyboard(const SDL_Event& e) {
+    if (e.type == SDL_TEXTINPUT) {
         if (UI::FocusedTextInput()) UI::TextEntered(e.text.text);
         return true;
+    }
+    SDL_Keycode k = e.key.keysym.sym;
+    if (UI::FocusedTextInput()) {
+        if (k == SDLK_BACKSPACE)
+            UI::TextBackspace();
+        else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+            UI::TextSubmit();
+        else if (k == SDLK_ESCAPE)
+            UI::Focus(nullptr);
+        return true;
+    }
+    Bindings::SetLastDevice(InputDevice::Keyboard);
+    if (!e.key.repeat && (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)) Input::PressBack();
+    if (!e.key.repeat) {
+        keysDown_.insert(e.key.keysym.scancode);
+        if (const char* name = SDL_GetScancodeName(e.key.keysym.scancode); name && *name)
+            Input::NotePressed(name, false);
+    }
+    return true;
+}
+
+// The left mouse button is a pointer like a finger; the mouse events SDL makes from touches are
+// left to the finger events.
+bool SdlInput::HandleMouse(const SDL_Event& e) {
+    switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
         Bindings::SetLastDevice(InputDevice::Pointer);
@@ -141,35 +169,41 @@ bool SdlInput::Handle(const SDL_Event& e) {
             LogicalToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         UI::PointerMove(kMousePointer, pointersDown_[kMousePointer]);
         return true;
-    case SDL_MOUSEBUTTONUP:
+    default: // SDL_MOUSEBUTTONUP
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
         screenHolds_.erase(kMousePointer);
         if (pointersDown_.erase(kMousePointer))
             UI::PointerUp(kMousePointer,
                           LogicalToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         return true;
-    case SDL_FINGERDOWN: {
+    }
+}
+
+bool SdlInput::HandleFinger(const SDL_Event& e) {
+    if (e.type == SDL_FINGERDOWN) {
         Bindings::SetLastDevice(InputDevice::Pointer);
         int p = PointerFor(e.tfinger.fingerId, true);
         Down(p, FingerToCanvas(e.tfinger.x, e.tfinger.y));
         return true;
     }
-    case SDL_FINGERMOTION: {
-        int p = PointerFor(e.tfinger.fingerId, false);
-        if (p < 0) return true;
+    int p = PointerFor(e.tfinger.fingerId, false);
+    if (p < 0) return true;
+    if (e.type == SDL_FINGERMOTION) {
         pointersDown_[p] = FingerToCanvas(e.tfinger.x, e.tfinger.y);
         UI::PointerMove(p, pointersDown_[p]);
         return true;
     }
-    case SDL_FINGERUP: {
-        int p = PointerFor(e.tfinger.fingerId, false);
-        if (p < 0) return true;
-        fingers_.erase(e.tfinger.fingerId);
-        pointersDown_.erase(p);
-        screenHolds_.erase(p);
-        UI::PointerUp(p, FingerToCanvas(e.tfinger.x, e.tfinger.y));
-        return true;
-    }
+    fingers_.erase(e.tfinger.fingerId);
+    pointersDown_.erase(p);
+    screenHolds_.erase(p);
+    UI::PointerUp(p, FingerToCanvas(e.tfinger.x, e.tfinger.y));
+    return true;
+}
+
+// Pads coming and going, and presses the controls screen may capture; held buttons and sticks
+// reach Input in Publish.
+bool SdlInput::HandlePad(const SDL_Event& e) {
+    switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
         Open(e.cdevice.which);
         return true;
@@ -193,7 +227,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
         if (name) Input::NotePressed(name, true);
         return true;
     }
-    case SDL_CONTROLLERAXISMOTION:
+    default: // SDL_CONTROLLERAXISMOTION
         // A trigger pulled past half way counts as a press of it (for binding).
         if ((e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
              e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) &&
@@ -204,8 +238,6 @@ bool SdlInput::Handle(const SDL_Event& e) {
         } else if (std::abs(e.caxis.value) > 20000) {
             Bindings::SetLastDevice(InputDevice::Gamepad);
         }
-        return false;
-    default:
         return false;
     }
 }

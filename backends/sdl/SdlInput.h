@@ -37,6 +37,10 @@ public:
     int controllerCount() const { return static_cast<int>(pads_.size()); }
 
 private:
+    bool HandleKeyboard(const SDL_Event& e);
+    bool HandleMouse(const SDL_Event& e);
+    bool HandleFinger(const SDL_Event& e);
+    bool HandlePad(const SDL_Event& e);
     Vec2 FingerToCanvas(float nx, float ny) const;
     int PointerFor(SDL_FingerID f, bool create);
     void Down(int pointer, Vec2 canvas);
