@@ -45,6 +45,13 @@ if [ $fuzz = ON ]; then
       || { tail -n 40 $tree/fuzz-logs/$name.log; exit 1; }
   done
 fi
+# The Debian package, as a distribution builds it (a Release build of the game alone): lintian,
+# a run of the unpacked game from a scratch root, and a second build from another folder that must
+# give the same bytes (one more Release build; SKYCLASH_PACKAGE_CHECKS=0 leaves both out).
+if [ "${SKYCLASH_PACKAGE_CHECKS:-1}" != 0 ]; then
+  SKYCLASH_PACKAGE_JOBS=$jobs scripts/package-check.sh
+  SKYCLASH_PACKAGE_JOBS=$jobs scripts/repro-check.sh
+fi
 # The browser build, when one was made (./web.sh): played by touch in headless Chromium.
 if [ -f build/web/index.html ]; then
   scripts/web-deps.sh --test

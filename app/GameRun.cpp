@@ -93,16 +93,20 @@ void CheckSceneFiles() {
     }
 }
 
-// An installed game keeps its data in <prefix>/share/skyclash beside <prefix>/bin; otherwise
-// the folder the game was built with.
-std::string DefaultDataDir() {
+// A path the install rules put at a fixed place from the game's own folder (the data in
+// ../share/skyclash, or ../share/games/skyclash in the Debian layout), when it exists.
+std::optional<std::string> BesideTheGame(const char* relative, const char* probe) {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto installed = exe.parent_path().parent_path() / "share" / "skyclash";
-        if (std::filesystem::exists(installed / "DataTable", ec)) return installed.string();
-    }
-    return SKYCLASH_DEFAULT_DATA_DIR;
+    if (ec) return std::nullopt;
+    auto path = (exe.parent_path() / relative).lexically_normal();
+    if (!std::filesystem::exists(*probe ? path / probe : path, ec)) return std::nullopt;
+    return path.string();
+}
+
+// An installed game's data beside it; otherwise the folder the game was built with.
+std::string DefaultDataDir() {
+    return BesideTheGame(SKYCLASH_INSTALLED_DATA, "DataTable").value_or(SKYCLASH_DEFAULT_DATA_DIR);
 }
 
 nlohmann::ordered_json FinalDump(sky::Engine& engine) {
@@ -271,10 +275,13 @@ void GameRun::FillEngineConfig() {
     cfg_.windowHeight = sized ? PlayerOptions::WindowHeight() : 0;
     cfg_.fullscreen = o_.fullscreen || PlayerOptions::Fullscreen();
     sky::Prefs::Close();
-    for (std::string icon :
-         {cfg_.dataDir + "/../icons/hicolor/256x256/apps/skyclash.png", std::string(SKYCLASH_BUILD_ICON)})
-        if (std::error_code iec; cfg_.iconPath.empty() && std::filesystem::is_regular_file(icon, iec))
-            cfg_.iconPath = icon;
+    // The window's icon: the installed one beside the game, else the one this build drew.
+    if (auto icon = BesideTheGame(SKYCLASH_INSTALLED_ICON, "")) cfg_.iconPath = *icon;
+#ifdef SKYCLASH_BUILD_ICON
+    if (std::error_code iec;
+        cfg_.iconPath.empty() && std::filesystem::is_regular_file(SKYCLASH_BUILD_ICON, iec))
+        cfg_.iconPath = SKYCLASH_BUILD_ICON;
+#endif
     cfg_.controllerDb = config_ + "/gamecontrollerdb.txt";
 }
 

@@ -8,7 +8,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
-  nlohmann-json3-dev libcurl4-openssl-dev libbox2d-dev libfmt-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libbox2d-dev libfmt-dev libfontconfig-dev
   fonts-dejavu-core libhiredis-dev
 )
 if [ "${1:-}" = "--test" ]; then
@@ -17,6 +17,8 @@ if [ "${1:-}" = "--test" ]; then
   # and for the online tests Redis (the lobby's store), nftables (packet loss) and vde2 (delay).
   PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev lld xvfb
     redis-server nftables vde2)
+  # The Debian package's checks: lintian, and the desktop entry's and AppStream file's validators.
+  PACKAGES+=(lintian desktop-file-utils appstream)
 fi
 
 missing=()

@@ -1,0 +1,43 @@
+# `cmake --build BUILD --target uninstall`: removes what the last `cmake --install` of this build
+# tree put in place, file by file from its install_manifest.txt, then the folders that belong to
+# the game alone (its data and documents) once they are empty. Shared folders (share/applications,
+# the icon theme's size folders) stay, as other programs' files live there too.
+#   cmake -DMANIFEST=... -DOWN_DIRS="share/games/skyclash;share/doc/skyclash" -P Uninstall.cmake
+# OWN_DIRS are relative to the prefix; the prefix is the one the manifest's files were put under
+# (a --prefix given at install time included).
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "nothing to uninstall: ${MANIFEST} is missing (run cmake --install first)")
+endif()
+file(STRINGS "${MANIFEST}" files)
+set(removed 0)
+foreach(f IN LISTS files)
+  if(IS_SYMLINK "${f}" OR EXISTS "${f}")
+    file(REMOVE "${f}")
+    if(EXISTS "${f}")
+      message(FATAL_ERROR "cannot remove ${f}")
+    endif()
+    math(EXPR removed "${removed} + 1")
+  endif()
+endforeach()
+set(own_found)
+foreach(rel IN LISTS OWN_DIRS)
+  foreach(f IN LISTS files)
+    string(FIND "${f}" "/${rel}/" at)
+    if(at GREATER_EQUAL 0)
+      string(SUBSTRING "${f}" 0 ${at} prefix)
+      list(APPEND own_found "${prefix}/${rel}")
+      break()
+    endif()
+  endforeach()
+endforeach()
+foreach(own IN LISTS own_found)
+  if(IS_DIRECTORY "${own}")
+    file(GLOB_RECURSE left LIST_DIRECTORIES false "${own}/*")
+    if(left)
+      message(WARNING "${own} keeps files the install did not put there; left in place")
+    else()
+      file(REMOVE_RECURSE "${own}")
+    endif()
+  endif()
+endforeach()
+message(STATUS "uninstalled ${removed} files")
