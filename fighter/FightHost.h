@@ -40,6 +40,8 @@ public:
     virtual void RecordPlayerLoss() {}
     // The player's beam is locked in a struggle: the push control shows while it lasts.
     virtual void ShowStrugglePush(bool on) { (void)on; }
+    // A press of the player's did nothing: a short cue near the fighter says why ("NO TARGET").
+    virtual void ShowCue(const char* text) { (void)text; }
     // A knocked-out fighter has fallen: the close-up of the fallen one may begin.
     virtual void FighterFell() {}
 

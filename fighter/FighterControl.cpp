@@ -1,6 +1,7 @@
 #include "fighter/FighterControl.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "audio/AudioHandle.h"
 #include "camera/BattleCamera.h"
@@ -171,7 +172,45 @@ void FighterControl::Update() {
     // A stopped clock (pause, the training room's frame step and slow motion) stops the fighter
     // whole: no state step and no input read, so each frame it does run is a full, ordinary one.
     if (sky::Time().timeScale <= 0) return;
+    const bool held = HeldByHit();
+    if (held != animationHeld_) SetAnimationHeld(held);
+    if (held) return;
     StepFrame();
+}
+
+int FighterControl::HitStopFrames(const HitData& hit, const char* result) {
+    using I = HitDataIndexName;
+    if (hit.hitDirection == HitDirection::None) return 1; // a push, not a blow
+    if (std::string_view(result) == "blocked") return 2;
+    if (std::string_view(result) == "countered") return 4;
+    if (hit.index == I::ULTIMATE_MOVE_1) return 2; // the beam's run of small hits
+    if (hit.index == I::ULTIMATE_MOVE_0 || hit.index == I::ULTIMATE_MOVE_LOSE) return 8;
+    switch (hit.hitType) {
+    case HitType::Normal:
+        return 3;
+    case HitType::Hard:
+    case HitType::Broken:
+        return 5;
+    }
+    return 3;
+}
+
+void FighterControl::HoldForHit(int frames) {
+    if (frames <= 0) return;
+    const int64_t now = sky::Time().frameCount;
+    if (hitStopTo < now) hitStopFrom = now + 1;
+    hitStopTo = std::max(hitStopTo, now + frames);
+    if (!animationHeld_) SetAnimationHeld(true);
+}
+
+bool FighterControl::HeldByHit() const {
+    const int64_t now = sky::Time().frameCount;
+    return now >= hitStopFrom && now <= hitStopTo;
+}
+
+void FighterControl::SetAnimationHeld(bool held) {
+    animationHeld_ = held;
+    if (animator && animator->skeleton) animator->skeleton->timeScale = held ? 0.0f : 1.0f;
 }
 
 void FighterControl::StepFrame() {
@@ -185,6 +224,7 @@ void FighterControl::HitFeedback() {
 }
 
 void FighterControl::OnGetHit(const HitData& hit, sky::Vec3 position) {
+    lastHitResult_ = "taken";
     switch (hit.hitType) {
     case HitType::Normal:
         OnGetNormalHit(hit, position);
@@ -197,9 +237,14 @@ void FighterControl::OnGetHit(const HitData& hit, sky::Vec3 position) {
         break;
     }
     if (hit.hitDirection != HitDirection::None) HitFeedback();
+    // The knock-out blow holds longest.
+    const int hold = _isDead ? 8 : HitStopFrames(hit, lastHitResult_);
+    HoldForHit(hold);
+    if (auto* other = dynamic_cast<FighterControl*>(_opponent)) other->HoldForHit(hold);
 }
 
 void FighterControl::EmitHit(const HitData& hit, int lost, const char* result) {
+    lastHitResult_ = result;
     if (!sky::Events::Enabled("hit")) return;
     sky::Events::Emit("hit", {{"victim", SideName()},
                               {"index", EnumName(hit.index)},

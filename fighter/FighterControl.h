@@ -63,8 +63,20 @@ public:
     // Damage intake: health lost after the side's scaling; nothing in the training mode.
     virtual void OnGetDamage(int damage);
 
+    // Hit-stop: a blow that lands holds both fighters still for a moment, longer for a stronger
+    // blow, so the hit reads. The fighters' states and animations stand still; the camera, sparks,
+    // projectiles and HUD go on. Counted in fight frames, so a replay holds the same frames.
+    static int HitStopFrames(const HitData& hit, const char* result);
+    // Holds this fighter for the `frames` frames after the current one (a longer hold wins).
+    void HoldForHit(int frames);
+    bool HeldByHit() const;
+    // The frames [from, to] this fighter stands still for a hit.
+    int64_t hitStopFrom = 0, hitStopTo = -1;
+
     // "player" or "npc", for events and the dump.
     virtual const char* SideName() const = 0;
+    // A press asked for a move that cannot happen now; `why` is the short cue the player reads.
+    virtual void MoveRefused(const char* why) { (void)why; }
 
     void Reflect(sky::Fields& f) override;
     void Awake() override;
@@ -110,6 +122,9 @@ private:
     private:
         FighterControl& f_;
     };
+    void SetAnimationHeld(bool held);
+    const char* lastHitResult_ = "";
+    bool animationHeld_ = false;
     std::vector<std::unique_ptr<HitData>> hitCopies_;
     size_t hitCopiesInUse_ = 0;
     std::vector<std::unique_ptr<BasicState>> ownedStates_;

@@ -4,43 +4,50 @@
 
 #include "platform/Input.h"
 
+namespace {
+constexpr struct {
+    const char* name;
+    FightButton bit;
+} kButtons[] = {{"ATK", kButtonAttack},
+                {"KI", kButtonKi},
+                {"TELEPORT", kButtonTeleport},
+                {"BLOCK", kButtonBlock},
+                {"CHARGE", kButtonCharge}};
+
+int8_t StickValue(float v) {
+    return static_cast<int8_t>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, v)) * 100.0f));
+}
+} // namespace
+
+FighterInput InputManager::Sample() {
+    FighterInput in;
+    in.x = StickValue(sky::Input::GetAxis("Horizontal"));
+    in.y = StickValue(sky::Input::GetAxis("Vertical"));
+    for (const auto& b : kButtons) {
+        if (sky::Input::GetButton(b.name)) in.held |= b.bit;
+        if (sky::Input::GetButtonDown(b.name)) in.pressed |= b.bit;
+    }
+    return in;
+}
+
 void InputManager::UpdateInput() {
-    moveX = sky::Input::GetAxis("Horizontal");
-    moveY = sky::Input::GetAxis("Vertical");
-    // Any deflection is a full-length direction: speed never depends on how far the stick is pushed.
-    float len = std::sqrt(moveX * moveX + moveY * moveY);
-    if (len > 1e-05f) {
-        moveX /= len;
-        moveY /= len;
-    } else {
-        moveX = moveY = 0;
-    }
-    attack = sky::Input::GetButtonDown("ATK");
-    ki = sky::Input::GetButtonDown("KI");
-    teleport = sky::Input::GetButtonDown("TELEPORT");
-    blockPress = sky::Input::GetButtonDown("BLOCK");
-    blockHold = sky::Input::GetButton("BLOCK");
-    charge = sky::Input::GetButton("CHARGE");
-    screenTab = StrugglePush();
-    screenHold = sky::Input::GetButton("SCREEN_TAB") || sky::Input::GetButton("SCREEN_HOLD");
-    attack = attack || latchedAttack_;
-    ki = ki || latchedKi_;
-    teleport = teleport || latchedTeleport_;
-    blockPress = blockPress || latchedBlock_;
-    screenTab = screenTab || latchedTab_;
-    latchedAttack_ = latchedKi_ = latchedTeleport_ = latchedBlock_ = latchedTab_ = false;
     if (muted) {
-        bool keep = muted;
-        *this = InputManager{};
-        muted = keep;
+        buffer.Clear();
+        screenTab = screenHold = latchedTab_ = false;
+        latched_ = 0;
+        return;
     }
+    FighterInput in = Sample();
+    in.pressed |= latched_;
+    buffer.Feed(in);
+    screenTab = StrugglePush() || latchedTab_;
+    screenHold = sky::Input::GetButton("SCREEN_TAB") || sky::Input::GetButton("SCREEN_HOLD");
+    latched_ = 0;
+    latchedTab_ = false;
 }
 
 void InputManager::Latch() {
-    latchedAttack_ = latchedAttack_ || sky::Input::GetButtonDown("ATK");
-    latchedKi_ = latchedKi_ || sky::Input::GetButtonDown("KI");
-    latchedTeleport_ = latchedTeleport_ || sky::Input::GetButtonDown("TELEPORT");
-    latchedBlock_ = latchedBlock_ || sky::Input::GetButtonDown("BLOCK");
+    latched_ |= Sample().pressed;
     latchedTab_ = latchedTab_ || StrugglePush();
 }
 

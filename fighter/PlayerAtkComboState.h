@@ -7,9 +7,4 @@ class PlayerAtkComboState : public AtkComboStateBase {
 public:
     PlayerAtkComboState(PlayerControl* parent, int comboIndex) : AtkComboStateBase(parent, comboIndex) {}
     const char* ClassName() const override { return "PlayerAtkComboState"; }
-    void CheckNextState() override;
-
-private:
-    PlayerControl* player() const { return static_cast<PlayerControl*>(_parent); }
-    const InputManager& input() const { return *player()->inputCtr; }
 };

@@ -7,9 +7,4 @@ class PlayerBlockState : public BlockStateBase {
 public:
     explicit PlayerBlockState(PlayerControl* parent) : BlockStateBase(parent) {}
     const char* ClassName() const override { return "PlayerBlockState"; }
-    void CheckNextState() override;
-
-private:
-    PlayerControl* player() const { return static_cast<PlayerControl*>(_parent); }
-    const InputManager& input() const { return *player()->inputCtr; }
 };

@@ -7,9 +7,4 @@ class PlayerChargeEnergyState : public ChargeEnergyStateBase {
 public:
     explicit PlayerChargeEnergyState(PlayerControl* parent) : ChargeEnergyStateBase(parent) {}
     const char* ClassName() const override { return "PlayerChargeEnergyState"; }
-    void CheckNextState() override;
-
-private:
-    PlayerControl* player() const { return static_cast<PlayerControl*>(_parent); }
-    const InputManager& input() const { return *player()->inputCtr; }
 };

@@ -1,5 +1,8 @@
 #include "fighter/PlayerControl.h"
 
+#include <nlohmann/json.hpp>
+
+#include "fighter/ControlRules.h"
 #include "fighter/FightHost.h"
 #include "foundation/GameDifficulty.h"
 
@@ -18,32 +21,12 @@
 #include "fighter/PlayerUltimateMoveState.h"
 #include "fighter/PlayerWinState.h"
 #include "platform/Assets.h"
+#include "platform/Events.h"
 #include "platform/Haptics.h"
 #include "progress/DataManager.h"
 
 PlayerControl::PlayerControl() = default;
 PlayerControl::~PlayerControl() = default;
-
-bool PlayerControl::StartMoveFromControls() {
-    const InputManager& in = *inputCtr;
-    if (in.blockHold) {
-        ChangeState(states.block);
-        return true;
-    }
-    if (in.charge) {
-        ChangeState(states.chargeEnergy);
-        return true;
-    }
-    if (in.ki) {
-        if (states.normalMove->CanEnterState()) ChangeState(states.normalMove);
-        return true;
-    }
-    if (in.attack) {
-        ChangeState(states.atkCombo[0]);
-        return true;
-    }
-    return false;
-}
 
 bool PlayerControl::VibrateOn() {
     return DataManager::I()->isVibrateOn();
@@ -94,7 +77,14 @@ void PlayerControl::LoadLevelPower() {
 
 void PlayerControl::StepFrame() {
     inputCtr->UpdateInput();
-    FighterControl::StepFrame();
+    if (!currentState) return;
+    currentState->ExecuteState();
+    FollowControls(*this, inputCtr->buffer);
+}
+
+void PlayerControl::MoveRefused(const char* why) {
+    FightHost::Current().ShowCue(why);
+    if (sky::Events::Enabled("cue")) sky::Events::Emit("cue", {{"fighter", SideName()}, {"text", why}});
 }
 
 void PlayerControl::OnStateEntered(StateID id) {

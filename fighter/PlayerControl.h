@@ -20,12 +20,9 @@ public:
     void OnDead() override;
     void OnWin() override;
     const char* SideName() const override { return "player"; }
+    void MoveRefused(const char* why) override;
     // Whether the settings allow vibration.
     static bool VibrateOn();
-    // What the controls start from standing or flying alike: block, charge, the ki blast, the
-    // combo. True when they asked for one (the fighter has switched, or a blast it cannot afford
-    // yet has taken the press); the state then looks no further.
-    bool StartMoveFromControls();
 
 protected:
     void StepFrame() override;

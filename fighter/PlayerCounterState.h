@@ -7,9 +7,4 @@ class PlayerCounterState : public CounterStateBase {
 public:
     explicit PlayerCounterState(PlayerControl* parent) : CounterStateBase(parent) {}
     const char* ClassName() const override { return "PlayerCounterState"; }
-    void CheckNextState() override;
-
-private:
-    PlayerControl* player() const { return static_cast<PlayerControl*>(_parent); }
-    const InputManager& input() const { return *player()->inputCtr; }
 };

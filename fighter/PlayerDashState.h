@@ -7,9 +7,4 @@ class PlayerDashState : public DashStateBase {
 public:
     explicit PlayerDashState(PlayerControl* parent) : DashStateBase(parent) {}
     const char* ClassName() const override { return "PlayerDashState"; }
-    void CheckNextState() override;
-
-private:
-    PlayerControl* player() const { return static_cast<PlayerControl*>(_parent); }
-    const InputManager& input() const { return *player()->inputCtr; }
 };

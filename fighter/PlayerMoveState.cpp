@@ -3,16 +3,6 @@
 #include "fighter/PlayerControl.h"
 
 sky::Vec2 PlayerMoveState::MoveDirection() const {
-    return {input().moveX, input().moveY};
-}
-
-void PlayerMoveState::CheckNextState() {
-    PlayerControl* c = player();
-    if (c->StartMoveFromControls()) return;
-    const InputManager& in = input();
-    if (in.teleport) {
-        if (c->states.dash->CanEnterState()) Go(c->states.dash);
-        return;
-    }
-    if (in.moveX == 0 && in.moveY == 0) Go(c->states.idle);
+    const InputBuffer& in = static_cast<PlayerControl*>(_parent)->inputCtr->buffer;
+    return {in.moveX(), in.moveY()};
 }

@@ -11,4 +11,8 @@ public:
     virtual ~DummyPilot() = default;
     // Once per opponent frame step, before its state runs.
     virtual void Steer(NpcControl& npc) = 0;
+    // True while the pilot drives the dummy with controls, as a player's fighter is driven: the
+    // opponent then calls Follow after its state's frame step in place of the state's own test.
+    virtual bool FollowsControls() const { return false; }
+    virtual void Follow(NpcControl& npc) { (void)npc; }
 };

@@ -80,7 +80,12 @@ int NpcControl::ScaleDamage(int damage) const {
 
 void NpcControl::StepFrame() {
     if (pilot && currentState && !_isDead) pilot->Steer(*this);
-    FighterControl::StepFrame();
+    if (pilot && pilot->FollowsControls() && currentState) {
+        currentState->ExecuteState();
+        pilot->Follow(*this);
+    } else {
+        FighterControl::StepFrame();
+    }
     // An alert raised by the player's last state change is seen by exactly one opponent step.
     if (aiControl) aiControl->ResetAlertData();
 }

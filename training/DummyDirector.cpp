@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "opponent/NPCAtkComboState.h"
+#include "fighter/ControlRules.h"
 #include "opponent/NPCBlockState.h"
 #include "opponent/NPCChargeEnergyState.h"
 #include "opponent/NPCCounterState.h"
@@ -33,13 +33,6 @@ NPCNormalMoveState* BlastOf(NpcControl& n) {
 NPCChargeEnergyState* ChargeOf(NpcControl& n) {
     return static_cast<NPCChargeEnergyState*>(n.states.chargeEnergy);
 }
-// The opponent's melee chain: the combo states it has, in order.
-std::vector<NPCAtkComboState*> ComboOf(NpcControl& n) {
-    std::vector<NPCAtkComboState*> out;
-    for (BasicState* s : n.states.atkCombo)
-        if (s) out.push_back(static_cast<NPCAtkComboState*>(s));
-    return out;
-}
 } // namespace
 
 ControlFrame ControlFrame::Sample() {
@@ -53,11 +46,21 @@ ControlFrame ControlFrame::Sample() {
     return f;
 }
 
+FighterInput ControlFrame::ToInput(const ControlFrame& prev) const {
+    // The button bits are the fight's own (FightButton): ATK 1, KI 2, TELEPORT 4, BLOCK 8, CHARGE 16.
+    FighterInput in;
+    in.x = static_cast<int8_t>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, x)) * 100.0f));
+    in.y = static_cast<int8_t>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, y)) * 100.0f));
+    in.held = held;
+    in.pressed = static_cast<uint8_t>(held & ~prev.held);
+    return in;
+}
+
 void DummyDirector::StartRecording() {
     recording_ = true;
     recorded_.clear();
     prev_ = {};
-    comboQueued_ = false;
+    buffer_.Clear();
 }
 
 void DummyDirector::StopRecording() {
@@ -119,8 +122,16 @@ void DummyDirector::EndFinishedMoves(NpcControl& npc) {
     if (done) npc.ChangeState(npc.states.idle);
 }
 
+bool DummyDirector::FollowsControls() const {
+    return recording_ || (mode == DummyMode::Playback && !recorded_.empty());
+}
+
+void DummyDirector::Follow(NpcControl& npc) {
+    FollowControls(npc, buffer_);
+}
+
 void DummyDirector::Steer(NpcControl& npc) {
-    EndFinishedMoves(npc);
+    if (!FollowsControls()) EndFinishedMoves(npc);
     if (recording_) {
         Drive(npc, prev_, live);
         prev_ = live;
@@ -188,45 +199,7 @@ void DummyDirector::Steer(NpcControl& npc) {
 }
 
 void DummyDirector::Drive(NpcControl& npc, const ControlFrame& prev, const ControlFrame& now) {
-    auto down = [&](ControlFrame::Bit b) { return now.Has(b) && !prev.Has(b); };
-    BasicState* cur = npc.currentState;
-    // A combo step chains into the next once its change time has passed, if attack was pressed.
-    const std::vector<NPCAtkComboState*> chain = ComboOf(npc);
-    for (size_t k = 0; k < chain.size(); ++k) {
-        NPCAtkComboState* step = chain[k];
-        if (cur != step) continue;
-        if (down(ControlFrame::ATK)) comboQueued_ = true;
-        if (comboQueued_ && k + 1 < chain.size() && step->_runStateTime > step->stateData.changeTime) {
-            comboQueued_ = false;
-            npc.ChangeState(chain[k + 1]);
-        }
-        return;
-    }
-    if (cur == BlockOf(npc)) {
-        if (now.Has(ControlFrame::BLOCK))
-            BlockOf(npc)->blockTime = std::max(BlockOf(npc)->blockTime, 0.1f);
-        else
-            npc.ChangeState(npc.states.idle);
-        return;
-    }
-    if (cur == ChargeOf(npc)) {
-        if (!now.Has(ControlFrame::CHARGE)) npc.ChangeState(npc.states.idle);
-        return;
-    }
-    if (!Free(npc)) return; // hit, dashing, firing: the move runs its course
-    comboQueued_ = false;
-    if (now.Has(ControlFrame::BLOCK)) return Block(npc, 0.1f);
-    if (now.Has(ControlFrame::CHARGE) && ChargeOf(npc)->CanEnterState())
-        return npc.ChangeState(ChargeOf(npc));
-    if (down(ControlFrame::ATK) && !chain.empty()) return npc.ChangeState(chain[0]);
-    if (down(ControlFrame::KI) && BlastOf(npc)->CanEnterState()) return npc.ChangeState(BlastOf(npc));
-    if (down(ControlFrame::TELEPORT) && DashOf(npc)->CanEnterState()) return npc.ChangeState(DashOf(npc));
-    float len = std::sqrt(now.x * now.x + now.y * now.y);
-    if (len > 1e-5f) {
-        if (cur != MoveOf(npc)) npc.ChangeState(MoveOf(npc));
-        MoveOf(npc)->moveDirection = {now.x / len, now.y / len};
-    } else if (cur == MoveOf(npc)) {
-        MoveOf(npc)->moveDirection = {0, 0};
-        npc.ChangeState(npc.states.idle);
-    }
+    buffer_.Feed(now.ToInput(prev));
+    // The move state steers by the stick of this frame, as the player's does.
+    if (NPCMoveState* move = MoveOf(npc)) move->moveDirection = {buffer_.moveX(), buffer_.moveY()};
 }

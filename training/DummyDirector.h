@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fighter/InputBuffer.h"
 #include "opponent/DummyPilot.h"
 #include "platform/Math.h"
 #include "training/PracticeOptions.h"
@@ -16,6 +17,8 @@ struct ControlFrame {
     uint8_t held = 0;
     bool operator==(const ControlFrame&) const = default;
     bool Has(Bit b) const { return (held & b) != 0; }
+    // This frame as the fighter's input record, presses being the buttons held now and not in `prev`.
+    FighterInput ToInput(const ControlFrame& prev) const;
     // The virtual controls sampled this frame.
     static ControlFrame Sample();
 };
@@ -34,6 +37,8 @@ public:
     DummyMode mode = DummyMode::Stand;
 
     void Steer(NpcControl& npc) override;
+    bool FollowsControls() const override;
+    void Follow(NpcControl& npc) override;
 
     // Recording: from now on each Steer takes `live` as the dummy's controls and keeps it.
     void StartRecording();
@@ -48,7 +53,9 @@ public:
     size_t playbackIndex() const { return playIndex_; }
     void RestartPlayback() { playIndex_ = 0, prev_ = {}; }
 
-    // The dummy's controls, as a player's would move it: the recording and playback use this.
+    // The dummy's controls, as a player's would move it: the recording and playback feed them to
+    // the dummy's input buffer, and the opponent's step follows them (Follow) with the very rules
+    // the player's fighter follows.
     void Drive(NpcControl& npc, const ControlFrame& prev, const ControlFrame& now);
 
 private:
@@ -61,7 +68,7 @@ private:
     std::vector<ControlFrame> recorded_;
     size_t playIndex_ = 0;
     ControlFrame prev_;
-    bool comboQueued_ = false;
+    InputBuffer buffer_;
     bool guardUp_ = false;
     int quiet_ = 0;
     int away_ = 0;

@@ -37,8 +37,6 @@ public:
     bool CanEnterState() override;
     void EnterState() override;
     void ExecuteState() override;
-
-protected:
     // A new dash in place: everything EnterState does, including the energy cost.
     void ChainDash();
 };

@@ -224,8 +224,11 @@ TEST_F(FightTest, TheTeleportLandsTwentyFromTheOpponentAndCostsEnergyEachChain) 
     Step(int(d.waitTime / kDt) + 2); // the first frame after the wait has passed
     sky::Vec3 off = player->node()->position() - npc->node()->position();
     EXPECT_NEAR(std::hypot(off.x, off.y), 20, 0.01f);
-    // A chain after the change time costs again and is reported as a re-arm.
+    // A chain after the change time costs again and is reported as a re-arm. The strike's hit-stop
+    // holds the dash (and its clock) for a few frames on the way.
     Step(int((d.changeTime - d.waitTime) / kDt) + 1);
+    while (player->HeldByHit())
+        Step();
     Press("TELEPORT");
     EXPECT_FLOAT_EQ(player->KI(), ki - 2 * d.kiCost);
     auto st = Events("state", "player");

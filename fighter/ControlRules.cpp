@@ -1,0 +1,130 @@
+#include "fighter/ControlRules.h"
+
+#include "fighter/FighterControl.h"
+#include "fighter/InputBuffer.h"
+#include "fighter/states/AttackStates.h"
+#include "fighter/states/LocomotionStates.h"
+
+namespace {
+
+bool Go(FighterControl& f, BasicState* s) {
+    f.ChangeState(s);
+    return true;
+}
+
+// The press of `b` starts `s` when the state lets it in.
+bool Start(FighterControl& f, InputBuffer& in, FightButton b, BasicState* s) {
+    if (!s || !in.Pressed(b) || !s->CanEnterState()) return false;
+    in.Use(b);
+    return Go(f, s);
+}
+
+// CHARGE held with a fresh second button makes the move that needs both at once: the strong
+// attack, the ultimate or the counter, without a frame of charging in between (which, on a full
+// bar, would transform instead).
+bool Chord(FighterControl& f, InputBuffer& in) {
+    if (!in.Held(kButtonCharge)) return false;
+    auto& s = f.states;
+    return Start(f, in, kButtonBlock, s.counter) || Start(f, in, kButtonKi, s.ultimateMove) ||
+           Start(f, in, kButtonAttack, s.superMove);
+}
+
+bool Teleport(FighterControl& f, InputBuffer& in) {
+    if (!in.Pressed(kButtonTeleport)) return false;
+    if (Start(f, in, kButtonTeleport, f.states.dash)) return true;
+    in.Use(kButtonTeleport);
+    auto* dash = static_cast<DashStateBase*>(f.states.dash);
+    bool target = f._opponent && f._opponent->canBeDashAtk;
+    f.MoveRefused(!target || !dash ? kNoTargetCue : kNoKiCue);
+    return false;
+}
+
+// Standing or flying: anything may start.
+void FreeToAct(FighterControl& f, InputBuffer& in) {
+    auto& s = f.states;
+    if (Chord(f, in)) return;
+    if (in.Held(kButtonBlock)) {
+        Go(f, s.block);
+        return;
+    }
+    if (in.Held(kButtonCharge)) {
+        Go(f, s.chargeEnergy);
+        return;
+    }
+    if (Start(f, in, kButtonKi, s.normalMove) || Start(f, in, kButtonAttack, s.atkCombo[0]) ||
+        Teleport(f, in))
+        return;
+    if (in.stickHeld() && f.currentState != s.move) Go(f, s.move);
+    if (!in.stickHeld() && f.currentState == s.move) Go(f, s.idle);
+}
+
+void Combo(FighterControl& f, InputBuffer& in, AtkComboStateBase& step) {
+    auto& s = f.states;
+    const bool open = step._runStateTime > step.stateData.changeTime;
+    // The next step takes a press from its change time on, the step's last frame included.
+    if (open && step._comboIndex < 3 && Start(f, in, kButtonAttack, s.atkCombo[size_t(step._comboIndex + 1)]))
+        return;
+    if (step._runStateTime > step.stateData.endTime) {
+        Go(f, in.stickHeld() ? s.move : s.idle);
+        return;
+    }
+    if (!open || step._comboIndex < 3) return;
+    if (Chord(f, in)) return;
+    if (in.Held(kButtonBlock)) {
+        Go(f, s.block);
+        return;
+    }
+    if (in.Held(kButtonCharge)) {
+        Go(f, s.chargeEnergy);
+        return;
+    }
+    Start(f, in, kButtonKi, s.normalMove);
+}
+
+void Charge(FighterControl& f, InputBuffer& in, ChargeEnergyStateBase& charge) {
+    auto& s = f.states;
+    if (Start(f, in, kButtonBlock, s.counter) || Start(f, in, kButtonKi, s.ultimateMove) ||
+        Start(f, in, kButtonAttack, s.superMove))
+        return;
+    if (!in.Held(kButtonCharge) && (charge.waitTime < 0 || charge.isMaxKi)) Go(f, s.idle);
+}
+
+void Counter(FighterControl& f, InputBuffer& in, CounterStateBase& counter) {
+    auto& s = f.states;
+    if (counter.counterActive) {
+        if (counter._runStateTime > counter.stateData.counterTime) Go(f, s.idle);
+        return;
+    }
+    if (counter._runStateTime > counter.stateData.endTime) Go(f, in.Held(kButtonBlock) ? s.block : s.idle);
+}
+
+void Dash(FighterControl& f, InputBuffer& in, DashStateBase& dash) {
+    if (dash._runStateTime > dash.stateData.endTime) {
+        Go(f, f.states.idle);
+        return;
+    }
+    if (dash._runStateTime > dash.stateData.changeTime && in.Pressed(kButtonTeleport) &&
+        dash.CanEnterState()) {
+        in.Use(kButtonTeleport);
+        dash.ChainDash();
+    }
+}
+
+} // namespace
+
+void FollowControls(FighterControl& f, InputBuffer& in) {
+    BasicState* cur = f.currentState;
+    if (!cur) return;
+    auto& s = f.states;
+    if (cur == s.idle || cur == s.move) return FreeToAct(f, in);
+    if (cur == s.block) {
+        if (!in.Held(kButtonBlock)) FreeToAct(f, in);
+        return;
+    }
+    for (BasicState* step : s.atkCombo)
+        if (step && cur == step) return Combo(f, in, *static_cast<AtkComboStateBase*>(step));
+    if (cur == s.chargeEnergy) return Charge(f, in, *static_cast<ChargeEnergyStateBase*>(cur));
+    if (cur == s.counter) return Counter(f, in, *static_cast<CounterStateBase*>(cur));
+    if (cur == s.dash) return Dash(f, in, *static_cast<DashStateBase*>(cur));
+    cur->CheckNextState();
+}
