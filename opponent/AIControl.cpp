@@ -147,6 +147,127 @@ bool AIControl::Roll(int rate) {
     return Draw() % 100 < rate;
 }
 
+int AIControl::DrawIn(ReactionRange r) {
+    return r.min + Draw() % (r.max - r.min + 1);
+}
+
+namespace {
+int Level(int difficulty) {
+    return difficulty < 0 ? 0 : difficulty > 3 ? 3 : difficulty;
+}
+} // namespace
+
+AIControl::ReactionRange AIControl::ReactionFrames(int difficulty) {
+    // 0.4-0.67 s on EASY, about a newcomer's; 0.1-0.2 s on HELL, a practised player's.
+    static constexpr ReactionRange kFrames[] = {{12, 20}, {8, 14}, {5, 9}, {3, 6}};
+    return kFrames[Level(difficulty)];
+}
+
+int AIControl::BlockStrongRate(int difficulty) {
+    static constexpr int kRate[] = {0, 15, 40, 55};
+    return kRate[Level(difficulty)];
+}
+
+int AIControl::ReadPatternRate(int difficulty) {
+    static constexpr int kRate[] = {40, 60, 80, 95};
+    return kRate[Level(difficulty)];
+}
+
+int AIControl::GuardBreakRate(int difficulty) {
+    static constexpr int kRate[] = {2, 6, 8, 10};
+    return kRate[Level(difficulty)];
+}
+
+int AIControl::AnswerUltimateRate(int difficulty) {
+    static constexpr int kRate[] = {10, 25, 40, 55};
+    return kRate[Level(difficulty)];
+}
+
+AIControl::ReactionRange AIControl::StrugglePushFrames(int difficulty) {
+    static constexpr ReactionRange kFrames[] = {{6, 12}, {4, 8}, {3, 6}, {2, 4}};
+    return kFrames[Level(difficulty)];
+}
+
+bool AIControl::Patient() const {
+    return aiParam.diffcult != 0 || fightFrames >= kEasyPatienceFrames;
+}
+
+namespace {
+// The player's moves the AI answers; the rest (idle, moving, charging, reeling) it does not.
+bool Answerable(StateID s) {
+    switch (s) {
+    case StateID::AtkComboStateID:
+    case StateID::SuperMoveStateID:
+    case StateID::NormalMoveStateID:
+    case StateID::CounterStateID:
+    case StateID::DashStateID:
+    case StateID::UltimateMoveStateID:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+void AIControl::Notice(StateID move) {
+    if (!Answerable(move)) {
+        playerMove_ = StateID::NullStateID;
+        return;
+    }
+    // The next step of the same combo, a chained dash: still the move already seen.
+    if (move == playerMove_) return;
+    playerMove_ = move;
+    seenMove = move;
+    // Counted from the frame the move began, whichever fighter the frame stepped first.
+    reactAtFrame = sky::Time().frameCount + DrawIn(ReactionFrames(aiParam.diffcult));
+    lastMoves = {lastMoves[1], lastMoves[2], move};
+}
+
+void AIControl::Tick(StateID playerNow) {
+    ++fightFrames;
+    playerGuardFrames = playerNow == StateID::BlockStateID ? playerGuardFrames + 1 : 0;
+    if (seenMove == StateID::NullStateID || sky::Time().frameCount < reactAtFrame) return;
+    const StateID move = seenMove;
+    seenMove = StateID::NullStateID;
+    // A move over before the AI saw it through needs no answer.
+    if (playerNow != move) return;
+    alertRepeated = lastMoves[0] == move && lastMoves[1] == move && lastMoves[2] == move;
+    switch (move) {
+    case StateID::AtkComboStateID:
+        alertAtkCombo = true;
+        break;
+    case StateID::SuperMoveStateID:
+        alertAtkStrong = true;
+        break;
+    case StateID::NormalMoveStateID:
+        alertNormalMove = true;
+        break;
+    case StateID::CounterStateID:
+        alertCounter = true;
+        break;
+    case StateID::DashStateID:
+        alertDash = true;
+        break;
+    case StateID::UltimateMoveStateID:
+        alertUltimateMove = true;
+        break;
+    default:
+        break;
+    }
+}
+
+bool AIControl::AnyAlert() const {
+    return alertNormalMove || alertUltimateMove || alertAtkCombo || alertAtkStrong || alertCounter ||
+           alertDash;
+}
+
+void AIControl::CancelPending() {
+    if (!isChangingState) return;
+    StopRoutine(kDelayedAction);
+    isChangingState = false;
+    pendingRoutine.clear();
+}
+
 float AIControl::Distance() const {
     if (!_parent || !_parent->AIHasOpponent()) return 1e9f;
     return sky::Vec3::Distance(_mTrans->position(), _parent->AIOpponentPosition());
@@ -221,7 +342,8 @@ void AIControl::CompleteTask() {
 }
 
 void AIControl::ResetAlertData() {
-    alertNormalMove = alertUltimateMove = alertAtkCombo = alertAtkStrong = alertCounter = false;
+    alertNormalMove = alertUltimateMove = alertAtkCombo = alertAtkStrong = alertCounter = alertDash =
+        alertRepeated = false;
 }
 
 TaskIndex AIControl::ChooseMeleeTask() {
@@ -238,7 +360,8 @@ TaskIndex AIControl::GetNewTask() {
     // Charging overshoots the maximum by a fraction of a frame's gain and a landed combo step may
     // add 5 on top, so "full" is at or above the maximum; an exact comparison would almost never
     // see a full bar and the opponent would rarely transform.
-    if (ki >= _parent->AIMaxKi() && !maxLevel) {
+    const bool patient = Patient();
+    if (ki >= _parent->AIMaxKi() && !maxLevel && patient) {
         if (Roll(aiParam.transorm_rate)) return TaskIndex::WantToTransform;
         // Never stay a level behind a player who has reached the top.
         if (_parent->AIOpponentMaxPowerLevel()) return TaskIndex::WantToTransform;
@@ -246,22 +369,36 @@ TaskIndex AIControl::GetNewTask() {
     if (d > aiParam.melee_range) {
         if (ki < 30) return TaskIndex::WantToChargeEnergy;
         if (ki < 100 && Roll(aiParam.charge_rate)) return TaskIndex::WantToChargeEnergy;
-        if (!maxLevel && Roll(aiParam.transorm_rate)) return TaskIndex::WantToTransform;
+        if (!maxLevel && patient && Roll(aiParam.transorm_rate)) return TaskIndex::WantToTransform;
     }
     if (Roll(aiParam.melee_rate)) return ChooseMeleeTask();
     if (d <= aiParam.melee_range) return TaskIndex::None;
     if (Roll(aiParam.normal_skill_rate)) return TaskIndex::WantToNormalMove;
-    if (Roll(aiParam.super_skill_rate)) return TaskIndex::WantToUltimateMove;
+    if (patient && Roll(aiParam.super_skill_rate)) return TaskIndex::WantToUltimateMove;
     return TaskIndex::None;
 }
 
+bool AIControl::ReactFirst() {
+    if (!AnyAlert() && !GuardBreakChance()) return false;
+    float d = 0;
+    if (!Reactions(d)) return false;
+    CancelPending(); // the answer goes before the action that was waiting
+    return true;
+}
+
+bool AIControl::GuardBreakChance() const {
+    return playerGuardFrames >= kGuardReadFrames && _parent && _parent->AICanEnter(AIState::Dash);
+}
+
 void AIControl::IdleStateThinking() {
-    if (!_parent || _parent->AITraining() || isChangingState) return;
+    if (!_parent || _parent->AITraining()) return;
     if (!_parent->AIHasOpponent()) return;
     if (_parent->AIOpponentDead()) {
         Go(AIState::Win);
         return;
     }
+    // Standing about, an EASY opponent is caught out: it answers only what it sees on the move.
+    if ((aiParam.diffcult > 0 && ReactFirst()) || isChangingState) return;
     if (currentTask == TaskIndex::None) {
         currentTask = GetNewTask();
         return;
@@ -301,12 +438,44 @@ void AIControl::IdleStateThinking() {
     }
 }
 
+bool AIControl::AnswerPattern(float d) {
+    // The move that beats the one repeated (plain combos, everyone's bread and butter, are not read
+    // as a pattern): guard against blasts and the strong attack, the
+    // strong attack (which no counter turns) against the counter stance, a counter against the
+    // teleport strike, a teleport strike against a charging ultimate.
+    if (alertAtkStrong || alertNormalMove) {
+        Block(alertNormalMove ? 1.0f : 0.8f);
+        return true;
+    }
+    if (alertCounter) {
+        Switch(TaskIndex::WantToStrongAtk);
+        return true;
+    }
+    if (alertDash && d < aiParam.defend_move_range && _parent->AICanEnter(AIState::Counter)) {
+        Go(AIState::Counter);
+        return true;
+    }
+    if (alertUltimateMove && _parent->AICanEnter(AIState::Dash)) {
+        Go(AIState::Dash);
+        return true;
+    }
+    return false;
+}
+
 bool AIControl::Reactions(float& d) {
+    d = Distance();
+    if (alertRepeated && Roll(ReadPatternRate(aiParam.diffcult)) && AnswerPattern(d)) return true;
+    const int level = aiParam.diffcult;
     if (alertNormalMove && Roll(aiParam.defend_rate)) {
         Block(1.5f);
         return true;
     }
     if (alertUltimateMove) {
+        // Fired back at once, the two beams meet and lock in a struggle.
+        if (Patient() && _parent->AICanEnter(AIState::UltimateMove) && Roll(AnswerUltimateRate(level))) {
+            Go(AIState::UltimateMove);
+            return true;
+        }
         if (_parent->AICanEnter(AIState::Dash) && Roll(aiParam.dash_counter_rate)) {
             Go(AIState::Dash);
             return true;
@@ -315,32 +484,42 @@ bool AIControl::Reactions(float& d) {
             Block(3.5f);
             return true;
         }
-        if (_parent->AICanEnter(AIState::UltimateMove) && Roll(aiParam.super_skill_rate)) {
-            Switch(TaskIndex::WantToUltimateMove);
-            return true;
-        }
     }
-    d = Distance();
     const bool near = d < aiParam.defend_move_range;
     if (alertAtkCombo && near && Roll(aiParam.counter_atk_rate)) {
         Block(1.0f);
         return true;
     }
-    if (alertAtkStrong && near && Roll(aiParam.counter_strong_atk_rate)) {
-        Switch(TaskIndex::WantToAtk);
-        return true;
+    if (alertAtkStrong && near) {
+        if (Roll(BlockStrongRate(level))) {
+            Block(0.8f);
+            return true;
+        }
+        if (Roll(aiParam.counter_strong_atk_rate)) {
+            Switch(TaskIndex::WantToAtk);
+            return true;
+        }
     }
     if (alertCounter && near && Roll(aiParam.counter_counter_rate)) {
         Switch(TaskIndex::WantToStrongAtk);
+        return true;
+    }
+    if (alertDash && near && _parent->AICanEnter(AIState::Counter) && Roll(aiParam.counter_atk_rate)) {
+        Go(AIState::Counter);
+        return true;
+    }
+    // A guard held for long is opened with the teleport strike, which no guard stops.
+    if (GuardBreakChance() && Roll(GuardBreakRate(level))) {
+        Go(AIState::Dash);
         return true;
     }
     return false;
 }
 
 void AIControl::MoveStateThinking() {
-    if (!_parent || isChangingState || !_parent->AIHasOpponent()) return;
-    float d = 0;
-    if (Reactions(d)) return;
+    if (!_parent || !_parent->AIHasOpponent()) return;
+    if (ReactFirst() || isChangingState) return;
+    const float d = Distance();
     if (d < aiParam.melee_range) {
         _parent->AISetMoveDirection({0, 0});
         if (currentTask == TaskIndex::WantToCounter)
@@ -358,14 +537,15 @@ void AIControl::MoveStateThinking() {
 }
 
 void AIControl::ChargeEnergyStateThinking(bool isMaxKi) {
-    if (!_parent || isChangingState) return;
+    if (!_parent) return;
+    if (_parent->AIHasOpponent() && ReactFirst()) return;
+    if (isChangingState) return;
     if (isMaxKi) {
         EndCurrentTask();
         return;
     }
     if (!_parent->AIHasOpponent()) return;
-    float d = 0;
-    if (Reactions(d)) return;
+    const float d = Distance();
     if (d < aiParam.defend_move_range && Roll(aiParam.melee_rate)) Switch(ChooseMeleeTask());
 }
 
@@ -376,7 +556,9 @@ void AIControl::AtkComboThinking(int comboIndex, bool isHitOp, bool isHitGuard) 
         if (isHitOp) {
             Go(next);
         } else if (isHitGuard) {
-            if (Roll(aiParam.counter_block_rate))
+            if (_parent->AICanEnter(AIState::Dash) && Roll(GuardBreakRate(aiParam.diffcult) * 4))
+                Go(AIState::Dash);
+            else if (Roll(aiParam.counter_block_rate))
                 Switch(TaskIndex::WantToStrongAtk);
             else
                 Delayed(next, 0.05f);
@@ -397,7 +579,7 @@ void AIControl::AtkComboThinking(int comboIndex, bool isHitOp, bool isHitGuard) 
 void AIControl::DashAtkThinking() {
     if (!_parent || isChangingState) return;
     currentTask = TaskIndex::None;
-    if (_parent->AICanEnter(AIState::UltimateMove) && Roll(aiParam.super_skill_rate))
+    if (Patient() && _parent->AICanEnter(AIState::UltimateMove) && Roll(aiParam.super_skill_rate))
         Switch(TaskIndex::WantToUltimateMove);
     else if (_parent->AICanEnter(AIState::Dash))
         _parent->AIResetDash();
@@ -411,8 +593,9 @@ void AIControl::BlockStateThinking() {
 
 void AIControl::NormalMoveThinking() {
     if (!_parent) return;
-    // A fixed 60 % chance to keep firing, whatever the profile.
-    if (_parent->AICanEnter(AIState::NormalMove) && Draw() % 100 < 60)
+    // Another blast after this one: a newcomer's opponent seldom fires a volley.
+    static constexpr int kKeepFiring[] = {20, 30, 70, 60};
+    if (_parent->AICanEnter(AIState::NormalMove) && Draw() % 100 < kKeepFiring[Level(aiParam.diffcult)])
         _parent->AIResetMove();
     else
         EndCurrentTask();

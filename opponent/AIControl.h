@@ -2,9 +2,12 @@
 // thinking operation at fixed points, and the AI keeps an intention, rolls against its profile's
 // percentages, and sends the fighter to a state at once or after a short delay.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "fighter/StateID.h"
 #include "foundation/ConfigAI.h"
 #include "opponent/AIFighter.h"
 #include "opponent/TaskIndex.h"
@@ -13,8 +16,9 @@
 
 class AIControl : public sky::Component {
 public:
-    static constexpr float kStunChainCapEasy = 0.8f; // seconds of stuns in a row before EASY breaks free
-    static constexpr float kBreakFreeGuard = 0.6f;   // seconds of guard once free
+    static constexpr float kStunChainCapEasy =
+        1.2f; // seconds of stuns in a row (hit-stops included) before EASY breaks free
+    static constexpr float kBreakFreeGuard = 0.6f; // seconds of guard once free
     AIFighter* _parent = nullptr;
     sky::Node* _mTrans = nullptr;
     ConfigAIRecord aiParam = DefaultProfile();
@@ -22,13 +26,51 @@ public:
     bool isChangingState = false;
     std::string pendingRoutine; // name of the pending delayed action, empty when none
 
-    // The player's latest state change, seen for exactly one opponent frame step.
+    // The player's move the AI answers this opponent frame step, seen for exactly that step: it
+    // shows a reaction delay after the move began (see Notice), if the player is still in it.
     bool alertNormalMove = false;
     bool alertUltimateMove = false;
     bool alertAtkCombo = false;
     bool alertAtkStrong = false;
     bool alertCounter = false;
+    bool alertDash = false;
+    // The move being answered is the third of the same in a row: the AI has read the pattern and
+    // answers it for sure, with the move that beats it.
+    bool alertRepeated = false;
 
+    // A human's reaction time, in opponent frames, for a profile's difficulty.
+    struct ReactionRange {
+        int min, max;
+    };
+    static ReactionRange ReactionFrames(int difficulty);
+    // Percentages of the answers that differ by difficulty: blocking the strong attack, firing
+    // back at an ultimate, and the frames between the AI's pushes in a beam struggle.
+    static int BlockStrongRate(int difficulty);
+    static int AnswerUltimateRate(int difficulty);
+    static ReactionRange StrugglePushFrames(int difficulty);
+    // Frames of fighting before an EASY opponent transforms or fires its ultimate.
+    static constexpr int kEasyPatienceFrames = 20 * 30;
+
+    // The player's move waiting for the reaction delay (NullStateID: none), the fight frame the
+    // answer is due, and the player's last moves (newest last) for spotting one repeated.
+    StateID seenMove = StateID::NullStateID;
+    int64_t reactAtFrame = 0;
+    std::array<StateID, 3> lastMoves{StateID::NullStateID, StateID::NullStateID, StateID::NullStateID};
+    int fightFrames = 0;
+    // The player began a move (or its ultimate's charge): the answer waits a reaction delay.
+    void Notice(StateID move);
+    // Once per opponent frame step, before its state runs: when the delay has passed and the
+    // player is still in the move (`playerNow`), raises that move's alert for this step.
+    void Tick(StateID playerNow);
+    // Whether the big moves (transforming, the ultimate) may be chosen yet.
+    bool Patient() const;
+    // Frames the player has held its guard; after kGuardReadFrames the AI may open it with the
+    // teleport strike, with this per-frame percentage.
+    int playerGuardFrames = 0;
+    static constexpr int kGuardReadFrames = 20;
+    static int GuardBreakRate(int difficulty);
+    // How often a repeated move is answered with the move that beats it.
+    static int ReadPatternRate(int difficulty);
     // Draws a uniform integer in 0..9999; sky::Rand() unless a test or replay tool injects one.
     std::function<int()> randomSource;
 
@@ -67,6 +109,8 @@ public:
     TaskIndex ChooseMeleeTask();
     // A percentage roll: a fresh draw taken modulo 100, below `rate`.
     bool Roll(int rate);
+    // A draw in [min, max].
+    int DrawIn(ReactionRange r);
     float Distance() const;
 
     void OnDisable() override;
@@ -80,6 +124,14 @@ private:
     // The answers to the player's latest state change; true when one was taken. `d` is the
     // distance to the player once the energy alerts have been looked at.
     bool Reactions(float& d);
+    bool AnswerPattern(float d);
+    // The answer to an alert (or to a long guard) before anything else the state would do; a
+    // waiting delayed action is dropped for it. True when one was taken.
+    bool ReactFirst();
+    bool GuardBreakChance() const;
+    bool AnyAlert() const;
+    void CancelPending();
+    StateID playerMove_ = StateID::NullStateID; // the player's move seen last, while it lasts
     sky::Vec2 DirectionToPlayer() const;
     sky::Routine ExecuteState(AIState nextState, float delay);
 };

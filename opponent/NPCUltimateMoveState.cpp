@@ -4,12 +4,10 @@
 #include "platform/Engine.h"
 
 void NPCUltimateMoveState::StruggleStep() {
-    if (_pushUltimateMoveSpd < 0) {
-        _pushUltimateMoveSpd = sky::Rand().Range(0.0f, 0.4f);
-        PushBeam();
-    } else {
-        _pushUltimateMoveSpd -= dt();
-    }
+    if (--pushFramesLeft > 0) return;
+    AIControl* ai = static_cast<NpcControl*>(_parent)->aiControl;
+    pushFramesLeft = ai->DrawIn(AIControl::StrugglePushFrames(ai->aiParam.diffcult));
+    PushBeam();
 }
 
 void NPCUltimateMoveState::OnExitExtras() {

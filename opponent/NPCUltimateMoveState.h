@@ -1,4 +1,5 @@
-// The ultimate beam; in a beam struggle the opponent pushes at random short intervals.
+// The ultimate beam; in a beam struggle the opponent pushes every few frames, faster on a harder
+// difficulty (AIControl::StrugglePushFrames).
 #pragma once
 #include "fighter/states/SpecialMoveStates.h"
 #include "opponent/NpcControl.h"
@@ -6,8 +7,8 @@
 class NPCUltimateMoveState : public UltimateMoveStateBase {
 public:
     explicit NPCUltimateMoveState(NpcControl* parent) : UltimateMoveStateBase(parent) {}
-    // Seconds until the next push; kept across stays so a new struggle may push at once.
-    float _pushUltimateMoveSpd = 0;
+    // Frames until the next push; kept across stays so a new struggle may push at once.
+    int pushFramesLeft = 0;
     const char* ClassName() const override { return "NPCUltimateMoveState"; }
 
 protected:

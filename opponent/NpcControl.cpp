@@ -79,6 +79,7 @@ int NpcControl::ScaleDamage(int damage) const {
 }
 
 void NpcControl::StepFrame() {
+    if (aiControl && currentState) aiControl->Tick(_opponent ? _opponent->stateID() : StateID::NullStateID);
     if (pilot && currentState && !_isDead) pilot->Steer(*this);
     if (pilot && pilot->FollowsControls() && currentState) {
         currentState->ExecuteState();
@@ -109,27 +110,11 @@ void NpcControl::OnWin() {
 }
 
 void NpcControl::AlertAI(StateID stateID) {
-    if (!aiControl) return;
-    switch (stateID) {
-    case StateID::AtkComboStateID:
-        aiControl->alertAtkCombo = true;
-        break;
-    case StateID::SuperMoveStateID:
-        aiControl->alertAtkStrong = true;
-        break;
-    case StateID::NormalMoveStateID:
-        aiControl->alertNormalMove = true;
-        break;
-    case StateID::CounterStateID:
-        aiControl->alertCounter = true;
-        break;
-    default:
-        break;
-    }
+    if (aiControl) aiControl->Notice(stateID);
 }
 
 void NpcControl::AlertUltimateMove() {
-    if (aiControl) aiControl->alertUltimateMove = true;
+    if (aiControl) aiControl->Notice(StateID::UltimateMoveStateID);
 }
 
 bool NpcControl::AIHasOpponent() const {

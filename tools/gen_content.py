@@ -209,21 +209,21 @@ AI_BASE = [
     # EASY
     dict(melee_range=70, defend_move_range=100, strong_atk_range=110, defend_rate=10, counter_atk_rate=6,
          counter_strong_atk_rate=5, counter_counter_rate=5, counter_block_rate=5, block_counter_rate=10,
-         melee_rate=30, atk_combo_rate=70, atk_strong_rate=20, counter_tate=5, stop_atk_rate=55,
+         melee_rate=12, atk_combo_rate=70, atk_strong_rate=20, counter_tate=5, stop_atk_rate=70,
          dash_counter_rate=0, dash_atk_combo_rate=5, dash_atk_strong_rate=5, dash_atk_counter_rate=5,
-         normal_skill_rate=12, super_skill_rate=3, charge_rate=35, transorm_rate=5, action_delay=0.24),
+         normal_skill_rate=5, super_skill_rate=3, charge_rate=35, transorm_rate=5, action_delay=0.4),
     # MEDIUM
     dict(melee_range=72, defend_move_range=120, strong_atk_range=130, defend_rate=28, counter_atk_rate=20,
          counter_strong_atk_rate=18, counter_counter_rate=15, counter_block_rate=15, block_counter_rate=25,
          melee_rate=45, atk_combo_rate=60, atk_strong_rate=25, counter_tate=15, stop_atk_rate=35,
          dash_counter_rate=10, dash_atk_combo_rate=20, dash_atk_strong_rate=20, dash_atk_counter_rate=15,
-         normal_skill_rate=20, super_skill_rate=5, charge_rate=30, transorm_rate=12, action_delay=0.16),
+         normal_skill_rate=10, super_skill_rate=5, charge_rate=30, transorm_rate=12, action_delay=0.2),
     # HARD
-    dict(melee_range=75, defend_move_range=140, strong_atk_range=150, defend_rate=50, counter_atk_rate=40,
+    dict(melee_range=75, defend_move_range=140, strong_atk_range=150, defend_rate=55, counter_atk_rate=48,
          counter_strong_atk_rate=35, counter_counter_rate=30, counter_block_rate=30, block_counter_rate=45,
          melee_rate=60, atk_combo_rate=55, atk_strong_rate=25, counter_tate=30, stop_atk_rate=20,
          dash_counter_rate=30, dash_atk_combo_rate=40, dash_atk_strong_rate=40, dash_atk_counter_rate=35,
-         normal_skill_rate=28, super_skill_rate=12, charge_rate=25, transorm_rate=25, action_delay=0.13),
+         normal_skill_rate=32, super_skill_rate=12, charge_rate=25, transorm_rate=25, action_delay=0.12),
     # HELL
     dict(melee_range=78, defend_move_range=160, strong_atk_range=170, defend_rate=66, counter_atk_rate=54,
          counter_strong_atk_rate=55, counter_counter_rate=50, counter_block_rate=45, block_counter_rate=58,

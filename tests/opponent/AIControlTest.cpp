@@ -39,6 +39,8 @@ protected:
         ai = n->AddComponent<AIControl>();
         ai->InitData();
         ai->randomSource = [this] { return rolls(); };
+        // Past the opening in which an EASY opponent holds back its big moves.
+        ai->fightFrames = AIControl::kEasyPatienceFrames;
     }
     void TearDown() override { ConfigDataManager::configAI.reset(); }
 
@@ -363,7 +365,7 @@ TEST_F(AIControlTest, ReactsToEachAlertOfThePlayer) {
          {AIState::Block},
          TaskIndex::WantToAtk,
          {3.5f}},
-        {"ultimate: answer with an own ultimate",
+        {"ultimate: answer with an own ultimate at once (the beams lock)",
          false,
          true,
          false,
@@ -371,9 +373,9 @@ TEST_F(AIControlTest, ReactsToEachAlertOfThePlayer) {
          false,
          300,
          {AIState::UltimateMove},
-         {99, 0},
-         {AIState::Idle},
-         TaskIndex::WantToUltimateMove,
+         {0},
+         {AIState::UltimateMove},
+         TaskIndex::WantToAtk,
          {}},
         {"combo nearby: block 1.0 s",
          false,
@@ -399,7 +401,7 @@ TEST_F(AIControlTest, ReactsToEachAlertOfThePlayer) {
          {},
          TaskIndex::WantToAtk,
          {}},
-        {"strong attack nearby: combo intention",
+        {"strong attack nearby, not blocked (never at EASY): combo intention",
          false,
          false,
          false,
@@ -407,7 +409,7 @@ TEST_F(AIControlTest, ReactsToEachAlertOfThePlayer) {
          false,
          90,
          {},
-         {0},
+         {99, 0},
          {AIState::Idle},
          TaskIndex::WantToAtk,
          {}},
@@ -585,8 +587,8 @@ TEST_F(AIControlTest, APendingActionSilencesTheOtherThinking) {
 
 TEST_F(AIControlTest, FollowUpThinkingOfTheSpecialStates) {
     fighter->enterable = {AIState::NormalMove, AIState::Dash};
-    Rolls({59, 60});
-    ai->NormalMoveThinking(); // 60 % to fire again, fixed
+    Rolls({19, 20});
+    ai->NormalMoveThinking(); // 20 % to fire again at EASY
     EXPECT_EQ(fighter->resetMove, 1);
     ai->NormalMoveThinking();
     EXPECT_EQ(fighter->went, std::vector<AIState>{AIState::Idle});
@@ -667,3 +669,79 @@ TEST_F(AIControlTest, AMissingProfileIsReportedOnceAndTheDefaultIsUsed) {
 }
 
 } // namespace
+
+// A move of the player's reaches the AI a reaction delay after it began, drawn from the range of the
+// profile's difficulty, for one step, and only if the player is still in it.
+TEST_F(AIControlTest, AnswersComeAfterAHumanReactionDelay) {
+    struct Case {
+        int difficulty;
+        int draw; // the draw that picks the delay in the range
+        int frames;
+    };
+    for (Case c : {Case{0, 0, 12}, Case{0, 8, 20}, Case{1, 0, 8}, Case{1, 6, 14}, Case{2, 0, 5},
+                   Case{2, 4, 9}, Case{3, 0, 3}, Case{3, 3, 6}}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << ", draw " << c.draw);
+        ai->aiParam.diffcult = c.difficulty;
+        ai->Notice(StateID::IdleStateID); // the last move is over
+        Rolls({c.draw});
+        ai->Notice(StateID::SuperMoveStateID);
+        int seenAfter = -1;
+        for (int f = 1; f <= 25 && seenAfter < 0; ++f) {
+            engine->Step(1.0f / 30);
+            ai->Tick(StateID::SuperMoveStateID);
+            if (ai->alertAtkStrong) seenAfter = f;
+            ai->ResetAlertData();
+        }
+        EXPECT_EQ(seenAfter, c.frames);
+    }
+    // The next steps of one combo are the same move: the delay runs from its first step.
+    ai->aiParam.diffcult = 3;
+    Rolls({3});
+    ai->Notice(StateID::AtkComboStateID);
+    engine->Step(1.0f / 30);
+    ai->Notice(StateID::AtkComboStateID);
+    for (int f = 0; f < 5; ++f) {
+        engine->Step(1.0f / 30);
+        ai->Tick(StateID::AtkComboStateID);
+    }
+    EXPECT_TRUE(ai->alertAtkCombo);
+    ai->ResetAlertData();
+    // A move the player has left before the delay passed gets no answer.
+    ai->Notice(StateID::IdleStateID);
+    Rolls({0});
+    ai->Notice(StateID::NormalMoveStateID);
+    for (int f = 0; f < 6; ++f) {
+        engine->Step(1.0f / 30);
+        ai->Tick(StateID::IdleStateID);
+        EXPECT_FALSE(ai->alertNormalMove);
+    }
+}
+
+// The third strong attack in a row is read: the AI guards against it without a roll for the guard.
+TEST_F(AIControlTest, TheSameMoveThreeTimesRunningIsRead) {
+    ai->aiParam = ZeroProfile();
+    ai->aiParam.diffcult = 3;
+    PlayerAt(90);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        ai->Notice(StateID::IdleStateID);
+        Rolls({0});
+        ai->Notice(StateID::SuperMoveStateID);
+        for (int f = 0; f < 3; ++f) {
+            engine->Step(1.0f / 30);
+            ai->Tick(StateID::SuperMoveStateID);
+        }
+        EXPECT_EQ(ai->alertRepeated, n == 3);
+        fighter->went.clear();
+        fighter->blockTimes.clear();
+        // Read (under HELL's rate) the third time; before that the guard roll and the profile's
+        // answer (rate 0) both fail.
+        if (n == 3)
+            Rolls({0});
+        else
+            Rolls({99, 99});
+        ai->MoveStateThinking();
+        EXPECT_EQ(fighter->blockTimes.empty(), n < 3);
+        ai->ResetAlertData();
+    }
+}

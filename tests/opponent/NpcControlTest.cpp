@@ -137,37 +137,32 @@ TEST_F(NpcControlTest, LevelUpAddsTheHealthGainAndStopsAtTheLastLevel) {
     EXPECT_EQ(npc->HP(), 900);
 }
 
-TEST_F(NpcControlTest, ThePlayersStateChangesRaiseOneAlertForOneOpponentStep) {
+// The player's moves start the AI's reaction delay; everything else the player does is no move to
+// answer. (The delay itself: AIControlTest.AnswersComeAfterAHumanReactionDelay.)
+TEST_F(NpcControlTest, ThePlayersMovesAreNoticedForAnAnswer) {
     Build({Level(1000, 100)});
     AIControl* ai = npc->aiControl;
-    struct Case {
-        StateID id;
-        bool AIControl::*flag;
-    };
-    for (Case c : {Case{StateID::AtkComboStateID, &AIControl::alertAtkCombo},
-                   Case{StateID::SuperMoveStateID, &AIControl::alertAtkStrong},
-                   Case{StateID::NormalMoveStateID, &AIControl::alertNormalMove},
-                   Case{StateID::CounterStateID, &AIControl::alertCounter}}) {
-        npc->AlertAI(c.id);
-        EXPECT_TRUE(ai->*c.flag);
-        engine->Step(1.0f / 30);
-        EXPECT_FALSE(ai->*c.flag);
-    }
-    for (StateID id : {StateID::IdleStateID, StateID::MoveStateID, StateID::DashStateID,
-                       StateID::BlockStateID, StateID::ChargeEnergyStateID, StateID::HitNormalStateID,
-                       StateID::HitHardStateID, StateID::UltimateMoveStateID, StateID::NullStateID}) {
+    for (StateID id : {StateID::AtkComboStateID, StateID::SuperMoveStateID, StateID::NormalMoveStateID,
+                       StateID::CounterStateID, StateID::DashStateID, StateID::UltimateMoveStateID}) {
+        npc->AlertAI(StateID::IdleStateID);
+        ai->seenMove = StateID::NullStateID;
         npc->AlertAI(id);
-        EXPECT_FALSE(ai->alertNormalMove || ai->alertUltimateMove || ai->alertAtkCombo ||
-                     ai->alertAtkStrong || ai->alertCounter)
-            << int(id);
+        EXPECT_EQ(ai->seenMove, id) << int(id);
+        EXPECT_GT(ai->reactAtFrame, sky::Time().frameCount) << "an answer waits" << int(id);
     }
-    npc->AlertUltimateMove();
-    EXPECT_TRUE(ai->alertUltimateMove);
-
-    // Through the player's own switch.
-    ai->ResetAlertData();
+    for (StateID id :
+         {StateID::IdleStateID, StateID::MoveStateID, StateID::BlockStateID, StateID::ChargeEnergyStateID,
+          StateID::HitNormalStateID, StateID::HitHardStateID, StateID::NullStateID}) {
+        ai->seenMove = StateID::NullStateID;
+        npc->AlertAI(id);
+        EXPECT_EQ(ai->seenMove, StateID::NullStateID) << int(id);
+    }
+    // Through the player's own switch; the charge of an ultimate too.
     player->ChangeState(player->states.atkCombo[0]);
-    EXPECT_TRUE(ai->alertAtkCombo);
+    EXPECT_EQ(ai->seenMove, StateID::AtkComboStateID);
+    npc->AlertAI(StateID::IdleStateID);
+    npc->AlertUltimateMove();
+    EXPECT_EQ(ai->seenMove, StateID::UltimateMoveStateID);
 }
 
 TEST_F(NpcControlTest, OpponentStateChangesAreReportedAsNpcEvents) {

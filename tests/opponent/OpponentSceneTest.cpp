@@ -57,6 +57,7 @@ ConfigAIRecord Aggressive() {
     ConfigAIRecord r = AIControl::DefaultProfile();
     r.id = 11;
     r.melee_rate = 50;
+    r.diffcult = 3; // quick to react: the player's short moves are answered while they last
     r.defend_rate = 60;
     r.counter_atk_rate = 60;
     r.normal_skill_rate = 40;
