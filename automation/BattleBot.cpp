@@ -97,6 +97,18 @@ void BattleBot::Think(const BaseCharacter* self, const BaseCharacter* opponent, 
         }
         return;
     }
+    // An opponent's ultimate, seen charging, is answered with the bot's own some of the time: the
+    // two beams lock in a struggle.
+    seenUltimate_ = opponent->stateID() == StateID::UltimateMoveStateID ? seenUltimate_ + 1 : 0;
+    const bool charged = self->KI() >= self->currentPowerData().ultimateMoveData.kiCost + 1;
+    if ((seenUltimate_ == skill_.reaction && charged && Roll() < skill_.answerUltimate) ||
+        (dist > kFarRange && charged && Roll() < skill_.ultimateRate)) {
+        Axis(0, 0);
+        chargeFrames_ = 2;
+        Hold("CHARGE", true);
+        Press("KI");
+        return;
+    }
     if (dist > kFarRange) {
         float ki = self->KI();
         if (ki >= 25 && Roll() < skill_.fireRate) {

@@ -8,12 +8,14 @@ class BaseCharacter;
 
 // How well the scripted player plays.
 struct BotSkill {
-    float blockRate = 0.45f;  // chance to block an opponent's close attack
-    float fireRate = 0.04f;   // chance per frame to fire a blast when far
-    float chargeRate = 0.02f; // chance per frame to charge energy when far and low
-    float dashRate = 0.015f;  // chance per frame to teleport in from mid range
-    int comboGap = 5;         // frames between attack presses
-    int reaction = 4;         // frames before it reacts to an opponent's attack
+    float blockRate = 0.45f;     // chance to block an opponent's close attack
+    float fireRate = 0.04f;      // chance per frame to fire a blast when far
+    float chargeRate = 0.02f;    // chance per frame to charge energy when far and low
+    float dashRate = 0.015f;     // chance per frame to teleport in from mid range
+    int comboGap = 5;            // frames between attack presses
+    int reaction = 4;            // frames before it reacts to an opponent's attack
+    float ultimateRate = 0.01f;  // chance per frame to fire the ultimate when far and charged
+    float answerUltimate = 0.5f; // chance to fire back at an opponent's ultimate
 };
 
 class BattleBot {
@@ -38,5 +40,6 @@ private:
     int blockFrames_ = 0;
     int chargeFrames_ = 0;
     int seenAttack_ = 0;
+    int seenUltimate_ = 0;
     const char* pressed_ = nullptr; // a button held for one frame, released on the next
 };

@@ -51,6 +51,9 @@ public:
     void ShowStrugglePush(bool on) override {
         if (auto* gui = ExistingManager<InGameGUI>(); gui && gui->pushBtn) gui->pushBtn->SetActive(on);
     }
+    void ShowCue(const char* text) override {
+        if (auto* gui = ExistingManager<InGameGUI>()) gui->ShowCue(text);
+    }
     void FighterFell() override {
         if (auto* gui = ExistingManager<InGameGUI>()) gui->startShowDeadOne = true;
     }

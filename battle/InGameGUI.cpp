@@ -39,6 +39,7 @@ void InGameGUI::Reflect(sky::Fields& f) {
     f("p1Hub", p1Hud)("p2Hub", p2Hud)("readyImg", readyImg)("fightImg", fightImg)("koImg", koImg);
     f("winImg", winImg)("loseImg", loseImg)("menuBtn", menuBtn)("pushBtn", pushBtn)("controls", controls);
     f("pausePanel", pausePanel)("newEnemyImg", newEnemyImg)("survivalTx", survivalTx);
+    f("timerTx", timerTx)("cueTx", cueTx);
 }
 
 void InGameGUI::Awake() {
@@ -50,6 +51,8 @@ void InGameGUI::Awake() {
     }
     for (sky::Node* n : {fightImg, koImg, winImg, loseImg, menuBtn, pushBtn, pausePanel, newEnemyImg})
         Show(n, false);
+    for (sky::Text* t : {timerTx, cueTx})
+        if (t) Show(t->node(), false);
     ListenTo(menuBtn, [this] { OnPause(); });
     // The fight's own buttons are for the pointer: keys and pads fight with them instead.
     for (sky::Node* n : {menuBtn, pushBtn})
@@ -65,6 +68,7 @@ void InGameGUI::Update() {
     // The controls and panels may be shown or hidden by any routine of the battle: the camera learns
     // the free screen every frame.
     UpdateCameraSafeArea();
+    if (cueFrames_ > 0 && --cueFrames_ == 0 && cueTx) Show(cueTx->node(), false);
     // The back key and a pad's Start pause a running fight; so does the window losing focus or
     // being minimised (the player looked away). The overlay's own pause panel resumes on back.
     // While the pause screen is up the fight stands still and the screen handles the keys.
@@ -328,6 +332,19 @@ sky::Routine InGameGUI::ShowNewEnemy() {
         co_await sky::WaitForSeconds(kPopTime);
         Show(newEnemyImg, false);
     }
+}
+
+void InGameGUI::SetTimeLeft(int seconds) {
+    if (!timerTx) return;
+    timerTx->node()->SetActive(seconds >= 0);
+    if (seconds >= 0) timerTx->text = std::to_string(seconds);
+}
+
+void InGameGUI::ShowCue(const std::string& text) {
+    if (!cueTx) return;
+    cueTx->text = text;
+    Show(cueTx->node(), true);
+    cueFrames_ = kCueFrames;
 }
 
 void InGameGUI::SetSurvivalRound(int round, int of) {

@@ -28,6 +28,10 @@ public:
     sky::Node* pausePanel = nullptr;  // the overlay's own pause screen, when no pause view exists
     sky::Node* newEnemyImg = nullptr; // "NEW CHALLENGER" banner of a survival exchange
     sky::Text* survivalTx = nullptr;  // "ROUND 2/5" in survival
+    sky::Text* timerTx = nullptr;     // the seconds left in the round
+    sky::Text* cueTx = nullptr;       // a short line on why a press did nothing ("NO TARGET")
+    // How long a cue stays up, in frames of the overlay.
+    static constexpr int kCueFrames = 30;
     bool startShowDeadOne = false;
     bool paused = false;
     // On-screen controls as the player set them: shown, hidden or automatic; size and opacity.
@@ -56,6 +60,9 @@ public:
     void ActEndFight(bool isPlayerWin);
     void ActShowNewEnemy();
     void SetSurvivalRound(int round, int of);
+    // The round clock: whole seconds left, shown while a time limit runs (negative: hidden).
+    void SetTimeLeft(int seconds);
+    void ShowCue(const std::string& text);
 
     void Reflect(sky::Fields& f) override;
     void Awake() override;
@@ -68,6 +75,7 @@ private:
     sky::CanvasGroup* controlsGroup_ = nullptr;
     framing::SafeArea safeArea_; // the free screen, worked out every frame
     int controlsMode_ = 0;
+    int cueFrames_ = 0;
     float controlsAlpha_ = 0.8f;
     sky::Routine ActPlayerWin();
     sky::Routine ActNPCWin();

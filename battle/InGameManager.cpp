@@ -1,5 +1,7 @@
 #include "battle/InGameManager.h"
 
+#include <algorithm>
+
 #include "audio/AudioManager.h"
 #include "audio/AutoPlayAudio.h"
 #include "battle/FighterHud.h"
@@ -14,6 +16,7 @@
 #include "foundation/ConfigBattleMap.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
+#include "foundation/ConfigGameMode.h"
 #include "foundation/GameConfig.h"
 #include "foundation/MapInfo.h"
 #include "platform/Assets.h"
@@ -76,6 +79,42 @@ void InGameManager::Update() {
     bool focused = sky::Display::Focused();
     if (wasFocused_ && !focused) sky::Haptics::Cancel();
     wasFocused_ = focused;
+    // The round's clock runs in fight frames (a hit-stop does not stop it; a pause does).
+    if (phase != Phase::Fighting || roundFramesLeft < 0 || sky::Time().timeScale <= 0) return;
+    if (roundFramesLeft > 0) --roundFramesLeft;
+    if (InGameGUI* gui = Gui()) gui->SetTimeLeft((roundFramesLeft + 29) / 30);
+    if (roundFramesLeft == 0) TimeUp();
+}
+
+int InGameManager::RoundSeconds() {
+    const GameManager* gm = GameManager::I();
+    const ConfigGameMode* modes = ConfigDataManager::configGameMode.get();
+    const ConfigGameModeRecord* row =
+        modes ? modes->GetRecord(ConfigGameModeRecord::KeyOf(gm->gameMode, gm->gameDifficulty)) : nullptr;
+    if (!row || gm->gameMode == GameMode::TRAINING) return 0;
+    return std::max(0, row->limit_time);
+}
+
+void InGameManager::StartRoundClock() {
+    int seconds = RoundSeconds();
+    roundFramesLeft = seconds > 0 ? seconds * 30 : -1;
+    if (InGameGUI* gui = Gui()) gui->SetTimeLeft(seconds > 0 ? seconds : -1);
+}
+
+void InGameManager::TimeUp() {
+    roundFramesLeft = -1;
+    if (!playerP1 || !npcP2 || playerP1->isDead() || npcP2->isDead()) return;
+    // Shares of each side's own maximum, compared without rounding.
+    const int64_t player = int64_t{playerP1->HP()} * std::max(1, npcP2->maxHP);
+    const int64_t npc = int64_t{npcP2->HP()} * std::max(1, playerP1->maxHP);
+    const bool playerWins = player > npc;
+    sky::Events::Emit("timeUp", {{"winner", playerWins      ? "player"
+                                            : player == npc ? "draw"
+                                                            : "npc"},
+                                 {"playerHp", playerP1->HP()},
+                                 {"npcHp", npcP2->HP()}});
+    if (InGameGUI* gui = Gui()) gui->ShowCue(player == npc ? "TIME OVER - DRAW" : "TIME OVER");
+    (playerWins ? npcP2 : playerP1)->OnDead();
 }
 
 GameDifficulty InGameManager::SavedDifficulty() {
@@ -198,6 +237,7 @@ sky::Routine InGameManager::StartFight() {
     co_await sky::WaitForSeconds(0.8f);
     if (InGameGUI* gui = Gui()) gui->ShowMenuButton(true);
     phase = Phase::Fighting;
+    StartRoundClock();
     sky::Events::Emit("fightStart", {{"reborn", RebornCounter}});
     if (playerP1 && !playerP1->IsDestroyed()) playerP1->StartFight();
     if (npcP2 && !npcP2->IsDestroyed()) npcP2->StartFight();
@@ -244,6 +284,7 @@ sky::Routine InGameManager::SpawnNewNpc() {
     npcP2->PlayAnimation("Tranform_2_2");
     co_await sky::WaitForSeconds(3);
     phase = Phase::Fighting;
+    StartRoundClock();
     npcP2->StartFight();
     if (playerP1) BattleCamera::I()->SetP(playerP1->transform(), npcP2->transform());
     co_await sky::WaitForSeconds(3);

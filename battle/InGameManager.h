@@ -33,6 +33,14 @@ public:
     Phase phase = Phase::Building;
     bool battleEnded = false;
     bool battleWon = false;
+    // Frames left in the round (each opponent of a survival run has a round of its own); -1 when
+    // the mode has no time limit. When it runs out the fighter with the larger share of its health
+    // left wins; an even share is the player's loss, as a draw gives no reward.
+    int roundFramesLeft = -1;
+    // The round's length in seconds from the mode table (0: no limit).
+    static int RoundSeconds();
+    // The round's clock runs out: the fighter behind on health falls as if knocked out.
+    void TimeUp();
     // The fallen opponent of a survival exchange, until it is removed.
     sky::Ref<sky::Node> oldNpc;
 
@@ -76,5 +84,6 @@ private:
                                  FighterHud* hub, sky::Node* spawn);
     void PlayBoth(const std::string& anim);
 
+    void StartRoundClock();
     bool wasFocused_ = true;
 };

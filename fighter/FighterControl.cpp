@@ -10,6 +10,7 @@
 #include "fighter/FighterMoveController2D.h"
 #include "fighter/StateIDJson.h"
 #include "fighter/states/ReactionStates.h"
+#include "fighter/states/SpecialMoveStates.h"
 #include "foundation/EnumName.h"
 #include "foundation/HitDataJson.h"
 #include "platform/Events.h"
@@ -175,6 +176,8 @@ void FighterControl::Update() {
     const bool held = HeldByHit();
     if (held != animationHeld_) SetAnimationHeld(held);
     if (held) return;
+    if (guardWear > 0 && currentState != states.block)
+        guardWear = std::max(0, guardWear - kGuardHealPerFrame);
     StepFrame();
 }
 
@@ -201,6 +204,19 @@ void FighterControl::HoldForHit(int frames) {
     if (hitStopTo < now) hitStopFrom = now + 1;
     hitStopTo = std::max(hitStopTo, now + frames);
     if (!animationHeld_) SetAnimationHeld(true);
+}
+
+bool FighterControl::ChargingUltimate() const {
+    if (!currentState || currentState != states.ultimateMove) return false;
+    // Until its own beam has been out for a frame: a beam made this frame is not in the physics
+    // queries yet, and the other beam would strike the fighter through it.
+    const auto* u = static_cast<const UltimateMoveStateBase*>(currentState);
+    return !u->isSpawnProjectile || sky::Time().frameCount - u->launchFrame < 2;
+}
+
+BaseSkill* FighterControl::UltimateBeam() const {
+    if (!currentState || currentState != states.ultimateMove) return nullptr;
+    return static_cast<const UltimateMoveStateBase*>(currentState)->superSkill;
 }
 
 bool FighterControl::HeldByHit() const {
@@ -273,6 +289,15 @@ void FighterControl::TakeDamageAndReact(const HitData& hit, HitStateBase* state,
 
 bool FighterControl::TurnAwayHit(const HitData& hit, const sky::Vec3* sparkAt) {
     if (currentState && currentState == states.block) {
+        // The training room's guard turns everything away, as its dummy settings promise.
+        if (!trainingMode) guardWear += std::max(0, hit.damage);
+        if (float(guardWear) > kGuardBreakShare * float(maxHP)) {
+            guardWear = 0;
+            if (sky::Events::Enabled("guardBreak"))
+                sky::Events::Emit("guardBreak", {{"fighter", SideName()}});
+            GuardBroken();
+            return false; // the blow lands
+        }
         currentState->ReloadState(nullptr);
         EmitHit(hit, 0, "blocked");
         return true;

@@ -70,6 +70,14 @@ public:
     // Holds this fighter for the `frames` frames after the current one (a longer hold wins).
     void HoldForHit(int frames);
     bool HeldByHit() const;
+    bool ChargingUltimate() const override;
+    BaseSkill* UltimateBeam() const override;
+    // A guard wears down: the damage it turns away adds up, and once it passes kGuardBreakShare of
+    // the fighter's maximum health the guard breaks and that blow lands. The wear heals by
+    // kGuardHealPerFrame each frame the fighter is not blocking.
+    static constexpr float kGuardBreakShare = 0.15f;
+    static constexpr int kGuardHealPerFrame = 2;
+    int guardWear = 0;
     // The frames [from, to] this fighter stands still for a hit.
     int64_t hitStopFrom = 0, hitStopTo = -1;
 
@@ -77,6 +85,8 @@ public:
     virtual const char* SideName() const = 0;
     // A press asked for a move that cannot happen now; `why` is the short cue the player reads.
     virtual void MoveRefused(const char* why) { (void)why; }
+    // This fighter's guard broke under the blows it turned away.
+    virtual void GuardBroken() {}
 
     void Reflect(sky::Fields& f) override;
     void Awake() override;

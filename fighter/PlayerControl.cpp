@@ -82,6 +82,10 @@ void PlayerControl::StepFrame() {
     FollowControls(*this, inputCtr->buffer);
 }
 
+void PlayerControl::GuardBroken() {
+    FightHost::Current().ShowCue("GUARD BROKEN");
+}
+
 void PlayerControl::MoveRefused(const char* why) {
     FightHost::Current().ShowCue(why);
     if (sky::Events::Enabled("cue")) sky::Events::Emit("cue", {{"fighter", SideName()}, {"text", why}});

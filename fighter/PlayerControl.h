@@ -21,6 +21,7 @@ public:
     void OnWin() override;
     const char* SideName() const override { return "player"; }
     void MoveRefused(const char* why) override;
+    void GuardBroken() override;
     // Whether the settings allow vibration.
     static bool VibrateOn();
 

@@ -1,5 +1,6 @@
 #include "skills/Havoran.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Assets.h"
@@ -36,6 +37,7 @@ void Havoran::StartSkill(SkillUser* owner_) {
     }
     Measure();
     isEndSkill = isCheckHitKiBeam = canHitOp = lost_ = false;
+    locked_ = {};
     currentSpeed = moveSpeed;
     oppSpeed = 0;
     lastHitTime = 0;
@@ -105,6 +107,19 @@ void Havoran::CheckHits() {
     float len = sky::Vec2::Distance(a, b);
     float angle = startPoint->eulerAngles().z;
     sky::Physics2D::BoxCastAll(centre, {len, height}, angle, {0, 0}, 0, targetMask, hits_);
+    // Another beam first: a beam that reaches the other fighter just as its own beam comes out
+    // meets that beam, not the fighter behind it.
+    std::stable_partition(hits_.begin(), hits_.end(), [](const sky::RaycastHit2D& h) {
+        return h.node() && h.node()->CompareTag("KI_BEAM");
+    });
+    if (locked_) {
+        if (Havoran* other = locked_.get(); other && other->Live()) {
+            other->OpponentPushSpeed(currentSpeed);
+            return;
+        }
+        locked_ = {}; // the other beam gave way: this one goes on to its owner's opponent
+    }
+    bool touchingBeam = false;
     for (const sky::RaycastHit2D& hit : hits_) {
         sky::Node* other = hit.node();
         if (!other || IsOwnNode(other)) continue;
@@ -114,22 +129,26 @@ void Havoran::CheckHits() {
         }
         BaseSkill* otherSkill = other->GetComponent<BaseSkill>();
         if (other->CompareTag("KI_BEAM") && otherSkill) {
-            if (!isCheckHitKiBeam) {
-                isCheckHitKiBeam = true;
-                if (otherSkill->CanHitOpponent() && CanHitOpponent()) {
-                    canHitOp = true;
-                    otherSkill->OpponentPushSpeed(currentSpeed);
-                    Report(false, true, false);
+            touchingBeam = true;
+            // Tried again each frame the beams touch: a beam just out may not aim yet.
+            if (!isCheckHitKiBeam && otherSkill->CanHitOpponent() && CanHitOpponent()) {
+                if (auto* beam = other->GetComponent<Havoran>()) {
+                    LockWith(beam);
                     return;
                 }
-            } else if (canHitOp) {
-                otherSkill->OpponentPushSpeed(currentSpeed);
-                return;
             }
             continue;
         }
         auto* area = other->GetComponent<HitboxArea>();
         if (!area || !area->parent) continue;
+        // A fighter charging its ultimate holds the beam; one behind a touching beam is shielded by it.
+        if (area->parent->ChargingUltimate() || touchingBeam) continue;
+        // A fighter whose own beam is out meets this one with it, wherever the two beams run.
+        if (auto* beam = dynamic_cast<Havoran*>(area->parent->UltimateBeam());
+            beam && beam != this && beam->Live()) {
+            LockWith(beam);
+            return;
+        }
         sky::Vec3 point{hit.point.x, hit.point.y, 0};
         FighterEffectSpawner* fx = owner && !owner->IsGone() ? owner->Effects() : nullptr;
         if (hitTime < 5) {
@@ -149,6 +168,33 @@ void Havoran::CheckHits() {
             Report(true, false, false);
             return;
         }
+    }
+}
+
+bool Havoran::Live() const {
+    return !isEndSkill && !lost_ && !IsDestroyed() && node()->activeInHierarchy();
+}
+
+void Havoran::LockWith(Havoran* other) {
+    for (Havoran* beam : {this, other}) {
+        beam->locked_ = sky::Ref<Havoran>(beam == this ? other : this);
+        beam->isCheckHitKiBeam = beam->canHitOp = true;
+    }
+    MeetHalfway(other);
+    other->OpponentPushSpeed(currentSpeed);
+    Report(false, true, false);
+    other->Report(false, true, false);
+}
+
+void Havoran::MeetHalfway(Havoran* other) {
+    // A beam that was held at a charging fighter reaches far past the point where the two beams
+    // meet; both start the struggle from halfway between their owners, so neither has the lead.
+    if (!other || !startPoint || !other->startPoint) return;
+    float half = sky::Vec2::Distance(startPoint->position().xy(), other->startPoint->position().xy()) * 0.5f;
+    for (Havoran* beam : {this, other}) {
+        beam->currentDistance =
+            std::min(beam->currentDistance, std::max(half, startSprWidth + endSprWidth + 1));
+        beam->PlacePieces(beam->currentDistance - 1);
     }
 }
 

@@ -53,6 +53,11 @@ private:
     void Report(bool end, bool struggle, bool lost);
     void PlacePieces(float endDistance);
     bool IsOwnNode(const sky::Node* n) const;
+    void MeetHalfway(Havoran* other);
+    // The two beams lock in a struggle: each pushes the other from now on until one gives way.
+    void LockWith(Havoran* other);
+    bool Live() const;
+    sky::Ref<Havoran> locked_; // the beam this one struggles with
     bool measured_ = false;
     bool lost_ = false;
     // The lists of the two casts, kept between frames (the hits may call back into another beam).

@@ -6,6 +6,7 @@
 #include "platform/Object.h"
 #include "visuals/FighterBody.h"
 
+class BaseSkill;
 class FighterEffectSpawner;
 
 class SkillUser : public FighterBody {
@@ -21,6 +22,11 @@ public:
     // The fighter's own ultimate beam reports back: it ended, met another beam, or was pushed back.
     // Heard only while the fighter is still in its ultimate move.
     virtual void OnUltimateBeamReport(bool end, bool struggle, bool lost) = 0;
+    // Charging its own ultimate, the beam not out yet: a beam that reaches the fighter now is held
+    // by its aura until its own beam comes out to meet it (the two then lock in a struggle).
+    virtual bool ChargingUltimate() const { return false; }
+    // The fighter's ultimate beam while it is out; nullptr otherwise.
+    virtual BaseSkill* UltimateBeam() const { return nullptr; }
     // True once the fighter's component is being destroyed.
     virtual bool IsGone() const = 0;
 };

@@ -21,6 +21,8 @@
 #include "automation/HeadlessBattle.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
+#include "fighter/FighterControl.h"
+#include "fighter/states/SpecialMoveStates.h"
 #include "platform/Events.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -149,6 +151,8 @@ struct Watch {
     std::string npcState;
     std::map<int, int> reaction; // frames from the attack's start to the opponent's guard -> count
     int ultimates = 0;
+    int nearPairs = 0; // both ultimates begun within a second
+    int64_t playerUlt = -1000, npcUlt = -1000;
     int struggles = 0;
     bool pushShown = false;
 
@@ -167,14 +171,21 @@ struct Watch {
                 ++reaction[static_cast<int>(frame - playerAttackFrame)];
             npcState = st;
         }
-        if (st == "UltimateMoveStateID") ++ultimates;
+        if (st == "UltimateMoveStateID") {
+            ++ultimates;
+            int64_t& mine = who == "player" ? playerUlt : npcUlt;
+            const int64_t other = who == "player" ? npcUlt : playerUlt;
+            mine = frame;
+            if (other >= 0 && frame - other <= 30) ++nearPairs;
+        }
     }
-    void EachFrame() {
-        bool shown = false;
-        if (InGameGUI::IsInstanceValid())
-            if (sky::Node* push = InGameGUI::I()->pushBtn) shown = push->activeInHierarchy();
-        if (shown && !pushShown) ++struggles;
-        pushShown = shown;
+    void EachFrame(const InGameManager* b) {
+        // A struggle: the player's beam has met the opponent's and the two are locked.
+        bool locked = false;
+        if (auto* f = b ? dynamic_cast<FighterControl*>(b->playerP1) : nullptr)
+            if (auto* u = dynamic_cast<UltimateMoveStateBase*>(f->currentState)) locked = u->hitUltimateMove;
+        if (locked && !pushShown) ++struggles;
+        pushShown = locked;
     }
 };
 
@@ -325,12 +336,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> pos;
     std::string kind = "bot";
     uint64_t seedBase = 1000;
+    std::string eventsPath; // every event of every fight, one JSON line each, when given
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--player" && i + 1 < argc) {
             kind = argv[++i];
         } else if (a == "--seed-base" && i + 1 < argc) {
             seedBase = std::strtoull(argv[++i], nullptr, 10);
+        } else if (a == "--events" && i + 1 < argc) {
+            eventsPath = argv[++i];
         } else if (a == "--buffer") {
             sky::Log::SetConsole(false);
             return BufferProbe(seedBase);
@@ -357,14 +371,19 @@ int main(int argc, char** argv) {
     const int roster = 12;
 
     std::printf("player: %s\n", kind.c_str());
-    std::printf("%-8s %6s %6s %6s %8s %10s %12s %12s\n", "level", "fights", "wins", "losses", "undecided",
-                "win rate", "avg seconds", "loss seconds");
+    std::printf("%-8s %6s %6s %6s %8s %10s %12s %12s %12s\n", "level", "fights", "wins", "losses",
+                "undecided", "win rate", "avg seconds", "loss seconds", "longest loss");
     std::vector<std::string> watchLines;
     for (int d = 0; d < 4; ++d) {
         int wins = 0, losses = 0, open = 0;
-        double seconds = 0, lossSeconds = 0;
+        double seconds = 0, lossSeconds = 0, longestLoss = 0;
         Watch watch;
         int l1 = sky::Events::AddListener("state", [&](const nlohmann::json& e) { watch.OnState(e); });
+        FILE* events = eventsPath.empty() ? nullptr : std::fopen(eventsPath.c_str(), d == 0 ? "w" : "a");
+        int l2 = events ? sky::Events::AddListener([&](const nlohmann::json& e) {
+            std::fprintf(events, "%s\n", e.dump().c_str());
+        })
+                        : -1;
         for (int i = 0; i < fights; ++i) {
             uint64_t seed = seedBase * (d + 1) + static_cast<uint64_t>(i);
             int player = players[i % 5];
@@ -381,9 +400,10 @@ int main(int argc, char** argv) {
             if (kind == "bot") o.bot = BotSkill{};
             HeadlessBattle run(o);
             Pilot pilot(kind, seed);
-            int64_t fightFrames = 0;
+            int64_t fightFrames = 0, endFrame = -1;
             watch.playerAttackFrame = -1;
             watch.npcState.clear();
+            watch.playerUlt = watch.npcUlt = -1000;
             watch.pushShown = false;
             while (run.frame() < int64_t{maxSeconds} * 30 && !run.resultShown() && run.dataError().empty()) {
                 InGameManager* b = run.battle();
@@ -391,7 +411,8 @@ int main(int argc, char** argv) {
                 if (kind != "bot") pilot.Frame(fighting, fightFrames);
                 if (fighting) ++fightFrames;
                 run.Step();
-                watch.EachFrame();
+                if (endFrame < 0 && run.battle() && run.battle()->battleEnded) endFrame = fightFrames;
+                watch.EachFrame(run.battle());
             }
             if (!run.dataError().empty()) {
                 std::fprintf(stderr, "data error: %s\n", run.dataError().c_str());
@@ -400,22 +421,31 @@ int main(int argc, char** argv) {
             InGameManager* b = run.battle();
             if (run.resultShown() && b && b->battleEnded) {
                 (b->battleWon ? wins : losses)++;
-                seconds += run.frame() / 30.0;
-                if (!b->battleWon) lossSeconds += run.frame() / 30.0;
+                // Seconds of fighting until the fight was decided.
+                seconds += endFrame / 30.0;
+                if (!b->battleWon) {
+                    lossSeconds += endFrame / 30.0;
+                    longestLoss = std::max(longestLoss, endFrame / 30.0);
+                }
             } else {
                 ++open;
             }
         }
         sky::Events::RemoveListener(l1);
+        if (events) {
+            sky::Events::RemoveListener(l2);
+            std::fclose(events);
+        }
         int decidedCount = wins + losses;
-        std::printf("%-8s %6d %6d %6d %8d %9.0f%% %12.1f %12.1f\n", names[d], fights, wins, losses, open,
-                    fights ? 100.0 * wins / fights : 0.0, decidedCount ? seconds / decidedCount : 0.0,
-                    losses ? lossSeconds / losses : 0.0);
+        std::printf("%-8s %6d %6d %6d %8d %9.0f%% %12.1f %12.1f %12.1f\n", names[d], fights, wins, losses,
+                    open, fights ? 100.0 * wins / fights : 0.0, decidedCount ? seconds / decidedCount : 0.0,
+                    losses ? lossSeconds / losses : 0.0, longestLoss);
         char buf[256];
         std::snprintf(buf, sizeof buf,
-                      "%-8s guard after an attack began: %s; ultimates %d, struggles %d (%.1f per 100)",
-                      names[d], Distribution(watch.reaction).c_str(), watch.ultimates, watch.struggles,
-                      watch.ultimates ? 100.0 * watch.struggles / watch.ultimates : 0.0);
+                      "%-8s guard after an attack began: %s; ultimates %d (%d pairs within 1 s), struggles "
+                      "%d (%.1f per 100)",
+                      names[d], Distribution(watch.reaction).c_str(), watch.ultimates, watch.nearPairs,
+                      watch.struggles, watch.ultimates ? 100.0 * watch.struggles / watch.ultimates : 0.0);
         watchLines.push_back(buf);
         std::fflush(stdout);
     }

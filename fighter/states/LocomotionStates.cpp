@@ -114,6 +114,12 @@ void DashStateBase::ExecuteState() {
 void BlockStateBase::EnterState() {
     Sound(SoundIndex::JUMP);
     PlayAnim("Block");
+    // A raised guard is what the teleport strike is for: it goes through any guard.
+    _parent->canBeDashAtk = true;
+}
+
+void BlockStateBase::ExitState() {
+    _parent->canBeDashAtk = false;
 }
 
 void BlockStateBase::ReloadState(const ReloadStateParam*) {

@@ -45,5 +45,6 @@ class BlockStateBase : public FighterState {
 public:
     explicit BlockStateBase(FighterControl* p) : FighterState(StateID::BlockStateID, p) {}
     void EnterState() override;
+    void ExitState() override;
     void ReloadState(const ReloadStateParam* reloadData) override;
 };

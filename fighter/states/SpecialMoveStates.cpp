@@ -150,6 +150,7 @@ void UltimateMoveStateBase::ShowEffect(const ParticleEffect& e, std::vector<sky:
 }
 
 void UltimateMoveStateBase::LaunchBeam() {
+    launchFrame = sky::Time().frameCount;
     Sound(SoundIndex::FINAL_SKILL_LAUNCH);
     FighterEffectSpawner* fx = _parent->effectSpawner;
     if (!fx) return;

@@ -55,6 +55,7 @@ public:
     int spawnAuraFxIndex = 0;
     sky::Vec3 atkDirection;
     bool hitUltimateMove = false;
+    int64_t launchFrame = 0; // the fight frame the beam came out
     BaseSkill* superSkill = nullptr;
 
     void LoadData() override;

@@ -6,6 +6,7 @@
 
 #include "fighter/PlayerAtkComboState.h"
 #include "fighter/PlayerHitHardState.h"
+#include "fighter/states/SpecialMoveStates.h"
 #include "foundation/AccessOptions.h"
 #include "opponent/NPCBlockState.h"
 #include "platform/ParticleEmitter.h"
@@ -224,12 +225,14 @@ TEST_F(FightTest, TheTeleportLandsTwentyFromTheOpponentAndCostsEnergyEachChain) 
     Step(int(d.waitTime / kDt) + 2); // the first frame after the wait has passed
     sky::Vec3 off = player->node()->position() - npc->node()->position();
     EXPECT_NEAR(std::hypot(off.x, off.y), 20, 0.01f);
-    // A chain after the change time costs again and is reported as a re-arm. The strike's hit-stop
-    // holds the dash (and its clock) for a few frames on the way.
-    Step(int((d.changeTime - d.waitTime) / kDt) + 1);
-    while (player->HeldByHit())
+    // A chain after the change time costs again and is reported as a re-arm. A press a frame
+    // before the change time waits for it (the strike's hit-stop holds the dash's clock meanwhile).
+    auto* dash = static_cast<DashStateBase*>(player->states.dash);
+    while (dash->_runStateTime + 2 * kDt <= d.changeTime)
         Step();
     Press("TELEPORT");
+    EXPECT_FLOAT_EQ(player->KI(), ki - d.kiCost) << "not before the change time";
+    Step();
     EXPECT_FLOAT_EQ(player->KI(), ki - 2 * d.kiCost);
     auto st = Events("state", "player");
     EXPECT_TRUE(st.back()["reload"].get<bool>());
@@ -292,6 +295,31 @@ TEST_P(BeamReach, TheBeamHitsFiveTimesThenItsFinalHitAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Fight, BeamReach, ::testing::Values(120.0f, 300.0f, 520.0f, 1200.0f, 2250.0f),
                          [](const auto& i) { return "Gap" + std::to_string(static_cast<int>(i.param)); });
+
+// An ultimate answered with the other's up to a second later still ends in a struggle: the beam
+// that reaches a fighter charging its own waits there for the answer, and the two lock.
+class LateAnswer : public FightTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LateAnswer, TheBeamsLock) {
+    Build(300);
+    npc->SetKI(npc->maxKI);
+    player->SetKI(player->maxKI * 0.9f);
+    player->ChangeState(player->states.ultimateMove);
+    Step(GetParam());
+    npc->ChangeState(npc->states.ultimateMove);
+    bool locked = false;
+    for (int f = 0; f < 300 && !locked; ++f) {
+        Step();
+        auto* u = dynamic_cast<UltimateMoveStateBase*>(player->currentState);
+        auto* v = dynamic_cast<UltimateMoveStateBase*>(npc->currentState);
+        locked = u && v && u->hitUltimateMove && v->hitUltimateMove;
+    }
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(DamageTo(Events("hit"), "npc"), 0) << "no beam hit before the lock";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fight, LateAnswer, ::testing::Values(0, 10, 20, 30),
+                         [](const auto& i) { return "After" + std::to_string(i.param) + "Frames"; });
 
 // How the player pushes in the struggle: not at all, the PUSH! button, or taps on the screen.
 enum class Push { None, Button, ScreenTap };
