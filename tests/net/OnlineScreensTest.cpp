@@ -32,6 +32,7 @@ TEST_F(LobbyCluster, OneGameMakesARoomTheOtherTypesItsCodeAndTheyConnect) {
         fs::create_directories(Path(side));
         Write(Path(side) + "/settings.json",
               "{\"lobbyUrl\": \"" + urls_[std::string(side) == "host" ? 0 : 1] + "\"}");
+        Write(Path(side) + "/prefs.json", "{\"GuidedFightDone\": 1}"); // straight to the menu, not the first fight
     }
     // The menu's adverts question first, then ONLINE.
     const std::string start = "{\"on\": \"view:MenuView\", \"delay\": 20, \"click\": \"OnAccept\"}\n"
