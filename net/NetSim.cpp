@@ -1,7 +1,7 @@
 #include "net/NetSim.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdlib>
 
 namespace net {
 
@@ -14,10 +14,12 @@ std::optional<NetConditions> ParseNetConditions(const std::string& text, std::st
         pos = comma == std::string::npos ? text.size() : comma + 1;
         auto eq = item.find('=');
         std::string key = item.substr(0, eq), value = eq == std::string::npos ? "" : item.substr(eq + 1);
-        double v = 0;
-        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-        if (eq == std::string::npos || value.empty() || ec != std::errc() ||
-            end != value.data() + value.size()) {
+        // strtod, not from_chars: not every standard library reads floating point with the latter.
+        char* end = nullptr;
+        bool digits = !value.empty() && value.size() <= 16 &&
+                      value.find_first_not_of("0123456789.") == std::string::npos;
+        double v = digits ? std::strtod(value.c_str(), &end) : -1;
+        if (eq == std::string::npos || !digits || !end || *end != '\0') {
             if (error) *error = "--net-sim: \"" + item + "\" is not KEY=NUMBER";
             return std::nullopt;
         }
