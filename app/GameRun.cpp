@@ -33,9 +33,12 @@
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
+#include "platform/HomeLock.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/StopSignals.h"
+#include "progress/DataManager.h"
 
 namespace {
 
@@ -180,6 +183,7 @@ GameRun::~GameRun() {
     if (dataSink_ >= 0) sky::Log::RemoveSink(dataSink_);
     recorder_.Close();
     events_.Close();
+    sky::HomeLock::Release();
 }
 
 // A replay takes the run options of its recording.
@@ -254,6 +258,23 @@ std::optional<int> GameRun::MakeFolders() {
     }
     home_ = data.value().path;
     config_ = config.value().path;
+    // One game per home: a second copy would write back its own copy of the record over what
+    // the first one earned.
+    std::string why;
+    switch (sky::HomeLock::Take(home_, &why)) {
+    case sky::HomeLock::Outcome::Taken:
+        break;
+    case sky::HomeLock::Outcome::Busy:
+        PrintError("another copy of the game is running on " + home_ + "; close it first");
+        if (!o_.headless)
+            sky::ShowStartupMessage("Skyclash is already running",
+                                    "Skyclash is already running with these saves (" + home_ +
+                                        "). Close the other window first.");
+        return 2;
+    case sky::HomeLock::Outcome::NoLock:
+        sky::Log::Warningf("cannot lock the home folder ({}); a second copy would not be turned away", why);
+        break;
+    }
     sky::Bindings::Load(config_ + "/bindings.json");
     return std::nullopt;
 }
@@ -460,19 +481,35 @@ void GameRun::KeepWindowState() {
 int GameRun::Run() {
     int rc = 0;
     if (o_.headless) {
-        while (!(DataErrors::I().Any()) && !engine_->quitRequested()) {
+        // SIGTERM and SIGINT (caught from the program's start, see main.cpp) end the run after
+        // the frame under way, the normal way: pending saves written, outputs closed, status
+        // 128 + the signal.
+        while (!(DataErrors::I().Any()) && !engine_->quitRequested() && !sky::StopSignals::Received()) {
             if (limit_ && sky::Time().frameCount >= *limit_) break;
             engine_->Step(kStep);
         }
         if (DataErrors::I().Any()) rc = 2;
         if (driftedAt_) rc = 3;
+        if (int sig = sky::StopSignals::Received()) rc = 128 + sig;
     } else {
         engine_->RunWindowLoop();
         KeepWindowState();
     }
     // Every save is on disk before the game ends, and what became of it is in the log and the
-    // event stream.
+    // event stream. A save that failed is tried once more.
     sky::Files::Flush();
+    if (!sky::Files::FailingFiles().empty()) {
+        DataManager::RetryFailedSaves();
+        sky::Files::Flush();
+    }
+    auto behind = sky::Files::FailingFiles();
+    if (!behind.empty()) {
+        std::string files;
+        for (const auto& [path, why] : behind)
+            files += (files.empty() ? "" : "; ") + path + " (" + why + ")";
+        PrintError("progress not saved: " + files);
+        if (rc == 0 || rc >= 128) rc = 5;
+    }
     return rc;
 }
 

@@ -291,7 +291,10 @@ Automation (man 6 skyclash; docs/automation.md in the sources):
   --replay FILE          run a recording again, identically
 
 Exit status: 0 done; 1 no window could be opened; 2 bad input (options,
-script, data files); 3 a replay drifted from its recording; 4 no text can be
-shown (the SDL_ttf library or the fonts are missing).
+script, data files), or another copy of the game running on the same home;
+3 a replay drifted from its recording; 4 no text can be shown (the SDL_ttf
+library or the fonts are missing); 5 progress could not be saved (the file is
+named); 128+N a headless run stopped by signal N (SIGTERM 143, SIGINT 130)
+after writing what was pending.
 )";
 }

@@ -5,6 +5,7 @@
 
 #include "app/GameRun.h"
 #include "app/Options.h"
+#include "platform/StopSignals.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,5 +22,8 @@ int main(int argc, char** argv) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
+    // A headless run stops on SIGTERM and SIGINT the normal way, also when one comes while it is
+    // still setting up or already closing (the window leaves them to SDL, which asks it to quit).
+    if (opts.value().headless || !opts.value().replay.empty()) sky::StopSignals::Install();
     return RunGame(opts.value());
 }

@@ -203,6 +203,8 @@ struct WindowRequest {
 };
 // Opens the window. nullptr, with the reason in `error`, when no window can be opened (no display).
 std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::string& error);
+// A message box of the desktop, shown before there is a window (and waited on until closed).
+void ShowStartupMessage(const std::string& title, const std::string& text);
 std::unique_ptr<Backend> CreateHeadlessBackend();
 // Why no text can be drawn (the SDL_ttf library cannot be opened, or fontconfig finds no font);
 // nullopt when text works. A window, or a screenshot, without text is no use to anyone.

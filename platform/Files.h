@@ -9,6 +9,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sky::Files {
 
@@ -67,6 +69,15 @@ bool Flush();
 // Runs the callbacks of the writes that finished since the last call. The frame loop calls it at
 // the start of every frame.
 void CollectFinishedWrites();
+// The files whose newest finished write failed, each with why (the game names them when it ends
+// with progress not on disk).
+std::vector<std::pair<std::string, std::string>> FailingFiles();
+// Told on the frame thread when a file's writes start failing (`failing` true, with why) and when
+// a write of a failing file succeeds again (false): the player hears of a save that did not
+// happen, once, and not at every save that follows.
+using WriteHealthListener =
+    std::function<void(const std::string& path, bool failing, const std::string& why)>;
+void SetWriteHealthListener(WriteHealthListener listener);
 // For tests: runs on the worker just before each fsync of a background write.
 void SetBeforeSyncHook(std::function<void()> hook);
 

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <mutex>
-#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -41,6 +41,8 @@ struct Job {
 struct Finished {
     std::vector<WriteDone> done;
     WriteResult result;
+    std::string path;
+    bool changedHealth = false; // the file started failing, or came back from failing
 };
 
 struct Writer {
@@ -53,8 +55,9 @@ struct Writer {
     bool busy = false;               // the worker is on the job of runningPath
     std::string runningPath, runningBackup;
     bool worker = false;
-    std::vector<Finished> finished; // callbacks not run yet
-    std::set<std::string> failed;   // files whose newest finished write failed
+    std::vector<Finished> finished;            // callbacks not run yet
+    std::map<std::string, std::string> failed; // files whose newest finished write failed: why
+    WriteHealthListener health;
     int failuresSinceFlush = 0;
     std::function<void()> beforeSync;
 };
@@ -100,13 +103,15 @@ WriteResult Run(const Job& job, const std::function<void()>& beforeSync) {
 
 // Under the lock: the job is over.
 void Record(Writer& w, Job& job, WriteResult result) {
+    bool wasFailing = w.failed.count(job.path) > 0;
     if (result.ok) {
         w.failed.erase(job.path);
     } else {
-        w.failed.insert(job.path);
+        w.failed[job.path] = result.error;
         ++w.failuresSinceFlush;
     }
-    w.finished.push_back({std::move(job.done), std::move(result)});
+    bool changed = wasFailing == result.ok;
+    w.finished.push_back({std::move(job.done), std::move(result), job.path, changed});
     g_anyFinished = true;
     --g_unsettled;
 }
@@ -219,10 +224,29 @@ void CollectFinishedWrites() {
         if (w.finished.empty()) return;
         finished.swap(w.finished);
     }
+    WriteHealthListener health;
+    {
+        std::lock_guard lock(w.m);
+        health = w.health;
+    }
     // Without the lock: a callback may save again.
-    for (const Finished& f : finished)
+    for (const Finished& f : finished) {
+        if (f.changedHealth && health) health(f.path, !f.result.ok, f.result.error);
         for (const WriteDone& done : f.done)
             done(f.result);
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> FailingFiles() {
+    Writer& w = W();
+    std::lock_guard lock(w.m);
+    return {w.failed.begin(), w.failed.end()};
+}
+
+void SetWriteHealthListener(WriteHealthListener listener) {
+    Writer& w = W();
+    std::lock_guard lock(w.m);
+    w.health = std::move(listener);
 }
 
 void SetBeforeSyncHook(std::function<void()> hook) {

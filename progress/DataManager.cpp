@@ -9,10 +9,12 @@
 #include "foundation/ConfigFighter.h"
 #include "platform/Assets.h"
 #include "platform/Events.h"
+#include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "progress/DateTimeHelper.h"
+#include "progress/SaveGameManager.h"
 
 namespace {
 
@@ -90,6 +92,9 @@ void DataManager::Init(std::function<void()> _callback) {
             "Your saved progress cannot be read. The game runs on without saving and leaves it untouched.";
         sky::Events::Emit("dialog", {{"dialog", "MessageDialog"}, {"msg", pendingNotice}});
     }
+    sky::Files::SetWriteHealthListener([](const std::string& path, bool failing, const std::string& why) {
+        if (DataManager::IsInstanceValid()) DataManager::I()->OnWriteHealth(path, failing, why);
+    });
     // When the store becomes readable during the run, its record is the player's: take it.
     sky::Prefs::SetReloadedListener([] {
         if (DataManager::IsInstanceValid()) DataManager::I()->LoadSaveGameData();
@@ -397,6 +402,29 @@ void DataManager::ShowPendingNotice() {
     std::string msg = std::move(pendingNotice);
     pendingNotice.clear();
     showMessage(msg);
+}
+
+void DataManager::OnWriteHealth(const std::string& path, bool failing, const std::string& why) {
+    auto it = std::find(failingFiles_.begin(), failingFiles_.end(), path);
+    if (!failing) {
+        if (it == failingFiles_.end()) return;
+        failingFiles_.erase(it);
+        if (failingFiles_.empty())
+            sky::Log::Info("saves are written again; everything earned meanwhile is on disk");
+        return;
+    }
+    if (it != failingFiles_.end()) return;
+    failingFiles_.push_back(path);
+    if (failingFiles_.size() > 1) return; // the player knows already
+    std::string reason = why.find("No space left") != std::string::npos ? "the disk is full"
+                                                                        : "the save folder cannot be written";
+    ShowMessage("Your progress could not be saved: " + reason +
+                ". The game keeps it and tries again at every save.");
+}
+
+void DataManager::RetryFailedSaves() {
+    if (IsInstanceValid()) I()->SaveGameData();
+    SaveGameManager::I().Save(true, true);
 }
 
 void DataManager::ShowMessage(const std::string& msg) {

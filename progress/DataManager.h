@@ -111,6 +111,12 @@ public:
 
     // Shows (once) what the player must know from start-up, such as a store that cannot be read.
     void ShowPendingNotice();
+    // A save file stopped being written (`failing`) or is written again. The player is told once
+    // when saving starts to fail, and again only if it fails anew after it had worked.
+    void OnWriteHealth(const std::string& path, bool failing, const std::string& why);
+    // Writes the record and the save store again (what failed is retried at every save; the game
+    // also tries once more before it quits).
+    static void RetryFailedSaves();
 
 private:
     std::string pendingNotice;
@@ -119,6 +125,7 @@ private:
     // Run when the next write of the record lands on disk.
     std::vector<std::function<void()>> afterStored_;
     void WriteRecord();
+    std::vector<std::string> failingFiles_;
     void ShowMessage(const std::string& msg);
     void KeepCorruptRecord(const std::string& text, const std::string& why);
     // Is this damaged value already kept under one of the record's "_CORRUPT_" keys?

@@ -148,7 +148,6 @@ def run_killed(binary, home, base, scenario, kill_after, script_path, fill=None,
     the status is -N when signal N ended the process."""
     args = game_args(binary, home, base, ["--script", script_path, "--events", "-"])
     proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    killed = False
     saw = False
     timer = None
     if kill_after is not None and kill_after != float("inf"):
@@ -157,7 +156,9 @@ def run_killed(binary, home, base, scenario, kill_after, script_path, fill=None,
                 proc.send_signal(sig)
         timer = threading.Timer(kill_after, kill)
         timer.start()
+    started = False
     for line in proc.stdout:
+        started = True
         try:
             event = json.loads(line)
         except ValueError:
@@ -177,6 +178,10 @@ def run_killed(binary, home, base, scenario, kill_after, script_path, fill=None,
     rc = proc.wait()
     if timer:
         timer.cancel()
+    # A signal before the game has set up its handlers (its first moments, before it has read or
+    # written anything, so before any event) has its default effect.
+    if rc == -sig and not started and sig != signal.SIGKILL:
+        rc = 128 + sig
     return rc, saw
 
 
