@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include "battle/GameManager.h"
+#include "platform/Bindings.h"
 #include "screens/ViewManager.h"
 #include "tests/screens/ScreensFixture.h"
 
@@ -50,6 +53,27 @@ TEST_F(ScreenshotTest, FaceOffAndResultScreensRender) {
     std::string file = Shoot(ViewIndex::RewardView, "result");
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_GT(std::filesystem::file_size(file), 2000u); // a flat picture compresses to far less
+}
+
+// The help page as a player with a French keyboard reads it: the keys in the places of W A S D
+// are labelled as that layout prints them (the window backend asks SDL for the layout's names;
+// here the same lookup is given by hand).
+TEST_F(ScreenshotTest, TheHelpPageNamesTheKeysAsTheKeyboardLayoutDoes) {
+    const std::map<std::string, std::string> azerty = {
+        {"W", "Z"}, {"A", "Q"}, {"Q", "A"}, {"Z", "W"}, {";", "M"}};
+    sky::Bindings::SetKeyNamer([&azerty](const std::string& key) {
+        auto it = azerty.find(key);
+        return it == azerty.end() ? key : it->second;
+    });
+    std::string file = Shoot(ViewIndex::HelpView, "help-azerty");
+    std::string move;
+    engine->ForEachNode([&move](sky::Node* n) {
+        if (auto* t = n->GetComponent<sky::Text>(); t && t->text.rfind("Move:", 0) == 0) move = t->text;
+        return move.empty();
+    });
+    sky::Bindings::SetKeyNamer(nullptr);
+    EXPECT_NE(move.find("Z Q S D"), std::string::npos) << move;
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 } // namespace
