@@ -28,16 +28,19 @@ case ${1:-} in
     [ -f "$p" ] && [ -x "$p" ] || continue
     found=1
     out=$(mktemp)
-    if ! "$p" --benchmark_min_time=0.01 --benchmark_format=json >"$out" 2>"$out.err" ||
+    # Each program works in a temporary folder of its own (its homes have fixed names), so runs of
+    # two users, or two runs side by side, never meet.
+    own=$(mktemp -d)
+    if ! TMPDIR=$own "$p" --benchmark_min_time=0.01 --benchmark_format=json >"$out" 2>"$out.err" ||
       grep -q '"error_occurred": true' "$out"; then
       echo "benchmark $(basename "$p") failed:" >&2
       grep -A1 '"error_message"' "$out" >&2 || true
       tail -n 30 "$out.err" >&2
-      rm -f "$out" "$out.err"
+      rm -rf "$out" "$out.err" "$own"
       exit 1
     fi
     echo "benchmark $(basename "$p"): $(grep -c '"run_name"' "$out") ran"
-    rm -f "$out" "$out.err"
+    rm -rf "$out" "$out.err" "$own"
   done
   [ $found = 1 ] || { echo "no benchmark programs in $smoke" >&2; exit 1; }
   exit 0
