@@ -8,7 +8,8 @@
 # written back to OLD's names; a benchmark program that still does not build on OLD is named and
 # left out). Then runs every benchmark program of both, OLD and NEW in turn, for N rounds (3),
 # each pinned to one core (BENCH_CORE, default 2), and prints each benchmark's median CPU time
-# for both and the ratio NEW / OLD: below 1 is faster. Interleaving the rounds spreads whatever
+# (wall time for those that time the wall clock) for both and the ratio NEW / OLD: below 1 is
+# faster. Interleaving the rounds spreads whatever
 # else the machine does over both sides alike.
 #
 # BUILD_JOBS (default 4) sets the build's parallelism; KEEP=1 keeps the work trees (printed).
@@ -99,7 +100,9 @@ def times(side, prog):
             if b.get("run_type", "iteration") != "iteration" or "error_occurred" in b:
                 continue
             scale = {"ns": 1e-3, "us": 1, "ms": 1e3, "s": 1e6}[b.get("time_unit", "ns")]
-            out.setdefault(b["name"], []).append(b["cpu_time"] * scale)
+            # A benchmark that times the wall clock (waiting for the disk) is read by it.
+            key = "real_time" if b["name"].endswith("/real_time") else "cpu_time"
+            out.setdefault(b["name"], []).append(b[key] * scale)
     return out
 print("| Benchmark | OLD (µs, median) | NEW (µs, median) | NEW / OLD |")
 print("|---|---|---|---|")
@@ -109,7 +112,7 @@ for prog in programs:
         n = statistics.median(new[name])
         if name in old:
             o = statistics.median(old[name])
-            print(f"| {prog} {name} | {o:.1f} | {n:.1f} | {n / o:.2f} |")
+            print(f"| {prog} {name} | {o:.4g} | {n:.4g} | {n / o:.2f} |")
         else:
-            print(f"| {prog} {name} | not on OLD | {n:.1f} | |")
+            print(f"| {prog} {name} | not on OLD | {n:.4g} | |")
 PY
