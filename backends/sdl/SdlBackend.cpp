@@ -199,6 +199,8 @@ std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::str
         SDL_Quit();
         return nullptr;
     }
+    if (SDL_RendererInfo info{}; SDL_GetRendererInfo(r, &info) == 0) // what draws: WebGL, OpenGL or software
+        Log::Info(std::string("drawing with SDL's ") + (info.name ? info.name : "unknown") + " renderer");
     SDL_RenderSetLogicalSize(r, static_cast<int>(Renderer::kWidth), static_cast<int>(Renderer::kHeight));
     SDL_SetWindowMinimumSize(w, 320, 180);
     return std::make_unique<SdlBackend>(w, r);

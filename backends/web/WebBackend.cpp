@@ -124,6 +124,8 @@ std::unique_ptr<Backend> CreateWebBackend() {
         SDL_Quit();
         return nullptr;
     }
+    if (SDL_RendererInfo info{}; SDL_GetRendererInfo(r, &info) == 0) // what draws: WebGL, OpenGL or software
+        Log::Info(std::string("drawing with SDL's ") + (info.name ? info.name : "unknown") + " renderer");
     SDL_RenderSetLogicalSize(r, static_cast<int>(Renderer::kWidth), static_cast<int>(Renderer::kHeight));
     auto backend = std::make_unique<WebBackend>(w, r);
     return backend;
