@@ -13,10 +13,10 @@
 #include <string>
 
 #include "automation/HeadlessBattle.h"
-#include "boot/BootOptions.h"
 #include "backends/render/Offscreen.h"
 #include "battle/InGameManager.h"
 #include "bench/FightOptions.h"
+#include "boot/BootOptions.h"
 #include "fighter/FighterControl.h"
 #include "platform/Ads.h"
 #include "platform/Backend.h"
@@ -132,6 +132,17 @@ void BM_BusyFightDialog(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFightDialog)->Unit(benchmark::kMillisecond);
 
+// The timed loop of a screen that needs nothing else each frame: a step and a drawn frame.
+void StepAndDraw(benchmark::State& state, HeadlessBattle& run, sky::OffscreenTarget& target,
+                 const char* shot) {
+    for (auto _ : state) {
+        run.Step();
+        sky::RenderScene(run.engine(), target.BeginFrame());
+    }
+    Shot(target, shot);
+    state.SetItemsProcessed(state.iterations());
+}
+
 // The result screen after a decided fight, its buttons navigable, drawn every frame.
 void BM_ResultScreen(benchmark::State& state) {
     sky::Log::SetConsole(false);
@@ -151,12 +162,7 @@ void BM_ResultScreen(benchmark::State& state) {
         state.SkipWithError("no result screen");
         return;
     }
-    for (auto _ : state) {
-        run.Step();
-        sky::RenderScene(run.engine(), target->BeginFrame());
-    }
-    Shot(*target, "result");
-    state.SetItemsProcessed(state.iterations());
+    StepAndDraw(state, run, *target, "result");
 }
 BENCHMARK(BM_ResultScreen)->Unit(benchmark::kMillisecond);
 
@@ -185,12 +191,7 @@ void BM_MenuMissions(benchmark::State& state) {
     menu->OnDailyMission();
     for (int i = 0; i < 60; ++i) // the panel has slid in
         run.Step();
-    for (auto _ : state) {
-        run.Step();
-        sky::RenderScene(run.engine(), target->BeginFrame());
-    }
-    Shot(*target, "menu-missions");
-    state.SetItemsProcessed(state.iterations());
+    StepAndDraw(state, run, *target, "menu-missions");
 }
 BENCHMARK(BM_MenuMissions)->Unit(benchmark::kMillisecond);
 
