@@ -102,9 +102,13 @@ LineError ReadWhen(const sky::Json& j, ScriptLine& l) {
 }
 
 LineError ButtonError(const char* key, const sky::Json& v) {
+    const auto& buttons = sky::Bindings::ButtonActions();
+    std::string names;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == buttons.size() ? " or " : ", ") + buttons[i];
     return "\"" + std::string(key) +
-           "\": " + (v.is_string() ? v.dump() + " is not a button" : "expected a button name") +
-           " (ATK, KI, TELEPORT, BLOCK, CHARGE or SCREEN_TAB)";
+           "\": " + (v.is_string() ? v.dump() + " is not a button" : "expected a button name") + " (" +
+           names + ")";
 }
 
 // "down" (pressed for one frame) and "hold" (held until released or for "frames").

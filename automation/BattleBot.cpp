@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fighter/BaseCharacter.h"
+#include "platform/Bindings.h"
 #include "platform/Input.h"
 
 namespace {
@@ -40,8 +41,8 @@ void BattleBot::Axis(float x, float y) {
 }
 
 void BattleBot::Release() {
-    for (const char* b : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"})
-        Hold(b, false);
+    for (const std::string& b : sky::Bindings::ButtonActions())
+        Hold(b.c_str(), false);
     Axis(0, 0);
     pressed_ = nullptr;
     blockFrames_ = chargeFrames_ = 0;

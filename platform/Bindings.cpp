@@ -16,18 +16,16 @@ namespace sky {
 
 namespace {
 
-struct Defaults {
-    const char* action;
-    const char* key;
-    const char* pad; // nullptr: no pad button (movement)
+// The game's actions as the layer that owns the fight's inputs gave them (SetActions), and the
+// orders derived from them.
+struct ActionList {
+    std::vector<Bindings::Action> actions;
+    std::vector<std::string> keyed, padded, buttons;
 };
-constexpr Defaults kDefaults[] = {
-    {"UP", "W", nullptr},   {"DOWN", "S", nullptr},
-    {"LEFT", "A", nullptr}, {"RIGHT", "D", nullptr},
-    {"ATK", "J", "a"},      {"KI", "K", "x"},
-    {"TELEPORT", "L", "b"}, {"BLOCK", "U", "rightshoulder"},
-    {"CHARGE", "I", "y"},   {"SCREEN_TAB", "Space", "leftshoulder"},
-};
+ActionList& Actions() {
+    static ActionList list;
+    return list;
+}
 
 struct Table {
     std::map<std::string, std::string> keys, pads;
@@ -39,9 +37,9 @@ struct Table {
 };
 Table MakeDefaults() {
     Table t;
-    for (const auto& d : kDefaults) {
-        t.keys[d.action] = d.key;
-        if (d.pad) t.pads[d.action] = d.pad;
+    for (const auto& a : Actions().actions) {
+        t.keys[a.name] = a.key;
+        if (!a.pad.empty()) t.pads[a.name] = a.pad;
     }
     return t;
 }
@@ -120,24 +118,30 @@ Result<bool> Assign(std::map<std::string, std::string>& m, const std::string& ac
 
 } // namespace
 
+void Bindings::SetActions(std::vector<Action> actions) {
+    ActionList& list = Actions();
+    list = ActionList{std::move(actions), {}, {}, {}};
+    for (const Action& a : list.actions) {
+        list.keyed.push_back(a.name);
+        if (!a.pad.empty()) list.padded.push_back(a.name);
+        if (a.button) list.buttons.push_back(a.name);
+    }
+    Table fresh = MakeDefaults();
+    T().keys = std::move(fresh.keys);
+    T().pads = std::move(fresh.pads);
+    ++T().revision;
+}
+
 const std::vector<std::string>& Bindings::KeyActions() {
-    static const std::vector<std::string> v = [] {
-        std::vector<std::string> a;
-        for (const auto& d : kDefaults)
-            a.push_back(d.action);
-        return a;
-    }();
-    return v;
+    return Actions().keyed;
 }
 
 const std::vector<std::string>& Bindings::PadActions() {
-    static const std::vector<std::string> v = [] {
-        std::vector<std::string> a;
-        for (const auto& d : kDefaults)
-            if (d.pad) a.push_back(d.action);
-        return a;
-    }();
-    return v;
+    return Actions().padded;
+}
+
+const std::vector<std::string>& Bindings::ButtonActions() {
+    return Actions().buttons;
 }
 
 std::string Bindings::Key(const std::string& action) {
@@ -147,13 +151,13 @@ std::string Bindings::Pad(const std::string& action) {
     return Get(T().pads, action);
 }
 std::string Bindings::DefaultKey(const std::string& action) {
-    for (const auto& d : kDefaults)
-        if (action == d.action) return d.key;
+    for (const auto& a : Actions().actions)
+        if (action == a.name) return a.key;
     return {};
 }
 std::string Bindings::DefaultPad(const std::string& action) {
-    for (const auto& d : kDefaults)
-        if (action == d.action && d.pad) return d.pad;
+    for (const auto& a : Actions().actions)
+        if (action == a.name) return a.pad;
     return {};
 }
 

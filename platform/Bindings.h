@@ -21,10 +21,21 @@ enum class InputDevice { Keyboard, Gamepad, Pointer };
 
 class Bindings {
 public:
+    // A fight action the player binds: its name (a virtual button of Input, or a direction of the
+    // movement axes), its default key and pad button ("" for none), and whether it is a button.
+    struct Action {
+        std::string name, key, pad;
+        bool button = true;
+    };
+    // The game's list of actions, given once at start-up by the layer that owns the fight's
+    // inputs: the defaults, the orders below and what Load accepts follow it.
+    static void SetActions(std::vector<Action> actions);
     // Every fight action with a keyboard key, in the order the controls screen lists them.
     static const std::vector<std::string>& KeyActions();
     // The actions a pad button fires (movement stays on the stick and d-pad).
     static const std::vector<std::string>& PadActions();
+    // The actions that are buttons (Input's fight buttons), in the same order.
+    static const std::vector<std::string>& ButtonActions();
 
     static std::string Key(const std::string& action);
     static std::string Pad(const std::string& action);

@@ -1,9 +1,12 @@
 // Virtual controls: per-source values combined into one sampled frame record.
 #include "platform/Input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
+
+#include "platform/Bindings.h"
 
 namespace sky {
 
@@ -36,9 +39,8 @@ float Input::GetAxis(const std::string& name) {
     return it == S().cur.axes.end() ? 0.0f : it->second;
 }
 bool Input::IsButtonName(const std::string& name) {
-    for (const char* b : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"})
-        if (name == b) return true;
-    return false;
+    const auto& buttons = Bindings::ButtonActions();
+    return std::find(buttons.begin(), buttons.end(), name) != buttons.end();
 }
 
 bool Input::GetButton(const std::string& name) {
@@ -78,7 +80,7 @@ void Input::ConsumeButton(const std::string& name) {
 }
 void Input::HoldUntilReleased() {
     State& s = S();
-    for (const char* b : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"})
+    for (const std::string& b : Bindings::ButtonActions())
         if (Held(s.cur, b)) {
             s.heldOff.insert(b);
             s.cur.buttons[b] = false;

@@ -1,5 +1,6 @@
-// Virtual controls by name: axes "Horizontal" / "Vertical" (-1..1) and buttons "ATK", "KI",
-// "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB", plus the back key. Fed once per frame, before
+// Virtual controls by name: axes "Horizontal" / "Vertical" (-1..1) and the fight's buttons (the
+// button actions of Bindings: "ATK", "KI", ...), the menus' and the training room's, plus the back
+// key. Fed once per frame, before
 // Update, from the keyboard, gamepads, the on-screen stick and buttons, and scripts. The sampled
 // frame is a plain record so runs can be recorded and replayed exactly.
 #pragma once
@@ -27,7 +28,7 @@ public:
     static bool GetBackKeyDown();
     // A tap anywhere on the screen this frame (mouse or touch), besides SCREEN_TAB.
     static bool GetScreenTap();
-    // Is this one of the virtual buttons above?
+    // Is this one of the fight's buttons (Bindings::ButtonActions)?
     static bool IsButtonName(const std::string& name);
 
     // Feeding, for the sources and scripts: values set during a frame are seen by the next sample.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Assets.h"
+#include "platform/Bindings.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Input.h"
@@ -78,9 +79,8 @@ std::string FightReadouts::CurrentToken() {
     int col = x > 0.3f ? 2 : x < -0.3f ? 0 : 1;
     int row = y > 0.3f ? 2 : y < -0.3f ? 0 : 1;
     std::string token = std::to_string(1 + col + 3 * row); // numpad: 1 down-left ... 9 up-right
-    for (const char* b : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"})
-        if (sky::Input::GetButton(b))
-            token += std::string("+") + (std::string(b) == "SCREEN_TAB" ? "PUSH" : b);
+    for (const std::string& b : sky::Bindings::ButtonActions())
+        if (sky::Input::GetButton(b)) token += "+" + (b == "SCREEN_TAB" ? std::string("PUSH") : b);
     return token;
 }
 

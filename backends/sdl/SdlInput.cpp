@@ -256,7 +256,7 @@ void SdlInput::Publish() {
     // text and move nothing.
     const Uint8* ks = SDL_GetKeyboardState(nullptr);
     auto key = [&](SDL_Scancode s) { return !typing && (ks[s] != 0 || keysDown_.count(s) != 0); };
-    auto bound = [&](const char* action) {
+    auto bound = [&](const std::string& action) {
         SDL_Scancode sc = SDL_GetScancodeFromName(Bindings::Key(action).c_str());
         return sc != SDL_SCANCODE_UNKNOWN && key(sc);
     };
@@ -264,7 +264,7 @@ void SdlInput::Publish() {
     bool kLeft = key(SDL_SCANCODE_LEFT) || bound("LEFT"), kRight = key(SDL_SCANCODE_RIGHT) || bound("RIGHT");
     Input::SetAxis("keyboard", "Horizontal", static_cast<float>(kRight - kLeft));
     Input::SetAxis("keyboard", "Vertical", static_cast<float>(kUp - kDown));
-    for (const char* action : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"})
+    for (const std::string& action : Bindings::ButtonActions())
         Input::SetButton("keyboard", action, bound(action));
     Input::SetButton("keyboard", "UI_UP", kUp);
     Input::SetButton("keyboard", "UI_DOWN", kDown);
@@ -320,7 +320,7 @@ void SdlInput::Publish() {
     Input::SetPadsConnected(static_cast<int>(pads_.size()));
     Input::SetAxis("gamepad", "Horizontal", gh);
     Input::SetAxis("gamepad", "Vertical", gv);
-    for (const char* action : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"})
+    for (const std::string& action : Bindings::ButtonActions())
         Input::SetButton("gamepad", action, held[action]);
     Input::SetButton("gamepad", "UI_UP", gv > 0.5f);
     Input::SetButton("gamepad", "UI_DOWN", gv < -0.5f);
