@@ -3,9 +3,11 @@
 // refusals (unknown codes, full rooms, too many rooms).
 #include "LobbyCluster.h"
 
+#include "net/Connector.h"
 #include "net/LobbyClient.h"
 #include "net/UdpTransport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace nettest;
@@ -126,4 +128,74 @@ TEST_F(LobbyCluster, RefusesUnknownCodesFullRoomsAndTooManyRooms) {
     auto late = client(t4, *lobbyB);
     late->Join(code);
     EXPECT_EQ(Settle(*late, s4), net::LobbyClient::State::Failed);
+}
+
+namespace {
+
+// A host behind a NAT that lets in only the lobby and the relay: whatever else arrives is lost.
+class LobbyOnly : public net::DatagramTransport {
+public:
+    LobbyOnly(net::DatagramTransport& inner, std::vector<net::PeerAddress> allowed)
+        : inner_(inner), allowed_(std::move(allowed)) {}
+    bool Send(const net::PeerAddress& to, std::span<const uint8_t> bytes) override {
+        return inner_.Send(to, bytes);
+    }
+    std::optional<net::Datagram> Receive() override {
+        while (auto d = inner_.Receive())
+            if (std::find(allowed_.begin(), allowed_.end(), d->from) != allowed_.end()) return d;
+        return std::nullopt;
+    }
+
+private:
+    net::DatagramTransport& inner_;
+    std::vector<net::PeerAddress> allowed_;
+};
+
+} // namespace
+
+TEST_F(LobbyCluster, WhenTheDirectWayStaysSilentTheGuestGoesThroughTheRelay) {
+    auto lobbyA = net::ParseLobbyUrl(urls_[0]), lobbyB = net::ParseLobbyUrl(urls_[1]);
+    ASSERT_TRUE(lobbyA && lobbyB);
+    net::SteadyClock clock;
+    net::UdpTransport hostSocket(0, "127.0.0.1"), guestSocket(0, "127.0.0.1");
+    // Either lobby process may become the relay: both are let in.
+    LobbyOnly hostNat(hostSocket, {*lobbyA, *lobbyB});
+    net::LinkConfig link{7, 7, {}};
+    net::ConnectPlan hostPlan, guestPlan;
+    hostPlan.mode = net::ConnectPlan::Mode::LobbyCreate;
+    hostPlan.lobby = *lobbyA;
+    net::Connector host(hostNat, clock, link, hostPlan);
+    std::unique_ptr<net::Connector> guest;
+    const uint64_t t0 = clock.NowMs();
+    while (clock.NowMs() - t0 < 20000) {
+        host.Poll();
+        if (!guest && !host.RoomCode().empty()) {
+            guestPlan.mode = net::ConnectPlan::Mode::LobbyJoin;
+            guestPlan.lobby = *lobbyB;
+            guestPlan.code = host.RoomCode();
+            guest = std::make_unique<net::Connector>(guestSocket, clock, link, guestPlan);
+        }
+        if (guest) guest->Poll();
+        if (host.GetState() == net::Connector::State::Connected && guest &&
+            guest->GetState() == net::Connector::State::Connected)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(guest);
+    ASSERT_EQ(guest->GetState(), net::Connector::State::Connected) << guest->Status();
+    ASSERT_EQ(host.GetState(), net::Connector::State::Connected) << host.Status();
+    EXPECT_TRUE(guest->Relayed());
+    EXPECT_TRUE(host.Relayed());
+    EXPECT_GE(clock.NowMs() - t0, 2500u); // the direct try had its time first
+    // Datagrams of the fight now pass through the relay both ways: pings answered on each side.
+    for (uint64_t t1 = clock.NowMs(); clock.NowMs() - t1 < 1500;) {
+        host.Link().Poll();
+        guest->Link().Poll();
+        host.Poll();
+        guest->Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GT(host.Link().Samples(), 2);
+    EXPECT_GT(guest->Link().Samples(), 2);
+    EXPECT_EQ(host.Link().State(), net::LinkState::Connected);
 }
