@@ -102,13 +102,15 @@ std::string Get(const std::map<std::string, std::string>& m, const std::string& 
     return it == m.end() ? std::string() : it->second;
 }
 
+// A refusal names the key as the player's keyboard labels it (`label`), not by its stored place.
 Result<bool> Assign(std::map<std::string, std::string>& m, const std::string& action, const std::string& name,
-                    const std::set<std::string>& allowed, const char* what) {
+                    const std::set<std::string>& allowed, const char* what,
+                    std::string (*label)(const std::string&)) {
     if (!m.count(action)) return Result<bool>::Fail("no action \"" + action + "\" takes a " + what);
-    if (!allowed.count(name)) return Result<bool>::Fail("\"" + name + "\" cannot be bound");
+    if (!allowed.count(name)) return Result<bool>::Fail("\"" + label(name) + "\" cannot be bound");
     for (auto& [other, bound] : m)
         if (other != action && bound == name)
-            return Result<bool>::Fail("\"" + name + "\" is already used by " + other);
+            return Result<bool>::Fail("\"" + label(name) + "\" is already used by " + other);
     if (m[action] != name) {
         m[action] = name;
         ++T().revision;
@@ -162,10 +164,10 @@ std::string Bindings::DefaultPad(const std::string& action) {
 }
 
 Result<bool> Bindings::SetKey(const std::string& action, const std::string& key) {
-    return Assign(T().keys, action, key, BindableKeys(), "key");
+    return Assign(T().keys, action, key, BindableKeys(), "key", &Bindings::KeyLabel);
 }
 Result<bool> Bindings::SetPad(const std::string& action, const std::string& button) {
-    return Assign(T().pads, action, button, BindablePads(), "pad button");
+    return Assign(T().pads, action, button, BindablePads(), "pad button", &Bindings::PadLabel);
 }
 
 bool Bindings::IsBindableKey(const std::string& key) {

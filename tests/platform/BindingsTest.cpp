@@ -151,6 +151,9 @@ TEST_F(BindingsTest, LabelsFollowTheKeyboardLayout) {
     EXPECT_EQ(sky::Bindings::Key("UP"), "W") << "the stored key is still the place on the keyboard";
     ASSERT_TRUE(sky::Bindings::SetKey("ATK", ";").ok());
     EXPECT_EQ(sky::Bindings::Format("ATK ({ATK})", sky::InputDevice::Keyboard), "ATK (M)");
+    auto refused = sky::Bindings::SetKey("KI", "W");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "\"Z\" is already used by UP") << "a refusal names the key as it is labelled";
     sky::Bindings::SetKeyNamer(nullptr);
     EXPECT_EQ(sky::Bindings::Prompt("MOVE", sky::InputDevice::Keyboard), "W A S D / arrows");
 }
