@@ -238,6 +238,7 @@ void InGameGUI::UpdateCameraSafeArea() {
         for (const framing::ScreenRect& side : {left, right})
             if (side.x1 > side.x0) area.blocked.push_back(side);
     }
+    if (ExtraScreenUse()) ExtraScreenUse()(area);
     cam->SetSafeArea(area);
 }
 

@@ -2,6 +2,7 @@
 // the pause button, the on-screen controls with the beam-struggle push button, and the timed
 // sequences that run when a fight ends or a survival opponent falls.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "battle/FighterHud.h"
@@ -36,6 +37,13 @@ public:
     bool paused = false;
     // On-screen controls as the player set them: shown, hidden or automatic; size and opacity.
     void ApplyControlsOptions();
+
+    // Other screen the fight's view keeps the fighters clear of (the training read-outs), added to
+    // the HUD's own every frame by the layer that draws it.
+    static std::function<void(framing::SafeArea&)>& ExtraScreenUse() {
+        static std::function<void(framing::SafeArea&)> hook;
+        return hook;
+    }
 
     // What the overlay last announced ("READY", "FIGHT", "KO", "WIN", "LOSE", "NEW_ENEMY", "RESULT").
     std::string lastShown;

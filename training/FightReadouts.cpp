@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "battle/InGameGUI.h"
 #include "platform/Assets.h"
 #include "platform/Bindings.h"
 #include "platform/Engine.h"
@@ -19,11 +20,27 @@ bool IsHurtState(const std::string& state) {
     return state == "HitNormalStateID" || state == "HitHardStateID";
 }
 
-// "NPCHitNormalState" reads "HitNormal" on the panel.
+// "NPCHitNormalState" reads "reeling" on the panel.
 std::string ShortStateName(const std::string& cls) {
     std::string s = cls;
     if (s.rfind("NPC", 0) == 0) s = s.substr(3);
     if (s.size() > 5 && s.compare(s.size() - 5, 5, "State") == 0) s.resize(s.size() - 5);
+    static const std::pair<const char*, const char*> kWords[] = {{"Idle", "standing"},
+                                                                 {"Move", "flying"},
+                                                                 {"AtkCombo", "attacking"},
+                                                                 {"Block", "guarding"},
+                                                                 {"ChargeEnergy", "charging"},
+                                                                 {"Dash", "teleporting"},
+                                                                 {"NormalMove", "firing a blast"},
+                                                                 {"SuperMove", "strong attack"},
+                                                                 {"Counter", "counter stance"},
+                                                                 {"UltimateMove", "ultimate"},
+                                                                 {"HitNormal", "reeling"},
+                                                                 {"HitHard", "knocked away"},
+                                                                 {"Dead", "down"},
+                                                                 {"Win", "winning"}};
+    for (auto [state, words] : kWords)
+        if (s == state) return words;
     return s.empty() ? "-" : s;
 }
 
@@ -36,7 +53,7 @@ void ComboTracker::OnEvent(const sky::Json& e) {
         const std::string result = e.value("result", "");
         lastDamage = e.value("damage", 0);
         lastVictim = victim;
-        lastKind = e.value("index", "") + " " + e.value("hitType", "") + " " + result;
+        lastKind = FightReadouts::HitLine(e.value("index", ""), e.value("hitType", ""), result);
         if (result != "taken") return;
         ComboRecord& c = current[Side(victim)];
         freeSince_[Side(victim)] = -1;
@@ -74,6 +91,37 @@ void ComboTracker::End(int side) {
     if (onComboEnd) onComboEnd(ended);
 }
 
+std::string FightReadouts::MoveName(const std::string& index) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"ATK_COMBO_1", "1st combo hit"},
+        {"ATK_COMBO_2", "2nd combo hit"},
+        {"ATK_COMBO_3", "3rd combo hit"},
+        {"ATK_COMBO_4", "4th combo hit"},
+        {"NORMAL_MOVE", "energy blast"},
+        {"ULTIMATE_MOVE_1", "ultimate beam"},
+        {"ULTIMATE_MOVE_0", "ultimate beam's last hit"},
+        {"SUPER_ATK_1", "strong attack"},
+        {"SUPER_ATK_2", "strong attack"},
+        {"SUPER_ATK_PUSH", "strong attack's dash"},
+        {"DASH_ATK", "teleport strike"},
+        {"COUNTER", "counter"},
+        {"COUNTER_ATK", "counter blast"},
+        {"ULTIMATE_MOVE_LOSE", "lost beam struggle"}};
+    for (auto [key, name] : kNames)
+        if (index == key) return name;
+    return index.empty() ? "-" : index;
+}
+
+std::string FightReadouts::HitLine(const std::string& index, const std::string& hitType,
+                                   const std::string& result) {
+    std::string line = MoveName(index);
+    if (result == "blocked") return line + ", blocked";
+    if (result == "countered") return line + ", countered";
+    if (hitType == "Hard") return line + ", knocks away";
+    if (hitType == "Broken") return line + ", through the guard";
+    return line;
+}
+
 std::string FightReadouts::CurrentToken() {
     float x = sky::Input::GetAxis("Horizontal"), y = sky::Input::GetAxis("Vertical");
     int col = x > 0.3f ? 2 : x < -0.3f ? 0 : 1;
@@ -84,12 +132,31 @@ std::string FightReadouts::CurrentToken() {
     return token;
 }
 
+sky::Rect FightReadouts::InputPanel() {
+    return {16, 150, 200, 34.0f + 22.0f * float(kInputRows) + 60};
+}
+
+sky::Rect FightReadouts::DamagePanel() {
+    return {sky::Renderer::kWidth - 16 - 330, 150, 330, 140};
+}
+
 void FightReadouts::Awake() {
     Listen(true);
+    // The camera frames the fighters clear of the panels while they are shown.
+    InGameGUI::ExtraScreenUse() = [this](framing::SafeArea& area) {
+        const float W = sky::Renderer::kWidth, H = sky::Renderer::kHeight, gap = 8;
+        auto block = [&](const sky::Rect& b) {
+            area.blocked.push_back(
+                {(b.x - gap) / W, (H - b.y - b.h - gap) / H, (b.x + b.w + gap) / W, (H - b.y + gap) / H});
+        };
+        if (showInputs) block(InputPanel());
+        if (showDamage) block(DamagePanel());
+    };
 }
 
 void FightReadouts::OnDestroy() {
     Listen(false);
+    InGameGUI::ExtraScreenUse() = nullptr;
 }
 
 void FightReadouts::Listen(bool on) {
@@ -140,7 +207,7 @@ void FightReadouts::Render(sky::RenderContext& ctx) {
     sky::Renderer& r = ctx.r;
     const sky::Color panel{0.04f, 0.05f, 0.09f, 0.72f}, title{1, 0.85f, 0.35f, 1}, text{0.95f, 0.97f, 1, 1};
     if (showInputs) {
-        sky::Rect box{16, 150, 190, 34.0f + 22.0f * float(kInputRows)};
+        const sky::Rect box = InputPanel();
         r.FillRoundRect(box, 8, panel);
         r.DrawText("INPUT", {box.x + 12, box.y + 8}, 16, title, sky::HAlign::Left, sky::VAlign::Top, true);
         float y = box.y + 30;
@@ -150,9 +217,15 @@ void FightReadouts::Render(sky::RenderContext& ctx) {
                        sky::HAlign::Right);
             y += 22;
         }
+        // What the numbers mean: the stick's direction laid out as a keypad.
+        const sky::Color dim{0.7f, 0.8f, 1, 1};
+        float ly = box.y + box.h - 56;
+        r.DrawText("7 8 9  stick as a keypad:", {box.x + 12, ly}, 13, dim);
+        r.DrawText("4 5 6  8 up, 2 down, 4 left,", {box.x + 12, ly + 17}, 13, dim);
+        r.DrawText("1 2 3  6 right, 5 centre", {box.x + 12, ly + 34}, 13, dim);
     }
     if (showDamage) {
-        sky::Rect box{sky::Renderer::kWidth - 16 - 330, 150, 330, 140};
+        const sky::Rect box = DamagePanel();
         r.FillRoundRect(box, 8, panel);
         r.DrawText("DAMAGE", {box.x + 12, box.y + 8}, 16, title, sky::HAlign::Left, sky::VAlign::Top, true);
         const ComboRecord& c = combos.current[1].hits ? combos.current[1] : combos.lastEnded[1];

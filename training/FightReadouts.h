@@ -1,5 +1,5 @@
 // The training room's read-outs, also available in any fight from the settings: an input display
-// (the player's last 12 inputs with the frames each was held) and a damage panel (the last hit's
+// (the player's last 9 inputs with the frames each was held) and a damage panel (the last hit's
 // damage and kind, the combo's hits and total damage, the dummy's state). It watches the fight
 // through the event stream, so the fighters know nothing of it, and it reports each combo.
 #pragma once
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Json.h"
+#include "platform/Math.h"
 #include "platform/Object.h"
 
 class BaseCharacter;
@@ -53,7 +54,7 @@ struct InputEntry {
 
 class FightReadouts : public sky::Component {
 public:
-    static constexpr size_t kInputRows = 12;
+    static constexpr size_t kInputRows = 9;
     bool showInputs = false;
     bool showDamage = false;
     ComboTracker combos;
@@ -62,6 +63,13 @@ public:
 
     // The input token of the controls sampled this frame ("6+ATK", "5").
     static std::string CurrentToken();
+    // A hit as the damage panel names it: "3rd combo hit", "energy blast, blocked".
+    static std::string MoveName(const std::string& index);
+    static std::string HitLine(const std::string& index, const std::string& hitType,
+                               const std::string& result);
+    // Where the panels sit on the 1280x720 canvas.
+    static sky::Rect InputPanel();
+    static sky::Rect DamagePanel();
     void SetShown(bool inputsOn, bool damageOn);
     sky::Json ToJson() const;
 
