@@ -118,7 +118,10 @@ void FollowControls(FighterControl& f, InputBuffer& in) {
     auto& s = f.states;
     if (cur == s.idle || cur == s.move) return FreeToAct(f, in);
     if (cur == s.block) {
-        if (!in.Held(kButtonBlock)) FreeToAct(f, in);
+        // Let go of the guard: whatever was pressed meanwhile starts now, else back to standing.
+        if (in.Held(kButtonBlock)) return;
+        FreeToAct(f, in);
+        if (f.currentState == s.block) Go(f, in.stickHeld() ? s.move : s.idle);
         return;
     }
     for (BasicState* step : s.atkCombo)

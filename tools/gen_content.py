@@ -221,7 +221,7 @@ AI_BASE = [
     # HARD
     dict(melee_range=75, defend_move_range=140, strong_atk_range=150, defend_rate=55, counter_atk_rate=48,
          counter_strong_atk_rate=35, counter_counter_rate=30, counter_block_rate=30, block_counter_rate=45,
-         melee_rate=60, atk_combo_rate=55, atk_strong_rate=25, counter_tate=30, stop_atk_rate=20,
+         melee_rate=68, atk_combo_rate=55, atk_strong_rate=25, counter_tate=30, stop_atk_rate=15,
          dash_counter_rate=30, dash_atk_combo_rate=40, dash_atk_strong_rate=40, dash_atk_counter_rate=35,
          normal_skill_rate=32, super_skill_rate=12, charge_rate=25, transorm_rate=25, action_delay=0.12),
     # HELL

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <set>
 
+#include "fighter/InputBuffer.h"
 #include "fighter/PlayerAtkComboState.h"
 #include "fighter/PlayerHitHardState.h"
+#include "fighter/states/AttackStates.h"
+#include "fighter/states/ReactionStates.h"
 #include "fighter/states/SpecialMoveStates.h"
 #include "foundation/AccessOptions.h"
 #include "opponent/NPCBlockState.h"
@@ -439,3 +442,103 @@ TEST_P(HoldToPush, AHeldButtonWinsTheStruggleOnlyWithTheSetting) {
 
 INSTANTIATE_TEST_SUITE_P(Fight, HoldToPush, ::testing::Values(true, false),
                          [](const auto& i) { return i.param ? "SettingOn" : "SettingOff"; });
+
+// A press made while the fighter cannot act yet waits up to InputBuffer::kFrames frames and acts on
+// the first frame it can; an earlier one is gone. Two buttons together make the move needing both.
+TEST_F(FightTest, EarlyPressesWaitForTheFighterAndChordsMakeTheirMove) {
+    Build(400);
+    auto* step = static_cast<AtkComboStateBase*>(player->states.atkCombo[0]);
+    const int open = int(step->stateData.changeTime / kDt) + 1; // frames until the step takes a press
+    struct Case {
+        int pressAt; // frames into the first combo step
+        bool chains; // the second step follows
+    };
+    for (Case c : {Case{open - 5, true}, Case{open - 3, true}, Case{open - 1, true}, Case{open, true}}) {
+        SCOPED_TRACE(c.pressAt);
+        while (player->stateID() != StateID::IdleStateID)
+            Step();
+        Step(5);
+        Press("ATK");
+        Step(c.pressAt - 1);
+        Press("ATK");
+        bool second = false;
+        for (int i = 0; i < 20 && !second; ++i, Step())
+            second = player->currentState == player->states.atkCombo[1];
+        EXPECT_EQ(second, c.chains);
+    }
+    // In a blast's recovery: a press in its last frames starts the combo as it ends; one made
+    // longer before than the buffer keeps is gone.
+    auto* blast = static_cast<NormalMoveStateBase*>(player->states.normalMove);
+    const int recovery = int(blast->stateData.endTime / kDt);
+    for (auto [at, combo] : {std::pair{recovery - 3, true}, std::pair{2, false}}) {
+        SCOPED_TRACE(at);
+        while (player->stateID() != StateID::IdleStateID)
+            Step();
+        Step(5);
+        player->SetKI(player->maxKI);
+        Press("KI");
+        ASSERT_EQ(player->stateID(), StateID::NormalMoveStateID);
+        Step(at - 1);
+        Press("ATK");
+        bool attacked = false;
+        for (int i = 0; i < recovery + 4 && !attacked; ++i, Step())
+            attacked = player->stateID() == StateID::AtkComboStateID;
+        EXPECT_EQ(attacked, combo);
+    }
+    // A press on the frame the guard is let go starts the combo on the next frame.
+    while (player->stateID() != StateID::IdleStateID)
+        Step();
+    Hold("BLOCK");
+    Step(5);
+    Hold("BLOCK", false);
+    Press("ATK");
+    Step();
+    EXPECT_EQ(player->stateID(), StateID::AtkComboStateID);
+    // CHARGE with ATK, BLOCK or KI on the same frame: the strong attack, the counter, the ultimate.
+    player->SetKI(player->maxKI * 0.9f);
+    for (auto [second, state] :
+         {std::pair{"ATK", StateID::SuperMoveStateID}, std::pair{"BLOCK", StateID::CounterStateID},
+          std::pair{"KI", StateID::UltimateMoveStateID}}) {
+        SCOPED_TRACE(second);
+        for (int i = 0; i < 200 && player->stateID() != StateID::IdleStateID; ++i)
+            Step();
+        Hold("CHARGE");
+        Press(second);
+        Hold("CHARGE", false);
+        EXPECT_EQ(player->stateID(), state);
+        Step(150);
+    }
+}
+
+// A landed hit holds both fighters still for the same frames, more for a stronger blow, less for
+// a blocked one; the clocks of their states stand still meanwhile.
+TEST_F(FightTest, AHitHoldsBothFightersForAMoment) {
+    HitData h;
+    h.hitType = HitType::Normal;
+    const int normal = FighterControl::HitStopFrames(h, "taken");
+    const int blocked = FighterControl::HitStopFrames(h, "blocked");
+    h.hitType = HitType::Hard;
+    const int hard = FighterControl::HitStopFrames(h, "taken");
+    EXPECT_LT(blocked, normal);
+    EXPECT_LT(normal, hard);
+
+    Build(60);
+    Press("ATK");
+    ASSERT_TRUE(StepUntil([&] { return !Events("hit", "npc").empty(); }, 30));
+    ASSERT_EQ(Events("hit", "npc").front()["result"], "taken");
+    const int64_t hitFrame = sky::Time().frameCount;
+    EXPECT_EQ(player->hitStopTo, npc->hitStopTo);
+    EXPECT_EQ(player->hitStopTo - hitFrame, normal);
+    auto* reel = static_cast<HitStateBase*>(npc->states.hitNormal);
+    const float clock = reel->_runStateTime;
+    const sky::Vec3 at = npc->node()->position();
+    for (int i = 0; i < normal; ++i) {
+        Step();
+        EXPECT_TRUE(player->HeldByHit() && npc->HeldByHit());
+    }
+    EXPECT_EQ(reel->_runStateTime, clock);
+    EXPECT_EQ(npc->node()->position(), at);
+    Step();
+    EXPECT_FALSE(player->HeldByHit() || npc->HeldByHit());
+    EXPECT_GT(reel->_runStateTime, clock);
+}
