@@ -163,6 +163,7 @@ private:
     std::optional<Recording> replay_;
     std::unique_ptr<ScriptPlayer> script_;
     std::string dataDir_, home_, config_, startIso_, dataPrefix_;
+    std::string tempHome_; // a replay's own home, removed at the end
     sky::EngineConfig cfg_;
     std::unique_ptr<sky::Backend> backend_;
     uint64_t seed_ = 0;
@@ -184,26 +185,43 @@ GameRun::~GameRun() {
     recorder_.Close();
     events_.Close();
     sky::HomeLock::Release();
+    if (!tempHome_.empty()) {
+        sky::Files::AwaitAllWrites();
+        std::error_code ec;
+        std::filesystem::remove_all(tempHome_, ec);
+    }
 }
 
 // A replay takes the run options of its recording.
 std::optional<int> GameRun::TakeReplay() {
     if (given_.replay.empty()) return std::nullopt;
-    auto rec = Recording::Read(given_.replay);
+    auto rec = Recording::Open(given_.replay);
     if (!rec.ok()) {
         PrintError(rec.error());
         return 2;
     }
-    auto opts = AppOptions::FromRecording(rec.value().options, given_);
+    std::vector<std::string> ignored;
+    auto opts = AppOptions::FromRecording(rec.value().options, given_, &ignored);
     if (!opts.ok()) {
         PrintError(given_.replay + ": " + opts.error());
         return 2;
     }
+    if (!ignored.empty()) {
+        std::string keys;
+        for (const auto& k : ignored)
+            keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+        PrintError("warning: " + given_.replay + ": the recording names " + keys +
+                   "; a replay takes none of them (it runs in a temporary home unless --home is given)");
+    }
     o_ = opts.value();
     o_.seed = rec.value().seed;
     o_.now = rec.value().now;
-    if (!o_.FrameLimit()) o_.frames = rec.value().lastFrame;
-    replay_ = rec.value();
+    // A run that recorded its end (a script quit before its limit) replays to that end.
+    if (!o_.FrameLimit() || (rec.value().ended && *o_.FrameLimit() > rec.value().lastFrame)) {
+        o_.frames = rec.value().lastFrame;
+        o_.seconds.reset();
+    }
+    replay_ = std::move(rec.value());
     return std::nullopt;
 }
 
@@ -225,6 +243,21 @@ std::optional<int> GameRun::CheckOutputs() {
 }
 
 std::optional<int> GameRun::LoadScript() {
+    if (replay_) {
+        // The script lines the recording carries, as data: clicks, texts, advert answers.
+        if (replay_->scriptLines.empty()) return std::nullopt;
+        std::vector<ScriptLine> lines;
+        for (const auto& [lineNo, json] : replay_->scriptLines) {
+            auto l = ParseScriptLine(json, lineNo, given_.replay + ": script line " + std::to_string(lineNo));
+            if (!l.ok()) {
+                PrintError(l.error());
+                return 2;
+            }
+            lines.push_back(std::move(l.value()));
+        }
+        script_ = std::make_unique<ScriptPlayer>(std::move(lines));
+        return std::nullopt;
+    }
     if (o_.script.empty()) return std::nullopt;
     std::string text, error;
     if (!sky::ReadBoundedFile(o_.script, sky::JsonBound::kScript, text, &error)) {
@@ -241,6 +274,17 @@ std::optional<int> GameRun::LoadScript() {
 }
 
 std::optional<int> GameRun::MakeFolders() {
+    if (replay_ && o_.home.empty()) {
+        // Replaying never touches the player's own saves: a fresh home, removed afterwards.
+        std::error_code tec;
+        std::string tmpl = (std::filesystem::temp_directory_path(tec) / "skyclash-replay-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) {
+            PrintError("--replay: cannot make a temporary home: " + std::string(std::strerror(errno)));
+            return 2;
+        }
+        tempHome_ = tmpl;
+        o_.home = tmpl;
+    }
     // Saves in the data folder, settings and key bindings in the configuration folder; with --home
     // everything of the run stays in that one folder. A message about a folder names the setting
     // that chose it.
@@ -402,7 +446,11 @@ std::optional<int> GameRun::InstallAutomation() {
     });
     if (!o_.record.empty()) {
         std::string err;
-        if (!recorder_.Open(o_.record, seed_, startIso_, o_.RunOptionsJson(), err)) {
+        std::vector<std::pair<int, sky::Json>> lines;
+        if (script_)
+            for (const ScriptLine& l : script_->lines())
+                lines.emplace_back(l.lineNo, l.source);
+        if (!recorder_.Open(o_.record, seed_, startIso_, o_.RunOptionsJson(), lines, err)) {
             PrintError(err);
             return 2;
         }
@@ -417,8 +465,7 @@ std::optional<int> GameRun::InstallAutomation() {
 }
 
 void GameRun::InjectReplayFrame(int64_t frame) {
-    auto it = replay_->frames.find(frame);
-    sky::Input::InjectFrame(it != replay_->frames.end() ? it->second : sky::InputFrame{});
+    sky::Input::InjectFrame(replay_->At(frame).input);
 }
 
 void GameRun::BeforeFrameSample() {
@@ -426,8 +473,8 @@ void GameRun::BeforeFrameSample() {
     if (!o_.record.empty()) recorder_.Frame(f, sky::Input::current(), FightStateHash());
     if (replay_ && !driftedAt_) {
         // The fight as this frame begins is what the previous frame made of it.
-        auto it = replay_->states.find(f);
-        if (it != replay_->states.end() && it->second != FightStateHash()) {
+        const auto& state = replay_->At(f).state;
+        if (state && *state != FightStateHash()) {
             driftedAt_ = f - 1;
             PrintError("--replay: " + given_.replay + ": the fight drifts from the recording at frame " +
                        std::to_string(*driftedAt_) + " (positions, health, energy or states differ)");
@@ -491,6 +538,7 @@ int GameRun::Run() {
         if (DataErrors::I().Any()) rc = 2;
         if (driftedAt_) rc = 3;
         if (int sig = sky::StopSignals::Received()) rc = 128 + sig;
+        recorder_.End(sky::Time().frameCount);
     } else {
         engine_->RunWindowLoop();
         KeepWindowState();

@@ -210,7 +210,8 @@ sky::Json AppOptions::RunOptionsJson() const {
     return j;
 }
 
-sky::Result<AppOptions> AppOptions::FromRecording(const sky::Json& j, const AppOptions& given) {
+sky::Result<AppOptions> AppOptions::FromRecording(const sky::Json& j, const AppOptions& given,
+                                                  std::vector<std::string>* ignored) {
     using R = sky::Result<AppOptions>;
     if (!j.is_object()) return R::Fail("options: expected an object");
     AppOptions o;
@@ -227,10 +228,10 @@ sky::Result<AppOptions> AppOptions::FromRecording(const sky::Json& j, const AppO
             if (!(*o.seconds >= 0) || *o.seconds > double(kMaxFrames) / 30.0)
                 return R::Fail("options.seconds: out of range");
         }
-        if (j.contains("script")) o.script = j.at("script").get<std::string>();
-        if (j.contains("giftUrl")) o.giftUrl = j.at("giftUrl").get<std::string>();
-        if (j.contains("data")) o.data = j.at("data").get<std::string>();
-        if (j.contains("home")) o.home = j.at("home").get<std::string>();
+        // A recording is someone else's file: where to run, what to read, which script file to
+        // follow and which service to ask are never taken from it.
+        for (const char* key : {"home", "data", "script", "giftUrl"})
+            if (j.contains(key) && ignored) ignored->push_back(key);
         if (j.contains("battle")) {
             auto b = BattleRequest::Parse(j.at("battle").get<std::string>());
             if (!b.ok()) return R::Fail("options.battle: " + b.error());

@@ -32,8 +32,11 @@ struct AppOptions {
     std::optional<int64_t> FrameLimit() const;
     // What a recording keeps so a replay starts the same run (not the output files).
     sky::Json RunOptionsJson() const;
-    // Takes the run options of a recording; output options and --home/--data given now win.
-    static sky::Result<AppOptions> FromRecording(const sky::Json& runOptions, const AppOptions& now);
+    // Takes the run options of a recording that shape the run (seed, clock start, frame limit,
+    // battle); output options, --home and --data are today's. The recording's "home", "data",
+    // "script" and "giftUrl" are never taken: they are listed in `ignored`.
+    static sky::Result<AppOptions> FromRecording(const sky::Json& runOptions, const AppOptions& now,
+                                                 std::vector<std::string>* ignored = nullptr);
 };
 
 // Parses the arguments after the program name. Errors name the option.

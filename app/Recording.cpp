@@ -1,9 +1,10 @@
 #include "app/Recording.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 // About a year of frames at 30 a second: beyond any run, and far from where frame sums overflow.
@@ -50,27 +51,106 @@ sky::Result<sky::InputFrame> InputFrameFromJson(const sky::Json& j) {
     return f;
 }
 
-sky::Result<Recording> Recording::Read(const std::string& path) {
+namespace {
+
+// One line of at most the line bound, without its end of line; false at the end of the file.
+// `tooLong` tells a line over the bound (the rest of it is not read).
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    char c;
+    std::streambuf* buf = in.rdbuf();
+    int got = buf->sgetc();
+    if (got == std::char_traits<char>::eof()) return false;
+    while ((got = buf->sbumpc()) != std::char_traits<char>::eof()) {
+        c = char(got);
+        if (c == '\n') return true;
+        if (line.size() >= sky::JsonBound::kRecordingLine) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(c);
+    }
+    return true;
+}
+
+struct FrameLine {
+    int64_t frame = 0;
+    Recording::Frame data;
+};
+
+// A frame line; the error names `where`.
+sky::Result<FrameLine> ReadFrameLine(const sky::Json& v, const std::string& where) {
+    using R = sky::Result<FrameLine>;
+    if (!v.contains("frame") || !v["frame"].is_number_integer())
+        return R::Fail(where + ": key \"frame\": expected a frame number");
+    int64_t n = v["frame"].get<int64_t>();
+    if (v["frame"].is_number_unsigned() && v["frame"].get<uint64_t>() > uint64_t(kMaxFrame)) n = -1;
+    if (n < 1 || n > kMaxFrame)
+        return R::Fail(where + ": key \"frame\": expected a frame number from 1 to " +
+                       std::to_string(kMaxFrame));
+    auto f = InputFrameFromJson(v.value("input", sky::Json::object()));
+    if (!f.ok()) return R::Fail(where + ": " + f.error());
+    FrameLine out;
+    out.frame = n;
+    out.data.input = f.value();
+    if (auto st = v.find("state"); st != v.end()) {
+        if (!st->is_number_unsigned())
+            return R::Fail(where + ": key \"state\": expected a fingerprint number");
+        out.data.state = st->get<uint64_t>();
+    }
+    return out;
+}
+
+// The frames a run's options ask for (--frames, or --seconds at 30 a second), if any.
+std::optional<int64_t> LimitOf(const sky::Json& options) {
+    if (!options.is_object()) return std::nullopt;
+    if (auto f = options.find("frames"); f != options.end() && f->is_number_integer())
+        return f->is_number_unsigned() && f->get<uint64_t>() > uint64_t(kMaxFrame) ? kMaxFrame + 1
+                                                                                   : f->get<int64_t>();
+    if (auto s = options.find("seconds"); s != options.end() && s->is_number())
+        return s->get<double>() > double(kMaxFrame) ? kMaxFrame + 1
+                                                    : int64_t(std::ceil(s->get<double>() * 30.0 - 1e-9));
+    return std::nullopt;
+}
+
+} // namespace
+
+sky::Result<Recording> Recording::Open(const std::string& path) {
     using R = sky::Result<Recording>;
-    std::string bytes, error;
-    if (!sky::ReadBoundedFile(path, sky::JsonBound::kRecording, bytes, &error)) return R::Fail(error);
-    std::istringstream in(bytes);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return R::Fail(path + ": is a directory");
+    auto in = std::make_shared<std::ifstream>(path, std::ios::binary);
+    if (!*in) return R::Fail(path + ": cannot read: " + std::strerror(errno));
+    auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > sky::JsonBound::kRecording)
+        return R::Fail(path + ": too large (" + std::to_string(size) + " bytes; at most " +
+                       std::to_string(sky::JsonBound::kRecording) + ")");
     Recording rec;
+    rec.path_ = path;
     std::string line;
+    bool tooLong = false, header = false;
     int lineNo = 0;
-    bool header = false;
-    while (std::getline(in, line)) {
+    int64_t previous = 0;
+    while (ReadLine(*in, line, tooLong)) {
         ++lineNo;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         std::string where = path + ":" + std::to_string(lineNo);
+        if (tooLong)
+            return R::Fail(where + ": line longer than " + std::to_string(sky::JsonBound::kRecordingLine) +
+                           " bytes");
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         auto j = sky::ParseJson(line, where, {sky::JsonBound::kRecordingLine});
         if (!j.ok()) return R::Fail(j.error());
         const sky::Json& v = j.value();
         if (!v.is_object()) return R::Fail(where + ": expected a JSON object");
+        std::string type = v.contains("type") && v["type"].is_string() ? v["type"].get<std::string>() : "";
         if (!header) {
-            auto type = v.find("type");
-            if (type == v.end() || *type != "header")
-                return R::Fail(where + ": the first line must be the header");
+            if (type != "header") return R::Fail(where + ": the first line must be the header");
+            auto version = v.find("version");
+            if (version == v.end() || !version->is_number_integer() || version->get<int64_t>() != kVersion)
+                return R::Fail(where + ": header: key \"version\": " +
+                               (version == v.end() ? std::string("missing") : version->dump()) +
+                               " is not a version this game reads (" + std::to_string(kVersion) + ")");
             try {
                 rec.seed = v.at("seed").get<uint64_t>();
                 rec.now = v.value("now", "");
@@ -81,25 +161,67 @@ sky::Result<Recording> Recording::Read(const std::string& path) {
             header = true;
             continue;
         }
-        if (!v.contains("frame") || !v["frame"].is_number_integer())
-            return R::Fail(where + ": key \"frame\": expected a frame number");
-        auto f = InputFrameFromJson(v.value("input", sky::Json::object()));
-        if (!f.ok()) return R::Fail(where + ": " + f.error());
-        int64_t n = v["frame"].get<int64_t>();
-        if (v["frame"].is_number_unsigned() && v["frame"].get<uint64_t>() > uint64_t(kMaxFrame)) n = -1;
-        if (n < 1 || n > kMaxFrame)
-            return R::Fail(where + ": key \"frame\": expected a frame number from 1 to " +
-                           std::to_string(kMaxFrame));
-        rec.frames[n] = f.value();
-        if (auto st = v.find("state"); st != v.end()) {
-            if (!st->is_number_unsigned())
-                return R::Fail(where + ": key \"state\": expected a fingerprint number");
-            rec.states[n] = st->get<uint64_t>();
+        if (rec.ended) return R::Fail(where + ": a line after the end of the run");
+        if (type == "script") {
+            auto no = v.find("lineNo");
+            auto body = v.find("line");
+            if (no == v.end() || !no->is_number_integer() || no->get<int64_t>() < 1 ||
+                no->get<int64_t>() > 100'000'000 || body == v.end() || !body->is_object())
+                return R::Fail(where + ": a script line needs \"lineNo\" and \"line\"");
+            if (rec.frameLines > 0) return R::Fail(where + ": script lines come before the frames");
+            rec.scriptLines.emplace_back(int(no->get<int64_t>()), *body);
+            continue;
         }
-        rec.lastFrame = std::max(rec.lastFrame, n);
+        if (type == "end") {
+            if (!v.contains("frame") || !v["frame"].is_number_integer() ||
+                v["frame"].get<int64_t>() != rec.lastFrame)
+                return R::Fail(where + ": key \"frame\": the end must name the last frame recorded");
+            rec.ended = true;
+            continue;
+        }
+        auto f = ReadFrameLine(v, where);
+        if (!f.ok()) return R::Fail(f.error());
+        if (f.value().frame <= previous)
+            return R::Fail(where + ": key \"frame\": frames must rise (after " + std::to_string(previous) +
+                           ")");
+        previous = f.value().frame;
+        rec.lastFrame = f.value().frame;
+        ++rec.frameLines;
     }
     if (!header) return R::Fail(path + ": empty recording");
+    if (auto limit = LimitOf(rec.options); limit && *limit > rec.lastFrame && !rec.ended)
+        return R::Fail(path + ":1: header: key \"options.frames\": " + std::to_string(*limit) +
+                       " frames, but " + std::to_string(rec.lastFrame) + " are recorded");
+    // Read again from the start as the replay goes.
+    in->clear();
+    in->seekg(0);
+    rec.in_ = std::move(in);
     return rec;
+}
+
+const Recording::Frame& Recording::At(int64_t frame) {
+    if (frame == currentFrame_) return current_;
+    currentFrame_ = frame;
+    current_ = empty_;
+    if (!in_) return current_;
+    std::string line;
+    bool tooLong = false;
+    while (nextFrame_ < frame) {
+        if (!ReadLine(*in_, line, tooLong)) {
+            in_.reset();
+            return current_;
+        }
+        ++lineNo_;
+        if (tooLong || line.find("\"frame\"") == std::string::npos) continue;
+        auto j = sky::ParseJson(line, path_, {sky::JsonBound::kRecordingLine});
+        if (!j.ok() || !j.value().is_object() || j.value().contains("type")) continue;
+        auto f = ReadFrameLine(j.value(), path_);
+        if (!f.ok()) continue;
+        nextFrame_ = f.value().frame;
+        next_ = std::move(f.value().data);
+    }
+    if (nextFrame_ == frame) current_ = next_;
+    return current_;
 }
 
 RecordingWriter::~RecordingWriter() {
@@ -107,15 +229,30 @@ RecordingWriter::~RecordingWriter() {
 }
 
 bool RecordingWriter::Open(const std::string& path, uint64_t seed, const std::string& now,
-                           const sky::Json& options, std::string& error) {
+                           const sky::Json& options,
+                           const std::vector<std::pair<int, sky::Json>>& scriptLines, std::string& error) {
     out_ = std::fopen(path.c_str(), "w");
     if (!out_) {
         error = "--record: cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    sky::Json h{{"type", "header"}, {"version", 1}, {"seed", seed}, {"now", now}, {"options", options}};
+    sky::Json h{{"type", "header"},
+                {"version", Recording::kVersion},
+                {"seed", seed},
+                {"now", now},
+                {"options", options}};
     std::fprintf(out_, "%s\n", h.dump().c_str());
+    for (const auto& [lineNo, line] : scriptLines) {
+        sky::Json l{{"type", "script"}, {"lineNo", lineNo}, {"line", line}};
+        std::fprintf(out_, "%s\n", l.dump().c_str());
+    }
     return true;
+}
+
+void RecordingWriter::End(int64_t lastFrame) {
+    if (!out_) return;
+    sky::Json j{{"type", "end"}, {"frame", lastFrame}};
+    std::fprintf(out_, "%s\n", j.dump().c_str());
 }
 
 void RecordingWriter::Frame(int64_t frame, const sky::InputFrame& input, uint64_t state) {

@@ -237,16 +237,23 @@ sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const 
         std::string where = file + ":" + std::to_string(lineNo);
         auto parsed = sky::ParseJson(raw, where, {sky::JsonBound::kScriptLine});
         if (!parsed.ok()) return R::Fail(parsed.error());
-        const sky::Json& j = parsed.value();
-        if (!j.is_object()) return R::Fail(where + ": expected a JSON object");
-        ScriptLine l;
-        l.lineNo = lineNo;
-        LineError err = ReadWhen(j, l);
-        if (!err) err = ReadAction(j, l);
-        if (err) return R::Fail(where + ": " + *err);
-        out.push_back(std::move(l));
+        auto line = ParseScriptLine(parsed.value(), lineNo, where);
+        if (!line.ok()) return R::Fail(line.error());
+        out.push_back(std::move(line.value()));
     }
     return out;
+}
+
+sky::Result<ScriptLine> ParseScriptLine(const sky::Json& j, int lineNo, const std::string& where) {
+    using R = sky::Result<ScriptLine>;
+    if (!j.is_object()) return R::Fail(where + ": expected a JSON object");
+    ScriptLine l;
+    l.lineNo = lineNo;
+    l.source = j;
+    LineError err = ReadWhen(j, l);
+    if (!err) err = ReadAction(j, l);
+    if (err) return R::Fail(where + ": " + *err);
+    return l;
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptLine> lines) : lines_(std::move(lines)) {

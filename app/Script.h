@@ -27,10 +27,13 @@ struct ScriptLine {
     std::string text;
     sky::Json ads;
     sky::Json practice; // a training-room action or an object of its options
+    sky::Json source;   // the line as written: a recording carries it
 };
 
 // Parses a whole script; an error names the file and the line.
 sky::Result<std::vector<ScriptLine>> ParseScript(const std::string& text, const std::string& file);
+// One line, already read as JSON (the lines a recording carries); errors start with `where`.
+sky::Result<ScriptLine> ParseScriptLine(const sky::Json& line, int lineNo, const std::string& where);
 
 // Plays a script against the running engine. Call BeforeFrame(f) once before frame f's input is
 // sampled (input for frame f), and AtFrame(f) at the start of frame f (taps, text, quit).
@@ -46,6 +49,7 @@ public:
     // Does an event trigger waiting lines? (Listener of the event stream.)
     void OnEvent(const sky::Json& event);
     bool quitAsked() const { return quit_; }
+    const std::vector<ScriptLine>& lines() const { return lines_; }
 
 private:
     struct Scheduled {

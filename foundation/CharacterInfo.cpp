@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <unordered_map>
@@ -122,6 +123,46 @@ template <class T> void ReadOrThrow(const nlohmann::json& j, T& rec) {
     rec = std::move(tmp);
 }
 
+// Keys (as the asset writes them) whose values are amounts that cannot go below zero: speeds,
+// decelerations, costs, damage, pushes.
+bool NeverNegative(const std::string& key) {
+    static const char* const kKeys[] = {"moveSpd", "spd",  "spdMax", "pushSpeed", "recoverySpd", "friction",
+                                        "kiCost",  "dame", "damage", "pushForce", "def"};
+    for (const char* k : kKeys)
+        if (key == k) return true;
+    return false;
+}
+bool IsTime(const std::string& key) {
+    return key.size() >= 4 && (key.compare(key.size() - 4, 4, "Time") == 0 || key.rfind("time", 0) == 0);
+}
+
+// Values no fighter can be played with, anywhere in the asset: a number far beyond any the game
+// uses (a float would turn 1e308 into infinity), a time outside 0 to 10 minutes, a speed, cost or
+// damage below zero. The first one found is named by its key path.
+std::optional<std::string> OutOfRange(const nlohmann::json& j, const std::string& key,
+                                      const std::string& path) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (auto bad = OutOfRange(*it, it.key(), path.empty() ? it.key() : path + "." + it.key()))
+                return bad;
+        return std::nullopt;
+    }
+    if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i)
+            if (auto bad = OutOfRange(j[i], key, path + "[" + std::to_string(i) + "]")) return bad;
+        return std::nullopt;
+    }
+    if (!j.is_number()) return std::nullopt;
+    double v = j.get<double>();
+    auto fail = [&](const char* range) {
+        return fmt::format("key '{}': {} is out of range ({})", path, j.dump(), range);
+    };
+    if (!(v >= -1e6 && v <= 1e6)) return fail("-1000000 to 1000000");
+    if (IsTime(key) && !(v >= 0 && v <= 600)) return fail("0 to 600 seconds");
+    if (NeverNegative(key) && v < 0) return fail("0 or more");
+    return std::nullopt;
+}
+
 } // namespace
 
 sky::Result<CharacterInfo> ParseCharacterInfo(const nlohmann::json& j, const std::string& file) {
@@ -134,6 +175,13 @@ sky::Result<CharacterInfo> ParseCharacterInfo(const nlohmann::json& j, const std
             fmt::format("{}: key 'atkData': expected 4 combo steps, found {}", file, info.atkData.size()));
     if (info.maxHP < 1)
         return sky::Result<CharacterInfo>::Fail(fmt::format("{}: key 'maxHP': must be at least 1", file));
+    if (!(info.maxKI > 0))
+        return sky::Result<CharacterInfo>::Fail(fmt::format("{}: key 'maxKI': must be more than 0", file));
+    // Every attack picks its hit records from this list: an empty one leaves every blow without one.
+    if (info.hitDataList.empty())
+        return sky::Result<CharacterInfo>::Fail(
+            fmt::format("{}: key 'hitDataList': holds no hit record", file));
+    if (auto bad = OutOfRange(j, "", "")) return sky::Result<CharacterInfo>::Fail(file + ": " + *bad);
     return info;
 }
 

@@ -47,6 +47,15 @@ bool ConfigDataManager::CheckRequirements() {
     ok &= KeyIsValid(*configGameMode, "DataTable/ConfigGameMode");
     ok &= KeyIsValid(*configDailyMission, "DataTable/ConfigDailyMission");
     if (!ok) return false;
+    // A fight needs two fighters to pick from and a stage to stand on.
+    if (configFighter->records.empty()) {
+        DataErrors::I().Report(FileOf("DataTable/ConfigFighter") + ": key \"records\": no fighter");
+        return false;
+    }
+    if (configBattleMap->records.empty()) {
+        DataErrors::I().Report(FileOf("DataTable/ConfigBattleMap") + ": key \"records\": no stage");
+        return false;
+    }
     // The opponent picks among the profiles of the match's difficulty: none would be no opponent.
     if (configAI->primaryKeyName != "id") {
         DataErrors::I().Report(FileOf("DataTable/ConfigAI") +

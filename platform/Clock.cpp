@@ -11,6 +11,12 @@
 namespace sky::Clock {
 namespace {
 
+SystemTime g_system;
+
+TimePoint SystemNow() {
+    return g_system.now ? g_system.now() : std::chrono::system_clock::now();
+}
+
 struct State {
     bool hasStart = false;
     bool followGameTime = false;
@@ -62,7 +68,7 @@ bool Init(const std::string& startIso, bool followGameTime) {
     st.followGameTime = followGameTime;
     st.startSteady = std::chrono::steady_clock::now();
     if (startIso.empty()) {
-        st.start = std::chrono::system_clock::now();
+        st.start = SystemNow();
         st.hasStart = followGameTime; // a window run without --now simply reads the system clock
         return true;
     }
@@ -79,7 +85,7 @@ bool Init(const std::string& startIso, bool followGameTime) {
 
 TimePoint NowUtc() {
     const State& st = S();
-    if (!st.hasStart) return std::chrono::system_clock::now();
+    if (!st.hasStart) return SystemNow();
     if (st.followGameTime) {
         double elapsed = Engine::Current() ? Time().unscaledTime : 0.0;
         return st.start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -89,7 +95,12 @@ TimePoint NowUtc() {
                           std::chrono::steady_clock::now() - st.startSteady);
 }
 
+void SetSystemTime(SystemTime source) {
+    g_system = source;
+}
+
 int LocalOffsetMinutes(TimePoint t) {
+    if (g_system.offsetMinutes) return g_system.offsetMinutes(t);
     std::time_t secs = std::chrono::system_clock::to_time_t(t);
     std::tm tm{};
     if (!localtime_r(&secs, &tm)) return 0;

@@ -17,4 +17,12 @@ TimePoint NowUtc();
 // Offset of the machine's local time zone from UTC at that instant, in minutes (+60 for UTC+1).
 int LocalOffsetMinutes(TimePoint t);
 
+// Where the system's time and zone come from, when not from the C library: a browser's library
+// counts seconds in 32 bits (it ends in 2038), so the browser build reads the page's clock.
+struct SystemTime {
+    TimePoint (*now)() = nullptr;
+    int (*offsetMinutes)(TimePoint) = nullptr;
+};
+void SetSystemTime(SystemTime source);
+
 } // namespace sky::Clock

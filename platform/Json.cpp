@@ -1,16 +1,21 @@
 // JSON conversions for vectors and colours, colour parsing and non-throwing parsing.
 #include "platform/Json.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 #include "platform/Files.h"
 
@@ -111,12 +116,36 @@ std::optional<std::string> CheckJsonBounds(const std::string& text, const std::s
 }
 
 namespace {
+struct DuplicateKey : std::exception {
+    explicit DuplicateKey(std::string k) : key(std::move(k)) {}
+    std::string key;
+};
+
 template <class J>
 Result<J> ParseWith(const std::string& text, const std::string& what, const JsonLimits& limits,
                     const typename J::parser_callback_t& filter) {
     if (auto bad = CheckJsonBounds(text, what, limits)) return Result<J>::Fail(*bad);
     try {
-        return J::parse(text, filter);
+        if (limits.duplicateKeys) return J::parse(text, filter);
+        // The keys of each open object, innermost last.
+        std::vector<std::vector<std::string>> open;
+        auto checked = [&](int depth, nlohmann::detail::parse_event_t event, J& parsed) {
+            using E = nlohmann::detail::parse_event_t;
+            if (event == E::object_start) {
+                open.emplace_back();
+            } else if (event == E::object_end) {
+                if (!open.empty()) open.pop_back();
+            } else if (event == E::key && !open.empty()) {
+                const auto& key = parsed.template get_ref<const std::string&>();
+                auto& keys = open.back();
+                if (std::find(keys.begin(), keys.end(), key) != keys.end()) throw DuplicateKey(key);
+                keys.push_back(key);
+            }
+            return filter ? filter(depth, event, parsed) : true;
+        };
+        return J::parse(text, checked);
+    } catch (const DuplicateKey& e) {
+        return Result<J>::Fail(what + ": key \"" + e.key + "\" appears twice in one object");
     } catch (const typename J::parse_error& e) {
         return Result<J>::Fail(what + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what());
     } catch (const std::exception& e) {

@@ -60,6 +60,10 @@ struct JsonLimits {
     static constexpr size_t kMaxDepth = 64;
     size_t maxBytes = 4u << 20;
     size_t maxDepth = kMaxDepth;
+    // False: a key twice in one object is refused, for documents from others where which of the
+    // two was meant cannot be told (the gift service's answers). The game's own files keep the
+    // last one, as they always have (a skeleton may give a part again to replace it).
+    bool duplicateKeys = true;
 };
 
 // Size bounds by role.

@@ -157,6 +157,9 @@ struct Parser {
 
     bool ParseAnimation(const SkeletonData& d, const Json& j, const std::string& at, AnimationData& a) {
         if (!Obj(j, at) || !Num(j, "duration", a.duration, at)) return false;
+        // A length below zero (or beyond any animation) would stall or race what waits for its end.
+        if (!(a.duration >= 0 && a.duration <= 3600))
+            return Fail(at + ".duration", "expected 0 to 3600 seconds");
         if (auto b = j.find("bones"); b != j.end()) {
             if (!Obj(*b, at + ".bones")) return false;
             for (auto it = b->begin(); it != b->end(); ++it) {

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/IsoDate.h"
+#include "progress/ClockTicks.h"
 
 namespace {
 
@@ -47,23 +48,16 @@ Civil CivilOf(int64_t ticks) {
     return CivilFromDays(ticks / DateTime::TicksPerDay + DaysFromCivil(1, 1, 1));
 }
 
+// Through clock_ticks, whatever the clock's tick: it counts nanoseconds on Linux (about 292 years
+// either side of 1970) and microseconds in a browser. Instants the other side cannot hold (the
+// unset minimum, say) are pinned to its ends instead of overflowing.
 int64_t TicksFromTimePoint(TimePoint t) {
-    using namespace std::chrono;
-    return duration_cast<duration<int64_t, std::ratio<1, 10'000'000>>>(t.time_since_epoch()).count() +
-           kUnixEpochTicks;
+    int64_t since = clock_ticks::TicksOf(t.time_since_epoch());
+    return since > INT64_MAX - kUnixEpochTicks ? INT64_MAX : since + kUnixEpochTicks;
 }
 
-// The system clock counts nanoseconds, so it reaches only about 292 years either side of 1970;
-// instants beyond that (the unset minimum, say) are pinned to its ends instead of overflowing.
 TimePoint TimePointFromTicks(int64_t ticks) {
-    using namespace std::chrono;
-    using Ticks = duration<int64_t, std::ratio<1, 10'000'000>>;
-    const int64_t lo = duration_cast<Ticks>(TimePoint::min().time_since_epoch()).count() + 1;
-    const int64_t hi = duration_cast<Ticks>(TimePoint::max().time_since_epoch()).count() - 1;
-    int64_t sinceEpoch = ticks - kUnixEpochTicks;
-    if (sinceEpoch < lo) sinceEpoch = lo;
-    if (sinceEpoch > hi) sinceEpoch = hi;
-    return TimePoint(duration_cast<system_clock::duration>(Ticks(sinceEpoch)));
+    return TimePoint(clock_ticks::DurationOf<TimePoint::duration>(ticks - kUnixEpochTicks));
 }
 
 int64_t Clamp(int64_t t) {

@@ -23,10 +23,13 @@ std::optional<GiftCodeManager::GiftCodeReward> GiftCodeManager::ParseReward(cons
         return std::nullopt;
     };
     if (body.empty()) return fail("empty answer");
-    ordered_json j = sky::CheckJsonBounds(body, "", {sky::JsonBound::kGiftAnswer})
-                         ? ordered_json(ordered_json::value_t::discarded)
-                         : ordered_json::parse(body, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) return fail("the answer is not JSON");
+    // A key given twice is refused: which of the two the service meant cannot be told.
+    auto parsed = sky::ParseJsonAs<ordered_json>(
+        body, "the answer", {.maxBytes = sky::JsonBound::kGiftAnswer, .duplicateKeys = false});
+    if (!parsed.ok())
+        return fail(parsed.error().find("appears twice") != std::string::npos ? "the answer has a key twice"
+                                                                              : "the answer is not JSON");
+    const ordered_json& j = parsed.value();
     if (!j.is_object()) return fail("the answer is not a JSON object");
     GiftCodeReward r;
     if (auto it = j.find("UDID"); it != j.end() && !it->is_null()) {
@@ -48,8 +51,20 @@ std::optional<GiftCodeManager::GiftCodeReward> GiftCodeManager::ParseReward(cons
             const auto& text = name.get_ref<const std::string&>();
             if (text.empty() || text.size() > kMaxFighterNameLength)
                 return fail("\"Fighter\" holds an empty or overlong name");
+            if (std::find(r.Fighter.begin(), r.Fighter.end(), text) != r.Fighter.end())
+                return fail("\"Fighter\" names a fighter twice");
             r.Fighter.push_back(text);
         }
     }
     return r;
+}
+
+bool GiftCodeManager::NamesKnownFighters(const GiftCodeReward& reward, const std::vector<std::string>& roster,
+                                         std::string* error) {
+    for (const auto& name : reward.Fighter)
+        if (std::find(roster.begin(), roster.end(), name) == roster.end()) {
+            if (error) *error = "\"Fighter\" names a fighter this game does not have";
+            return false;
+        }
+    return true;
 }

@@ -143,6 +143,12 @@ void GiftCodeManager::SendGiftCode(const std::string& giftcode, std::function<vo
             if (res.status < 200 || res.status >= 300) return finish(giftcode, eReturnCode::Invalid_GiftCode);
             std::string why;
             auto reward = ParseReward(res.body, &why);
+            if (reward) {
+                std::vector<std::string> roster;
+                for (const auto& f : DataManager::fighterTable())
+                    roster.push_back(f.name);
+                if (!NamesKnownFighters(*reward, roster, &why)) reward.reset();
+            }
             if (!reward) {
                 sky::Log::Warningf("gift codes: no usable document for the code: {}", why);
                 return finish(giftcode, eReturnCode::Invalid_GiftCode);

@@ -72,6 +72,10 @@ public:
     static bool IsWellFormedCode(const std::string& code);
     // The document from a response body; nullopt (with `error`) when it is not a reward object.
     static std::optional<GiftCodeReward> ParseReward(const std::string& body, std::string* error = nullptr);
+    // Every fighter the document names is one of `roster` (the fighter table's names): an answer
+    // naming another is refused whole, since what it was meant to give cannot be told.
+    static bool NamesKnownFighters(const GiftCodeReward& reward, const std::vector<std::string>& roster,
+                                   std::string* error = nullptr);
     static const char* ReturnCodeName(eReturnCode code);
 
     // Pays what a stopped run left pending (after Load, at every main-menu setup): each reward

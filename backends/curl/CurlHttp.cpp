@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cctype>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -68,7 +69,53 @@ size_t OnData(char* ptr, size_t size, size_t nmemb, void* user) {
     return n;
 }
 
+// Set when the game ends: a request still waiting then gives up at once instead of holding the
+// exit for the rest of its time limit.
+std::atomic<bool> g_quitting{false};
+
+int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return g_quitting ? 1 : 0; // non-zero aborts the transfer
+}
+
+// "scheme://host[:port]" of an address, lower-cased, or "" when it has none.
+std::string Origin(const std::string& url) {
+    auto colon = url.find("://");
+    if (colon == std::string::npos) return "";
+    auto end = url.find_first_of("/?#", colon + 3);
+    std::string origin = url.substr(0, end);
+    auto at = origin.rfind('@');
+    if (at != std::string::npos && at > colon) origin = origin.substr(0, colon + 3) + origin.substr(at + 1);
+    for (char& c : origin)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return origin;
+}
+
+// A redirect is followed only to the same scheme, host and port (an https address never to
+// plain http, nor anywhere else): the answer must come from the service that was asked.
+bool MayFollow(const std::string& from, const std::string& to) {
+    return !Origin(to).empty() && Origin(to) == Origin(from);
+}
+
+HttpResponse FetchOnce(const std::string& url, double timeoutSeconds, size_t maxBytes, std::string* redirect);
+
 HttpResponse Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes) {
+    std::string current = url;
+    for (int hop = 0;; ++hop) {
+        std::string next;
+        HttpResponse r = FetchOnce(current, timeoutSeconds, maxBytes, &next);
+        if (next.empty() || r.networkError) return r;
+        if (hop >= 3 || !MayFollow(current, next)) {
+            r.networkError = true;
+            r.error = hop >= 3 ? "too many redirects"
+                               : "redirected to another site (" + Origin(next) + "); not followed";
+            return r;
+        }
+        current = next;
+    }
+}
+
+HttpResponse FetchOnce(const std::string& url, double timeoutSeconds, size_t maxBytes,
+                       std::string* redirect) {
     HttpResponse r;
     const CurlApi& api = Api();
     if (!api.ready) {
@@ -91,10 +138,11 @@ HttpResponse Fetch(const std::string& url, double timeoutSeconds, size_t maxByte
     api.setopt(curl, CURLOPT_NOSIGNAL, 1L);
     api.setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
     api.setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    api.setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    api.setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    // Redirects are looked at here, one by one (Fetch), not followed by libcurl.
+    api.setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     api.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    api.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     api.setopt(curl, CURLOPT_USERAGENT, "skyclash");
     api.setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
     api.setopt(curl, CURLOPT_WRITEDATA, &body);
@@ -102,6 +150,10 @@ HttpResponse Fetch(const std::string& url, double timeoutSeconds, size_t maxByte
     CURLcode rc = api.perform(curl);
     long status = 0;
     api.getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 300 && status < 400 && rc == CURLE_OK) {
+        char* location = nullptr;
+        if (api.getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) *redirect = location;
+    }
     api.cleanup(curl);
     r.status = status;
     if (body.overflow) {
@@ -109,7 +161,7 @@ HttpResponse Fetch(const std::string& url, double timeoutSeconds, size_t maxByte
         r.error = "the answer is larger than " + std::to_string(maxBytes) + " bytes";
     } else if (rc != CURLE_OK) {
         r.networkError = true;
-        r.error = errbuf[0] ? errbuf : api.strerror(rc);
+        r.error = g_quitting ? "the game ended first" : (errbuf[0] ? errbuf : api.strerror(rc));
     } else {
         r.body = std::move(body.data);
     }
@@ -119,7 +171,9 @@ HttpResponse Fetch(const std::string& url, double timeoutSeconds, size_t maxByte
 class CurlTransport : public HttpTransport {
 public:
     ~CurlTransport() override {
-        // At exit, let running requests end (each is bounded by its time limit).
+        // At exit, running requests give up (a request waits at most about a second more to
+        // notice) rather than holding the exit for their whole time limit.
+        g_quitting = true;
         for (auto& w : workers_)
             if (w->thread.joinable()) w->thread.join();
     }

@@ -212,7 +212,17 @@ TEST_F(HeadlessRun, AReplayRunsTheRecordedSessionIdentically) {
     // The script's unanswered tap shows up as a log line in both runs.
     EXPECT_NE(a.find("no visible button \\\"NoSuchButton\\\""), std::string::npos);
 
-    auto lines = JsonLines(ReadAll(rec));
+    // The header, the script's five lines (the recording carries them: a replay reads no script
+    // file), the 40 frames and the end of the run.
+    auto all = JsonLines(ReadAll(rec));
+    std::vector<nlohmann::json> lines;
+    int scriptLines = 0;
+    for (const auto& l : all) {
+        scriptLines += l.value("type", "") == "script";
+        if (!l.contains("type") || l["type"] == "header") lines.push_back(l);
+    }
+    EXPECT_EQ(scriptLines, 5);
+    EXPECT_EQ(all.back()["type"], "end");
     ASSERT_EQ(lines.size(), 41u); // the header and 40 frames
     EXPECT_EQ(lines[0]["seed"], 11);
     EXPECT_EQ(lines[0]["now"], "2026-12-22T20:45:30Z");
@@ -430,6 +440,31 @@ TEST_F(HeadlessRun, TableRequirementsAreCheckedAtLoad) {
          "ConfigFighter",
          [](nlohmann::json& t) { t["records"][0]["level_data"] = ""; },
          {"ConfigFighter.json", "records[0].level_data"}},
+        {"no fighter",
+         "ConfigFighter",
+         [](nlohmann::json& t) { t["records"] = nlohmann::json::array(); },
+         {"ConfigFighter.json", "\"records\"", "no fighter"}},
+        {"no stage",
+         "ConfigBattleMap",
+         [](nlohmann::json& t) { t["records"] = nlohmann::json::array(); },
+         {"ConfigBattleMap.json", "\"records\"", "no stage"}},
+        // Values no fighter can be played with, in a stat asset read at start.
+        {"a speed beyond any float",
+         "../CharacterInfo/Aro_0",
+         [](nlohmann::json& t) { t["moveSpd"][0] = 1e308; },
+         {"Aro_0.json", "moveSpd[0]"}},
+        {"no energy",
+         "../CharacterInfo/Aro_0",
+         [](nlohmann::json& t) { t["maxKI"] = 0; },
+         {"Aro_0.json", "maxKI"}},
+        {"a negative time",
+         "../CharacterInfo/Aro_0",
+         [](nlohmann::json& t) { t["normalMoveData"]["endTime"] = -0.5; },
+         {"Aro_0.json", "normalMoveData.endTime"}},
+        {"no hit records",
+         "../CharacterInfo/Aro_0",
+         [](nlohmann::json& t) { t["hitDataList"] = nlohmann::json::array(); },
+         {"Aro_0.json", "hitDataList"}},
     };
     int n = 0;
     for (const auto& c : cases) {

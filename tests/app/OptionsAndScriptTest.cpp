@@ -117,15 +117,18 @@ TEST(Options, ARecordingsOptionsComeBackWithTodaysOutputs) {
                                         "--events old.jsonl --home /old"))
                          .value();
     AppOptions now = ParseOptions(Split("--replay r.jsonl --events new.jsonl --home /new")).value();
-    auto o = AppOptions::FromRecording(rec.RunOptionsJson(), now);
+    std::vector<std::string> ignored;
+    auto o = AppOptions::FromRecording(rec.RunOptionsJson(), now, &ignored);
     ASSERT_TRUE(o.ok()) << o.error();
     EXPECT_TRUE(o.value().headless);
     EXPECT_EQ(o.value().seed, 9u);
     EXPECT_EQ(o.value().frames, 40);
-    EXPECT_EQ(o.value().script, "s.jsonl");
     EXPECT_EQ(o.value().battle->npc, 2);
     EXPECT_EQ(o.value().events, "new.jsonl");
     EXPECT_EQ(o.value().home, "/new");
+    // Where the recorded run lived and which script file it read are not taken, only said.
+    EXPECT_EQ(o.value().script, "");
+    EXPECT_EQ(ignored, (std::vector<std::string>{"home", "script"}));
 }
 
 TEST(Script, AcceptedLinesAndTheirTiming) {

@@ -171,4 +171,61 @@ TEST_F(SaveSafety, SavesThatCannotBeWrittenAreToldOnceAndTheRunEndsWithStatusFiv
     }
 }
 
+// A recording is someone else's file: it may say where to run, which data to read, which script
+// to follow and which service to ask, and none of it is taken.
+TEST_F(SaveSafety, AReplayTakesOnlyItsSeedStartBattleAndInputsAndRunsInATemporaryHome) {
+    fs::path victim = dir / "victim";
+    fs::create_directories(victim);
+    fs::path xdg = dir / "xdg";
+    fs::create_directories(xdg);
+    std::string evil = File("evil.jsonl", R"({"frame": 1, "ads": {"consent": false}})");
+    nlohmann::json header = {{"type", "header"},
+                             {"version", 1},
+                             {"seed", 3},
+                             {"now", "2026-12-22T20:45:30Z"},
+                             {"options",
+                              {{"headless", true},
+                               {"frames", 3},
+                               {"home", victim.string()},
+                               {"data", "/etc"},
+                               {"script", evil},
+                               {"giftUrl", "http://127.0.0.1:9/steal/"}}}};
+    std::string frames;
+    for (int f = 1; f <= 3; ++f)
+        frames += nlohmann::json{{"frame", f}, {"input", nlohmann::json::object()}}.dump() + "\n";
+    std::string rec = File("crafted.rec", header.dump() + "\n" + frames);
+    // Without --home a run would use the player's own home: here, a folder of the test's.
+    std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    ::setenv("XDG_DATA_HOME", xdg.string().c_str(), 1);
+    int status = Run("--replay " + rec);
+    if (oldXdg.empty())
+        ::unsetenv("XDG_DATA_HOME");
+    else
+        ::setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+    EXPECT_EQ(status, 0) << err;
+    for (const char* key : {"\"home\"", "\"data\"", "\"script\"", "\"giftUrl\""})
+        EXPECT_NE(err.find(key), std::string::npos) << key << " not warned about: " << err;
+    EXPECT_TRUE(fs::is_empty(victim)) << "the replay wrote into the folder its header named";
+    EXPECT_TRUE(fs::is_empty(xdg)) << "the replay wrote into the player's own home";
+
+    // A header the frames do not bear out, or of a version this game does not know, is refused.
+    struct Bad {
+        const char* name;
+        nlohmann::json header;
+        const char* mentions;
+    } bad[] = {
+        {"more frames than recorded",
+         {{"type", "header"}, {"version", 1}, {"seed", 1}, {"options", {{"frames", 1000000000}}}},
+         "frames"},
+        {"an unknown version", {{"type", "header"}, {"version", 99}, {"seed", 1}}, "version"},
+    };
+    for (const auto& b : bad) {
+        std::string file = File("bad.rec", b.header.dump() + "\n" + frames);
+        EXPECT_EQ(Run("--replay " + file + " --home " + (dir / "h").string()), 2) << b.name;
+        EXPECT_EQ(Lines(err), 1) << b.name << ": " << err;
+        EXPECT_NE(err.find(b.mentions), std::string::npos) << b.name << ": " << err;
+        EXPECT_NE(err.find("bad.rec"), std::string::npos) << b.name << ": " << err;
+    }
+}
+
 } // namespace

@@ -109,6 +109,14 @@ TEST_F(GiftCodeTest, EachAnswerOfTheServiceGivesItsReturnCode) {
         {"NOTOBJEC", RC::Invalid_GiftCode, 0},
         {"EMPTYBOD", RC::Invalid_GiftCode, 0},
         {"HUGEBODY", RC::InternalError, 0},
+        // What the answer gives must be clear: fighters the game has, each once, each key once.
+        {"UNKNOWNF", RC::Invalid_GiftCode, 0},
+        {"TWICEFIG", RC::Invalid_GiftCode, 0},
+        {"NULINNAM", RC::Invalid_GiftCode, 0},
+        {"DUPLKEYS", RC::Invalid_GiftCode, 0},
+        // A redirect is followed on the same service only.
+        {"REDIRSAM", RC::None, 3},
+        {"REDIROFF", RC::InternalError, 0},
     };
     DataManager* dm = DataManager::I();
     for (const auto& c : cases) {

@@ -115,8 +115,8 @@ TEST_F(UtilityTest, GiftCodesThroughTheDialogReportEachResultAndEmptyTheField) {
         const char* message;
     };
     const Case cases[] = {
-        {"GOODCODE", "Receive gift success!!"},
-        {"GOODCODE", "Giftcode error: UsedGiftCode!!"},
+        {"NOUDIDAT", "Receive gift success!!"},
+        {"NOUDIDAT", "Giftcode error: UsedGiftCode!!"},
         {"SHORT", "Giftcode error: Invalid_GiftCode!!"},
         {"NOTFOUND", "Giftcode error: Invalid_GiftCode!!"},
     };
@@ -133,7 +133,7 @@ TEST_F(UtilityTest, GiftCodesThroughTheDialogReportEachResultAndEmptyTheField) {
         DialogManager::Hide(); // the message; the gift dialog stays
         ASSERT_EQ(DialogManager::CurrentDialog(), d);
     }
-    EXPECT_EQ(DataManager::I()->diamond(), 50);
+    EXPECT_EQ(DataManager::I()->diamond(), 3);
     ASSERT_TRUE(TapDialog("Content/BtnClose"));
     EXPECT_EQ(DialogManager::CurrentDialog(), nullptr);
     GiftCodeManager::sTimeoutSeconds = sky::Http::kDefaultTimeoutSeconds;
