@@ -1,23 +1,28 @@
-// The fight's actions, listed once: the keys and pad buttons they start on, in the order the
-// controls screen, the help and the training room's input display show them. The bindings, the
-// window's input, scripts, the automation bot and the read-outs all take this list.
+// Gives the bindings the fight's actions in the order the controls screen, the help and the
+// training room's input display show them; the window's input, scripts, the automation bot and the
+// read-outs then take the list from the bindings.
+#include "fighter/FightActions.h"
+
+#include <vector>
+
 #include "platform/Bindings.h"
 
 namespace {
 
-const bool fightActionsInstalled = (sky::Bindings::SetActions({
-                                        {"UP", "W", "", false},
-                                        {"DOWN", "S", "", false},
-                                        {"LEFT", "A", "", false},
-                                        {"RIGHT", "D", "", false},
-                                        {"ATK", "J", "a"},
-                                        {"KI", "K", "x"},
-                                        {"TELEPORT", "L", "b"},
-                                        {"BLOCK", "U", "rightshoulder"},
-                                        {"CHARGE", "I", "y"},
-                                        // The beam struggle's push; also a tap of the screen.
-                                        {"SCREEN_TAB", "Space", "leftshoulder"},
-                                    }),
-                                    true);
+std::vector<sky::Bindings::Action> AllActions() {
+    std::vector<sky::Bindings::Action> all = {
+        {"UP", "W", "", false},
+        {"DOWN", "S", "", false},
+        {"LEFT", "A", "", false},
+        {"RIGHT", "D", "", false},
+    };
+    for (const FightButtonAction& b : kFightButtons)
+        all.push_back({b.name, b.defaultKey, b.defaultPad, true});
+    // The beam struggle's push; a tap of the screen pushes too.
+    all.push_back({"SCREEN_TAB", "Space", "leftshoulder", true});
+    return all;
+}
+
+const bool fightActionsInstalled = (sky::Bindings::SetActions(AllActions()), true);
 
 } // namespace

@@ -2,17 +2,10 @@
 
 #include <cmath>
 
+#include "fighter/FightActions.h"
 #include "platform/Input.h"
 
 namespace {
-constexpr struct {
-    const char* name;
-    FightButton bit;
-} kButtons[] = {{"ATK", kButtonAttack},
-                {"KI", kButtonKi},
-                {"TELEPORT", kButtonTeleport},
-                {"BLOCK", kButtonBlock},
-                {"CHARGE", kButtonCharge}};
 
 int8_t StickValue(float v) {
     return static_cast<int8_t>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, v)) * 100.0f));
@@ -23,7 +16,7 @@ FighterInput InputManager::Sample() {
     FighterInput in;
     in.x = StickValue(sky::Input::GetAxis("Horizontal"));
     in.y = StickValue(sky::Input::GetAxis("Vertical"));
-    for (const auto& b : kButtons) {
+    for (const FightButtonAction& b : kFightButtons) {
         if (sky::Input::GetButton(b.name)) in.held |= b.bit;
         if (sky::Input::GetButtonDown(b.name)) in.pressed |= b.bit;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fighter/ControlRules.h"
+#include "fighter/FightActions.h"
 #include "opponent/NPCBlockState.h"
 #include "opponent/NPCChargeEnergyState.h"
 #include "opponent/NPCCounterState.h"
@@ -13,36 +14,34 @@
 #include "opponent/NpcControl.h"
 #include "platform/Input.h"
 
-namespace {
-// The opponent's own state classes, reached through its state table.
-NPCBlockState* BlockOf(NpcControl& n) {
-    return static_cast<NPCBlockState*>(n.states.block);
-}
-NPCMoveState* MoveOf(NpcControl& n) {
-    return static_cast<NPCMoveState*>(n.states.move);
-}
-NPCCounterState* CounterOf(NpcControl& n) {
-    return static_cast<NPCCounterState*>(n.states.counter);
-}
-NPCDashState* DashOf(NpcControl& n) {
-    return static_cast<NPCDashState*>(n.states.dash);
-}
-NPCNormalMoveState* BlastOf(NpcControl& n) {
-    return static_cast<NPCNormalMoveState*>(n.states.normalMove);
-}
-NPCChargeEnergyState* ChargeOf(NpcControl& n) {
-    return static_cast<NPCChargeEnergyState*>(n.states.chargeEnergy);
-}
+    namespace {
+    // The opponent's own state classes, reached through its state table.
+    NPCBlockState* BlockOf(NpcControl & n) {
+        return static_cast<NPCBlockState*>(n.states.block);
+    }
+    NPCMoveState* MoveOf(NpcControl & n) {
+        return static_cast<NPCMoveState*>(n.states.move);
+    }
+    NPCCounterState* CounterOf(NpcControl & n) {
+        return static_cast<NPCCounterState*>(n.states.counter);
+    }
+    NPCDashState* DashOf(NpcControl & n) {
+        return static_cast<NPCDashState*>(n.states.dash);
+    }
+    NPCNormalMoveState* BlastOf(NpcControl & n) {
+        return static_cast<NPCNormalMoveState*>(n.states.normalMove);
+    }
+    NPCChargeEnergyState* ChargeOf(NpcControl & n) {
+        return static_cast<NPCChargeEnergyState*>(n.states.chargeEnergy);
+    }
 } // namespace
 
 ControlFrame ControlFrame::Sample() {
     ControlFrame f;
     f.x = sky::Input::GetAxis("Horizontal");
     f.y = sky::Input::GetAxis("Vertical");
-    const std::pair<const char*, Bit> buttons[] = {
-        {"ATK", ATK}, {"KI", KI}, {"TELEPORT", TELEPORT}, {"BLOCK", BLOCK}, {"CHARGE", CHARGE}};
-    for (auto [name, bit] : buttons)
-        if (sky::Input::GetButton(name)) f.held |= bit;
+    for (const FightButtonAction& b : kFightButtons)
+        if (sky::Input::GetButton(b.name)) f.held |= b.bit;
     return f;
 }
 
