@@ -1,0 +1,92 @@
+#include "foundation/MoveGuide.h"
+
+namespace {
+
+// Written from what the fighter states listen to: the idle and move states turn KI into a blast,
+// ATK into the combo and TELEPORT into the dash; the charge state turns ATK into the strong
+// attack, KI into the ultimate beam and a BLOCK press into the counter; entering the charge state
+// with a full bar transforms.
+const std::vector<MoveLine> kMoves = {
+    {"move", "MOVE AND FLY", "{MOVE}", "Fighters fly freely anywhere in the stage."},
+    {"combo", "ATTACK COMBO", "{ATK} again and again",
+     "Each press during a swing chains the next hit, up to four in a row."},
+    {"block", "BLOCK", "hold {BLOCK}",
+     "Combo hits, KI blasts and strong attacks do no damage while you hold it; the "
+     "teleport strike and the ultimate beam break through."},
+    {"charge", "CHARGE KI", "hold {CHARGE}",
+     "Fills your KI bar while you hold it; you cannot move meanwhile."},
+    {"blast", "KI BLAST", "{KI}", "Fires an energy blast at the opponent; each blast spends some KI."},
+    {"strong", "STRONG ATTACK", "hold {CHARGE}, then press {ATK}",
+     "A dashing strike that knocks the opponent flying."},
+    {"teleport", "TELEPORT", "{TELEPORT}",
+     "Vanish and strike again while the opponent is knocked flying or charges its beam; costs KI."},
+    {"counter", "COUNTER", "hold {CHARGE}, then press {BLOCK}",
+     "Opens a short counter stance: a combo hit or teleport strike landing during it is struck back."},
+    {"transform", "TRANSFORM", "with a full KI bar, let go of {CHARGE} and hold it again",
+     "Spends 50 KI to reach the next form, with more power, speed and health."},
+    {"ultimate", "ULTIMATE BEAM", "hold {CHARGE}, then press {KI}",
+     "Fires a charged beam across the stage; it costs a lot of KI."},
+    {"struggle", "BEAM STRUGGLE", "press {SCREEN_TAB} again and again",
+     "When two beams meet, the faster presser pushes both beams into the other fighter."},
+};
+
+const std::vector<MoveLine> kOther = {
+    {"pause", "PAUSE", "{PAUSE}", "Stops the fight: resume, read the help or quit from there."},
+    {"practice", "TRAINING: PANEL", "F1 (pad: right-stick click)",
+     "Opens the practice panel: what the dummy does, energy, health, read-outs."},
+    {"freeze", "TRAINING: FREEZE", "F, then . for one frame",
+     "Stops the fight and steps it one frame at a time."},
+    {"reset", "TRAINING: RESET", "R (pad: left-stick click)", "Puts both fighters back at their start."},
+    {"record", "TRAINING: RECORD", "T",
+     "Records 10 s of the dummy moved by your controls; T again plays it back."},
+};
+
+// The on-screen control a mouse or touch player uses for an action.
+std::string TouchControl(const std::string& action) {
+    if (action == "MOVE") return "the stick";
+    if (action == "SCREEN_TAB") return "tap the screen";
+    if (action == "PAUSE") return "the pause button";
+    return "the " + action + " button";
+}
+
+} // namespace
+
+namespace MoveGuide {
+
+const std::vector<MoveLine>& Moves() {
+    return kMoves;
+}
+
+const std::vector<MoveLine>& OtherKeys() {
+    return kOther;
+}
+
+const MoveLine* Find(const std::string& id) {
+    for (const auto* list : {&kMoves, &kOther})
+        for (const MoveLine& l : *list)
+            if (l.id == id) return &l;
+    return nullptr;
+}
+
+std::string InputFor(const MoveLine& line, sky::InputDevice device) {
+    if (device != sky::InputDevice::Pointer) return sky::Bindings::Format(line.input, device);
+    std::string out;
+    const std::string& t = line.input;
+    for (size_t i = 0; i < t.size();) {
+        size_t close = t[i] == '{' ? t.find('}', i + 1) : std::string::npos;
+        if (close == std::string::npos) {
+            out += t[i++];
+            continue;
+        }
+        out += TouchControl(t.substr(i + 1, close - i - 1));
+        i = close + 1;
+    }
+    // "press tap the screen" reads badly: the touch wording stands alone.
+    for (const char* from : {"press tap", "hold tap"}) {
+        size_t at = out.find(from);
+        if (at != std::string::npos) out.replace(at, std::string(from).size(), "tap");
+    }
+    return out;
+}
+
+} // namespace MoveGuide
