@@ -123,6 +123,7 @@ void GameManager::NextEnemy() {
 }
 
 void GameManager::ResetNewMatch() {
+    guidedFight = false;
     currentHP = 0;
     arcadeLastEnemy.clear();
     RandomNewEnemy();
@@ -131,12 +132,31 @@ void GameManager::ResetNewMatch() {
 }
 
 void GameManager::ResetVersusMatch() {
+    guidedFight = false;
     currentHP = 0;
     arcadeLastEnemy.clear();
     defaultViewIndex = ViewIndex::PrepareFightView;
 }
 
+void GameManager::StartGuidedFight() {
+    int fighters = ConfigDataManager::configFighter ? ConfigDataManager::configFighter->Count() : 0;
+    int last = DataManager::I()->saveData.lastHeroChoose;
+    player = last >= 0 && last < fighters ? last : 0;
+    npc = player == 0 ? 1 : 0;
+    map = 0;
+    gameMode = GameMode::ARCADE;
+    gameDifficulty = GameDifficulty::EASY;
+    BoostPower = BoostHp = BoostKi = false;
+    arcadeLastEnemy.clear();
+    currentHP = 0;
+    totalBonus = 0;
+    guidedFight = true;
+    RandomEnemyAI();
+    ViewRouter::SwitchView(ViewIndex::PrepareFightView);
+}
+
 void GameManager::ClearToMenu() {
+    guidedFight = false;
     currentHP = 0;
     totalBonus = 0;
     arcadeLastEnemy.clear();
@@ -177,6 +197,7 @@ void GameManager::ApplyBattleRequest(const BattleRequest& req) {
     BoostHp = req.boostHp && !practice;
     BoostKi = req.boostKi && !practice;
     practiceRequest = req.practice;
+    guidedFight = false;
     arcadeLastEnemy.clear();
     currentHP = 0;
     RandomEnemyAI();

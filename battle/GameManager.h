@@ -33,6 +33,8 @@ public:
     std::vector<int32_t> arcadeLastEnemy; // opponents defeated so far in this survival run
     // Training-room options a battle request asked for; the room takes them once.
     std::vector<std::pair<std::string, std::string>> practiceRequest;
+    // The guided first fight: lessons laid over an easy arcade fight (the training layer gives them).
+    bool guidedFight = false;
 
     void Init(std::function<void()> _callback);
     // Scene-loaded hook: on the menu scene, shows the default view and then hides the menu cover.
@@ -48,6 +50,9 @@ public:
     void ResetNewMatch();
     void ResetVersusMatch();
     void ClearToMenu();
+    // The guided first fight: the player's last fighter against a patient opponent on the first
+    // stage, easy; switches to the face-off like any match.
+    void StartGuidedFight();
     int32_t GetVeskeReward() const;
 
     // A battle asked for on the command line: the match state it sets (enemyAILv drawn for its

@@ -7,18 +7,18 @@ namespace {
 // attack, KI into the ultimate beam and a BLOCK press into the counter; entering the charge state
 // with a full bar transforms.
 const std::vector<MoveLine> kMoves = {
-    {"move", "MOVE AND FLY", "{MOVE}", "Fighters fly freely anywhere in the stage."},
-    {"combo", "ATTACK COMBO", "{ATK} again and again",
+    {"move", "MOVE AND FLY", "fly with {MOVE}", "Fighters fly freely anywhere in the stage."},
+    {"combo", "ATTACK COMBO", "press {ATK} again and again",
      "Each press during a swing chains the next hit, up to four in a row."},
     {"block", "BLOCK", "hold {BLOCK}",
      "Combo hits, KI blasts and strong attacks do no damage while you hold it; the "
      "teleport strike and the ultimate beam break through."},
     {"charge", "CHARGE KI", "hold {CHARGE}",
      "Fills your KI bar while you hold it; you cannot move meanwhile."},
-    {"blast", "KI BLAST", "{KI}", "Fires an energy blast at the opponent; each blast spends some KI."},
+    {"blast", "KI BLAST", "press {KI}", "Fires an energy blast at the opponent; each blast spends some KI."},
     {"strong", "STRONG ATTACK", "hold {CHARGE}, then press {ATK}",
      "A dashing strike that knocks the opponent flying."},
-    {"teleport", "TELEPORT", "{TELEPORT}",
+    {"teleport", "TELEPORT", "press {TELEPORT}",
      "Vanish and strike again while the opponent is knocked flying or charges its beam; costs KI."},
     {"counter", "COUNTER", "hold {CHARGE}, then press {BLOCK}",
      "Opens a short counter stance: a combo hit or teleport strike landing during it is struck back."},
@@ -31,7 +31,7 @@ const std::vector<MoveLine> kMoves = {
 };
 
 const std::vector<MoveLine> kOther = {
-    {"pause", "PAUSE", "{PAUSE}", "Stops the fight: resume, read the help or quit from there."},
+    {"pause", "PAUSE", "press {PAUSE}", "Stops the fight: resume, read the help or quit from there."},
     {"practice", "TRAINING: PANEL", "F1 (pad: right-stick click)",
      "Opens the practice panel: what the dummy does, energy, health, read-outs."},
     {"freeze", "TRAINING: FREEZE", "F, then . for one frame",
@@ -44,7 +44,7 @@ const std::vector<MoveLine> kOther = {
 // The on-screen control a mouse or touch player uses for an action.
 std::string TouchControl(const std::string& action) {
     if (action == "MOVE") return "the stick";
-    if (action == "SCREEN_TAB") return "tap the screen";
+    if (action == "SCREEN_TAB") return "the screen";
     if (action == "PAUSE") return "the pause button";
     return "the " + action + " button";
 }
@@ -81,11 +81,8 @@ std::string InputFor(const MoveLine& line, sky::InputDevice device) {
         out += TouchControl(t.substr(i + 1, close - i - 1));
         i = close + 1;
     }
-    // "press tap the screen" reads badly: the touch wording stands alone.
-    for (const char* from : {"press tap", "hold tap"}) {
-        size_t at = out.find(from);
-        if (at != std::string::npos) out.replace(at, std::string(from).size(), "tap");
-    }
+    // A screen is tapped, not pressed.
+    if (size_t at = out.find("press the screen"); at != std::string::npos) out.replace(at, 5, "tap");
     return out;
 }
 

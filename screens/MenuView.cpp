@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "adverts/AdsManager.h"
+#include "battle/GameManager.h"
 #include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
 #include "foundation/GameConfig.h"
@@ -21,6 +22,7 @@
 #include "screens/ScreenFlow.h"
 #include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"
+#include "training/GuidedFight.h"
 
 using namespace ScreenFlow;
 
@@ -70,6 +72,18 @@ bool MenuView::PreWalkIn() {
 void MenuView::WalkedIn() {
     StartMusic(MusicIndex::MAIN);
     FadeOut();
+    // Offered once a run: a player who quits it is not sent back into it from every menu visit.
+    static bool guideOffered = false;
+    if (!guideOffered && !GuidedFight::Done()) {
+        guideOffered = true;
+        StartRoutine("GuidedFirstStart", GuidedFirstStart());
+    }
+}
+
+sky::Routine MenuView::GuidedFirstStart() {
+    co_await sky::WaitUntil([] { return sky::Ads::ConsentRecorded() && !DialogManager::CurrentDialog(); });
+    Sound(MenuSoundIndex::CLICK);
+    FadeThen([] { GameManager::I()->StartGuidedFight(); });
 }
 
 void MenuView::WalkedOut() {

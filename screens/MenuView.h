@@ -50,6 +50,8 @@ public:
     void CheckDailyLogin();
     sky::Routine CasinoCountdown();
     sky::Routine DailyLoginCountdown();
+    // On the first start, once the advert question is answered: the guided first fight.
+    sky::Routine GuidedFirstStart();
     static int TimeEndOfDay();
     static std::string TimeToString(int time);
 

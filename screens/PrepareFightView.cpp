@@ -65,6 +65,7 @@ bool PrepareFightView::PreWalkIn() {
 
 void PrepareFightView::WalkedIn() {
     StartMusic(MusicIndex::PREPARE);
+    FadeOut(); // a screen that came through the fade cover lifts it
     StartRoutine("Effect", Effect());
 }
 

@@ -6,6 +6,7 @@
 
 #include "battle/InGameManager.h"
 #include "fighter/FighterControl.h"
+#include "fighter/states/LocomotionStates.h"
 #include "fighter/states/SpecialMoveStates.h"
 #include "opponent/NpcControl.h"
 #include "platform/Bindings.h"
@@ -19,7 +20,7 @@ namespace {
 GuidedFight* g_current = nullptr;
 
 // Nearer than this the coach attacks instead of flying closer.
-constexpr float kReach = 150;
+constexpr float kReach = 90;
 // The coach's attack rhythm in the block and counter lessons: two presses, then a pause.
 constexpr int kAttackCycle = 55;
 // Seconds the "win the fight" line stays up once the lessons are over.
@@ -110,7 +111,7 @@ void GuidedFight::BuildPanel() {
     auto* img = box->AddComponent<sky::Image>();
     img->shape = sky::Image::Shape::RoundRect;
     img->cornerRadius = 14;
-    img->color = {0.05f, 0.07f, 0.14f, 0.88f};
+    img->color = {0.05f, 0.07f, 0.14f, 0.78f};
     img->outline = {1, 0.82f, 0.3f, 0.9f};
     const sky::Color gold{1, 0.85f, 0.35f, 1}, white{0.96f, 0.97f, 1, 1}, soft{0.78f, 0.84f, 0.95f, 1};
     title_ = Label(root_, "Title", {-60, -146}, {700, 30}, 22, gold, true);
@@ -126,6 +127,9 @@ void GuidedFight::BuildPanel() {
     back->color = {0.16f, 0.2f, 0.32f, 1};
     auto* b = skip->AddComponent<sky::Button>();
     b->handler = kSkipButton;
+    // Off the keyboard and pad path: Enter and the attack button press the focused button, and
+    // a lesson must not end on a press meant for the fight (keys skip from the pause screen).
+    b->navigable = false;
     b->AddListener([this] { Skip(); });
     auto* st = Label(skip, "Label", {0, 0}, {130, 30}, 16, white, true);
     if (auto* rt = st->node()->GetComponent<sky::RectTransform>())
@@ -151,6 +155,9 @@ std::string GuidedFight::Hint() const {
     if (id == "ultimate" && beam && p->KI() < beam->stateData.kiCost)
         return "The beam needs more KI: " + keys("charge") + " first.";
     if (id == "transform" && p->KI() < p->maxKI) return "First fill the KI bar: " + keys("charge") + ".";
+    auto* dash = dynamic_cast<DashStateBase*>(p->states.dash);
+    if (id == "teleport" && dash && p->KI() < dash->stateData.kiCost)
+        return "Not enough KI: " + keys("charge") + " first.";
     if (id == "teleport" && npc && !npc->canBeDashAtk)
         return "Knock the opponent flying first (" + keys("strong") + "), then teleport while it flies.";
     if (id == "block" || id == "counter") return "Your opponent attacks now: watch it come.";
@@ -226,16 +233,17 @@ void GuidedFight::Update() {
     v.struggling = beam && p->currentState == beam && beam->hitUltimateMove;
     lessons_.Observe(v);
     if (lessons_.TakeAdvanced()) {
-        const auto& moves = MoveGuide::Moves();
-        Emit({{"lesson", moves[lessons_.index() - 1].id}, {"step", "done"}});
+        // Named by number: a script waiting for a lesson's name starts on its prompt only.
+        Emit({{"completed", lessons_.index()}, {"step", "done"}});
         beamAnswered_ = false;
         coachFrame_ = 0;
         if (lessons_.Finished()) {
             EndLessons(false);
             return;
         }
-        // The struggle needs a second beam: the bar is filled for it rather than charged again.
-        if (lessons_.Current().id == "struggle") p->SetKI(p->maxKI);
+        // These lessons are about the move, not about charging again: the bar is filled for them.
+        const std::string& next = lessons_.Current().id;
+        if (next == "teleport" || next == "ultimate" || next == "struggle") p->SetKI(p->maxKI);
         Emit({{"lesson", lessons_.Current().id}, {"step", "shown"}});
     }
     ShowPrompt();

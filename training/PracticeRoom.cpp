@@ -23,6 +23,7 @@
 #include "platform/Json.h"
 #include "platform/Prefs.h"
 #include "training/FightReadouts.h"
+#include "training/GuidedFight.h"
 #include "training/HitboxOverlay.h"
 #include "training/PracticePanel.h"
 
@@ -36,12 +37,13 @@ constexpr const char* kRecordingKey = "PracticeRecording";
 
 } // namespace
 
-// Every battle gets the hit-box drawing; a training battle the room, other modes the read-outs
-// when the settings ask for them.
+// Every battle gets the hit-box drawing; the guided first fight its lessons; a training battle the
+// room, other modes the read-outs when the settings ask for them.
 const bool kInstalled = [] {
     InGameManager::OnBattleBuilt() = [](InGameManager& mgr, bool training) {
         const AccessOptions& access = AccessOptions::Current();
         mgr.node()->AddComponent<HitboxOverlay>()->shown = access.hitboxes;
+        if (GameManager::I()->guidedFight) mgr.node()->AddComponent<GuidedFight>();
         if (training)
             mgr.node()->AddComponent<PracticeRoom>();
         else if (access.readouts)
