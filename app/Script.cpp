@@ -324,7 +324,9 @@ void ScriptPlayer::BeforeFrame(int64_t frame) {
 }
 
 void ScriptPlayer::AtFrame(int64_t frame) {
-    for (const auto& s : pending_) {
+    // By index: a click may emit an event that schedules more lines, which grows the list.
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        const Scheduled s = pending_[i];
         if (s.frame != frame) continue;
         const ScriptLine& l = *s.line;
         switch (l.kind) {

@@ -197,8 +197,9 @@ BaseCharacter* InGameManager::CreateFighter(int row, const std::string& template
     levels = LevelStatsFor(levels, SavedDifficulty(), boostedOn);
     if (hub) {
         hub->SetAvatar(rec.image);
-        hub->SetAvatarFallback(rec.name, levels.empty() ? sky::Color::white() : levels.front().kiColor);
-        hub->SetName(rec.name);
+        hub->SetAvatarFallback(rec.DisplayName(),
+                               levels.empty() ? sky::Color::white() : levels.front().kiColor);
+        hub->SetName(rec.DisplayName());
     }
     fighter->InitFighter(levels);
     if (spawn) fighter->transform()->setPosition(spawn->position());

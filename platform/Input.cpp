@@ -14,6 +14,9 @@ namespace {
 struct State {
     std::map<std::string, std::map<std::string, float>> axes;   // source -> axis -> value
     std::map<std::string, std::map<std::string, bool>> buttons; // source -> button -> held
+    // Buttons that went down since the last sample, even if already let go again: a press and a
+    // release inside one frame (a fast tap) still counts as one frame held.
+    std::map<std::string, bool> pressedSince;
     bool pendingBack = false, pendingTap = false;
     std::string pendingKey, pendingPad, key, pad;
     std::optional<InputFrame> injected;
@@ -63,7 +66,9 @@ void Input::SetAxis(const std::string& source, const std::string& axis, float va
     S().axes[source][axis] = std::isfinite(value) ? value : 0.0f;
 }
 void Input::SetButton(const std::string& source, const std::string& button, bool held) {
-    S().buttons[source][button] = held;
+    bool& slot = S().buttons[source][button];
+    if (held && !slot) S().pressedSince[button] = true;
+    slot = held;
 }
 void Input::PressBack() {
     S().pendingBack = true;
@@ -130,6 +135,8 @@ void Input::Sample() {
                 bool& slot = f.buttons[name];
                 slot = slot || held;
             }
+        for (auto& [name, pressed] : s.pressedSince)
+            if (pressed) f.buttons[name] = true;
         f.back = s.pendingBack;
         f.tap = s.pendingTap;
         s.curCombined = true;
@@ -144,6 +151,8 @@ void Input::Sample() {
             }
         }
     }
+    for (auto& [name, pressed] : s.pressedSince)
+        pressed = false;
     s.pendingBack = false;
     s.pendingTap = false;
     s.key = std::move(s.pendingKey);

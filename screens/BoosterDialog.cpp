@@ -8,6 +8,7 @@
 #include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
+#include "platform/Prefs.h"
 #include "progress/DataManager.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
@@ -21,6 +22,24 @@ int& BoosterDialog::Stock(int i) {
     return s.boostPower;
 }
 
+bool BoosterDialog::ShouldAsk() {
+    if (sky::Prefs::GetInt(kAskKey, 1) != 0) return true;
+    return Stock(0) > 0 || Stock(1) > 0 || Stock(2) > 0;
+}
+
+void BoosterDialog::StartWithoutBoosters() {
+    GameManager* gm = GameManager::I();
+    gm->BoostPower = gm->BoostHp = gm->BoostKi = false;
+    gm->OnPlay();
+}
+
+void BoosterDialog::OnAskToggle() {
+    Sound(MenuSoundIndex::CHOOSE);
+    sky::Prefs::SetInt(kAskKey, sky::Prefs::GetInt(kAskKey, 1) != 0 ? 0 : 1);
+    sky::Prefs::Save();
+    UpdateUI();
+}
+
 void BoosterDialog::Setup(DialogParamsPtr) {
     mUsed = {false, false, false};
     UpdateUI();
@@ -30,12 +49,14 @@ void BoosterDialog::UpdateUI() {
     for (int i = 0; i < 3; ++i) {
         size_t at = static_cast<size_t>(i);
         if (at < BoosterRemainText.size())
-            SetText(BoosterRemainText[at], "Remain: " + std::to_string(Stock(i)));
+            SetText(BoosterRemainText[at], "In stock: " + std::to_string(Stock(i)));
         if (at < BoosterUseText.size())
             SetText(BoosterUseText[at], mUsed[at]      ? "USED"
                                         : Stock(i) > 0 ? "USE"
-                                                       : "WATCH ADS\nFor Free Booster");
+                                                       : fmt::format("WATCH A VIDEO\nfor {0} free uses",
+                                                                     GameConfig::BOOST_BONUS_TIME));
     }
+    ShowSwitch(LBL_ASK, sky::Prefs::GetInt(kAskKey, 1) != 0, "ASK BEFORE EVERY FIGHT: ");
 }
 
 void BoosterDialog::AdsBoost(int boostType) {
@@ -48,13 +69,13 @@ void BoosterDialog::AdsBoost(int boostType) {
         UpdateUI();
         return;
     }
-    static constexpr const char* kOffers[] = {"Watch ads to boost 30% DMG for {0} matchs!!",
-                                              "Watch ads to boost 50% HP for {0} matchs!!",
-                                              "Watch ads to have FULL KI for {0} matchs!!"};
+    static constexpr const char* kOffers[] = {"Watch a video for {0} matches with 30% more damage?",
+                                              "Watch a video for {0} matches with 50% more health?",
+                                              "Watch a video for {0} matches that start with full KI?"};
     auto p = std::make_shared<MessageWithOptionDialogParams>();
     p->msg = fmt::format(fmt::runtime(kOffers[at]), GameConfig::BOOST_BONUS_TIME);
-    p->option = "Watch";
-    p->defaultOption = "No";
+    p->option = "WATCH";
+    p->defaultOption = "NO";
     std::shared_ptr<sky::Liveness> alive = liveness();
     p->OnOptionButton = [this, alive] {
         if (!alive->alive || !StartOnce("boostVideo")) return;
@@ -107,12 +128,14 @@ void BoosterDialog::BindHandlers(HandlerTable& t) {
     t.Add("AdsBoost", this, &BoosterDialog::AdsBoost);
     t.Add("OnNext", this, &BoosterDialog::OnNext);
     t.Add("OnBack", this, &BoosterDialog::OnBack);
+    t.Add("OnAskToggle", this, &BoosterDialog::OnAskToggle);
 }
 
 void BoosterDialog::Reflect(sky::Fields& f) {
     BaseDialog::Reflect(f);
     f("BoosterRemainText", BoosterRemainText);
     f("BoosterUseText", BoosterUseText);
+    f("LBL_ASK", LBL_ASK);
 }
 
 SKY_REGISTER_COMPONENT(BoosterDialog);

@@ -5,6 +5,7 @@
 #include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
 #include "progress/DataManager.h"
+#include "screens/BoosterDialog.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
 
@@ -19,7 +20,9 @@ inline int LastHero() {
 inline void StartMatchOrBoosters() {
     if (GameManager::I()->gameMode == GameMode::TRAINING)
         GameManager::I()->OnPlay();
-    else
+    else if (BoosterDialog::ShouldAsk())
         DialogManager::Show(DialogIndex::BoosterDialog);
+    else
+        BoosterDialog::StartWithoutBoosters();
 }
 } // namespace screen_detail

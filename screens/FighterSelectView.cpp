@@ -43,7 +43,7 @@ void FighterSelectView::InitFighterList() {
             sky::Log::Error("[" + ToString(viewID) + "] " + characterItem + " has no CharacterItem");
             return;
         }
-        item->fighterName = rec->name;
+        item->fighterName = rec->DisplayName();
         int slot = static_cast<int>(fighterList.size());
         if (auto* rt = n->GetComponent<sky::RectTransform>()) {
             int cols = columns > 0 ? columns : 1;
@@ -119,7 +119,7 @@ void FighterSelectView::ShowFighter(int index, sky::SkeletonAnimation* anim, Fig
         anim->SetSlotsToSetupPose();
     }
     if (portrait) {
-        portrait->Show(rec->image, rec->name);
+        portrait->Show(rec->image, rec->DisplayName());
         // With a puppet on the card the still portrait would sit under it.
         if (puppet && portrait->IMG_AVATAR) portrait->IMG_AVATAR->node()->SetActive(false);
     }

@@ -19,6 +19,7 @@
 #include "progress/MenuSetup.h"
 #include "progress/NoelGiftManager.h"
 #include "screens/DialogManager.h"
+#include "screens/RatingDialog.h"
 #include "screens/ScreenFlow.h"
 #include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"
@@ -51,7 +52,7 @@ void MenuView::ShowFighter() {
     if (!rec && table) rec = table->At(0);
     if (!rec) return;
     ShowPuppet(menuFighter, *rec);
-    SetText(LBL_FIGHTER_NAME, rec->name);
+    SetText(LBL_FIGHTER_NAME, rec->DisplayName());
 }
 
 void MenuView::Refresh() {
@@ -77,7 +78,9 @@ void MenuView::WalkedIn() {
     if (!guideOffered && !GuidedFight::Done()) {
         guideOffered = true;
         StartRoutine("GuidedFirstStart", GuidedFirstStart());
+        return;
     }
+    RatingDialog::ShowPending();
 }
 
 sky::Routine MenuView::GuidedFirstStart() {
@@ -214,13 +217,28 @@ void MenuView::ShowOfferWall() {
         DialogManager::ShowMessage(kAdsNotAvailable);
         return;
     }
+    // Said before anything starts: what the video is for, and that it pays however it ends.
+    auto p = std::make_shared<MessageWithOptionDialogParams>();
+    p->msg =
+        fmt::format("Watch a short video for {0} free diamonds?\nYou get them even if you close it early.",
+                    kFreeDiamondReward);
+    p->option = "WATCH";
+    p->defaultOption = "NOT NOW";
+    p->OnOptionButton = [this] { PlayFreeDiamondVideo(); };
+    DialogManager::Show(DialogIndex::MessageWithOptionDialog, p);
+}
+
+void MenuView::PlayFreeDiamondVideo() {
+    if (!sky::Ads::IsRewardedVideoReady()) {
+        DialogManager::ShowMessage(kAdsNotAvailable);
+        return;
+    }
     // One video at a time: the diamonds are paid once per video, however it ends.
     if (!StartOnce("freeDiamonds")) return;
     std::shared_ptr<sky::Liveness> alive = liveness();
     sky::Ads::ShowRewardedVideo([this, alive](bool) {
         if (alive->alive) FinishOnce("freeDiamonds");
-        DialogManager::ShowMessage(
-            fmt::format("You get {0} diamond from free diamond!!", kFreeDiamondReward));
+        DialogManager::ShowMessage(fmt::format("You won {0} diamonds.", kFreeDiamondReward));
         DataManager::I()->AddDiamond(kFreeDiamondReward);
         DataManager::I()->SaveGameData();
     });

@@ -42,7 +42,9 @@ public:
     void OnCasino();
     void OnDailyMission();
     void OnDailyLoginReward();
+    // Free diamonds: asks first, then plays the video.
     void ShowOfferWall();
+    void PlayFreeDiamondVideo();
     void OnAdsAchievement();
     void OnNoelGift();
 

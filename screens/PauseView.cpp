@@ -8,7 +8,10 @@
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/UI.h"
+#include "screens/DialogManager.h"
 #include "screens/ViewManager.h"
+#include "training/GuidedFight.h"
 #include "training/PracticeRoom.h"
 
 bool PauseView::PreWalkIn() {
@@ -18,13 +21,33 @@ bool PauseView::PreWalkIn() {
     InGameManager::I()->OnPause();
     PracticeRoom::HoldClock(true);
     sky::Time().timeScale = 0;
-    // The practice panel is offered in the training room only.
-    if (sky::Node* b = node()->Find("Panel/BtnPractice")) b->SetActive(PracticeRoom::Current() != nullptr);
+    // The practice panel is offered in the training room only, the skip in the guided lessons only;
+    // the buttons shown stand in one column without gaps.
+    GuidedFight* guide = GuidedFight::Current();
+    const std::pair<const char*, bool> rows[] = {{"Panel/BtnResume", true},
+                                                 {"Panel/BtnPractice", PracticeRoom::Current() != nullptr},
+                                                 {"Panel/BtnSkipLessons", guide && !guide->lessonsOver()},
+                                                 {"Panel/BtnHelp", true},
+                                                 {"Panel/BtnExit", true}};
+    float y = kFirstRowY;
+    for (auto [path, shown] : rows) {
+        sky::Node* b = node()->Find(path);
+        if (!b) continue;
+        b->SetActive(shown);
+        if (!shown) continue;
+        if (auto* rt = b->GetComponent<sky::RectTransform>()) rt->anchoredPosition.y = y;
+        y -= kRowStep;
+    }
     return true;
 }
 
 void PauseView::Update() {
     if (InGameGUI::IsInstanceValid() && InGameGUI::I()->padCameBack()) OnResume();
+}
+
+void PauseView::OnSkipLessons() {
+    if (GuidedFight* guide = GuidedFight::Current()) guide->Skip();
+    OnResume();
 }
 
 void PauseView::OnPractice() {
@@ -50,6 +73,15 @@ void PauseView::OnHelp() {
 }
 
 void PauseView::OnExit() {
+    auto p = std::make_shared<YesNoDialogParams>();
+    p->msg = "Quit this fight? It ends here, without a reward.";
+    p->OnYesOption = [this] { LeaveFight(); };
+    DialogManager::Show(DialogIndex::YesNoDialog, p);
+}
+
+void PauseView::LeaveFight() {
+    // Leaving the guided fight counts as skipping its lessons: they are not forced on the next start.
+    if (GuidedFight* guide = GuidedFight::Current()) guide->Skip();
     PracticeRoom::HoldClock(false);
     sky::Time().timeScale = 1;
     GameManager::I()->ClearToMenu();
@@ -64,6 +96,7 @@ void PauseView::BindHandlers(HandlerTable& t) {
     t.Add("OnHelp", this, &PauseView::OnHelp);
     t.Add("OnPractice", this, &PauseView::OnPractice);
     t.Add("OnExit", this, &PauseView::OnExit);
+    t.Add("OnSkipLessons", this, &PauseView::OnSkipLessons);
 }
 
 SKY_REGISTER_COMPONENT(PauseView);

@@ -6,7 +6,9 @@
 #include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
 #include "platform/Assets.h"
+#include "platform/Engine.h"
 #include "platform/Fields.h"
+#include "platform/Input.h"
 #include "platform/Tween.h"
 #include "screens/ScreenFlow.h"
 #include "screens/UI2DManager.h"
@@ -23,7 +25,7 @@ void ShowRecord(int index, sky::SkeletonAnimation* anim, FighterPortrait* portra
         anim->SetSkin(rec->skin_name);
         anim->SetSlotsToSetupPose();
     }
-    if (portrait) portrait->Show(rec->image, rec->name);
+    if (portrait) portrait->Show(rec->image, rec->DisplayName());
 }
 const char* ModeName(GameMode m) {
     switch (m) {
@@ -63,7 +65,30 @@ bool PrepareFightView::PreWalkIn() {
     return true;
 }
 
+void PrepareFightView::Update() {
+    if (entering_ || !IsRoutineRunning("Effect")) return;
+    shown_ += sky::Time().unscaledDeltaTime;
+    if (shown_ < kSkippableAfter) return;
+    bool pressed = sky::Input::GetScreenTap();
+    for (const char* b : {"UI_OK", "UI_BACK", "ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"})
+        pressed = pressed || sky::Input::GetButtonDown(b);
+    if (!pressed) return;
+    StopRoutine("Effect");
+    EnterBattle();
+}
+
+bool PrepareFightView::OnBackKey() {
+    // There is nothing to go back to from here: back skips like any press once that is allowed.
+    if (!entering_ && shown_ >= kSkippableAfter && IsRoutineRunning("Effect")) {
+        StopRoutine("Effect");
+        EnterBattle();
+    }
+    return true;
+}
+
 void PrepareFightView::WalkedIn() {
+    entering_ = false;
+    shown_ = 0;
     StartMusic(MusicIndex::PREPARE);
     FadeOut(); // a screen that came through the fade cover lifts it
     StartRoutine("Effect", Effect());
@@ -84,6 +109,8 @@ sky::Routine PrepareFightView::Effect() {
 }
 
 void PrepareFightView::EnterBattle() {
+    if (entering_) return;
+    entering_ = true;
     Action toEmpty = [] { ViewManager::SwitchView(ViewIndex::EmptyView); };
     GlobalGUI* gui = GlobalGUI::I();
     if (gui->loadBattle)

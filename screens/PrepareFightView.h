@@ -1,4 +1,5 @@
 // The face-off before a fight: both fighters slide in, then the battle scene loads behind its cover.
+// After its first second any press (a key, a pad button, a click or a tap) goes straight on.
 #pragma once
 #include "foundation/FighterPortrait.h"
 #include "platform/Skeleton.h"
@@ -21,6 +22,10 @@ public:
     void WalkedIn() override;
     void WalkedOut() override;
 
+    static constexpr float kSkippableAfter = 1.0f;
+
+    void Update() override;
+    bool OnBackKey() override;
     sky::Routine Effect();
     void EnterBattle();
 
@@ -28,5 +33,7 @@ public:
 
 private:
     bool startKnown_ = false;
+    bool entering_ = false;
+    float shown_ = 0; // seconds since the face-off began
     float p1StartX_ = 0, p2StartX_ = 0;
 };

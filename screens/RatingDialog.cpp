@@ -7,6 +7,12 @@
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
 
+void RatingDialog::ShowPending() {
+    if (!pending) return;
+    pending = false;
+    DialogManager::Show(DialogIndex::RatingDialog);
+}
+
 void RatingDialog::OnYes() {
     if (!StartOnce("rate")) return; // the reward is paid once per showing
     ScreenFlow::Sound(MenuSoundIndex::CLICK);

@@ -7,6 +7,10 @@ class RatingDialog : public BaseDialog {
 public:
     static constexpr int kReward = 3;
     static constexpr int kNoMorePrompts = 12;
+    // A win earns the question, but it is asked back on the main menu: never over a result.
+    static inline bool pending = false;
+    // Shows the question when one is pending (the menu calls this as it comes up).
+    static void ShowPending();
 
     void OnYes();
     void OnNo();

@@ -12,6 +12,7 @@
 #include "progress/DailyMissionRules.h"
 #include "progress/DataManager.h"
 #include "screens/DialogManager.h"
+#include "screens/RatingDialog.h"
 #include "screens/ScreenFlow.h"
 #include "screens/ViewManager.h"
 
@@ -35,7 +36,7 @@ void RewardView::Setup(ViewParamsPtr) {
     SetText(LBL_VESKE, std::to_string(dm->vesk()));
     if (gm->isWin) {
         if (dm->saveData.ratingCounter <= 11) {
-            if (dm->saveData.ratingCounter % 3 == 0) DialogManager::Show(DialogIndex::RatingDialog);
+            if (dm->saveData.ratingCounter % 3 == 0) RatingDialog::pending = true;
             dm->saveData.ratingCounter += 1;
             dm->SaveGameData();
         }
@@ -94,7 +95,10 @@ void RewardView::PayAndLeave(int amount) {
     if (leaving_) return;
     leaving_ = true;
     DataManager::I()->AddVesk(amount);
+    bool guided = GameManager::I()->guidedFight;
     GameManager::I()->ClearToMenu();
+    // After the guided first fight the player has not chosen a mode yet: home, not the mode screen.
+    if (guided) GameManager::I()->defaultViewIndex = ViewIndex::MenuView;
     InGameManager::I()->ChangeScene();
 }
 
@@ -131,9 +135,10 @@ void RewardView::ClaimReward(bool completed) {
 void RewardView::OnMainMenu() {
     if (leaving_) return;
     leaving_ = true;
-    AdsManager::ShowInterstitial();
+    // The button says where it goes: the main menu, with nothing in between.
     Sound(MenuSoundIndex::CLICK);
     GameManager::I()->ClearToMenu();
+    GameManager::I()->defaultViewIndex = ViewIndex::MenuView;
     InGameManager::I()->ChangeScene();
 }
 
@@ -147,7 +152,9 @@ void RewardView::OnRebornDiamond() {
         InGameManager::I()->Reborn();
     } else {
         FinishOnce("revive");
-        DialogManager::ShowMessage("Don't have enought diamond!!");
+        int have = DataManager::I()->diamond();
+        DialogManager::ShowMessage(fmt::format("A revive costs {0} diamonds. You have {1}: {2} more needed.",
+                                               kRebornPrice, have, kRebornPrice - have));
     }
 }
 

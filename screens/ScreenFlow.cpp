@@ -32,6 +32,12 @@ void StopMusic() {
     AudioManager::I()->StopMusic();
 }
 
+void ShowSwitch(sky::Text* label, bool on, const std::string& prefix) {
+    if (!label) return;
+    label->text = prefix + (on ? "\u25CF ON" : "\u25CB OFF");
+    label->color = on ? sky::Color(0.45f, 0.95f, 0.55f, 1) : sky::Color(0.66f, 0.7f, 0.78f, 1);
+}
+
 void SetGray(sky::Image* img, bool gray) {
     if (!img) return;
     if (gray)

@@ -26,6 +26,9 @@ void StopMusic();
 void SetGray(sky::Image* img, bool gray);
 void SetActive(sky::Node* n, bool on);
 void SetText(sky::Text* label, const std::string& s);
+// A switch's state, told apart by more than the word: a filled mark and green when on, a hollow
+// mark and grey when off. `prefix` goes before it ("ASK BEFORE EVERY FIGHT: ").
+void ShowSwitch(sky::Text* label, bool on, const std::string& prefix = "");
 // Puts a fighter on a canvas puppet: its skin, a looping idle animation and its aura colour.
 void ShowPuppet(sky::UIPuppet* puppet, const ConfigFighterRecord& fighter);
 // The player-facing "no advert" message.

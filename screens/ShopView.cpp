@@ -31,6 +31,17 @@ const ConfigFighterRecord* Record(int index) {
 int Price(const ConfigFighterRecord& r) {
     return std::abs(r.unlock_price);
 }
+// "1500 Vesk", "1 diamond", "60 diamonds".
+std::string Amount(int n, bool vesk) {
+    return std::to_string(n) + (vesk ? " Vesk" : n == 1 ? " diamond" : " diamonds");
+}
+// The price of a fighter the player cannot pay for, and what is missing.
+std::string Shortfall(const ConfigFighterRecord& r, int have) {
+    bool vesk = r.price_type == CurrencyType::VESKE;
+    int price = Price(r);
+    return fmt::format("{0} costs {1}. You have {2}: {3} more needed.", r.DisplayName(), Amount(price, vesk),
+                       Amount(have, vesk), Amount(price - have, vesk));
+}
 } // namespace
 
 int* ShopView::AdsCounterFor(const std::string& name) {
@@ -89,8 +100,8 @@ void ShopView::MakeTile(int index, const ConfigFighterRecord& rec) {
         item->IMG_FIGHTER->SetSlotsToSetupPose();
         item->IMG_FIGHTER->SetAnimation(0, fmt::format("idle_{0}_1", idle), true);
     }
-    ShowFighterAvatar(item->IMG_AVATAR, item->LBL_INITIALS, rec.image, rec.name);
-    SetText(item->LBL_NAME, rec.name);
+    ShowFighterAvatar(item->IMG_AVATAR, item->LBL_INITIALS, rec.image, rec.DisplayName());
+    SetText(item->LBL_NAME, rec.DisplayName());
     item->fighterIndex = index;
     shopItemList.push_back(item);
 
@@ -168,10 +179,15 @@ void ShopView::MakeTile(int index, const ConfigFighterRecord& rec) {
         item->SetPrice(int(rec.price_type), Price(rec), 0);
         std::string name = rec.name;
         if (item->BTN_UNLOCK)
-            item->BTN_UNLOCK->AddListener([this, name, index] {
+            item->BTN_UNLOCK->AddListener([this, name, index, rec] {
                 Sound(MenuSoundIndex::CHOOSE);
+                // What cannot be paid for is said with the price and what is missing, and asks nothing.
+                DataManager* dm = DataManager::I();
+                bool vesk = rec.price_type == CurrencyType::VESKE;
+                int have = vesk ? dm->vesk() : dm->diamond(), price = Price(rec);
+                if (have < price) return DialogManager::ShowMessage(Shortfall(rec, have));
                 auto p = std::make_shared<YesNoDialogParams>();
-                p->msg = "Are you sure you want to buy " + name + "?";
+                p->msg = fmt::format("Buy {0} for {1}?", rec.DisplayName(), Amount(price, vesk));
                 p->OnYesOption = [this, index] { UnlocFighter(index); };
                 DialogManager::Show(DialogIndex::YesNoDialog, p);
             });
@@ -205,9 +221,10 @@ void ShopView::UnlocFighter(int fighterIndex) {
     // A second confirmation of the same purchase (two dialogs, a repeated tap) buys nothing more.
     if (dm->IsUnlockCharacter(rec->name)) return;
     int price = Price(*rec);
-    if ((rec->price_type == CurrencyType::VESKE && dm->vesk() < price) ||
-        (rec->price_type == CurrencyType::DIAMOND && dm->diamond() < price)) {
-        DialogManager::ShowMessage("You don't have enough resources to unlock!!");
+    int have = rec->price_type == CurrencyType::VESKE ? dm->vesk() : dm->diamond();
+    if ((rec->price_type == CurrencyType::VESKE || rec->price_type == CurrencyType::DIAMOND) &&
+        have < price) {
+        DialogManager::ShowMessage(Shortfall(*rec, have));
         return;
     }
     dm->UnlockNewCharacter(rec->price_type, price, rec->name);
@@ -217,7 +234,7 @@ void ShopView::UnlocFighter(int fighterIndex) {
             item->SetUnlocked(true);
             SetText(item->LBL_UNLOCKED, "UNLOCKED");
         }
-    DialogManager::ShowMessage("You have unlocked a new warrior!!");
+    DialogManager::ShowMessage("You have unlocked " + rec->DisplayName() + ".");
 }
 
 void ShopView::WatchFor(int fighterIndex) {

@@ -54,8 +54,8 @@ void SponsorCard::Begin(sky::Ads::Kind kind, sky::Ads::Finish finish) {
     if (table && table->Count() > 0) {
         const ConfigFighterRecord* rec = table->At(shownFighter_ % table->Count());
         ++shownFighter_;
-        if (portrait) portrait->Show(rec->image, rec->name);
-        if (LBL_TAGLINE) LBL_TAGLINE->text = rec->name + " is waiting for you in the arena";
+        if (portrait) portrait->Show(rec->image, rec->DisplayName());
+        if (LBL_TAGLINE) LBL_TAGLINE->text = rec->DisplayName() + " is waiting for you in the arena";
     }
     if (LBL_TITLE) LBL_TITLE->text = kind == sky::Ads::Kind::Rewarded ? "SPONSORED VIDEO" : "SPONSORED";
     if (LBL_CLOSE) LBL_CLOSE->text = kind == sky::Ads::Kind::Rewarded ? "SKIP" : "CLOSE";

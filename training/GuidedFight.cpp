@@ -21,8 +21,10 @@ GuidedFight* g_current = nullptr;
 
 // Nearer than this the coach attacks instead of flying closer.
 constexpr float kReach = 90;
-// The coach's attack rhythm in the block and counter lessons: two presses, then a pause.
+// The coach's attack rhythm in the block and counter lessons: two presses, then a pause; once the
+// lessons are over it spars at a slower beat, so a first win is there for a player who attacks.
 constexpr int kAttackCycle = 55;
+constexpr int kSparCycle = 80;
 // Seconds the "win the fight" line stays up once the lessons are over.
 constexpr float kOutroSeconds = 4;
 
@@ -176,7 +178,7 @@ void GuidedFight::ShowPrompt() {
     if (lessons_.Finished()) {
         title_->text = "LESSONS DONE";
         input_->text = "Now win the fight!";
-        does_->text = "Your opponent fights back from here.";
+        does_->text = "Your opponent fights back now.";
         hint_->text.clear();
         return;
     }
@@ -198,7 +200,6 @@ void GuidedFight::EndLessons(bool skipped) {
     over_ = true;
     outroLeft_ = kOutroSeconds;
     MarkDone();
-    if (NpcControl* npc = Opponent(); npc && npc->pilot == this) npc->pilot = nullptr;
     Emit({{"step", skipped ? "skipped" : "finished"}});
     shownLesson_ = size_t(-1);
     ShowPrompt();
@@ -249,7 +250,7 @@ void GuidedFight::Update() {
     ShowPrompt();
 }
 
-void GuidedFight::Attack(NpcControl& npc) {
+void GuidedFight::Attack(NpcControl& npc, int cycle) {
     ControlFrame now;
     BaseCharacter* target = npc._opponent;
     if (target) {
@@ -259,7 +260,7 @@ void GuidedFight::Attack(NpcControl& npc) {
             now.x = d.x / len;
             now.y = d.y / len;
         } else {
-            int t = coachFrame_ % kAttackCycle;
+            int t = coachFrame_ % cycle;
             if (t == 0 || t == 8) now.held = ControlFrame::ATK;
         }
     }
@@ -287,9 +288,9 @@ void GuidedFight::Steer(NpcControl& npc) {
         beam && npc.currentState == beam && !beam->hitUltimateMove &&
         beam->_runStateTime > beam->stateData.endTime)
         npc.ChangeState(npc.states.idle);
-    if (lessons_.Finished()) return;
+    if (lessons_.Finished()) return Attack(npc, kSparCycle);
     const std::string& id = lessons_.Current().id;
-    if (id == "block" || id == "counter") return Attack(npc);
+    if (id == "block" || id == "counter") return Attack(npc, kAttackCycle);
     if (id == "struggle") AnswerBeam(npc);
     director_.Steer(npc);
 }

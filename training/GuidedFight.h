@@ -2,9 +2,10 @@
 // pad buttons, or on-screen controls) of the device in hand, moving on once the player has done
 // the move. The opponent stands still while the player learns, attacks only in the lessons that
 // need an attack (block, counter) and answers with its own beam in the beam-struggle lesson; both
-// fighters keep at least half their health until the lessons are over. Then it fights as an easy
-// opponent until one side wins. The lessons can be skipped at any time; finished or skipped, they
-// are not offered again on the next start (the preference "GuidedFightDone").
+// fighters keep at least half their health until the lessons are over. Then it spars: it comes
+// at the player and strikes at a slow beat, so a player who attacks wins the first fight. The lessons can be
+// skipped at any time; finished or skipped, they are not offered again on the next start (the preference
+// "GuidedFightDone").
 #pragma once
 #include <string>
 
@@ -50,7 +51,7 @@ private:
     void ShowPrompt();
     void EndLessons(bool skipped);
     void KeepHealth(BaseCharacter* c);
-    void Attack(NpcControl& npc);
+    void Attack(NpcControl& npc, int cycle);
     void AnswerBeam(NpcControl& npc);
     std::string Hint() const;
 

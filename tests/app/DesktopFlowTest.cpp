@@ -33,6 +33,7 @@ protected:
         std::string args = "--headless --home " + (dir / "home").string() + " --frames " +
                            std::to_string(frames) + " --script " + kScripts + script + " --events " +
                            (dir / "events.jsonl").string() + " --dump " + (dir / "dump.json").string();
+        apptest::HomeAfterGuidedFight(dir / "home");
         apptest::GameRun run = apptest::RunGame(args, dir);
         EXPECT_EQ(run.status, 0) << args;
         errors = run.err;
@@ -65,7 +66,7 @@ std::string Join(const std::vector<std::string>& v) {
 }
 
 TEST_F(DesktopFlow, KeysAloneGoFromTheMenuToAFightAndBack) {
-    auto seen = Run("keyboard_to_fight.jsonl", 520);
+    auto seen = Run("keyboard_to_fight.jsonl", 545);
     std::vector<std::string> want = {"scene 0",
                                      "scene 2",
                                      "view MenuView",
@@ -77,6 +78,8 @@ TEST_F(DesktopFlow, KeysAloneGoFromTheMenuToAFightAndBack) {
                                      "scene 3",
                                      "view EmptyView",
                                      "view PauseView",
+                                     "dialog YesNoDialog", // quitting is confirmed
+                                     "closed YesNoDialog",
                                      "view EmptyView",
                                      "scene 2",
                                      "view SelectModeView"};
@@ -87,7 +90,7 @@ TEST_F(DesktopFlow, KeysAloneGoFromTheMenuToAFightAndBack) {
 }
 
 TEST_F(DesktopFlow, BackClosesEveryDialogAndLeavesEveryView) {
-    auto seen = Run("back_everywhere.jsonl", 2080);
+    auto seen = Run("back_everywhere.jsonl", 2120);
     std::vector<std::string> want = {"scene 0",
                                      "scene 2",
                                      "view MenuView",
@@ -131,9 +134,11 @@ TEST_F(DesktopFlow, BackClosesEveryDialogAndLeavesEveryView) {
                                      "view PauseView",
                                      "view EmptyView", // back pauses, leaves help, resumes
                                      "view PauseView",
-                                     "view EmptyView", // Start pauses, pad B resumes
-                                     "view PauseView",
-                                     "view EmptyView", // focus lost pauses
+                                     "view EmptyView",     // Start pauses, pad B resumes
+                                     "view PauseView",     // focus lost pauses
+                                     "dialog YesNoDialog", // quitting is confirmed
+                                     "closed YesNoDialog",
+                                     "view EmptyView",
                                      "scene 2",
                                      "view SelectModeView"};
     EXPECT_EQ(Join(seen), Join(want));

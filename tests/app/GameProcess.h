@@ -11,6 +11,9 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/TempHome.h"
 
@@ -39,6 +42,23 @@ struct GameRun {
     int status = -1; // the exit status; -1 when the program did not exit normally
     std::string out, err;
 };
+
+// The event stream's lines (or any JSON-lines text), parsed.
+inline std::vector<nlohmann::json> JsonLines(const std::string& text) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+// A home whose player has had the guided first fight already (finished or skipped), so a run
+// starts on the menu as it does for a returning player.
+inline void HomeAfterGuidedFight(const fs::path& home) {
+    fs::create_directories(home);
+    if (!fs::exists(home / "prefs.json")) std::ofstream(home / "prefs.json") << "{\"GuidedFightDone\": 1}\n";
+}
 
 // Runs the game with `args`, its standard output and error kept in files under `dir`.
 inline GameRun RunGame(const std::string& args, const fs::path& dir) {

@@ -24,19 +24,17 @@ namespace {
 using apptest::ReadAll;
 const std::string kFixtures = std::string(SKYCLASH_TEST_FIXTURES);
 
-std::vector<nlohmann::json> JsonLines(const std::string& text) {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
-    return out;
-}
+using apptest::JsonLines;
 
 class HeadlessRun : public ::testing::Test {
 protected:
     // Runs the program; fills out/err; returns the exit status.
     int Run(const std::string& args) {
+        // A new home starts as a returning player's: these runs are about the menus and fights.
+        if (size_t at = args.find("--home "); at != std::string::npos) {
+            std::string home = args.substr(at + 7, args.find(' ', at + 7) - (at + 7));
+            if (!fs::exists(home)) apptest::HomeAfterGuidedFight(home);
+        }
         apptest::GameRun run = apptest::RunGame(args, dir);
         out = run.out;
         err = run.err;
@@ -316,6 +314,7 @@ TEST_F(HeadlessRun, TheBackKeyGoesToTheConsentPanelAndTheSponsorCardFirst) {
     std::string script = File("back.jsonl", R"({"frame": 40, "key": "Escape"}
 {"frame": 50, "ads": {"consent": true, "rewarded": "complete"}}
 {"frame": 80, "click": "ShowOfferWall"}
+{"frame": 84, "click": "OnOption"}
 {"frame": 90, "key": "Escape"}
 {"frame": 120, "key": "Escape"}
 {"frame": 150, "key": "Escape"}
@@ -333,7 +332,7 @@ TEST_F(HeadlessRun, TheBackKeyGoesToTheConsentPanelAndTheSponsorCardFirst) {
     EXPECT_TRUE(closedEarly);
     // The card's reward message is the top dialog then: the next back closes it, the one after
     // offers to quit, once nothing covers the menu.
-    EXPECT_EQ(closed, std::vector<int64_t>{120});
+    EXPECT_EQ(closed, (std::vector<int64_t>{84, 120})); // the question, then the reward message
     EXPECT_EQ(exitDialogs, std::vector<int64_t>{150});
 }
 

@@ -114,13 +114,13 @@ TEST_F(RewardDialogTest, BoosterStockIsRefilledByAVideoAndSpentByNextExceptInTra
     DialogManager::Show(DialogIndex::BoosterDialog);
     auto* d = dynamic_cast<BoosterDialog*>(DialogManager::CurrentDialog());
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->BoosterUseText[0]->text, "WATCH ADS\nFor Free Booster");
-    EXPECT_EQ(d->BoosterRemainText[1]->text, "Remain: 1");
+    EXPECT_EQ(d->BoosterUseText[0]->text, "WATCH A VIDEO\nfor 3 free uses");
+    EXPECT_EQ(d->BoosterRemainText[1]->text, "In stock: 1");
     EXPECT_EQ(d->BoosterUseText[1]->text, "USE");
 
     Videos("complete");
     ASSERT_TRUE(Tap(d->node(), "Content/Booster0/BtnUse"));
-    EXPECT_EQ(TopText(), "Watch ads to boost 30% DMG for 3 matchs!!");
+    EXPECT_EQ(TopText(), "Watch a video for 3 matches with 30% more damage?");
     ASSERT_TRUE(TapDialog("Content/BtnOption"));
     FinishAdvert();
     EXPECT_EQ(dm->saveData.boostPower, 3);

@@ -112,8 +112,12 @@ TEST_F(PayOnceTest, EveryPayingButtonTappedOnThreeFramesActsOnce) {
          "OnClaim", [](PayOnceTest& t) { return t.Payments("VESKE"); }},
         {"login bonus", [](PayOnceTest& t) { t.Show(ViewIndex::MenuView); }, "OnDailyLoginReward",
          [](PayOnceTest& t) { return t.Payments("VESKE"); }},
-        {"free diamonds", [](PayOnceTest& t) { t.Show(ViewIndex::MenuView); }, "ShowOfferWall",
-         [](PayOnceTest& t) { return t.Payments("DIAMOND"); }},
+        {"free diamonds",
+         [](PayOnceTest& t) {
+             t.Show(ViewIndex::MenuView);
+             t.TapOnce("ShowOfferWall", 2); // the question comes first
+         },
+         "OnOption", [](PayOnceTest& t) { return t.Payments("DIAMOND"); }},
         {"mission claim",
          [dm](PayOnceTest& t) {
              t.Show(ViewIndex::MenuView);

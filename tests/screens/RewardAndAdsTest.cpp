@@ -6,6 +6,7 @@
 #include "battle/InGameManager.h"
 #include "screens/DialogManager.h"
 #include "screens/MenuView.h"
+#include "screens/RatingDialog.h"
 #include "screens/RewardView.h"
 #include "screens/ViewManager.h"
 #include "tests/screens/ScreensFixture.h"
@@ -148,7 +149,7 @@ TEST_F(ResultTest, ReviveByVideoCountsItAndASkippedOneEndsTheRun) {
     FinishAdvert();
     EXPECT_EQ(InGameManager::I()->RebornCounter, 1);
     EXPECT_EQ(DataManager::I()->saveData.rewardVideoView, 1);
-    EXPECT_EQ(gm->defaultViewIndex, ViewIndex::SelectModeView); // back to the menu, no reward
+    EXPECT_EQ(gm->defaultViewIndex, ViewIndex::MenuView); // back to the main menu, no reward
     EXPECT_EQ(DataManager::I()->vesk(), 0);
 }
 
@@ -160,7 +161,8 @@ TEST_F(ResultTest, ReviveForDiamondsNeedsFiveOfThem) {
     DataManager::I()->saveData.diamond = 4;
     ASSERT_TRUE(Tap(v->node(), "Panel/BtnRebornDiamond"));
     ASSERT_NE(DialogManager::CurrentDialog(), nullptr);
-    EXPECT_EQ(DialogManager::CurrentDialog()->ShownText(), "Don't have enought diamond!!");
+    EXPECT_EQ(DialogManager::CurrentDialog()->ShownText(),
+              "A revive costs 5 diamonds. You have 4: 1 more needed.");
     EXPECT_EQ(InGameManager::I()->RebornCounter, 0);
     DialogManager::Hide();
     DataManager::I()->saveData.diamond = 7;
@@ -169,18 +171,23 @@ TEST_F(ResultTest, ReviveForDiamondsNeedsFiveOfThem) {
     EXPECT_EQ(InGameManager::I()->RebornCounter, 1);
 }
 
-TEST_F(ResultTest, RatingPromptComesOnWinsOneFourSevenAndTenOnly) {
+TEST_F(ResultTest, RatingPromptComesOnWinsOneFourSevenAndTenOnlyAndNeverOverTheResult) {
     GameManager::I()->isWin = true;
     GameManager::I()->gameMode = GameMode::TRAINING;
     DataManager::I()->saveData.ratingCounter = 0;
+    RatingDialog::pending = false;
     int prompts = 0;
     for (int win = 0; win < 14; ++win) {
-        logged.clear();
-        size_t before = EventsOf("dialog").size();
         ShowResult();
-        bool asked = EventsOf("dialog").size() > before || Logged("RatingDialog");
+        EXPECT_EQ(DialogManager::CurrentDialog(), nullptr) << "a dialog covers the result of win " << win + 1;
+        bool asked = RatingDialog::pending;
         prompts += asked;
         EXPECT_EQ(asked, win == 0 || win == 3 || win == 6 || win == 9) << "win " << win + 1;
+        // Back on the menu the question is asked, once.
+        size_t before = EventsOf("dialog").size();
+        RatingDialog::ShowPending();
+        RatingDialog::ShowPending();
+        EXPECT_EQ(EventsOf("dialog").size() - before, asked ? 1u : 0u);
         while (DialogManager::CurrentDialog())
             DialogManager::Hide();
         InFrame([] { ViewManager::SwitchView(ViewIndex::EmptyView); }, 8);
@@ -223,19 +230,29 @@ TEST_F(ResultTest, OffersThatCheckTheCapRefuseTheTwentyFirstVideo) {
     EXPECT_EQ(InGameManager::I()->RebornCounter, 0);
 }
 
-TEST_F(ResultTest, FreeDiamondsArePaidWhetherOrNotTheVideoIsWatchedButNeverWithoutOne) {
+TEST_F(ResultTest, FreeDiamondsSayWhatTheyDoFirstAndArePaidWhetherOrNotTheVideoIsWatched) {
     auto* menu = engine->CreateNode("Menu")->AddComponent<MenuView>();
     menu->ShowOfferWall(); // the service has not started: no video
     EXPECT_EQ(DataManager::I()->diamond(), 0);
     EXPECT_EQ(DialogManager::CurrentDialog()->ShownText(), "Ads not available! Please come back later!");
     DialogManager::Hide();
+    // The question comes before any video; "not now" plays nothing and pays nothing.
+    VideosReady("complete");
+    menu->ShowOfferWall();
+    EXPECT_EQ(DialogManager::CurrentDialog()->ShownText(),
+              "Watch a short video for 5 free diamonds?\nYou get them even if you close it early.");
+    EXPECT_FALSE(sky::Ads::IsShowing());
+    ASSERT_TRUE(Tap(DialogManager::CurrentDialog()->node(), "Content/BtnClose"));
+    EXPECT_FALSE(sky::Ads::IsShowing());
+    EXPECT_EQ(DataManager::I()->diamond(), 0);
     for (const char* behaviour : {"skip", "complete"}) {
         VideosReady(behaviour);
         menu->ShowOfferWall();
+        ASSERT_TRUE(Tap(DialogManager::CurrentDialog()->node(), "Content/BtnOption"));
         FinishAdvert();
     }
     EXPECT_EQ(DataManager::I()->diamond(), 10);
-    EXPECT_EQ(DialogManager::CurrentDialog()->ShownText(), "You get 5 diamond from free diamond!!");
+    EXPECT_EQ(DialogManager::CurrentDialog()->ShownText(), "You won 5 diamonds.");
 }
 
 // The sponsor card that presents adverts closes itself in headless runs: a skipped video early

@@ -56,6 +56,8 @@ protected:
         });
         eventId = sky::Events::AddListener([this](const nlohmann::json& e) { events.push_back(e); });
         sky::Prefs::Open((tmp / "prefs.json").string());
+        // A returning player: the menu stays the menu (the guided first fight has its own tests).
+        sky::Prefs::SetInt("GuidedFightDone", 1);
         sky::Ads::Reset();
         sky::EngineConfig cfg;
         cfg.dataDir = useGameData ? std::string(SKYCLASH_DEFAULT_DATA_DIR) : (tmp / "data").string();

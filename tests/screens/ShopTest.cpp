@@ -34,11 +34,17 @@ TEST_F(ShopTest, CurrencyFightersCostTheirPriceInTheirCurrencyAndOnlyTheTappedOn
         int vesk, diamond;
         bool bought;
         int veskAfter, diamondAfter;
+        const char* price;
+        const char* shortfall;
     };
     const Case cases[] = {
-        {"GRUNDAL", 299, 1000, false, 299, 1000}, {"GRUNDAL", 300, 0, true, 0, 0},
-        {"ZEPHRA", 5000, 299, false, 5000, 299},  {"ZEPHRA", 0, 300, true, 0, 0},
-        {"LYSSA", 800, 0, true, 300, 0},
+        {"GRUNDAL", 299, 1000, false, 299, 1000, "300 Vesk",
+         "GRUNDAL costs 300 Vesk. You have 299 Vesk: 1 Vesk more needed."},
+        {"GRUNDAL", 300, 0, true, 0, 0, "300 Vesk", ""},
+        {"ZEPHRA", 5000, 299, false, 5000, 299, "300 diamonds",
+         "ZEPHRA costs 300 diamonds. You have 299 diamonds: 1 diamond more needed."},
+        {"ZEPHRA", 0, 300, true, 0, 0, "300 diamonds", ""},
+        {"LYSSA", 800, 0, true, 300, 0, "500 Vesk", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fighter) + " with " + std::to_string(c.vesk) + " Vesk, " +
@@ -52,10 +58,15 @@ TEST_F(ShopTest, CurrencyFightersCostTheirPriceInTheirCurrencyAndOnlyTheTappedOn
         ShopItem* tile = Tile(v, c.fighter);
         ASSERT_NE(tile, nullptr);
         ASSERT_TRUE(tile->BTN_UNLOCK->Click());
-        EXPECT_EQ(TopText(), std::string("Are you sure you want to buy ") + c.fighter + "?");
-        ASSERT_TRUE(TapDialog("Content/BtnYes"));
-        EXPECT_EQ(TopText(), c.bought ? "You have unlocked a new warrior!!"
-                                      : "You don't have enough resources to unlock!!");
+        if (c.bought) {
+            EXPECT_EQ(TopText(), std::string("Buy ") + c.fighter + " for " + c.price + "?");
+            ASSERT_TRUE(TapDialog("Content/BtnYes"));
+            EXPECT_EQ(TopText(), std::string("You have unlocked ") + c.fighter + ".");
+        } else {
+            // Nothing is asked of a player who cannot pay: the price and what is missing.
+            EXPECT_EQ(TopText(), c.shortfall);
+            EXPECT_FALSE(TapDialog("Content/BtnYes"));
+        }
         EXPECT_EQ(dm->vesk(), c.veskAfter);
         EXPECT_EQ(dm->diamond(), c.diamondAfter);
         EXPECT_EQ(dm->IsUnlockCharacter(c.fighter), c.bought);
@@ -111,7 +122,7 @@ TEST_F(ShopTest, OpeningTheShopUnlocksALifetimeVideoFighterWhoseCountIsReached) 
     auto* v = Show<ShopView>(ViewIndex::ShopView);
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(DataManager::I()->IsUnlockCharacter("KHORVASH"));
-    EXPECT_EQ(TopText(), "You have unlocked a new warrior!!");
+    EXPECT_EQ(TopText().rfind("You have unlocked ", 0), 0u) << TopText();
     EXPECT_TRUE(Shown(Tile(v, "KHORVASH")->OBJ_UNLOCKED));
 }
 
@@ -137,7 +148,7 @@ TEST_F(ShopTest, PerFighterVideosUnlockEachFighterAtItsOwnPrice) {
     ASSERT_TRUE(tolmir->BTN_UNLOCK->Click());
     FinishAdvert();
     EXPECT_TRUE(dm->IsUnlockCharacter("TOLMIR"));
-    EXPECT_EQ(TopText(), "You have unlocked a new warrior!!");
+    EXPECT_EQ(TopText().rfind("You have unlocked ", 0), 0u) << TopText();
     EXPECT_TRUE(Shown(tolmir->OBJ_UNLOCKED));
     EXPECT_FALSE(dm->IsUnlockCharacter("BLUE MORVAK"));
     EXPECT_EQ(dm->saveData.totalAdsWatched, 2); // each watched video counts once

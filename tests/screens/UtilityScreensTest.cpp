@@ -12,6 +12,7 @@
 #include "platform/Prefs.h"
 #include "platform/UI.h"
 #include "progress/GiftCodeManager.h"
+#include "screens/DialogManager.h"
 #include "screens/GiftCodeDialog.h"
 #include "screens/PauseView.h"
 #include "screens/SettingView.h"
@@ -94,8 +95,17 @@ TEST_F(UtilityTest, PauseStopsGameTimeHelpKeepsItStoppedAndResumeRestartsIt) {
     EXPECT_EQ(sky::Time().timeScale, 1);
     EXPECT_EQ(vm->currentView->viewID, ViewIndex::EmptyView);
 
+    // Quitting asks first: no keeps the fight paused, yes leaves it.
     Show<PauseView>(ViewIndex::PauseView);
     InFrame([&] { Tap(vm->currentView->node(), "Panel/BtnExit"); }, 8);
+    ASSERT_NE(DialogManager::CurrentDialog(), nullptr);
+    EXPECT_EQ(DialogManager::CurrentDialog()->ShownText(),
+              "Quit this fight? It ends here, without a reward.");
+    InFrame([&] { Tap(DialogManager::CurrentDialog()->node(), "Content/BtnNo"); }, 8);
+    EXPECT_EQ(vm->currentView->viewID, ViewIndex::PauseView);
+    EXPECT_EQ(sky::Time().timeScale, 0);
+    InFrame([&] { Tap(vm->currentView->node(), "Panel/BtnExit"); }, 8);
+    InFrame([&] { Tap(DialogManager::CurrentDialog()->node(), "Content/BtnYes"); }, 8);
     EXPECT_EQ(sky::Time().timeScale, 1);
     EXPECT_EQ(vm->currentView->viewID, ViewIndex::EmptyView);
 }
