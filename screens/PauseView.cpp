@@ -81,10 +81,13 @@ void PauseView::OnExit() {
 
 void PauseView::LeaveFight() {
     // Leaving the guided fight counts as skipping its lessons: they are not forced on the next start.
-    if (GuidedFight* guide = GuidedFight::Current()) guide->Skip();
+    GuidedFight* guide = GuidedFight::Current();
+    if (guide) guide->Skip();
     PracticeRoom::HoldClock(false);
     sky::Time().timeScale = 1;
     GameManager::I()->ClearToMenu();
+    // Out of the guided fight the player has chosen no mode yet: home, not the mode screen.
+    if (guide) GameManager::I()->defaultViewIndex = ViewIndex::MenuView;
     ViewManager::BackEmptyWithView(ViewIndex::EmptyView, nullptr, [] {
         if (GlobalGUI::IsInstanceValid() && GlobalGUI::I()->loadMainMenu)
             GlobalGUI::I()->loadMainMenu->ShowBackground(SceneIndex::MainScene);

@@ -137,6 +137,13 @@ def outcome(scenario, home):
     return "doubled" if vesk > LOGIN_VESK else "lost"
 
 
+def returning_player(home):
+    """A new home whose player has had the guided first fight, so the menu stays the menu."""
+    with open(os.path.join(home, "prefs.json"), "w") as f:
+        f.write('{"GuidedFightDone": 1}\n')
+    return home
+
+
 def game_args(binary, home, base, extra):
     return [binary, "--headless", "--home", home, "--now", NOW, "--gift-url", base, "--frames",
             str(FRAME_LIMIT)] + extra
@@ -223,7 +230,7 @@ def fill_but_one_page(mnt):
 def calibrate(binary, base, scenario, parent, script_path):
     """Seconds from start to the success event in one undisturbed run (the random kills fall
     within about one and a half times that)."""
-    home = tempfile.mkdtemp(prefix="cal-", dir=parent)
+    home = returning_player(tempfile.mkdtemp(prefix="cal-", dir=parent))
     start = time.monotonic()
     args = game_args(binary, home, base, ["--script", script_path, "--events", "-"])
     proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -268,7 +275,7 @@ def campaign(args, scenario, base, parent):
             kill_after = float("inf")
         with contextlib.ExitStack() as stack:
             where = stack.enter_context(small_disk(parent)) if args.free_page else parent
-            home = tempfile.mkdtemp(prefix="run-", dir=where)
+            home = returning_player(tempfile.mkdtemp(prefix="run-", dir=where))
             fill = (lambda: fill_but_one_page(where)) if args.free_page else None
             rc, saw = run_killed(args.binary, home, base, scenario, kill_after, script_path, fill, sig)
             killed = rc == -sig if sig == signal.SIGKILL else rc == 128 + sig

@@ -234,7 +234,16 @@ def run(args):
             "var a = Module.SDL2 && Module.SDL2.audioContext; return a && a.state === 'running' && a.state"), 5)
         figures["audio_before_touch"], figures["audio_after_touch"] = audio_before, audio_after
         print("browser test: Web Audio %s before the first touch, %s after it" % (audio_before, audio_after))
-        wait_for("the menu", lambda: page.saw("view", view="MenuView") and page.locate("OnStartGame"), 30)
+        # The first start plays the guided first fight; here its lessons are skipped and the fight
+        # left from the pause screen (asked and confirmed), back to the menu.
+        wait_for("the guided first fight", lambda: page.saw("guide", lesson="move"), 60)
+        time.sleep(0.5)
+        page.shot(os.path.join(args.shots, "guided.png"))
+        page.tap("OnSkipLessons")
+        page.tap("PauseBtn")
+        page.tap("OnExit")
+        page.tap("OnYes")
+        wait_for("the menu", lambda: page.saw("view", view="MenuView") and page.locate("OnStartGame"), 40)
         time.sleep(0.5)
         page.shot(os.path.join(args.shots, "menu.png"))
 
