@@ -56,8 +56,11 @@ inline std::vector<nlohmann::json> JsonLines(const std::string& text) {
 // A home whose player has had the guided first fight already (finished or skipped), so a run
 // starts on the menu as it does for a returning player.
 inline void HomeAfterGuidedFight(const fs::path& home) {
-    fs::create_directories(home);
-    if (!fs::exists(home / "prefs.json")) std::ofstream(home / "prefs.json") << "{\"GuidedFightDone\": 1}\n";
+    std::error_code ec;
+    fs::create_directories(home, ec);
+    if (ec) return; // a home that cannot be made is some test's subject: left to the game to report
+    if (!fs::exists(home / "prefs.json", ec))
+        std::ofstream(home / "prefs.json") << "{\"GuidedFightDone\": 1}\n";
 }
 
 // Runs the game with `args`, its standard output and error kept in files under `dir`.

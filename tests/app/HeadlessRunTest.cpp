@@ -33,7 +33,7 @@ protected:
         // A new home starts as a returning player's: these runs are about the menus and fights.
         if (size_t at = args.find("--home "); at != std::string::npos) {
             std::string home = args.substr(at + 7, args.find(' ', at + 7) - (at + 7));
-            if (!fs::exists(home)) apptest::HomeAfterGuidedFight(home);
+            if (std::error_code ec; !fs::exists(home, ec)) apptest::HomeAfterGuidedFight(home);
         }
         apptest::GameRun run = apptest::RunGame(args, dir);
         out = run.out;
