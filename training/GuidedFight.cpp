@@ -227,6 +227,11 @@ void GuidedFight::Update() {
     }
     KeepHealth(p);
     KeepHealth(npc);
+    // The round's clock waits for the lessons: it runs from the moment the real fight begins.
+    if (InGameManager* mgr = InGameManager::I(); mgr->roundFramesLeft >= 0) {
+        if (heldClock_ < 0) heldClock_ = mgr->roundFramesLeft;
+        mgr->roundFramesLeft = heldClock_;
+    }
     auto* beam = dynamic_cast<UltimateMoveStateBase*>(p->states.ultimateMove);
     LessonView v;
     v.playerState = p->stateID();
@@ -280,6 +285,16 @@ void GuidedFight::AnswerBeam(NpcControl& npc) {
         return;
     }
     if (!playerFires) beamAnswered_ = false;
+}
+
+bool GuidedFight::FollowsControls() const {
+    if (lessons_.Finished()) return true;
+    const std::string& id = lessons_.Current().id;
+    return id == "block" || id == "counter";
+}
+
+void GuidedFight::Follow(NpcControl& npc) {
+    director_.Follow(npc);
 }
 
 void GuidedFight::Steer(NpcControl& npc) {

@@ -2,10 +2,10 @@
 // pad buttons, or on-screen controls) of the device in hand, moving on once the player has done
 // the move. The opponent stands still while the player learns, attacks only in the lessons that
 // need an attack (block, counter) and answers with its own beam in the beam-struggle lesson; both
-// fighters keep at least half their health until the lessons are over. Then it spars: it comes
-// at the player and strikes at a slow beat, so a player who attacks wins the first fight. The lessons can be
-// skipped at any time; finished or skipped, they are not offered again on the next start (the preference
-// "GuidedFightDone").
+// fighters keep at least half their health, and the round's clock stands, until the lessons are over. Then it
+// spars: it comes at the player and strikes at a slow beat, so a player who attacks wins the first fight. The
+// lessons can be skipped at any time; finished or skipped, they are not offered again on the next start (the
+// preference "GuidedFightDone").
 #pragma once
 #include <string>
 
@@ -39,6 +39,10 @@ public:
     const GuidedLessons& lessons() const { return lessons_; }
 
     void Steer(NpcControl& npc) override;
+    // In the lessons that need an attack, and when sparring, the coach is driven by controls as
+    // a player's fighter is; otherwise it stands.
+    bool FollowsControls() const override;
+    void Follow(NpcControl& npc) override;
 
     void Awake() override;
     void Update() override;
@@ -69,5 +73,6 @@ private:
     size_t shownLesson_ = size_t(-1);
     std::string shownHint_;
     int coachFrame_ = 0;
+    int heldClock_ = -1; // the round's frames left when the lessons began
     float outroLeft_ = 0;
 };
