@@ -126,6 +126,7 @@ TEST_F(SaveSafety, SavesThatCannotBeWrittenAreToldOnceAndTheRunEndsWithStatusFiv
         fs::create_directories(mnt);
         bool mounted = root && ::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=256k") == 0;
         fs::path home = mnt / "h";
+        apptest::HomeAfterGuidedFight(home); // past the first fight: this is about the menu's saves
         // A first launch leaves the files a player has.
         ASSERT_EQ(Run("--headless --frames 60 --now 2026-12-21T10:00:00Z --script " +
                       File("first.jsonl", kConsent) + " --home " + home.string()),
