@@ -19,7 +19,7 @@ const std::vector<MoveLine> kMoves = {
     {"strong", "STRONG ATTACK", "hold {CHARGE}, then press {ATK}",
      "A dashing strike that knocks the opponent flying."},
     {"teleport", "TELEPORT", "press {TELEPORT}",
-     "Vanish and strike again while the opponent is knocked flying or charges its beam; costs KI."},
+     "Vanish and strike a guarding, flying or beam-charging opponent; costs KI."},
     {"counter", "COUNTER", "hold {CHARGE}, then press {BLOCK}",
      "Opens a short counter stance: a combo hit or teleport strike landing during it is struck back."},
     {"transform", "TRANSFORM", "with a full KI bar, let go of {CHARGE} and hold it again",
