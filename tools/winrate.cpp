@@ -3,6 +3,7 @@
 // what the fights showed of the opponent (how fast it answers an attack, how often beams lock).
 //
 //   winrate [fights-per-difficulty] [max-seconds-per-fight] [--player KIND] [--seed-base N]
+//           [--events FILE] [--all-decided] [--list] [--buffer]
 //
 // KIND: bot (the scripted player of fixed skill, the default), idle (touches nothing), block (holds
 // BLOCK the whole fight), newcomer (ATK on a quarter of the frames, the stick at random), or one of
@@ -336,13 +337,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> pos;
     std::string kind = "bot";
     uint64_t seedBase = 1000;
-    std::string eventsPath; // every event of every fight, one JSON line each, when given
+    std::string eventsPath;  // every event of every fight, one JSON line each, when given
+    bool allDecided = false; // exit with 3 when a fight ran out of time undecided
+    int undecided = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--player" && i + 1 < argc) {
             kind = argv[++i];
         } else if (a == "--seed-base" && i + 1 < argc) {
             seedBase = std::strtoull(argv[++i], nullptr, 10);
+        } else if (a == "--all-decided") {
+            allDecided = true;
         } else if (a == "--events" && i + 1 < argc) {
             eventsPath = argv[++i];
         } else if (a == "--buffer") {
@@ -437,6 +442,7 @@ int main(int argc, char** argv) {
             std::fclose(events);
         }
         int decidedCount = wins + losses;
+        undecided += open;
         std::printf("%-8s %6d %6d %6d %8d %9.0f%% %12.1f %12.1f %12.1f\n", names[d], fights, wins, losses,
                     open, fights ? 100.0 * wins / fights : 0.0, decidedCount ? seconds / decidedCount : 0.0,
                     losses ? lossSeconds / losses : 0.0, longestLoss);
@@ -452,5 +458,5 @@ int main(int argc, char** argv) {
     for (const std::string& l : watchLines)
         std::printf("%s\n", l.c_str());
     std::filesystem::remove_all(root);
-    return 0;
+    return allDecided && undecided > 0 ? 3 : 0;
 }
