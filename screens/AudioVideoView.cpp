@@ -63,8 +63,13 @@ void AudioVideoView::Show() {
     put(music_, PlayerOptions::MusicVolume(), "");
     put(size_, PlayerOptions::ControlsSize(), "%");
     put(opacity_, PlayerOptions::ControlsOpacity(), "%");
-    SetText(fullscreen_, sky::Display::Fullscreen() ? "ON" : "OFF");
+    shownFullscreen_ = sky::Display::Fullscreen();
+    ShowSwitch(fullscreen_, shownFullscreen_);
     SetText(controls_, PlayerOptions::ControlsName(PlayerOptions::Controls()));
+}
+
+void AudioVideoView::Update() {
+    if (sky::Display::Fullscreen() != shownFullscreen_) Show();
 }
 
 void AudioVideoView::OnFullscreen() {

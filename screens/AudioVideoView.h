@@ -14,6 +14,8 @@ public:
     void OnBack();
     void BindHandlers(HandlerTable& t) override;
     void Awake() override;
+    // F11 (or Alt+Enter) switches fullscreen on any screen: the row follows the state in force.
+    void Update() override;
 
 private:
     struct Row {
@@ -24,5 +26,6 @@ private:
     void Show();
     Row sound_, music_, size_, opacity_;
     sky::Text* fullscreen_ = nullptr;
+    bool shownFullscreen_ = false;
     sky::Text* controls_ = nullptr;
 };

@@ -186,7 +186,7 @@ void CasinoView::FreeSpin() {
     DataManager::Commit commit(*dm); // the price or the free spin's time, and the spin's count
     if (SecondsSinceFreeSpin() < GameConfig::CASINO_TIME_COOLDOWN) {
         if (dm->vesk() < VeskSpinPrice) {
-            DialogManager::ShowMessage("You don't have enough resources to spin!!");
+            DialogManager::ShowMessage("You don't have enough to spin the wheel.");
             return;
         }
         dm->SpendVesk(VeskSpinPrice);
@@ -208,7 +208,7 @@ void CasinoView::BuySpin() {
     if (mIsSpinning) return;
     DataManager* dm = DataManager::I();
     if (dm->diamond() < SpinPrice) {
-        DialogManager::ShowMessage("You don't have enough resources to spin!!");
+        DialogManager::ShowMessage("You don't have enough to spin the wheel.");
         return;
     }
     mIsSpinning = true;
@@ -225,7 +225,7 @@ void CasinoView::AdsSpin() {
         return;
     }
     auto p = std::make_shared<MessageWithOptionDialogParams>();
-    p->msg = "Watch ads video to spin casion for free!!";
+    p->msg = "Watch a video for a free spin of the wheel?";
     p->option = "Watch";
     p->defaultOption = "Back";
     std::shared_ptr<sky::Liveness> alive = liveness();
@@ -302,7 +302,11 @@ sky::Routine CasinoView::CRGetReward(CasinoRewardType type, int amount) {
     co_await sky::WaitForSeconds(0.5f);
     if (type != CasinoRewardType::FIGHTER && AdsManager::CanOffer(true)) {
         auto p = std::make_shared<MessageWithOptionDialogParams>();
-        p->msg = "Watch ads video to Get 2X Reward!!";
+        p->msg = type == CasinoRewardType::DIAMOND
+                     ? fmt::format("You won {0} diamonds. Watch a video to double them to {1}?", amount,
+                                   2 * amount)
+                     : fmt::format("You won {0} Vesk. Watch a video to double it to {1} Vesk?", amount,
+                                   2 * amount);
         p->option = "Watch";
         p->defaultOption = "Claim";
         std::shared_ptr<sky::Liveness> alive = liveness();
@@ -359,7 +363,7 @@ void CasinoView::GetCasinoReward(CasinoRewardType type, int amount) {
     case CasinoRewardType::FIGHTER: {
         std::string name = PrizeFighterName();
         if (!name.empty()) dm->UnlockNewCharacter(CurrencyType::VESKE, 0, name);
-        msg = "Congratulations! You unlock " + name + "!!";
+        msg = "Congratulations! You unlocked " + name + ".";
         mHeroReward = -1;
         sConfigReward.clear();
         TryGenerateRewards();
@@ -368,11 +372,11 @@ void CasinoView::GetCasinoReward(CasinoRewardType type, int amount) {
     }
     case CasinoRewardType::DIAMOND:
         dm->AddDiamond(amount);
-        msg = fmt::format("Congratulations! You get {0} Diamond from casino!!", amount);
+        msg = fmt::format("Congratulations! You won {0} {1}.", amount, amount == 1 ? "diamond" : "diamonds");
         break;
     default:
         dm->AddVesk(amount);
-        msg = fmt::format("Congratulations! You get {0} Vesk from casino!!", amount);
+        msg = fmt::format("Congratulations! You won {0} Vesk.", amount);
         break;
     }
     DialogManager::ShowMessage(msg);

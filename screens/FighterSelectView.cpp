@@ -74,7 +74,7 @@ void FighterSelectView::CheckUnlockData() {
             item->BTN_CHOOSE->AddListener([] {
                 Sound(MenuSoundIndex::CHOOSE);
                 auto p = std::make_shared<MessageWithOptionDialogParams>();
-                p->msg = "This warrior hasn't unlocked!!";
+                p->msg = "This fighter is locked. Unlock it in the shop.";
                 p->option = "Shop";
                 p->OnOptionButton = [] { FadeThen([] { ViewManager::SwitchView(ViewIndex::ShopView); }); };
                 DialogManager::Show(DialogIndex::MessageWithOptionDialog, p);

@@ -19,8 +19,8 @@ std::string GiftCodeDialog::ShownText() const {
 
 std::string GiftCodeDialog::ResultMessage(int returnCode) {
     auto r = static_cast<GiftCodeManager::eReturnCode>(returnCode);
-    if (r == GiftCodeManager::eReturnCode::None) return "Receive gift success!!";
-    return std::string("Giftcode error: ") + GiftCodeManager::ReturnCodeName(r) + "!!";
+    if (r == GiftCodeManager::eReturnCode::None) return "Gift received!";
+    return std::string("Gift code error: ") + GiftCodeManager::ReturnCodeName(r) + ".";
 }
 
 void GiftCodeDialog::OnUse() {

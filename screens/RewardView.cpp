@@ -111,7 +111,7 @@ void RewardView::OnClaim() {
         return;
     }
     auto p = std::make_shared<MessageWithOptionDialogParams>();
-    p->msg = fmt::format("Watch ads to x2 your reward ({0}x2 Vesk)!!", total);
+    p->msg = fmt::format("You won {0} Vesk. Watch a video to double it to {1} Vesk?", total, 2 * total);
     p->option = "Watch";
     p->defaultOption = "Claim";
     p->OnBackButton = [this, total] { PayAndLeave(total); };

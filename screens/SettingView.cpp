@@ -11,17 +11,13 @@
 
 using namespace ScreenFlow;
 
-namespace {
-const char* OnOff(bool on) {
-    return on ? "ON" : "OFF";
-}
-} // namespace
+namespace {} // namespace
 
 void SettingView::Setup(ViewParamsPtr) {
     DataManager* dm = DataManager::I();
-    SetText(LBL_SOUND, OnOff(dm->isSoundOn()));
-    SetText(LBL_MUSIC, OnOff(dm->isMusicOn()));
-    SetText(LBL_VIBRATE, OnOff(dm->isVibrateOn()));
+    ShowSwitch(LBL_SOUND, dm->isSoundOn());
+    ShowSwitch(LBL_MUSIC, dm->isMusicOn());
+    ShowSwitch(LBL_VIBRATE, dm->isVibrateOn());
     SetActive(BTN_FB, !Settings::communityUrl.empty());
 }
 
@@ -32,7 +28,7 @@ void SettingView::WalkedIn() {
 void SettingView::OnSoundChange() {
     DataManager* dm = DataManager::I();
     dm->SetSoundOn(!dm->isSoundOn());
-    SetText(LBL_SOUND, OnOff(dm->isSoundOn()));
+    ShowSwitch(LBL_SOUND, dm->isSoundOn());
     // After the switch, so the click is heard only when sound was just turned on.
     Sound(MenuSoundIndex::CLICK);
 }
@@ -41,14 +37,14 @@ void SettingView::OnMusicChange() {
     Sound(MenuSoundIndex::CLICK);
     DataManager* dm = DataManager::I();
     dm->SetMusicOn(!dm->isMusicOn());
-    SetText(LBL_MUSIC, OnOff(dm->isMusicOn()));
+    ShowSwitch(LBL_MUSIC, dm->isMusicOn());
 }
 
 void SettingView::OnVibrateChange() {
     Sound(MenuSoundIndex::CLICK);
     DataManager* dm = DataManager::I();
     dm->SetVibrateOn(!dm->isVibrateOn());
-    SetText(LBL_VIBRATE, OnOff(dm->isVibrateOn()));
+    ShowSwitch(LBL_VIBRATE, dm->isVibrateOn());
 }
 
 void SettingView::OnCredit() {

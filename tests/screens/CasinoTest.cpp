@@ -68,7 +68,7 @@ TEST_F(CasinoTest, TheWheelOffersTheLastUnownedFighterNotSoldForDiamondsAndRebui
 
     v->GetCasinoReward(T::FIGHTER, 1);
     EXPECT_TRUE(DataManager::I()->IsUnlockCharacter("NYXEN"));
-    EXPECT_EQ(TopText(), "Congratulations! You unlock NYXEN!!");
+    EXPECT_EQ(TopText(), "Congratulations! You unlocked NYXEN.");
     EXPECT_EQ(v->mHeroReward, 1); // GRUNDAL next; ZEPHRA is sold for diamonds
     CloseAllDialogs();
 
@@ -100,7 +100,7 @@ TEST_F(CasinoTest, AFreeSpinStartsTheCooldownAfterWhichSpinsCostThirtyVesk) {
     FinishSpin(v);
     ASSERT_NE(DialogManager::CurrentDialog(), nullptr);
     std::string prize = TopText();
-    EXPECT_EQ(prize.rfind("Congratulations! You get ", 0), 0u) << prize;
+    EXPECT_EQ(prize.rfind("Congratulations! You won ", 0), 0u) << prize;
     EXPECT_GT(dm->vesk() + dm->diamond(), before);
     EXPECT_FALSE(v->mIsSpinning);
     EXPECT_TRUE(v->FreeButton->interactable);
@@ -122,7 +122,7 @@ TEST_F(CasinoTest, AFreeSpinStartsTheCooldownAfterWhichSpinsCostThirtyVesk) {
     ASSERT_TRUE(Tap(v->node(), "Buttons/BtnFree"));
     EXPECT_FALSE(v->mIsSpinning);
     EXPECT_EQ(dm->vesk(), 29);
-    EXPECT_EQ(TopText(), "You don't have enough resources to spin!!");
+    EXPECT_EQ(TopText(), "You don't have enough to spin the wheel.");
 }
 
 TEST_F(CasinoTest, BoughtSpinsNeedTenDiamondsAndVideoSpinsAVideo) {
@@ -130,7 +130,7 @@ TEST_F(CasinoTest, BoughtSpinsNeedTenDiamondsAndVideoSpinsAVideo) {
     dm->saveData.diamond = 9;
     auto* v = Show<CasinoView>(ViewIndex::CasinoView);
     ASSERT_TRUE(Tap(v->node(), "Buttons/BtnBuy"));
-    EXPECT_EQ(TopText(), "You don't have enough resources to spin!!");
+    EXPECT_EQ(TopText(), "You don't have enough to spin the wheel.");
     EXPECT_FALSE(v->mIsSpinning);
     CloseAllDialogs();
     dm->saveData.diamond = 10;
@@ -146,7 +146,7 @@ TEST_F(CasinoTest, BoughtSpinsNeedTenDiamondsAndVideoSpinsAVideo) {
     CloseAllDialogs();
     Videos("skip");
     ASSERT_TRUE(Tap(v->node(), "Buttons/BtnAds"));
-    EXPECT_EQ(TopText(), "Watch ads video to spin casion for free!!");
+    EXPECT_EQ(TopText(), "Watch a video for a free spin of the wheel?");
     ASSERT_TRUE(TapDialog("Content/BtnOption"));
     FinishAdvert();
     EXPECT_FALSE(v->mIsSpinning); // not watched: the wheel is usable again
@@ -164,7 +164,7 @@ TEST_F(CasinoTest, AWatchedVideoDoublesThePrizeAndASkippedOnePaysNothing) {
     v->rewardAmount = 100;
     v->GetCasinoReward(true);
     EXPECT_EQ(dm->vesk(), 200);
-    EXPECT_EQ(TopText(), "Congratulations! You get 200 Vesk from casino!!");
+    EXPECT_EQ(TopText(), "Congratulations! You won 200 Vesk.");
     CloseAllDialogs();
     v->mIsSpinning = true;
     v->GetCasinoReward(false);
@@ -181,7 +181,7 @@ TEST_F(CasinoTest, LeavingWhileTheWheelTurnsPaysThePrizeAndLeavesTheWheelUsable)
     Steps(10);
     InFrame([] { ViewManager::SwitchView(ViewIndex::EmptyView); }, 8);
     EXPECT_FALSE(v->mIsSpinning);
-    EXPECT_EQ(TopText().rfind("Congratulations! You get ", 0), 0u) << TopText();
+    EXPECT_EQ(TopText().rfind("Congratulations! You won ", 0), 0u) << TopText();
 }
 
 } // namespace

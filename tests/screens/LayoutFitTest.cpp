@@ -193,7 +193,7 @@ TEST_F(LayoutFitTest, EveryViewAndDialogFitsItsLongestTexts) {
     sky::Time().timeScale = 1; // the pause view stops game time
     InFrame([] { ViewManager::SwitchView(ViewIndex::MenuView); }, 40);
     // The longest message a dialog shows.
-    const std::string longMessage = "Watch ads to x2 your reward (9999999x2 Vesk)!!";
+    const std::string longMessage = "You won 9999999 Vesk. Watch a video to double it to 19999998 Vesk?";
     for (int d = 0; d <= 23; ++d) {
         auto index = static_cast<DialogIndex>(d);
         if (RegisteredDialogName(index).empty()) continue;

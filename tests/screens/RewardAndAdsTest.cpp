@@ -114,7 +114,7 @@ TEST_F(ResultTest, AWatchedVideoDoublesTheClaimAndASkippedOneLeavesTheScreenAsIt
     ASSERT_TRUE(Tap(v->node(), "Panel/BtnClaim"));
     BaseDialog* offer = DialogManager::CurrentDialog();
     ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(offer->ShownText(), "Watch ads to x2 your reward (110x2 Vesk)!!");
+    EXPECT_EQ(offer->ShownText(), "You won 110 Vesk. Watch a video to double it to 220 Vesk?");
     ASSERT_TRUE(Tap(offer->node(), "Content/BtnOption"));
     FinishAdvert();
     EXPECT_EQ(DataManager::I()->vesk(), 0);

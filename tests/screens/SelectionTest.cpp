@@ -104,7 +104,7 @@ TEST_F(SelectionTest, ALockedFighterNeverChangesTheChoiceAndOffersTheShop) {
     EXPECT_EQ(v->currentIndex, 0);
     BaseDialog* d = DialogManager::CurrentDialog();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->ShownText(), "This warrior hasn't unlocked!!");
+    EXPECT_EQ(d->ShownText(), "This fighter is locked. Unlock it in the shop.");
     Go([&] { Tap(d->node(), "Content/BtnOption"); });
     EXPECT_EQ(vm->currentViewIndex, ViewIndex::ShopView);
 }

@@ -38,20 +38,21 @@ protected:
 TEST_F(UtilityTest, SettingsSwitchesAreStoredAndTheClickIsHeardOnlyWithSoundOn) {
     auto* v = Show<SettingView>(ViewIndex::SettingView);
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(v->LBL_SOUND->text, "ON");
-    EXPECT_EQ(v->LBL_MUSIC->text, "ON");
-    EXPECT_EQ(v->LBL_VIBRATE->text, "ON");
+    EXPECT_EQ(v->LBL_SOUND->text, "\u25CF ON");   // a filled mark and green
+    EXPECT_EQ(v->LBL_MUSIC->text, "\u25CF ON");   // a filled mark and green
+    EXPECT_EQ(v->LBL_VIBRATE->text, "\u25CF ON"); // a filled mark and green
     events.clear();
     ASSERT_TRUE(Tap(v->node(), "Panel/RowSOUND/BtnSound"));
-    EXPECT_EQ(v->LBL_SOUND->text, "OFF");
+    EXPECT_EQ(v->LBL_SOUND->text, "\u25CB OFF");
+    EXPECT_NE(v->LBL_SOUND->color, v->LBL_MUSIC->color) << "off and on look alike";
     EXPECT_EQ(SoundsNamed("CLICK"), 0);
     ASSERT_TRUE(Tap(v->node(), "Panel/RowSOUND/BtnSound"));
-    EXPECT_EQ(v->LBL_SOUND->text, "ON");
+    EXPECT_EQ(v->LBL_SOUND->text, "\u25CF ON"); // a filled mark and green
     EXPECT_EQ(SoundsNamed("CLICK"), 1);
     ASSERT_TRUE(Tap(v->node(), "Panel/RowMUSIC/BtnMusic"));
     ASSERT_TRUE(Tap(v->node(), "Panel/RowVIBRATION/BtnVibrate"));
-    EXPECT_EQ(v->LBL_MUSIC->text, "OFF");
-    EXPECT_EQ(v->LBL_VIBRATE->text, "OFF");
+    EXPECT_EQ(v->LBL_MUSIC->text, "\u25CB OFF");
+    EXPECT_EQ(v->LBL_VIBRATE->text, "\u25CB OFF");
 
     // Written to the preference file: a fresh store reads the same switches.
     sky::Prefs::Close();
@@ -125,10 +126,10 @@ TEST_F(UtilityTest, GiftCodesThroughTheDialogReportEachResultAndEmptyTheField) {
         const char* message;
     };
     const Case cases[] = {
-        {"NOUDIDAT", "Receive gift success!!"},
-        {"NOUDIDAT", "Giftcode error: UsedGiftCode!!"},
-        {"SHORT", "Giftcode error: Invalid_GiftCode!!"},
-        {"NOTFOUND", "Giftcode error: Invalid_GiftCode!!"},
+        {"NOUDIDAT", "Gift received!"},
+        {"NOUDIDAT", "Gift code error: UsedGiftCode."},
+        {"SHORT", "Gift code error: Invalid_GiftCode."},
+        {"NOTFOUND", "Gift code error: Invalid_GiftCode."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -161,7 +162,7 @@ TEST_F(UtilityTest, TheCodeFieldTakesWhatIsTypedAndAWrongLengthSendsNothing) {
     EXPECT_EQ(d->GiftCodeField->text, "GOODCODE9");
     ASSERT_TRUE(TapDialog("Content/BtnUse"));
     Steps(2);
-    EXPECT_EQ(TopText(), "Giftcode error: Invalid_GiftCode!!");
+    EXPECT_EQ(TopText(), "Gift code error: Invalid_GiftCode.");
     EXPECT_EQ(server.Requests(), 0);
     EXPECT_EQ(DataManager::I()->diamond(), 0);
     // A paste far longer than any code is cut at the field's bound, and is refused all the same.
