@@ -18,6 +18,7 @@ struct MoveControls {
     std::vector<Frame> frames; // played in order from a standing fighter
     StateID result;            // the state the move puts the fighter in
     const char* helpLine;      // the help page's line for it ("{ATK}" marks a binding)
+    const char* guideId;       // the move's line in the guide the menus teach from (MoveGuide)
 };
 
 // Every move a help or tutorial line names.

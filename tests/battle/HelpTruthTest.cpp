@@ -5,6 +5,7 @@
 
 #include "BattleFixture.h"
 #include "fighter/MoveList.h"
+#include "foundation/MoveGuide.h"
 #include "platform/Input.h"
 
 namespace {
@@ -43,6 +44,19 @@ TEST_F(HelpTruth, EveryMoveTheHelpNamesIsMadeByTheControlsItGives) {
         for (const char* wrong :
              {"toward the foe", "behind the opponent", "on impact", "just as a hit lands"})
             EXPECT_EQ(line.find(wrong), std::string::npos) << line;
+
+    // The guide the menus and the guided fight teach from names the same buttons for each move.
+    for (const MoveControls& m : MoveList()) {
+        SCOPED_TRACE(m.move);
+        const MoveLine* line = MoveGuide::Find(m.guideId);
+        ASSERT_NE(line, nullptr) << m.guideId;
+        for (const MoveControls::Frame& f : m.frames) {
+            for (const std::string& b : f.hold)
+                EXPECT_NE(line->input.find("{" + b + "}"), std::string::npos) << line->input;
+            if (!f.press.empty())
+                EXPECT_NE(line->input.find("{" + f.press + "}"), std::string::npos) << line->input;
+        }
+    }
 
     // A guarding dummy (the teleport strike's target) and energy that never runs out.
     Boot("player=0,npc=3,map=1,mode=TRAINING,practice=block,energy=unlimited");
