@@ -16,8 +16,9 @@ fail() {
   exit 1
 }
 
-# A distribution's compiler flags, as dpkg-buildflags gives them, are left to the package build.
-cmake -S "$src" -B "$build" -G Ninja -DSKYCLASH_PACKAGE=ON >/dev/null
+# The distribution's default compiler (g++), whatever compiler the test build chose (./test.sh
+# picks clang for the fuzzers).
+env -u CC -u CXX cmake -S "$src" -B "$build" -G Ninja -DSKYCLASH_PACKAGE=ON >/dev/null
 cmake --build "$build" -j "$jobs" >"$work/build.log" 2>&1 || { tail -n 40 "$work/build.log"; fail "the build failed"; }
 rm -f "$build"/skyclash_*.deb
 (cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }

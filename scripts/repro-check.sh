@@ -15,7 +15,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/skyclash-repro-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 build() { # SOURCE BUILD
-  cmake -S "$1" -B "$2" -G Ninja -DSKYCLASH_PACKAGE=ON >/dev/null
+  # The distribution's default compiler, as scripts/package-check.sh builds with.
+  env -u CC -u CXX cmake -S "$1" -B "$2" -G Ninja -DSKYCLASH_PACKAGE=ON >/dev/null
   cmake --build "$2" -j "$jobs" >"$work/build.log" 2>&1 || { tail -n 40 "$work/build.log"; exit 1; }
 }
 
