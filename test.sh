@@ -56,5 +56,6 @@ fi
 if [ -f build/web/index.html ]; then
   scripts/web-deps.sh --test
   /usr/bin/python3 tests/web/browser_test.py --site build/web --shots build/web-shots
+  /usr/bin/python3 tests/web/save_test.py --site build/web --shots build/web-shots
 fi
 echo "all tests passed"

@@ -41,6 +41,8 @@ target_compile_definitions(skyclash PRIVATE SKYCLASH_DEFAULT_DATA_DIR="/data" SK
   SKYCLASH_BUILD_ICON="")
 # Enumerations are read and written by their names only (as in the desktop build).
 target_compile_definitions(skyclash PRIVATE JSON_DISABLE_ENUM_SERIALIZATION=1)
+# The install layout has no meaning in a page; the program still names it.
+target_compile_definitions(skyclash PRIVATE SKYCLASH_INSTALLED_DATA="" SKYCLASH_INSTALLED_ICON="")
 # Emscripten 3.1.6's clang warns about its own experimental coroutine header.
 target_compile_options(skyclash PRIVATE -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
 

@@ -1,5 +1,7 @@
 #include "screens/OnlineView.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstring>
 
 #include "foundation/Settings.h"
