@@ -4,6 +4,7 @@
 #include "fighter/InputBuffer.h"
 #include "fighter/states/AttackStates.h"
 #include "fighter/states/LocomotionStates.h"
+#include "fighter/states/SpecialMoveStates.h"
 
 namespace {
 
@@ -129,5 +130,13 @@ void FollowControls(FighterControl& f, InputBuffer& in) {
     if (cur == s.chargeEnergy) return Charge(f, in, *static_cast<ChargeEnergyStateBase*>(cur));
     if (cur == s.counter) return Counter(f, in, *static_cast<CounterStateBase*>(cur));
     if (cur == s.dash) return Dash(f, in, *static_cast<DashStateBase*>(cur));
+    // The moves that run their course end as the shared states end them, whoever drives the
+    // fighter (the opponent's own states would wait for its AI, which a piloted dummy does not hear).
+    if (cur == s.superMove)
+        return static_cast<SuperMoveStateBase*>(cur)->SuperMoveStateBase::CheckNextState();
+    if (cur == s.normalMove)
+        return static_cast<NormalMoveStateBase*>(cur)->NormalMoveStateBase::CheckNextState();
+    if (cur == s.ultimateMove)
+        return static_cast<UltimateMoveStateBase*>(cur)->UltimateMoveStateBase::CheckNextState();
     cur->CheckNextState();
 }

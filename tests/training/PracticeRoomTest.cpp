@@ -2,6 +2,7 @@
 // attack, recording and playing back the dummy, the frame step, and the combo read-out refilling
 // health.
 #include <cmath>
+#include <set>
 
 #include "foundation/EnumName.h"
 #include "foundation/HitDataJson.h"
@@ -234,6 +235,37 @@ TEST_F(PracticeRoomTest, PlaybackRepeatsTheRecordedActionsFrameForFrame) {
         }
         // The rest of the loop, so the next starts from the recording's first frame.
         StepFrames(int(room->director.recorded().size() - room->director.playbackIndex()));
+    }
+}
+
+// The recording takes every move the player can make, the two-button ones too, and plays them back.
+TEST_F(PracticeRoomTest, TheRecordedDummyMakesTheStrongAttackTheCounterAndTheUltimate) {
+    Start("practice=stand,energy=unlimited");
+    auto run120 = [&](bool feed) {
+        std::set<int> states;
+        for (int f = 0; f < 150; ++f) {
+            if (feed) {
+                sky::Input::SetButton("test", "CHARGE", f == 10 || f == 50 || f == 90);
+                sky::Input::SetButton("test", "ATK", f == 10);
+                sky::Input::SetButton("test", "BLOCK", f == 50);
+                sky::Input::SetButton("test", "KI", f == 90);
+            }
+            run->Step();
+            states.insert(int(npc()->stateID()));
+        }
+        sky::Input::Reset();
+        return states;
+    };
+    room->ResetPositions();
+    StepFrames(2);
+    room->ToggleRecording();
+    std::set<int> recorded = run120(true);
+    room->ToggleRecording();
+    room->ResetPositions();
+    std::set<int> played = run120(false);
+    for (StateID s : {StateID::SuperMoveStateID, StateID::CounterStateID, StateID::UltimateMoveStateID}) {
+        EXPECT_TRUE(recorded.count(int(s))) << int(s);
+        EXPECT_TRUE(played.count(int(s))) << int(s);
     }
 }
 
