@@ -522,6 +522,36 @@ bool ScanConvex(const std::vector<Vec2>& p, int left, int top, int right, int bo
     return true;
 }
 
+// Each triangle's rows of pixels (device pixels, clipped to [left, right) x [top, bottom)), from
+// the upper end of each edge to its lower one, so an edge two triangles share gives both the same x.
+struct PixelBox {
+    int left, top, right, bottom;
+};
+template <class Run>
+void RasteriseTriangles(const std::vector<Vertex>& v, size_t from, size_t to, float sx, float sy,
+                        PixelBox box, Run&& run) {
+    for (size_t t = from; t + 2 < to; t += 3) {
+        Vec2 p[3] = {{v[t].pos.x * sx, v[t].pos.y * sy},
+                     {v[t + 1].pos.x * sx, v[t + 1].pos.y * sy},
+                     {v[t + 2].pos.x * sx, v[t + 2].pos.y * sy}};
+        if (p[1].y < p[0].y || (p[1].y == p[0].y && p[1].x < p[0].x)) std::swap(p[0], p[1]);
+        if (p[2].y < p[1].y || (p[2].y == p[1].y && p[2].x < p[1].x)) std::swap(p[1], p[2]);
+        if (p[1].y < p[0].y || (p[1].y == p[0].y && p[1].x < p[0].x)) std::swap(p[0], p[1]);
+        int y0 = std::max(box.top, FirstPixel(p[0].y)), y1 = std::min(box.bottom, FirstPixel(p[2].y));
+        if (y0 >= y1) continue;
+        auto slope = [](Vec2 a, Vec2 b) { return b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0.0f; };
+        const float k02 = slope(p[0], p[2]), k01 = slope(p[0], p[1]), k12 = slope(p[1], p[2]);
+        for (int y = y0; y < y1; ++y) {
+            float yc = static_cast<float>(y) + 0.5f;
+            float xa = p[0].x + (yc - p[0].y) * k02;
+            float xb = yc < p[1].y ? p[0].x + (yc - p[0].y) * k01 : p[1].x + (yc - p[1].y) * k12;
+            if (xa > xb) std::swap(xa, xb);
+            int x0 = std::max(box.left, FirstPixel(xa)), x1 = std::min(box.right, FirstPixel(xb));
+            if (x0 < x1) run(y, x0, x1);
+        }
+    }
+}
+
 } // namespace
 
 bool SdlRenderer::TryRows(const std::vector<Vertex>& v, size_t n) {
@@ -535,56 +565,44 @@ bool SdlRenderer::TryRows(const std::vector<Vertex>& v, size_t n) {
     SDL_RenderGetScale(r_, &sx, &sy);
     int outW = 0, outH = 0;
     if (sx <= 0 || sy <= 0 || SDL_GetRendererOutputSize(r_, &outW, &outH) != 0) return false;
-    // Each triangle's rows, from the upper end of each edge to its lower one, so an edge two
-    // triangles share gives both the same x.
-    auto rasterise = [&](size_t from, size_t to, int left, int top, int right, int bottom, auto&& run) {
-        for (size_t t = from; t + 2 < to; t += 3) {
-            Vec2 p[3] = {{v[t].pos.x * sx, v[t].pos.y * sy},
-                         {v[t + 1].pos.x * sx, v[t + 1].pos.y * sy},
-                         {v[t + 2].pos.x * sx, v[t + 2].pos.y * sy}};
-            if (p[1].y < p[0].y || (p[1].y == p[0].y && p[1].x < p[0].x)) std::swap(p[0], p[1]);
-            if (p[2].y < p[1].y || (p[2].y == p[1].y && p[2].x < p[1].x)) std::swap(p[1], p[2]);
-            if (p[1].y < p[0].y || (p[1].y == p[0].y && p[1].x < p[0].x)) std::swap(p[0], p[1]);
-            int y0 = std::max(top, FirstPixel(p[0].y)), y1 = std::min(bottom, FirstPixel(p[2].y));
-            if (y0 >= y1) continue;
-            auto slope = [](Vec2 a, Vec2 b) { return b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0.0f; };
-            const float k02 = slope(p[0], p[2]), k01 = slope(p[0], p[1]), k12 = slope(p[1], p[2]);
-            for (int y = y0; y < y1; ++y) {
-                float yc = static_cast<float>(y) + 0.5f;
-                float xa = p[0].x + (yc - p[0].y) * k02;
-                float xb = yc < p[1].y ? p[0].x + (yc - p[0].y) * k01 : p[1].x + (yc - p[1].y) * k12;
-                if (xa > xb) std::swap(xa, xb);
-                int x0 = std::max(left, FirstPixel(xa)), x1 = std::min(right, FirstPixel(xb));
-                if (x0 < x1) run(y, x0, x1);
-            }
-        }
-    };
-    if (direct_) { // the half-open rule already covers a shared edge once: no merging needed
-        SDL_Rect area;
-        if (!DirectArea(area)) return true;
-        const SpanFill fill(target_, DirectMode(blend_, c), ToByte(c.r), ToByte(c.g), ToByte(c.b),
-                            ToByte(c.a));
-        const int left = area.x - viewX_, top = area.y - viewY_, right = area.x + area.w - viewX_,
-                  bottom = area.y + area.h - viewY_;
-        auto row = [&](int y, int x0, int x1) { fill.Row(y + viewY_, x0 + viewX_, x1 + viewX_); };
-        // A fan that outlines a convex polygon (circles, ellipses, rounded panels: most of a frame)
-        // covers the pixels of that polygon, each once: one run a row instead of one a triangle.
-        for (size_t t = 0; t + 2 < n;) {
-            size_t fan = FanLength(v, n, t);
-            poly_.clear();
-            poly_.push_back({v[t].pos.x * sx, v[t].pos.y * sy});
-            poly_.push_back({v[t + 1].pos.x * sx, v[t + 1].pos.y * sy});
-            for (size_t k = 0; k < fan; ++k)
-                poly_.push_back({v[t + 3 * k + 2].pos.x * sx, v[t + 3 * k + 2].pos.y * sy});
-            if (fan < 2 || !ScanConvex(poly_, left, top, right, bottom, row))
-                rasterise(t, t + 3 * fan, left, top, right, bottom, row);
-            t += 3 * fan;
-        }
-        return true;
+    if (direct_)
+        FillRowsDirect(v, n, c, sx, sy);
+    else
+        FillRowsThroughSdl(v, n, c, sx, sy, outW, outH);
+    return true;
+}
+
+// The half-open rule already covers an edge two triangles share once, so the runs need no merging.
+void SdlRenderer::FillRowsDirect(const std::vector<Vertex>& v, size_t n, Color c, float sx, float sy) {
+    SDL_Rect area;
+    if (!DirectArea(area)) return;
+    const SpanFill fill(target_, DirectMode(blend_, c), ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    const PixelBox box{area.x - viewX_, area.y - viewY_, area.x + area.w - viewX_, area.y + area.h - viewY_};
+    auto row = [&](int y, int x0, int x1) { fill.Row(y + viewY_, x0 + viewX_, x1 + viewX_); };
+    // A fan that outlines a convex polygon (circles, ellipses, rounded panels: most of a frame)
+    // covers the pixels of that polygon, each once: one run a row instead of one a triangle.
+    for (size_t t = 0; t + 2 < n;) {
+        size_t fan = FanLength(v, n, t);
+        poly_.clear();
+        poly_.push_back({v[t].pos.x * sx, v[t].pos.y * sy});
+        poly_.push_back({v[t + 1].pos.x * sx, v[t + 1].pos.y * sy});
+        for (size_t k = 0; k < fan; ++k)
+            poly_.push_back({v[t + 3 * k + 2].pos.x * sx, v[t + 3 * k + 2].pos.y * sy});
+        if (fan < 2 || !ScanConvex(poly_, box.left, box.top, box.right, box.bottom, row))
+            RasteriseTriangles(v, t, t + 3 * fan, sx, sy, box, row);
+        t += 3 * fan;
     }
+}
+
+// SDL's fills: runs that touch in a row are merged into one rectangle, overlapping ones stay apart
+// so that blending still counts them twice.
+void SdlRenderer::FillRowsThroughSdl(const std::vector<Vertex>& v, size_t n, Color c, float sx, float sy,
+                                     int outW, int outH) {
     runs_.clear();
-    rasterise(0, n, 0, 0, outW, outH, [&](int y, int x0, int x1) { runs_.push_back({y, x0, x1}); });
-    if (runs_.empty()) return true;
+    RasteriseTriangles(v, 0, n, sx, sy, PixelBox{0, 0, outW, outH}, [&](int y, int x0, int x1) {
+        runs_.push_back({y, x0, x1});
+    });
+    if (runs_.empty()) return;
     // Rows in order (a counting sort over the rows touched), then each row's few runs by x.
     int top = runs_.front().y, bottom = top;
     for (const Run& r : runs_) {
@@ -623,13 +641,12 @@ bool SdlRenderer::TryRows(const std::vector<Vertex>& v, size_t n) {
         rects_.push_back({(static_cast<float>(r.x0) + 0.5f) / sx, (static_cast<float>(r.y) + 0.5f) / sy,
                           (static_cast<float>(r.x1 - r.x0) + 0.5f) / sx, 1.5f / sy});
     }
-    if (rects_.empty()) return true;
+    if (rects_.empty()) return;
     bool opaque = blend_ == Blend::Alpha && c.a >= 1;
     if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderFillRectsF(r_, rects_.data(), static_cast<int>(rects_.size()));
     if (opaque) SDL_SetRenderDrawBlendMode(r_, ToSdl(blend_));
-    return true;
 }
 
 int SdlRenderer::PixelSize(float size) const {

@@ -107,6 +107,9 @@ private:
     void FillGradientRows(float x, float y, float w, float h, Color top, Color bottom);
     // Triangles of one colour as runs of pixels filled as rectangles (software renderer only).
     bool TryRows(const std::vector<Vertex>& v, size_t n);
+    void FillRowsDirect(const std::vector<Vertex>& v, size_t n, Color c, float sx, float sy);
+    void FillRowsThroughSdl(const std::vector<Vertex>& v, size_t n, Color c, float sx, float sy, int outW,
+                            int outH);
     struct Run {
         int y, x0, x1; // device pixels [x0, x1) of row y
     };
