@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "app/Script.h"
 #include "app/UserFolders.h"
 #include "battle/FightHash.h"
+#include "battle/SyncTest.h"
 #include "boot/BootOptions.h"
 #include "boot/GlobalGUI.h"
 #include "boot/SceneIndex.h"
@@ -155,6 +157,8 @@ private:
     // Input for frame f is set before f's sample (the previous frame's end); taps and quits
     // happen at the start of f, after the sample.
     void BeforeFrameSample();
+    std::vector<std::pair<std::string, uint32_t>> PartHashes();
+    std::string DriftedPart(int64_t f);
     void AfterFrame();
     void KeepWindowState();
 
@@ -171,6 +175,8 @@ private:
     RecordingWriter recorder_;
     std::unique_ptr<sky::Engine> engine_;
     std::optional<int64_t> limit_, driftedAt_;
+    int64_t hookedUpTo_ = 0, preparedUpTo_ = 0;
+    std::vector<FightPartHash> partScratch_;
     bool fatalShown_ = false;
     int dataSink_ = -1, sceneListener_ = -1, pre_ = -1, post_ = -1;
 };
@@ -468,16 +474,43 @@ void GameRun::InjectReplayFrame(int64_t frame) {
     sky::Input::InjectFrame(replay_->At(frame).input);
 }
 
+std::vector<std::pair<std::string, uint32_t>> GameRun::PartHashes() {
+    FightPartHashes(partScratch_);
+    std::vector<std::pair<std::string, uint32_t>> out;
+    out.reserve(partScratch_.size());
+    for (const FightPartHash& p : partScratch_)
+        out.emplace_back(p.name, static_cast<uint32_t>(p.hash ^ (p.hash >> 32)));
+    return out;
+}
+
+// The first part of the fight whose hash differs from the recording's at frame f.
+std::string GameRun::DriftedPart(int64_t f) {
+    const auto& recorded = replay_->At(f).parts;
+    if (recorded.empty()) return "the fight (the recording names no parts)";
+    // In the fight's order (the recording keeps them by name).
+    for (const auto& part : PartHashes()) {
+        auto was = std::find_if(recorded.begin(), recorded.end(),
+                                [&](const auto& p) { return p.first == part.first; });
+        if (was == recorded.end()) return "the fight's layout";
+        if (was->second != part.second) return "part \"" + part.first + "\"";
+    }
+    return "the frame number";
+}
+
 void GameRun::BeforeFrameSample() {
     int64_t f = sky::Time().frameCount;
-    if (!o_.record.empty()) recorder_.Frame(f, sky::Input::current(), FightStateHash());
+    // The sync test runs frames again after a rewind: what is recorded or scripted for a frame
+    // happens the first time it runs.
+    if (f <= hookedUpTo_) return;
+    hookedUpTo_ = f;
+    if (!o_.record.empty()) recorder_.Frame(f, sky::Input::current(), FightStateHash(), PartHashes());
     if (replay_ && !driftedAt_) {
         // The fight as this frame begins is what the previous frame made of it.
         const auto& state = replay_->At(f).state;
         if (state && *state != FightStateHash()) {
             driftedAt_ = f - 1;
             PrintError("--replay: " + given_.replay + ": the fight drifts from the recording at frame " +
-                       std::to_string(*driftedAt_) + " (positions, health, energy or states differ)");
+                       std::to_string(*driftedAt_) + " (" + DriftedPart(f) + " differs)");
             engine_->RequestQuit();
         }
     }
@@ -486,6 +519,8 @@ void GameRun::BeforeFrameSample() {
 
 void GameRun::AfterFrame() {
     int64_t next = sky::Time().frameCount + 1;
+    if (next <= preparedUpTo_) return;
+    preparedUpTo_ = next;
     // A window run with --frames or --seconds ends there too (sanitizer runs, screenshots).
     if (!o_.headless && limit_ && sky::Time().frameCount >= *limit_) engine_->RequestQuit();
     if (replay_)
@@ -531,10 +566,23 @@ int GameRun::Run() {
         // SIGTERM and SIGINT (caught from the program's start, see main.cpp) end the run after
         // the frame under way, the normal way: pending saves written, outputs closed, status
         // 128 + the signal.
+        std::optional<SyncTest> sync;
+        if (o_.syncTest) sync.emplace(*o_.syncTest);
         while (!(DataErrors::I().Any()) && !engine_->quitRequested() && !sky::StopSignals::Received()) {
             if (limit_ && sky::Time().frameCount >= *limit_) break;
-            engine_->Step(kStep);
+            if (!sync) {
+                engine_->Step(kStep);
+            } else if (auto bad = sync->Advance([&] { engine_->Step(kStep); })) {
+                PrintError("--sync-test: " + bad->Describe());
+                rc = 3;
+                break;
+            }
         }
+        if (sync && rc == 0)
+            std::printf("sync test: %lld fight frames checked against a rewind of %d frames, %lld rollbacks, "
+                        "state %zu bytes\n",
+                        static_cast<long long>(sync->framesChecked()), *o_.syncTest,
+                        static_cast<long long>(sync->rollbacks()), sync->stateSize());
         if (DataErrors::I().Any()) rc = 2;
         if (driftedAt_) rc = 3;
         if (int sig = sky::StopSignals::Received()) rc = 128 + sig;

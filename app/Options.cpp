@@ -119,6 +119,15 @@ OptionError ReadBattle(Argument& a, AppOptions& o) {
     return std::nullopt;
 }
 
+OptionError ReadSyncTest(Argument& a, AppOptions& o) {
+    std::string v;
+    if (!a.Take(v)) return Missing(a);
+    auto n = ParseNumber<int64_t>(v);
+    if (!n || *n < 1 || *n > 60) return "--sync-test: \"" + v + "\" is not a frame count (1 to 60)";
+    o.syncTest = static_cast<int>(*n);
+    return std::nullopt;
+}
+
 OptionError ReadGiftUrl(Argument& a, AppOptions& o) {
     std::string v;
     if (!a.Take(v)) return Missing(a);
@@ -152,6 +161,7 @@ constexpr OptionEntry kOptions[] = {
     {"--at-frame", [](Argument& a, AppOptions& o) { return ReadFrameCount(a, o.atFrame, 1); }},
     {"--seconds", ReadSecondsOption},
     {"--battle", ReadBattle},
+    {"--sync-test", ReadSyncTest},
     {"--gift-url", ReadGiftUrl},
     {"--home", ReadPath<&AppOptions::home>},
     {"--data", ReadPath<&AppOptions::data>},
@@ -169,6 +179,7 @@ OptionError CheckCombination(const AppOptions& o) {
     if (o.frames && o.seconds) return "--frames and --seconds: give one of them";
     if (!o.record.empty() && !o.replay.empty()) return "--record and --replay: give one of them";
     if (o.atFrame && o.screenshot.empty()) return "--at-frame: needs --screenshot";
+    if (o.syncTest && !o.headless) return "--sync-test: needs --headless";
     return std::nullopt;
 }
 
@@ -290,12 +301,15 @@ Automation (man 6 skyclash; docs/automation.md in the sources):
   --record FILE          write the seed, start time, options and the input
                          of every frame
   --replay FILE          run a recording again, identically
+  --sync-test N          headless: from every fight frame save the fight, run
+                         N frames, restore it, run them again with the same
+                         input and compare (status 3 on a difference)
 
 Exit status: 0 done; 1 no window could be opened; 2 bad input (options,
 script, data files), or another copy of the game running on the same home;
-3 a replay drifted from its recording; 4 no text can be shown (the SDL_ttf
-library or the fonts are missing); 5 progress could not be saved (the file is
-named); 128+N a headless run stopped by signal N (SIGTERM 143, SIGINT 130)
-after writing what was pending.
+3 a replay drifted from its recording or the sync test found a difference;
+4 no text can be shown (the SDL_ttf library or the fonts are missing);
+5 progress could not be saved (the file is named); 128+N a headless run
+stopped by signal N (SIGTERM 143, SIGINT 130) after writing what was pending.
 )";
 }

@@ -27,6 +27,8 @@ struct AppOptions {
     std::optional<BattleRequest> battle;
     std::string record, replay;
     std::optional<std::string> giftUrl;
+    // Rewind check of every fight frame over this many frames (headless only).
+    std::optional<int> syncTest;
 
     // Frames to run, when bounded (--frames, or --seconds at 30 frames a second).
     std::optional<int64_t> FrameLimit() const;

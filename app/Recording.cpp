@@ -99,6 +99,14 @@ sky::Result<FrameLine> ReadFrameLine(const sky::Json& v, const std::string& wher
             return R::Fail(where + ": key \"state\": expected a fingerprint number");
         out.data.state = st->get<uint64_t>();
     }
+    if (auto ps = v.find("parts"); ps != v.end()) {
+        if (!ps->is_object()) return R::Fail(where + ": key \"parts\": expected an object of part hashes");
+        for (auto it = ps->begin(); it != ps->end(); ++it) {
+            if (!it->is_number_unsigned() || it->get<uint64_t>() > 0xffffffffull)
+                return R::Fail(where + ": key \"parts\": \"" + it.key() + "\": expected a 32-bit hash");
+            out.data.parts.emplace_back(it.key(), it->get<uint32_t>());
+        }
+    }
     return out;
 }
 
@@ -255,9 +263,16 @@ void RecordingWriter::End(int64_t lastFrame) {
     std::fprintf(out_, "%s\n", j.dump().c_str());
 }
 
-void RecordingWriter::Frame(int64_t frame, const sky::InputFrame& input, uint64_t state) {
+void RecordingWriter::Frame(int64_t frame, const sky::InputFrame& input, uint64_t state,
+                            const std::vector<std::pair<std::string, uint32_t>>& parts) {
     if (!out_) return;
     sky::Json j{{"frame", frame}, {"input", InputFrameToJson(input)}, {"state", state}};
+    if (!parts.empty()) {
+        sky::Json p = sky::Json::object();
+        for (const auto& [name, hash] : parts)
+            p[name] = hash;
+        j["parts"] = std::move(p);
+    }
     std::fprintf(out_, "%s\n", j.dump().c_str());
 }
 

@@ -4,7 +4,9 @@
 //   {"type":"script","lineNo":3,"line":{"on":"view:MenuView","delay":5,"click":"OnSetting"}}
 //   {"frame":1,"input":{"axes":{},"buttons":{},"back":false},"state":1234567}
 // "state" is the fight's fingerprint as frame N begins (battle/FightHash.h): a replay compares it
-// on every frame and stops at the first frame whose fight differs.
+// on every frame and stops at the first frame whose fight differs; "parts" (while a fight is on)
+// holds each part's 32-bit hash, so the replay names the part that drifted. Both players'
+// controls are in "input" (player 2's are the controls named with a "2").
 //   ...
 //   {"type":"end","frame":1800}
 // A recording is someone else's file when it is replayed: only its seed, start time, battle,
@@ -53,6 +55,8 @@ public:
     struct Frame {
         sky::InputFrame input;         // empty for a frame that was not recorded
         std::optional<uint64_t> state; // the fight's fingerprint as the frame began
+        // Each part's 32-bit hash while a fight is on ("p1", "p2.ai", ...), so a drift names it.
+        std::vector<std::pair<std::string, uint32_t>> parts;
     };
     // The recording of `frame`. Frames are asked for in rising order (the same one may be asked
     // again); an earlier one reads as not recorded.
@@ -73,7 +77,8 @@ public:
     // Writes the header, then the script's lines (each as the script had it).
     bool Open(const std::string& path, uint64_t seed, const std::string& now, const sky::Json& options,
               const std::vector<std::pair<int, sky::Json>>& scriptLines, std::string& error);
-    void Frame(int64_t frame, const sky::InputFrame& input, uint64_t state);
+    void Frame(int64_t frame, const sky::InputFrame& input, uint64_t state,
+               const std::vector<std::pair<std::string, uint32_t>>& parts = {});
     // The run ended after `lastFrame` (before its frame limit, perhaps, when a script quit).
     void End(int64_t lastFrame);
     void Close();

@@ -1,6 +1,7 @@
 // The battle's side of the fighters' FightHost: the match state answers their questions, and the
 // battle driver and HUD of the loaded battle scene hear of knock-outs and struggles. Installed for
 // every program that links the battle layer.
+#include "battle/BattleFight.h"
 #include "battle/FighterHud.h"
 #include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
@@ -30,17 +31,15 @@ public:
 
     void PlayerKnockedOut() override {
         if (auto* mgr = ExistingManager<InGameManager>()) mgr->BattleEnd(false);
-        if (auto* gui = ExistingManager<InGameGUI>()) gui->ActEndFight(false);
     }
     bool NextSurvivalOpponent() override {
         GameManager* gm = GameManager::I();
         if (gm->gameMode != GameMode::SURVIVAL || gm->CheckEndSurvivalMode()) return false;
-        if (auto* gui = ExistingManager<InGameGUI>()) gui->ActShowNewEnemy();
+        if (auto* mgr = ExistingManager<InGameManager>()) mgr->AskNextEnemy();
         return true;
     }
     void PlayerWonBattle() override {
         if (auto* mgr = ExistingManager<InGameManager>()) mgr->BattleEnd(true);
-        if (auto* gui = ExistingManager<InGameGUI>()) gui->ActEndFight(true);
     }
     void RecordPlayerWin(int playerHp) override {
         GameManager* gm = GameManager::I();
@@ -55,7 +54,19 @@ public:
         if (auto* gui = ExistingManager<InGameGUI>()) gui->ShowCue(text);
     }
     void FighterFell() override {
-        if (auto* gui = ExistingManager<InGameGUI>()) gui->startShowDeadOne = true;
+        if (auto* mgr = ExistingManager<InGameManager>()) mgr->FighterFell();
+    }
+    double FightTime() const override {
+        auto* mgr = ExistingManager<InGameManager>();
+        return mgr ? static_cast<double>(mgr->fightFrame) / 30.0 : FightHost::FightTime();
+    }
+    const FighterInput* SuppliedInput(int side) const override {
+        auto* mgr = ExistingManager<InGameManager>();
+        return mgr && mgr->fight ? mgr->fight->Supplied(side) : nullptr;
+    }
+    void InputRead(int side, const FighterInput& in) override {
+        auto* mgr = ExistingManager<InGameManager>();
+        if (mgr && mgr->fight) mgr->fight->lastInput.player[static_cast<size_t>(side & 1)] = in;
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "battle/FightState.h"
 #include "battle/InGameManager.h"
 #include "fighter/BaseCharacter.h"
 #include "platform/Engine.h"
@@ -34,5 +35,17 @@ uint64_t FightBodiesHash(uint64_t h) {
 }
 
 uint64_t FightStateHash() {
-    return FightBodiesHash(Mix(kFightHashBasis, static_cast<uint64_t>(sky::Time().frameCount)));
+    uint64_t h = Mix(kFightHashBasis, static_cast<uint64_t>(sky::Time().frameCount));
+    if (const Fight* f = Fight::Current()) h = Mix(h, f->Hash());
+    return h;
+}
+
+void FightPartHashes(std::vector<FightPartHash>& out) {
+    out.clear();
+    const Fight* f = Fight::Current();
+    if (!f) return;
+    static FightState s; // kept, so a frame's hashes allocate nothing
+    f->Save(s);
+    for (size_t i = 0; i < s.parts.size(); ++i)
+        out.push_back({s.parts[i].name, s.PartHash(i)});
 }

@@ -40,7 +40,8 @@ struct FightState {
     uint64_t PartHash(size_t part) const;
     // The name of the first part whose bytes differ ("" when the states are equal; "layout" when
     // the two do not have the same parts, e.g. states of two different fights).
-    static std::string FirstDifference(const FightState& a, const FightState& b);
+    // `at`, when given, gets the first differing byte's place inside the part.
+    static std::string FirstDifference(const FightState& a, const FightState& b, size_t* at = nullptr);
 };
 
 // The fight of the loaded battle, as online play, replays and the sync test drive it.

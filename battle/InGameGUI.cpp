@@ -132,68 +132,119 @@ void InGameGUI::Pop(sky::Node* n, float to) {
     sky::Tweens::Scale(n, {to, to, 1}, kPopTime).SetEase(to > 0 ? sky::Ease::OutBack : sky::Ease::InQuad);
 }
 
-sky::Routine InGameGUI::ReadyFX() {
-    Announce("READY");
-    if (readyImg) {
-        // A revive plays the banner again from scale 0.
-        readyImg->SetActive(true);
-        readyImg->setLocalScale({0, 0, 1});
+// The overlay follows the match: each announcement is a cue at a fight frame the match names,
+// shown while the match is inside its window. A cue plays (sound of the tween, the "hud" event)
+// once; a fight rewound into a cue it has played shows the cue without playing it again.
+namespace {
+constexpr int kReadyAt = 45, kReadyOutAt = 75, kReadyGoneAt = 90, kFightAt = 81, kFightGoneAt = 111,
+              kMenuAt = 105;
+constexpr int kKoPopAt = 30, kOutcomeAt = 90, kResultAt = 180;
+constexpr int kNewEnemyOutAt = 60, kNewEnemyGoneAt = 66;
+} // namespace
+
+bool InGameGUI::Cue::Enter(int64_t at) {
+    if (played == at) return false;
+    played = at;
+    out = false;
+    return true;
+}
+
+void InGameGUI::FollowMatch(const InGameManager& m) {
+    const int64_t now = m.fightFrame;
+    // The start sequence (also a revive's).
+    const int64_t s = m.startSequenceStart;
+    const int64_t t = s >= 0 ? now - s : -1;
+    const bool starting = s >= 0 && !m.battleEnded;
+    if (starting && t >= kReadyAt && t < kReadyGoneAt) {
+        if (ready_.Enter(s + kReadyAt)) {
+            Announce("READY");
+            UpdateCameraSafeArea();
+            if (readyImg) {
+                readyImg->SetActive(true);
+                readyImg->setLocalScale({0, 0, 1});
+            }
+            Pop(readyImg, 1);
+        }
+        if (t >= kReadyOutAt && !ready_.out) {
+            ready_.out = true;
+            Pop(readyImg, 0);
+        }
+    } else if (ready_.played >= 0 && t >= kReadyGoneAt) {
+        Show(readyImg, false);
     }
-    Pop(readyImg, 1);
-    co_await sky::WaitForSeconds(1);
-    Pop(readyImg, 0);
-    co_await sky::WaitForSeconds(0.5f);
-    Show(readyImg, false);
-}
-
-sky::Routine InGameGUI::FightFX() {
-    Announce("FIGHT");
-    if (fightImg) {
-        fightImg->setLocalScale({0, 0, 1});
-        fightImg->SetActive(true);
+    if (starting && t >= kFightAt && t < kFightGoneAt) {
+        if (fight_.Enter(s + kFightAt)) {
+            Announce("FIGHT");
+            if (fightImg) {
+                fightImg->setLocalScale({0, 0, 1});
+                fightImg->SetActive(true);
+            }
+            Pop(fightImg, 1);
+        }
+    } else if (fightImg && fightImg->activeSelf()) {
+        Show(fightImg, false);
     }
-    Pop(fightImg, 1);
-    co_await sky::WaitForSeconds(1);
-    Show(fightImg, false);
-}
+    if (starting && t >= kMenuAt && menu_.Enter(s + kMenuAt)) ShowMenuButton(true);
 
-sky::Routine InGameGUI::WinFX() {
-    return OutcomeFX(winImg, "WIN");
-}
-
-sky::Routine InGameGUI::LoseFX() {
-    return OutcomeFX(loseImg, "LOSE");
-}
-
-// The knock-out banner pops, holds, and gives way to the outcome banner (WIN or LOSE).
-sky::Routine InGameGUI::OutcomeFX(sky::Node* banner, const char* name) {
-    Announce("KO");
-    if (koImg) koImg->setLocalScale({0.6f, 0.6f, 1});
-    Show(koImg, true);
-    co_await sky::WaitForSeconds(1);
-    Pop(koImg, 1);
-    co_await sky::WaitForSeconds(2);
-    Show(koImg, false);
-    if (banner) {
-        banner->setLocalScale({0.6f, 0.6f, 1});
-        Pop(banner, 1);
+    // The end of the fight: KO, then WIN or LOSE, the camera on each fighter in turn, the result.
+    if (m.phase == InGameManager::Phase::Ended) {
+        const int64_t e = m.phaseStart;
+        const int64_t u = now - e;
+        const bool won = m.battleWon;
+        if (end_.Enter(e)) {
+            ShowMenuButton(false);
+            Show(pushBtn, false);
+            if (auto* cam = Camera()) won ? cam->ShowP2() : cam->ShowP1();
+            Announce("KO");
+            if (koImg) koImg->setLocalScale({0.6f, 0.6f, 1});
+            Show(koImg, true);
+        }
+        if (u >= kKoPopAt && !end_.out) {
+            end_.out = true;
+            Pop(koImg, 1);
+        }
+        if (u >= kOutcomeAt && outcome_.Enter(e)) {
+            Show(koImg, false);
+            sky::Node* banner = won ? winImg : loseImg;
+            if (banner) {
+                banner->setLocalScale({0.6f, 0.6f, 1});
+                Pop(banner, 1);
+            }
+            Show(banner, true);
+            Announce(won ? "WIN" : "LOSE");
+            if (auto* cam = Camera()) won ? cam->ShowP1() : cam->ShowP2();
+        }
+        if (u >= kResultAt && result_.Enter(e)) OpenResultView();
     }
-    Show(banner, true);
-    Announce(name);
+
+    // A survival exchange: the camera on the fallen opponent, then the new challenger's banner.
+    if (m.exchangeAsked >= 0 && exchange_.Enter(m.exchangeAsked)) {
+        Show(pushBtn, false);
+        if (auto* cam = Camera()) cam->ShowP2();
+    }
+    if (m.phase == InGameManager::Phase::Exchanging) {
+        const int64_t x = m.phaseStart;
+        const int64_t u = now - x;
+        if (newEnemy_.Enter(x)) {
+            Announce("NEW_ENEMY");
+            if (newEnemyImg) {
+                newEnemyImg->setLocalScale({0, 0, 1});
+                newEnemyImg->SetActive(true);
+                Pop(newEnemyImg, 1);
+            }
+        }
+        if (u >= kNewEnemyOutAt && !newEnemy_.out) {
+            newEnemy_.out = true;
+            Pop(newEnemyImg, 0);
+        }
+        if (u >= kNewEnemyGoneAt) Show(newEnemyImg, false);
+    } else if (newEnemyImg && newEnemyImg->activeSelf() && newEnemy_.played >= 0) {
+        Show(newEnemyImg, false);
+    }
 }
 
-void InGameGUI::ExecuteReadyFX() {
-    UpdateCameraSafeArea();
-    StartRoutine("ReadyFX", ReadyFX());
-}
-void InGameGUI::ExecuteFightFX() {
-    StartRoutine("FightFX", FightFX());
-}
-void InGameGUI::ExecuteWinFX() {
-    StartRoutine("WinFX", WinFX());
-}
-void InGameGUI::ExecuteLoseFX() {
-    StartRoutine("LoseFX", LoseFX());
+void InGameGUI::LateUpdate() {
+    if (InGameManager::IsInstanceValid()) FollowMatch(*InGameManager::I());
 }
 
 void InGameGUI::ShowMenuButton(bool on) {
@@ -283,56 +334,10 @@ void InGameGUI::HideAll() {
     Show(winImg, false);
 }
 
-void InGameGUI::ActEndFight(bool isPlayerWin) {
-    startShowDeadOne = false;
-    ShowMenuButton(false);
-    Show(pushBtn, false);
-    StartRoutine(isPlayerWin ? "ActPlayerWin" : "ActNPCWin", isPlayerWin ? ActPlayerWin() : ActNPCWin());
-}
-
-sky::Routine InGameGUI::ActPlayerWin() {
-    if (auto* cam = Camera()) cam->ShowP2();
-    co_await sky::WaitForSeconds(3);
-    if (auto* cam = Camera()) cam->ShowP1();
-    co_await sky::WaitForSeconds(3);
-    OpenResultView();
-}
-
-sky::Routine InGameGUI::ActNPCWin() {
-    if (auto* cam = Camera()) cam->ShowP1();
-    co_await sky::WaitForSeconds(3);
-    if (auto* cam = Camera()) cam->ShowP2();
-    co_await sky::WaitForSeconds(3);
-    OpenResultView();
-}
-
 void InGameGUI::OpenResultView() {
     Announce("RESULT");
     if (sky::Assets::Exists("UI/" + RegisteredViewName(ViewIndex::RewardView)))
         ViewRouter::SwitchView(ViewIndex::RewardView);
-}
-
-void InGameGUI::ActShowNewEnemy() {
-    startShowDeadOne = false;
-    Show(pushBtn, false);
-    StartRoutine("ShowNewEnemy", ShowNewEnemy());
-}
-
-sky::Routine InGameGUI::ShowNewEnemy() {
-    if (auto* cam = Camera()) cam->ShowP2();
-    co_await sky::WaitUntil([this] { return startShowDeadOne; });
-    co_await sky::WaitForSeconds(1);
-    if (InGameManager::IsInstanceValid()) InGameManager::I()->CreateNewNpcEnemy();
-    Announce("NEW_ENEMY");
-    if (newEnemyImg) {
-        newEnemyImg->setLocalScale({0, 0, 1});
-        newEnemyImg->SetActive(true);
-        Pop(newEnemyImg, 1);
-        co_await sky::WaitForSeconds(2);
-        Pop(newEnemyImg, 0);
-        co_await sky::WaitForSeconds(kPopTime);
-        Show(newEnemyImg, false);
-    }
 }
 
 void InGameGUI::SetTimeLeft(int seconds) {

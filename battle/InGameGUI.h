@@ -1,6 +1,6 @@
 // The battle overlay: the two fighter panels, the announcements (ready, fight, KO, win, lose),
-// the pause button, the on-screen controls with the beam-struggle push button, and the timed
-// sequences that run when a fight ends or a survival opponent falls.
+// the pause button, the on-screen controls with the beam-struggle push button. It follows the
+// match's clock (the start sequence, the end of a fight, a survival exchange) and never writes it.
 #pragma once
 #include <functional>
 #include <string>
@@ -8,8 +8,9 @@
 #include "battle/FighterHud.h"
 #include "camera/CameraFraming.h"
 #include "foundation/SingletonMono.h"
-#include "platform/Routine.h"
 #include "platform/UI.h"
+
+class InGameManager;
 
 class InGameGUI : public SingletonMono<InGameGUI> {
 public:
@@ -33,7 +34,6 @@ public:
     sky::Text* cueTx = nullptr;       // a short line on why a press did nothing ("NO TARGET")
     // How long a cue stays up, in frames of the overlay.
     static constexpr int kCueFrames = 30;
-    bool startShowDeadOne = false;
     bool paused = false;
     // On-screen controls as the player set them: shown, hidden or automatic; size and opacity.
     void ApplyControlsOptions();
@@ -48,14 +48,8 @@ public:
     // What the overlay last announced ("READY", "FIGHT", "KO", "WIN", "LOSE", "NEW_ENEMY", "RESULT").
     std::string lastShown;
 
-    sky::Routine ReadyFX();
-    sky::Routine FightFX();
-    sky::Routine WinFX();
-    sky::Routine LoseFX();
-    void ExecuteReadyFX();
-    void ExecuteFightFX();
-    void ExecuteWinFX();
-    void ExecuteLoseFX();
+    // Shows what the match's clock calls for this frame (called after the match step).
+    void FollowMatch(const InGameManager& m);
 
     void OnPause();
     void OnResumeFromPause();
@@ -65,8 +59,6 @@ public:
     // True on the frame the pad whose unplugging paused the fight (or another) is plugged in
     // while that pause is still up: the pause screen goes on with the fight then.
     bool padCameBack() const { return padCameBack_; }
-    void ActEndFight(bool isPlayerWin);
-    void ActShowNewEnemy();
     void SetSurvivalRound(int round, int of);
     // The round clock: whole seconds left, shown while a time limit runs (negative: hidden).
     void SetTimeLeft(int seconds);
@@ -75,6 +67,7 @@ public:
     void Reflect(sky::Fields& f) override;
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     bool wasFocused_ = true;
@@ -85,14 +78,17 @@ private:
     int controlsMode_ = 0;
     int cueFrames_ = 0;
     float controlsAlpha_ = 0.8f;
-    sky::Routine ActPlayerWin();
-    sky::Routine ActNPCWin();
-    sky::Routine ShowNewEnemy();
+    // An announcement played at most once for the fight frame it is due at.
+    struct Cue {
+        int64_t played = -1;
+        bool out = false; // its closing step has run
+        bool Enter(int64_t at);
+    };
+    Cue ready_, fight_, menu_, end_, outcome_, result_, exchange_, newEnemy_;
     void OpenResultView();
     // Tells the camera which part of the screen the HUD leaves free for the fighters.
     void UpdateCameraSafeArea();
     bool controlsExpected_ = true; // the thumb controls are shown, or will be once the fight starts
     void Announce(const std::string& what);
-    sky::Routine OutcomeFX(sky::Node* banner, const char* name);
     void Pop(sky::Node* n, float to);
 };

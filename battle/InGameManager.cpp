@@ -4,6 +4,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/AutoPlayAudio.h"
+#include "battle/BattleFight.h"
 #include "battle/FighterHud.h"
 #include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
@@ -61,7 +62,11 @@ void InGameManager::Awake() {
     sky::Events::SetDumpSection("battle", [this] { return ToJson(); });
 }
 
+InGameManager::InGameManager() = default;
+InGameManager::~InGameManager() = default;
+
 void InGameManager::OnDestroy() {
+    fight.reset();
     if (SingletonMono<InGameManager>::IsInstanceValid() && I() == this) AutoPlayAudio::muted = false;
     sky::Events::SetDumpSection("battle", nullptr);
 }
@@ -71,7 +76,7 @@ void InGameManager::Start() {
     sky::Scene* scene = sky::engine().activeScene();
     if (!scene || scene->buildIndex != SceneIndex::Battle) return;
     InitBattle();
-    StartRoutine("StartFight", StartFight());
+    StartFight();
 }
 
 void InGameManager::Update() {
@@ -157,6 +162,9 @@ void InGameManager::InitBattle() {
         npcP2->_opponent = playerP1;
         BattleCamera::I()->SetP(playerP1->transform(), npcP2->transform());
     }
+    sideRows[0] = gm->player;
+    sideRows[1] = gm->npc;
+    fight = std::make_unique<BattleFight>(*this);
     // The training room, and the debug drawings of every mode, come from the layer above.
     if (OnBattleBuilt()) OnBattleBuilt()(*this, gm->gameMode == GameMode::TRAINING);
     if (InGameGUI* gui = Gui()) {
@@ -223,54 +231,112 @@ void InGameManager::PlayBoth(const std::string& anim) {
     if (npcP2 && !npcP2->IsDestroyed()) npcP2->PlayAnimation(anim);
 }
 
-sky::Routine InGameManager::StartFight() {
-    phase = Phase::Starting;
+void InGameManager::SetPhase(Phase p) {
+    phase = p;
+    phaseStart = fightFrame;
+}
+
+// The start sequence, frame by frame: the fighters power up, the battle music starts and the
+// cover lifts at half a second, READY shows at 1.5 s (the overlay follows startSequenceStart),
+// FIGHT at 2.7 s, and at 3.5 s both fighters are let go.
+namespace {
+constexpr int kMusicAt = 15, kReadyAt = 45, kLetGoAt = 105;
+// A survival exchange: the fallen opponent lies a second, the new one comes a frame later, shows
+// itself the next frame, fights three seconds on and the fallen one goes three seconds after that.
+constexpr int kFallenFor = 30, kNewEnemyAt = 1, kNewEnemyShowsAt = 2, kNewEnemyFightsAt = 92,
+              kFallenGoesAfter = 90;
+} // namespace
+
+void InGameManager::StartFight() {
+    SetPhase(Phase::Starting);
+    startSequenceStart = fightFrame;
     PlayBoth("Tranform_2_2");
-    co_await sky::WaitForSeconds(0.5f);
-    AudioManager::I()->PlayMusic(MusicIndex::BATTLE);
-    if (GlobalGUI::IsInstanceValid() && GlobalGUI::I()->loadBattle)
-        GlobalGUI::I()->loadBattle->HideLoadBattle();
-    co_await sky::WaitForSeconds(1);
-    if (InGameGUI* gui = Gui()) gui->ExecuteReadyFX();
-    PlayBoth("Tranform_2_2");
-    co_await sky::WaitForSeconds(1.2f);
-    if (InGameGUI* gui = Gui()) gui->ExecuteFightFX();
-    co_await sky::WaitForSeconds(0.8f);
-    if (InGameGUI* gui = Gui()) gui->ShowMenuButton(true);
-    phase = Phase::Fighting;
-    StartRoundClock();
-    sky::Events::Emit("fightStart", {{"reborn", RebornCounter}});
-    if (playerP1 && !playerP1->IsDestroyed()) playerP1->StartFight();
-    if (npcP2 && !npcP2->IsDestroyed()) npcP2->StartFight();
+}
+
+void InGameManager::StartSequenceStep(int frames) {
+    if (frames == kMusicAt) {
+        AudioManager::I()->PlayMusic(MusicIndex::BATTLE);
+        if (GlobalGUI::IsInstanceValid() && GlobalGUI::I()->loadBattle)
+            GlobalGUI::I()->loadBattle->HideLoadBattle();
+    } else if (frames == kReadyAt) {
+        PlayBoth("Tranform_2_2");
+    } else if (frames == kLetGoAt) {
+        SetPhase(Phase::Fighting);
+        StartRoundClock();
+        sky::Events::Emit("fightStart", {{"reborn", RebornCounter}});
+        if (playerP1 && !playerP1->IsDestroyed()) playerP1->StartFight();
+        if (npcP2 && !npcP2->IsDestroyed()) npcP2->StartFight();
+    }
+}
+
+void InGameManager::LateUpdate() {
+    // A stopped clock (pause, the training room's frame step) stops the fight whole.
+    if (sky::Time().timeScale <= 0) return;
+    switch (phase) {
+    case Phase::Starting:
+        StartSequenceStep(PhaseFrames());
+        break;
+    case Phase::Exchanging:
+        ExchangeStep(PhaseFrames());
+        break;
+    default:
+        break;
+    }
+    if (exchangeAsked >= 0 && fellAt >= 0 && fightFrame - fellAt == kFallenFor) CreateNewNpcEnemy();
+    if (oldNpcGoesAt >= 0 && fightFrame >= oldNpcGoesAt) {
+        if (sky::Node* n = oldNpc.get()) sky::Destroy(n);
+        oldNpc = nullptr;
+        oldNpcGoesAt = -1;
+    }
+    ++fightFrame;
 }
 
 void InGameManager::BattleEnd(bool isWin) {
     battleEnded = true;
     battleWon = isWin;
-    phase = Phase::Ended;
+    SetPhase(Phase::Ended);
     // The match state has the outcome already (FightHost::RecordPlayerWin / RecordPlayerLoss).
     sky::Events::Emit("battleEnd", {{"isWin", isWin}});
-    if (InGameGUI* gui = Gui()) {
-        if (isWin)
-            gui->ExecuteWinFX();
-        else
-            gui->ExecuteLoseFX();
-    }
+}
+
+void InGameManager::AskNextEnemy() {
+    exchangeAsked = fightFrame;
+    fellAt = -1;
+}
+
+void InGameManager::FighterFell() {
+    if (fellAt < 0) fellAt = fightFrame;
 }
 
 void InGameManager::CreateNewNpcEnemy() {
     GameManager::I()->NextEnemy();
-    phase = Phase::Exchanging;
-    StartRoutine("SpawnNewNpc", SpawnNewNpc());
+    SetPhase(Phase::Exchanging);
+    exchangeAsked = -1;
+    fellAt = -1;
 }
 
-sky::Routine InGameManager::SpawnNewNpc() {
-    co_await sky::NextFrame{};
+void InGameManager::ExchangeStep(int frames) {
+    if (frames == kNewEnemyAt) {
+        BringInNewEnemy();
+    } else if (frames == kNewEnemyShowsAt && npcP2) {
+        npcP2->PlaySound(SoundIndex::TELEPORT);
+        npcP2->PlayAnimation("Tranform_2_2");
+    } else if (frames == kNewEnemyFightsAt && npcP2) {
+        SetPhase(Phase::Fighting);
+        StartRoundClock();
+        npcP2->StartFight();
+        if (playerP1) BattleCamera::I()->SetP(playerP1->transform(), npcP2->transform());
+        oldNpcGoesAt = fightFrame + kFallenGoesAfter;
+    }
+}
+
+void InGameManager::BringInNewEnemy() {
     BaseCharacter* old = npcP2;
     oldNpc = old ? old->node() : nullptr;
     sky::Vec3 at = old ? old->node()->position() : sky::Vec3{};
     CreateNPC();
-    if (!npcP2) co_return; // logged: the run cannot go on without an opponent
+    if (!npcP2) return; // logged: the run cannot go on without an opponent
+    sideRows[1] = GameManager::I()->npc;
     npcP2->transform()->setPosition(at + sky::Vec3{0, kNewEnemyRise, 0});
     if (playerP1) {
         playerP1->_opponent = npcP2;
@@ -280,17 +346,6 @@ sky::Routine InGameManager::SpawnNewNpc() {
     if (InGameGUI* gui = Gui())
         gui->SetSurvivalRound(static_cast<int>(gm->arcadeLastEnemy.size()) + 1, kSurvivalOpponents);
     sky::Events::Emit("newEnemy", {{"npc", gm->npc}, {"defeated", gm->arcadeLastEnemy.size()}});
-    co_await sky::NextFrame{};
-    npcP2->PlaySound(SoundIndex::TELEPORT);
-    npcP2->PlayAnimation("Tranform_2_2");
-    co_await sky::WaitForSeconds(3);
-    phase = Phase::Fighting;
-    StartRoundClock();
-    npcP2->StartFight();
-    if (playerP1) BattleCamera::I()->SetP(playerP1->transform(), npcP2->transform());
-    co_await sky::WaitForSeconds(3);
-    if (sky::Node* n = oldNpc.get()) sky::Destroy(n);
-    oldNpc = nullptr;
 }
 
 void InGameManager::Reborn() {
@@ -302,7 +357,15 @@ void InGameManager::Reborn() {
     playerP1->Reborn();
     BattleCamera::I()->ResetShow();
     sky::Events::Emit("reborn", {{"RebornCounter", RebornCounter}});
-    StartRoutine("StartFight", StartFight());
+    StartFight();
+}
+
+void InGameManager::PersistMatch(sky::StateArchive& ar) {
+    ar(fightFrame, phaseStart, startSequenceStart, exchangeAsked, fellAt, oldNpcGoesAt);
+    ar(phase, RebornCounter, battleEnded, battleWon, roundFramesLeft);
+    GameManager* gm = GameManager::I();
+    ar(gm->isWin, gm->currentHP, gm->npc, gm->enemyAILv);
+    ar(gm->arcadeLastEnemy);
 }
 
 void InGameManager::ChangeScene() {

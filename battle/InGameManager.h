@@ -1,17 +1,20 @@
 // The battle driver: builds the stage and both fighters from the match state, runs the timed start
 // sequence, reports the end of a fight, brings in the next survival opponent, revives the player,
-// forwards pause and resume to the fighters and leaves for the menu.
+// forwards pause and resume to the fighters and leaves for the menu. Its timed steps count fight
+// frames, so the match is part of the saved fight (BattleFight), which it owns.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/GameDifficulty.h"
 #include "foundation/SingletonMono.h"
 #include "platform/Json.h"
-#include "platform/Routine.h"
+#include "platform/StateArchive.h"
 
 class BaseCharacter;
+class BattleFight;
 struct CharacterInfo;
 class FighterHud;
 class MapInfo;
@@ -44,6 +47,21 @@ public:
     // The fallen opponent of a survival exchange, until it is removed.
     sky::Ref<sky::Node> oldNpc;
 
+    // The match's clock, in fight frames (30 a second). fightFrame is the frame now running (or,
+    // between frames, the next one); the others are the fight frames where a step began, -1 when
+    // it has not.
+    int64_t fightFrame = 0;
+    int64_t phaseStart = 0;
+    int64_t startSequenceStart = -1; // the last start sequence (also a revive's)
+    int64_t exchangeAsked = -1;      // a survival opponent is down and the next one is due
+    int64_t fellAt = -1;             // the knocked-out fighter has fallen
+    int64_t oldNpcGoesAt = -1;       // the fallen survival opponent is removed
+    int PhaseFrames() const { return static_cast<int>(fightFrame - phaseStart); }
+    // The fighter table rows of the two sides, as built.
+    int32_t sideRows[2] = {-1, -1};
+    // The fight as a value (save, restore, step, hash); made with the fighters.
+    std::unique_ptr<BattleFight> fight;
+
     // Called once both fighters are built, with whether this is a training battle: the training
     // layer adds its room (or, in other modes, the debug drawings the settings ask for).
     // (A function-local static, so a filler registering at start-up never runs before it exists.)
@@ -55,10 +73,13 @@ public:
     void InitBattle();
     void CreatePlayer();
     void CreateNPC();
-    sky::Routine StartFight();
+    // Begins the start sequence (READY, FIGHT, then both fighters start).
+    void StartFight();
     void BattleEnd(bool isWin);
+    // A survival opponent is down: the next one comes once the fallen one has lain a second.
+    void AskNextEnemy();
+    void FighterFell();
     void CreateNewNpcEnemy();
-    sky::Routine SpawnNewNpc();
     void Reborn();
     bool CanReborn() const { return RebornCounter < sMaxReborn; }
     void ChangeScene();
@@ -77,12 +98,24 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // The match step of the frame: after both fighters, their hits and the skills have run.
+    void LateUpdate() override;
     void OnDestroy() override;
+    InGameManager();
+    ~InGameManager() override;
+
+    // The match's part of the saved fight (this driver's clock and flags and the match state the
+    // fight writes: the outcome and the survival run).
+    void PersistMatch(sky::StateArchive& ar);
 
 private:
     BaseCharacter* CreateFighter(int row, const std::string& templatePath, GameDifficulty boostedOn,
                                  FighterHud* hub, sky::Node* spawn);
     void PlayBoth(const std::string& anim);
+    void SetPhase(Phase p);
+    void StartSequenceStep(int frames);
+    void ExchangeStep(int frames);
+    void BringInNewEnemy();
 
     void StartRoundClock();
     bool wasFocused_ = true;

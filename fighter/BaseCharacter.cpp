@@ -39,6 +39,10 @@ void BaseCharacter::OnDead() {
     if (hub) hub->SetHp(0);
 }
 
+double BaseCharacter::FightTime() const {
+    return FightHost::Current().FightTime();
+}
+
 const HitData* BaseCharacter::GetHitData(HitDataIndexName index) const {
     if (levelPowerInfo.empty()) return nullptr;
     for (const HitData& h : currentPowerData().hitDataList)

@@ -86,4 +86,5 @@ public:
     FighterEffectSpawner* Effects() const override { return effectSpawner; }
     void OnUltimateBeamReport(bool end, bool struggle, bool lost) override;
     bool IsGone() const override { return IsDestroyed(); }
+    double FightTime() const override;
 };

@@ -3,6 +3,7 @@
 #pragma once
 #include "fighter/ReloadStateParam.h"
 #include "fighter/StateID.h"
+#include "platform/StateArchive.h"
 
 class BasicState {
 public:
@@ -20,6 +21,8 @@ public:
     virtual void EnterState() {}
     virtual void ExitState() {}
     virtual bool CanEnterState() { return true; }
+    // Saves or restores what the state changes while it runs (not its data from the level).
+    virtual void Persist(sky::StateArchive& ar) { (void)ar; }
     // Class name for the automation events ("PlayerIdleState").
     virtual const char* ClassName() const = 0;
 

@@ -1,5 +1,7 @@
 #include "fighter/FightHost.h"
 
+#include "platform/Engine.h"
+
 namespace {
 FightHost* installed = nullptr;
 } // namespace
@@ -11,4 +13,8 @@ FightHost& FightHost::Current() {
 
 void FightHost::Install(FightHost* host) {
     installed = host;
+}
+
+double FightHost::FightTime() const {
+    return sky::Time().time;
 }

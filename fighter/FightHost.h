@@ -2,6 +2,7 @@
 // turns of the fight it reports. The battle layer installs its implementation; with none installed
 // (a lone fighter in a test) a fighter fights an ordinary arcade match and reports to no one.
 #pragma once
+#include "fighter/FighterInput.h"
 #include "foundation/GameMode.h"
 
 // A side's health and energy display.
@@ -44,6 +45,18 @@ public:
     virtual void ShowCue(const char* text) { (void)text; }
     // A knocked-out fighter has fallen: the close-up of the fallen one may begin.
     virtual void FighterFell() {}
+
+    // The fight's clock in seconds: fight frames / 30 in a battle (saved with the fight), the
+    // engine's game time for a lone fighter.
+    virtual double FightTime() const;
+    // The input a side is given for this frame by whoever steps the fight (a replay, the sync
+    // test, online play); nullptr: the side reads its own controls.
+    virtual const FighterInput* SuppliedInput(int side) const {
+        (void)side;
+        return nullptr;
+    }
+    // What a human side read this frame, whatever it came from.
+    virtual void InputRead(int side, const FighterInput& in) { (void)side, (void)in; }
 
     // The host in force: the installed one, or one that does nothing.
     static FightHost& Current();

@@ -5,6 +5,7 @@
 
 #include "audio/AudioHandle.h"
 #include "camera/BattleCamera.h"
+#include "fighter/CheckAtkCollider.h"
 #include "fighter/FightHost.h"
 #include "fighter/FighterDump.h"
 #include "fighter/FighterMoveController2D.h"
@@ -16,6 +17,7 @@
 #include "platform/Events.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "platform/NodeState.h"
 #include "visuals/FighterAnimator.h"
 #include "visuals/FighterEffectSpawner.h"
 #include "visuals/GhostEffect.h"
@@ -163,6 +165,60 @@ void FighterControl::PowerUpLevel() {
     SetHP(maxHP + HP() - prevMax);
     LoadStateData();
     if (audioHandle && !audioHandle->isMute) audioHandle->LoadAudio(now.soundData);
+}
+
+void FighterControl::PersistBody(sky::StateArchive& ar) {
+    int32_t level = currentPowerLevel;
+    ar(level);
+    if (ar.loading() && !ar.failed() && level != currentPowerLevel && level >= 0 &&
+        level < int(levelPowerInfo.size())) {
+        // Another power level: its look and its states' data come back with it.
+        currentPowerLevel = level;
+        ChangeAnimationController(currentPowerData().animatorController);
+        LoadStateData();
+        if (audioHandle && !audioHandle->isMute) audioHandle->LoadAudio(currentPowerData().soundData);
+    }
+    ar(isFacingRight, canBeDashAtk, canCounterAtk, _isDead, maxHP, _hp, maxKI, _ki, currentHitDataIndex);
+    sky::PersistTransform(ar, node());
+    sky::PersistTransform(ar, bodyTrans);
+    int32_t current = -1;
+    for (size_t i = 0; i < ownedStates_.size(); ++i)
+        if (ownedStates_[i].get() == currentState) current = int32_t(i);
+    ar(current);
+    if (ar.loading() && !ar.failed())
+        currentState = current >= 0 && size_t(current) < ownedStates_.size()
+                           ? ownedStates_[size_t(current)].get()
+                           : nullState_.get();
+    if (effectSpawner) effectSpawner->Persist(ar);
+    bool ghost = ghostEffect && ghostEffect->isActive;
+    ar(ghost);
+    if (ar.loading() && ghostEffect && ghost != ghostEffect->isActive) {
+        if (ghost)
+            ghostEffect->RunGhostFx(ghostEffect->color);
+        else
+            ghostEffect->StopGhostFx();
+    }
+}
+
+void FighterControl::PersistAnimation(sky::StateArchive& ar) {
+    if (animator) animator->Persist(ar);
+    // After the detector's switch: switching it on clears the flag.
+    sky::Node* detectorNode = animator ? animator->mAttackCollider : nullptr;
+    auto* detector = detectorNode ? detectorNode->GetComponent<CheckAtkCollider>() : nullptr;
+    bool spent = detector && detector->isChecked;
+    ar(spent);
+    if (ar.loading() && detector) detector->isChecked = spent;
+}
+
+void FighterControl::PersistStates(sky::StateArchive& ar) {
+    for (auto& s : ownedStates_)
+        s->Persist(ar);
+}
+
+void FighterControl::RefreshDisplays() {
+    if (!hub) return;
+    hub->SetHp(maxHP > 0 && _hp > 0 ? float(_hp) / float(maxHP) : 0.0f);
+    hub->SetKi(_ki, maxKI);
 }
 
 void FighterControl::StartFight() {

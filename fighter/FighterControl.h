@@ -88,6 +88,18 @@ public:
     // This fighter's guard broke under the blows it turned away.
     virtual void GuardBroken() {}
 
+    // The saved fight, in parts: the body (power level, health, energy, flags, transforms, the
+    // current state), the states' own values, the animation and melee detector, and what drives the side
+    // (the player's controls or the AI).
+    void PersistBody(sky::StateArchive& ar);
+    void PersistStates(sky::StateArchive& ar);
+    void PersistAnimation(sky::StateArchive& ar);
+    virtual void PersistDriver(sky::StateArchive& ar) { (void)ar; }
+    // True for a side a person plays (its controls are part of the saved fight).
+    virtual bool HumanDriven() const { return false; }
+    // The side's health and energy display catches up with a restored fight.
+    void RefreshDisplays();
+
     void Reflect(sky::Fields& f) override;
     void Awake() override;
     void Update() override;

@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/Object.h"
 #include "platform/Physics.h"
+#include "platform/StateArchive.h"
 
 class MapInfo;
 
@@ -46,6 +47,9 @@ public:
     sky::Vec2 CalDashPosition(sky::Vec2 opPos);
     // Recomputes the edge flags for this frame (the per-frame update; tests call it directly).
     void UpdateEdgeFlags();
+
+    // The velocity and edge flags, for a saved fight (the position is the fighter's node).
+    void Persist(sky::StateArchive& ar) { ar(velocity, collisionState); }
 
     void Reflect(sky::Fields& f) override;
     void Awake() override;

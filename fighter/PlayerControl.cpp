@@ -76,7 +76,14 @@ void PlayerControl::LoadLevelPower() {
 }
 
 void PlayerControl::StepFrame() {
-    inputCtr->UpdateInput();
+    // The frame's record: handed in by whoever steps the fight (a replay, a rewind, online play),
+    // else read from this side's devices; either way the fight learns what the side read.
+    FightHost& host = FightHost::Current();
+    const int side = inputCtr->player;
+    const FighterInput* given = host.SuppliedInput(side);
+    const FighterInput in = given ? *given : InputManager::ReadDevices(side);
+    host.InputRead(side, in);
+    inputCtr->UpdateInput(in);
     if (!currentState) return;
     currentState->ExecuteState();
     FollowControls(*this, inputCtr->buffer);

@@ -22,6 +22,10 @@ public:
     const char* SideName() const override { return "player"; }
     void MoveRefused(const char* why) override;
     void GuardBroken() override;
+    void PersistDriver(sky::StateArchive& ar) override {
+        if (inputCtr) inputCtr->Persist(ar);
+    }
+    bool HumanDriven() const override { return true; }
     // Whether the settings allow vibration.
     static bool VibrateOn();
 

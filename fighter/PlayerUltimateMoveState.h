@@ -19,6 +19,12 @@ protected:
     void OnStruggleBegun() override;
     void OnStruggleLost() override;
 
+public:
+    void Persist(sky::StateArchive& ar) override {
+        UltimateMoveStateBase::Persist(ar);
+        ar(holdFrames_);
+    }
+
 private:
     int holdFrames_ = 0; // frames the push button has been held since the last push
     PlayerControl* player() const { return static_cast<PlayerControl*>(_parent); }

@@ -45,6 +45,12 @@ struct HitData {
 
     bool hasHitFx() const { return !hitFx.empty(); }
 
+    // Every field through `ar` (a saved fight's two-way image).
+    template <class A> void Persist(A& ar) {
+        ar(index, hitType, hitDirection, damage, hitFx, hitSound, pushForce, friction, stunTime, moveTime,
+           canCounter, canBreakBlock);
+    }
+
     template <class V> void Visit(V& v) {
         v.Req("index", index);
         v.Req("hitType", hitType);

@@ -296,28 +296,34 @@ void AIControl::Block(float seconds) {
 void AIControl::Delayed(AIState s, float seconds) {
     isChangingState = true;
     pendingRoutine = kDelayedAction;
-    StartRoutine(kDelayedAction, ExecuteState(s, seconds));
+    pendingState = s;
+    pendingDue = FightHost::Current().FightTime() + double(seconds);
 }
 
-sky::Routine AIControl::ExecuteState(AIState nextState, float delay) {
-    isChangingState = true;
-    co_await sky::WaitForSeconds(delay);
+void AIControl::Update() {
+    // The delayed action falls due on the fight's clock, so a saved fight holds it.
+    if (!isChangingState || FightHost::Current().FightTime() < pendingDue - 1e-5) return;
     isChangingState = false;
     pendingRoutine.clear();
-    Go(nextState);
+    Go(pendingState);
+}
+
+void AIControl::Persist(sky::StateArchive& ar) {
+    ar(currentTask, isChangingState, pendingState, pendingDue);
+    ar(alertNormalMove, alertUltimateMove, alertAtkCombo, alertAtkStrong, alertCounter);
+    ar(pendingRoutine);
 }
 
 void AIControl::ForceStopTask() {
     currentTask = TaskIndex::None;
     if (isChangingState) {
-        StopRoutine(kDelayedAction);
         isChangingState = false;
         pendingRoutine.clear();
     }
 }
 
 void AIControl::OnDisable() {
-    // The engine stops the routines of a deactivated node; nothing is pending any more.
+    // A deactivated opponent keeps no pending action.
     isChangingState = false;
     pendingRoutine.clear();
 }

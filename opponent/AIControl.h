@@ -12,7 +12,7 @@
 #include "opponent/AIFighter.h"
 #include "opponent/TaskIndex.h"
 #include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/StateArchive.h"
 
 class AIControl : public sky::Component {
 public:
@@ -25,6 +25,8 @@ public:
     TaskIndex currentTask = TaskIndex::None;
     bool isChangingState = false;
     std::string pendingRoutine; // name of the pending delayed action, empty when none
+    AIState pendingState = AIState::Idle;
+    double pendingDue = 0; // the fight time (FightHost::FightTime) it falls due
 
     // The player's move the AI answers this opponent frame step, seen for exactly that step: it
     // shows a reaction delay after the move began (see Notice), if the player is still in it.
@@ -114,6 +116,9 @@ public:
     float Distance() const;
 
     void OnDisable() override;
+    void Update() override;
+    // The AI's memory and pending decision, for the saved fight (the profile is the match's).
+    void Persist(sky::StateArchive& ar);
 
 private:
     int Draw();
@@ -133,5 +138,4 @@ private:
     void CancelPending();
     StateID playerMove_ = StateID::NullStateID; // the player's move seen last, while it lasts
     sky::Vec2 DirectionToPlayer() const;
-    sky::Routine ExecuteState(AIState nextState, float delay);
 };

@@ -12,6 +12,10 @@ public:
         AtkComboStateBase::EnterState();
         isAiThinking = false;
     }
+    void Persist(sky::StateArchive& ar) override {
+        AtkComboStateBase::Persist(ar);
+        ar(isAiThinking);
+    }
     void CheckNextState() override {
         auto* npc = static_cast<NpcControl*>(_parent);
         // Out of time: back to idle with the intention kept, so the idle state pursues it again.

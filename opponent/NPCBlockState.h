@@ -13,6 +13,7 @@ public:
     // Raises the remaining time; never shortens it.
     void SetBlockTime(float time) { blockTime = std::max(blockTime, time); }
     void ExecuteState() override { blockTime -= dt(); }
+    void Persist(sky::StateArchive& ar) override { ar(blockTime); }
     void ReloadState(const ReloadStateParam* reloadData) override {
         BlockStateBase::ReloadState(reloadData);
         static_cast<NpcControl*>(_parent)->aiControl->BlockStateThinking();

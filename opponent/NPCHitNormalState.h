@@ -3,6 +3,7 @@
 // the opponent for longer than its profile's cap ends the run in a guard, so a slow opponent is
 // not held for ever by one combo after another.
 #pragma once
+#include "fighter/FightHost.h"
 #include "fighter/states/ReactionStates.h"
 #include "opponent/NpcControl.h"
 #include "platform/Engine.h"
@@ -16,7 +17,7 @@ public:
     const char* ClassName() const override { return "NPCHitNormalState"; }
     void EnterState() override {
         HitNormalStateBase::EnterState();
-        const float now = sky::Time().time;
+        const float now = float(FightHost::Current().FightTime());
         if (now - lastExit_ > kChainGap) chainStart_ = now;
         NoteHit();
         ai()->ForceStopTask();
@@ -25,9 +26,13 @@ public:
         HitNormalStateBase::ReloadState(p);
         NoteHit();
     }
+    void Persist(sky::StateArchive& ar) override {
+        HitNormalStateBase::Persist(ar);
+        ar(chainStart_, lastExit_, breakFree_);
+    }
     void ExitState() override {
         HitNormalStateBase::ExitState();
-        lastExit_ = sky::Time().time;
+        lastExit_ = float(FightHost::Current().FightTime());
     }
     void CheckNextState() override {
         if (_parent->isDead()) return Go(_parent->states.dead);
@@ -43,7 +48,7 @@ public:
 private:
     void NoteHit() {
         const float cap = ai()->StunChainCap();
-        breakFree_ = cap > 0 && sky::Time().time - chainStart_ > cap;
+        breakFree_ = cap > 0 && float(FightHost::Current().FightTime()) - chainStart_ > cap;
     }
     AIControl* ai() const { return static_cast<NpcControl*>(_parent)->aiControl; }
     float chainStart_ = 0;

@@ -11,6 +11,10 @@ public:
     const char* ClassName() const override { return "NPCMoveState"; }
     // Keeps the velocity of its last stay instead of adopting the mover's.
     void EnterState() override {}
+    void Persist(sky::StateArchive& ar) override {
+        MoveStateBase::Persist(ar);
+        ar(moveDirection);
+    }
     void CheckNextState() override { static_cast<NpcControl*>(_parent)->aiControl->MoveStateThinking(); }
 
 protected:

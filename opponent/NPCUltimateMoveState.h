@@ -10,6 +10,10 @@ public:
     // Frames until the next push; kept across stays so a new struggle may push at once.
     int pushFramesLeft = 0;
     const char* ClassName() const override { return "NPCUltimateMoveState"; }
+    void Persist(sky::StateArchive& ar) override {
+        UltimateMoveStateBase::Persist(ar);
+        ar(_pushUltimateMoveSpd);
+    }
 
 protected:
     void StruggleStep() override;

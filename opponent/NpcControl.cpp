@@ -50,6 +50,11 @@ void NpcControl::InitFighter(const std::vector<CharacterInfo>& levels) {
     EnterNullState();
 }
 
+void NpcControl::PersistDriver(sky::StateArchive& ar) {
+    ar(def);
+    if (aiControl) aiControl->Persist(ar);
+}
+
 void NpcControl::LoadLevelPower() {
     const CharacterInfo& c = currentPowerData();
     ChangeAnimationController(c.animatorController);

@@ -30,6 +30,7 @@ public:
     void AlertAI(StateID stateID) override;
     void AlertUltimateMove() override;
     const char* SideName() const override { return "npc"; }
+    void PersistDriver(sky::StateArchive& ar) override;
 
     // Full energy; charging may overshoot the maximum, which still counts as full.
     bool IsMaxKi() const { return KI() >= maxKI; }

@@ -7,6 +7,7 @@
 #include "platform/EngineInternal.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "platform/StateArchive.h"
 
 namespace sky {
 
@@ -176,6 +177,68 @@ void SpawnPool::UpdateTimers(float dt) {
         }
     }
     pools.clear();
+}
+
+size_t SpawnPool::SpannedCount() const {
+    size_t n = entries_.size();
+    while (n > 0 && !entries_[n - 1].spawned)
+        --n;
+    return n;
+}
+
+bool SpawnPool::Persist(StateArchive& ar) {
+    // Up to the last instance out: instances made after it (in a run that was then rewound) are
+    // free and change nothing.
+    auto count = static_cast<uint32_t>(SpannedCount());
+    ar(count);
+    if (ar.loading() && (ar.failed() || count > entries_.size())) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        Entry& e = entries_[i];
+        bool spawned = e.spawned;
+        float despawnIn = e.despawnIn;
+        ar(spawned, despawnIn);
+        // Quietly: a restore neither plays an instance's spawn again nor tells of its return.
+        if (ar.loading() && !ar.failed() && e.life->alive) {
+            if (spawned != e.spawned) e.node->SetActive(spawned);
+            e.spawned = spawned;
+            e.despawnIn = despawnIn;
+        }
+    }
+    if (ar.loading())
+        for (size_t i = count; i < entries_.size(); ++i)
+            if (entries_[i].spawned && entries_[i].life->alive) {
+                entries_[i].spawned = false;
+                entries_[i].despawnIn = -1;
+                entries_[i].node->SetActive(false);
+            }
+    return !ar.failed();
+}
+
+void SpawnPool::ForEachSpawned(const std::function<void(Node*)>& fn) const {
+    for (const Entry& e : entries_)
+        if (e.spawned && e.life->alive) fn(e.node);
+}
+
+void SpawnPool::PersistInstance(const SpawnPool* pool, StateArchive& ar, Node*& instance) {
+    int32_t at = -1;
+    if (pool && instance)
+        for (size_t i = 0; i < pool->entries_.size(); ++i)
+            if (pool->entries_[i].node == instance) at = static_cast<int32_t>(i);
+    ar(at);
+    if (ar.loading())
+        instance =
+            pool && at >= 0 && size_t(at) < pool->entries_.size() ? pool->entries_[size_t(at)].node : nullptr;
+}
+
+void SpawnPool::PersistInstances(const SpawnPool* pool, StateArchive& ar, std::vector<Node*>& list) {
+    auto n = static_cast<uint32_t>(list.size());
+    ar(n);
+    if (ar.loading()) {
+        if (ar.failed() || n > 4096) return;
+        list.resize(n);
+    }
+    for (Node*& instance : list)
+        PersistInstance(pool, ar, instance);
 }
 
 SKY_REGISTER_COMPONENT(SpawnPool);

@@ -13,6 +13,8 @@
 
 namespace sky {
 
+class StateArchive;
+
 class SpawnPool : public Component {
 public:
     std::string poolName;
@@ -37,6 +39,20 @@ public:
     void OnDestroy() override;
     // Advances delayed returns; called by the engine after tweens.
     static void UpdateTimers(float dt);
+
+    // A saved simulation: which instances are out and their return timers (an instance that
+    // matters to the simulation saves its own place and values). Restoring
+    // an image of fewer instances than the pool now has returns the newer ones; false (nothing
+    // changed) when the image has more.
+    bool Persist(StateArchive& ar);
+    size_t InstanceCount() const { return entries_.size(); }
+    // The instances up to the last one out.
+    size_t SpannedCount() const;
+    void ForEachSpawned(const std::function<void(Node*)>& fn) const;
+    // Instances of `pool` kept by a simulation, saved as their places in the pool (-1: none or
+    // not the pool's).
+    static void PersistInstance(const SpawnPool* pool, StateArchive& ar, Node*& instance);
+    static void PersistInstances(const SpawnPool* pool, StateArchive& ar, std::vector<Node*>& list);
 
     struct Entry {
         Node* node;

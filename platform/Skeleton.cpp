@@ -13,6 +13,7 @@
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
+#include "platform/StateArchive.h"
 
 namespace sky {
 
@@ -665,6 +666,30 @@ TrackEntry* SkeletonAnimation::SetAnimation(int track, std::string_view name, bo
     ApplyPose(s, 0);
     if (onStart) onStart(s.entry);
     return &s.entry;
+}
+
+void SkeletonAnimation::Persist(StateArchive& ar) {
+    State& s = *st_;
+    std::string& name = s.entry.animation;
+    if (ar.saving()) {
+        ar(name, skin_);
+    } else {
+        // Read into scratch, so an unchanged name costs no lookup and no allocation.
+        static thread_local std::string anim, skin;
+        ar(anim, skin);
+        if (ar.failed()) return;
+        if (skin != skin_) SetSkin(skin);
+        if (anim != name || (!s.anim && !anim.empty())) {
+            name = anim;
+            s.anim = nullptr;
+            if (s.data)
+                if (auto it = s.data->animations.find(anim); it != s.data->animations.end())
+                    s.anim = &it->second;
+            ++s.generation;
+        }
+    }
+    ar(s.entry.loop, s.entry.time, s.entry.duration, s.playing, s.hasTrack, s.lastEvent);
+    if (ar.loading() && !ar.failed() && s.anim) ApplyPose(s, s.entry.time);
 }
 
 void SkeletonAnimation::Update() {

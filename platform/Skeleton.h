@@ -38,6 +38,8 @@
 
 namespace sky {
 
+class StateArchive;
+
 struct SkeletonData; // parsed, shared between instances
 
 struct TrackEntry {
@@ -124,6 +126,10 @@ public:
     bool IsRenderable() const override { return drawInWorld; }
     int SortingOrder() const override { return sortingOrder; }
     void Render(RenderContext& ctx) override;
+
+    // What plays and how far, for a saved simulation: the events an animation fires drive the
+    // fight, so a restored skeleton fires the rest of them at the same frames again.
+    void Persist(StateArchive& ar);
 
     struct State;
     SkeletonAnimation();

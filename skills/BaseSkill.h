@@ -2,6 +2,7 @@
 // hits on their own. The firing state places and aims the instance, then calls StartSkill.
 #pragma once
 #include "platform/Object.h"
+#include "platform/StateArchive.h"
 
 class SkillUser;
 

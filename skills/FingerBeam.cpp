@@ -46,4 +46,21 @@ void FingerBeam::Update() {
     textureScale = {midScale, 1};
 }
 
+void FingerBeam::Persist(sky::StateArchive& ar) {
+    ar(currentDistance, moveDirection, targetMask, textureScale);
+    if (ar.loading() && !ar.failed()) {
+        if (!measured_) {
+            measured_ = true;
+            boxCollider = GetComponent<sky::BoxCollider2D>();
+            if (!startPoint) startPoint = node();
+        }
+        Place();
+        if (midPoint) {
+            sky::Vec3 s = midPoint->localScale();
+            midPoint->setLocalScale(
+                {(currentDistance - startSprWidth - endSprWidth) / midSprWidth, s.y, s.z});
+        }
+    }
+}
+
 SKY_REGISTER_COMPONENT(FingerBeam);

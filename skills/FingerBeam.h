@@ -16,6 +16,7 @@ public:
     sky::BoxCollider2D* boxCollider = nullptr;
 
     void StartSkill(SkillUser* owner_) override;
+    void Persist(sky::StateArchive& ar);
     void Reflect(sky::Fields& f) override;
     void Update() override;
 

@@ -68,6 +68,22 @@ void Havoran::ResetBeam() {
     }
 }
 
+void Havoran::Persist(sky::StateArchive& ar) {
+    ar(currentSpeed, oppSpeed, currentDistance, moveDirection, lastHitTime, hitTime);
+    ar(isCheckHitKiBeam, canHitOp, isEndSkill, lost_, targetMask, drawColor_);
+    hitNormal.Persist(ar);
+    hitData.Persist(ar);
+    if (ar.loading() && !ar.failed()) {
+        Measure();
+        PlacePieces(currentDistance - 1);
+        if (midPoint) {
+            sky::Vec3 s = midPoint->localScale();
+            midPoint->setLocalScale(
+                {(currentDistance - startSprWidth - endSprWidth) / midSprWidth, s.y, s.z});
+        }
+    }
+}
+
 void Havoran::Update() {
     if (isEndSkill || lost_) return;
     Grow();
@@ -152,7 +168,7 @@ void Havoran::CheckHits() {
         sky::Vec3 point{hit.point.x, hit.point.y, 0};
         FighterEffectSpawner* fx = owner && !owner->IsGone() ? owner->Effects() : nullptr;
         if (hitTime < 5) {
-            float now = static_cast<float>(sky::Time().time);
+            float now = static_cast<float>(owner ? owner->FightTime() : sky::Time().time);
             if (now - lastHitTime > 0.15f) {
                 hitTime += 1;
                 lastHitTime = now;

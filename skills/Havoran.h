@@ -37,6 +37,8 @@ public:
     void OwnerPushSpeed(float speed) override { currentSpeed += speed; }
     void OpponentPushSpeed(float speed) override { oppSpeed = speed; }
     bool CanHitOpponent() override;
+    // The beam's length, speeds, hits and struggle, for a saved fight.
+    void Persist(sky::StateArchive& ar);
 
     void Reflect(sky::Fields& f) override;
     void OnEnable() override;

@@ -20,6 +20,11 @@ public:
 
     void StartSkill(SkillUser* owner_) override;
     void GetDestroy() override;
+    // What the blast carries, for a saved fight (its place is the pool's; its owner the fight's).
+    void Persist(sky::StateArchive& ar) {
+        ar(isCollider, color, targetMask);
+        hitData.Persist(ar);
+    }
 
     void Reflect(sky::Fields& f) override;
     void Start() override { _mTrans = node(); }

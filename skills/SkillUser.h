@@ -27,6 +27,8 @@ public:
     virtual bool ChargingUltimate() const { return false; }
     // The fighter's ultimate beam while it is out; nullptr otherwise.
     virtual BaseSkill* UltimateBeam() const { return nullptr; }
+    // The fight's clock in seconds (saved with the fight).
+    virtual double FightTime() const = 0;
     // True once the fighter's component is being destroyed.
     virtual bool IsGone() const = 0;
 };

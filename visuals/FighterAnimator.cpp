@@ -2,6 +2,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Log.h"
+#include "platform/NodeState.h"
 #include "visuals/FighterBody.h"
 
 namespace {
@@ -54,6 +55,11 @@ void FighterAnimator::HandleEvent(const std::string& animation, const std::strin
     if (mCharacter && !mCharacter->TakeHitOfAnimation(animation))
         sky::Log::Errorf("Hit event in an animation that deals no hit: {}", animation);
     if (mAttackCollider) mAttackCollider->SetActive(true);
+}
+
+void FighterAnimator::Persist(sky::StateArchive& ar) {
+    if (skeleton) skeleton->Persist(ar);
+    sky::PersistActive(ar, mAttackCollider);
 }
 
 SKY_REGISTER_COMPONENT(FighterAnimator);

@@ -6,6 +6,7 @@
 
 #include "platform/Object.h"
 #include "platform/Skeleton.h"
+#include "platform/StateArchive.h"
 
 class FighterBody;
 
@@ -22,6 +23,10 @@ public:
 
     void Awake() override;
     void Start() override;
+
+    // The animation playing and the melee detector's switch, for a saved fight (the detector's
+    // own flag is the fighter's).
+    void Persist(sky::StateArchive& ar);
 
     // The animation notifications (public so tests can drive them without a skeleton).
     void HandleStartOrComplete();

@@ -64,6 +64,11 @@ sky::Node* FighterEffectSpawner::SpawnEffect(const std::string& objectTemplate) 
     return fx;
 }
 
+void FighterEffectSpawner::Persist(sky::StateArchive& ar) {
+    sky::SpawnPool::PersistInstances(effectPool, ar, objectSpawn);
+    ar(superAuras_);
+}
+
 void FighterEffectSpawner::DespawnEffect(sky::Node* instance) {
     if (instance && effectPool && effectPool->IsSpawned(instance)) effectPool->Despawn(instance);
 }

@@ -10,6 +10,7 @@
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Pool.h"
+#include "platform/StateArchive.h"
 
 class AudioHandle;
 
@@ -57,6 +58,9 @@ public:
 
     // Tints every drawn part of an effect instance (sprites, particles, skeletons).
     static void Tint(sky::Node* instance, sky::Color color);
+
+    // The auras the fighter keeps out (its states take them back), for a saved fight.
+    void Persist(sky::StateArchive& ar);
 
     void Reflect(sky::Fields& f) override;
 

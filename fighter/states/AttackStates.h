@@ -21,6 +21,9 @@ public:
     void ReloadState(const ReloadStateParam* reloadData) override;
     void ExecuteState() override;
     void ExitState() override;
+    void Persist(sky::StateArchive& ar) override {
+        ar(_runStateTime, _atkSpeed, _isHitOP, _isHitBlock, _atkDirection);
+    }
 };
 
 class CounterStateBase : public FighterState {
@@ -39,6 +42,10 @@ public:
     void ReloadState(const ReloadStateParam* reloadData) override;
     void ExecuteState() override;
     void ExitState() override;
+    void Persist(sky::StateArchive& ar) override {
+        ar(_runStateTime, _counterSpeed, _counterDirection, counterActive, spawnProjectileIndex,
+           spawnFXIndex);
+    }
 
 private:
     void LaunchProjectile(const Projectile& p);
@@ -55,4 +62,5 @@ public:
     void EnterState() override;
     void ExecuteState() override;
     void ExitState() override;
+    void Persist(sky::StateArchive& ar) override { ar(isActiveCharge, waitTime, isMaxKi); }
 };

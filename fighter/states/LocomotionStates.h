@@ -21,6 +21,7 @@ public:
     void LoadData() override;
     void EnterState() override;
     void ExecuteState() override;
+    void Persist(sky::StateArchive& ar) override { ar(_velocity, moveSpeed, fxCooldown); }
 
 protected:
     // The wanted direction this frame: a unit vector or zero.
@@ -37,6 +38,9 @@ public:
     bool CanEnterState() override;
     void EnterState() override;
     void ExecuteState() override;
+    void Persist(sky::StateArchive& ar) override { ar(_runStateTime, isAtk); }
+
+protected:
     // A new dash in place: everything EnterState does, including the energy cost.
     void ChainDash();
 };

@@ -12,6 +12,10 @@ public:
     float _runStateTime = 0;
     float _hitSpeed = 0;
     void CheckNextState() override;
+    void Persist(sky::StateArchive& ar) override {
+        hitData.Persist(ar);
+        ar(hitDirection, _runStateTime, _hitSpeed);
+    }
 
 protected:
     void SlowPush();
@@ -45,6 +49,7 @@ public:
     sky::Vec2 _velocity{0, 0};
     void EnterState() override;
     void ExecuteState() override;
+    void Persist(sky::StateArchive& ar) override { ar(_velocity); }
 
 private:
     void Landed();
@@ -57,6 +62,7 @@ public:
     sky::Vec2 _velocity{0, 0};
     void EnterState() override;
     void ExecuteState() override;
+    void Persist(sky::StateArchive& ar) override { ar(_velocity); }
 
 protected:
     // Writes the outcome into the match state.

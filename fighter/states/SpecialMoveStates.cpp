@@ -3,6 +3,7 @@
 #include "camera/BattleCamera.h"
 #include "fighter/FighterMoveController2D.h"
 #include "platform/Log.h"
+#include "platform/Pool.h"
 #include "skills/BaseSkill.h"
 #include "visuals/FighterEffectSpawner.h"
 
@@ -229,4 +230,16 @@ void UltimateMoveStateBase::ExitState() {
     prepareFxSpawn.clear();
     superSkill = nullptr;
     OnExitExtras();
+}
+
+void UltimateMoveStateBase::Persist(sky::StateArchive& ar) {
+    ar(_runStateTime, isSpawnProjectile, spawnPrepareFxIndex, spawnAuraFxIndex, atkDirection,
+       hitUltimateMove);
+    // The effects and the beam are instances of the battle's effect pool: saved as their places.
+    sky::SpawnPool* pool = _parent->effectSpawner ? _parent->effectSpawner->effectPool : nullptr;
+    sky::SpawnPool::PersistInstances(pool, ar, prepareFxSpawn);
+    sky::SpawnPool::PersistInstances(pool, ar, auraFxSpawn);
+    sky::Node* beam = superSkill ? superSkill->node() : nullptr;
+    sky::SpawnPool::PersistInstance(pool, ar, beam);
+    if (ar.loading()) superSkill = beam ? beam->GetComponent<BaseSkill>() : nullptr;
 }

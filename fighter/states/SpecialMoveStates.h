@@ -24,6 +24,9 @@ public:
     void ExecuteState() override;
     void CheckNextState() override;
     void ExitState() override;
+    void Persist(sky::StateArchive& ar) override {
+        ar(isLeftHand, _runStateTime, isSpawnParticle, isSpawnProjectile);
+    }
 };
 
 class SuperMoveStateBase : public FighterState {
@@ -41,6 +44,7 @@ public:
     void ExecuteState() override;
     void CheckNextState() override;
     void ExitState() override;
+    void Persist(sky::StateArchive& ar) override { ar(_runStateTime, _pushSpeed, _atkDirection, _isHitOP); }
 };
 
 class UltimateMoveStateBase : public FighterState {
@@ -65,6 +69,7 @@ public:
     void ReloadState(const ReloadStateParam* reloadData) override;
     void CheckNextState() override;
     void ExitState() override;
+    void Persist(sky::StateArchive& ar) override;
 
 protected:
     // Once per frame of a running struggle: the side decides whether to push its beam.

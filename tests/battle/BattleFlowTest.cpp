@@ -154,6 +154,7 @@ TEST_F(BattleTest, AKnockOutEndsTheFightAndTheResultViewFollowsSixSecondsLater) 
     KnockOut(npc());
     int64_t ko = StepUntil("battleEnd", "isWin", true);
     ASSERT_GE(ko, 0);
+    StepFrames(1); // the overlay follows the match at the end of the frame
     EXPECT_FALSE(InGameGUI::I()->menuBtn->activeSelf());
     int64_t win = StepUntil("hud", "show", "WIN");
     int64_t result = StepUntil("hud", "show", "RESULT", 300);

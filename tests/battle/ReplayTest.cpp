@@ -88,7 +88,7 @@ TEST(Replay, ARecordedScriptedFightReplaysFrameForFrame) {
 
 // The replay itself compares the fight with the recording on every frame: a recording whose input
 // was changed ends the replay with status 3 at the first frame the change shows in the fight, before
-// the outcome could differ.
+// the outcome could differ, and names the part of the fight that differs.
 TEST(Replay, AReplayThatDriftsStopsAtTheFrameWhereItDrifts) {
     sky::Log::SetConsole(false);
     TempDir dir{"replay"};
@@ -125,6 +125,8 @@ TEST(Replay, AReplayThatDriftsStopsAtTheFrameWhereItDrifts) {
     int frame = std::atoi(err.c_str() + at + std::strlen("drifts from the recording at frame "));
     EXPECT_GE(frame, 400) << err;
     EXPECT_LE(frame, 431) << err;
+    // It names what drifted: the player's fighter moved otherwise.
+    EXPECT_NE(err.find("part \"p1"), std::string::npos) << err;
 }
 
 // The fight's own events, one line each, from an --events file: what changes who wins. Lines about

@@ -1,0 +1,63 @@
+#include "battle/SyncTest.h"
+
+#include "battle/BattleFight.h"
+
+std::string SyncMismatch::Describe() const {
+    return "frame " + std::to_string(frame) + ": " + (part.empty() ? std::string("the hash") : part) +
+           " differs after a rollback (byte " + std::to_string(byte) + " of the part)";
+}
+
+std::optional<SyncMismatch> SyncTest::Advance(const std::function<void()>& live) {
+    auto* fight = dynamic_cast<BattleFight*>(Fight::Current());
+    if (!fight) {
+        decided_.clear();
+        live();
+        return std::nullopt;
+    }
+    // The clock of the whole game goes back with the fight, so everything that runs by frame
+    // numbers (scripts, presentation) sees the same frames again.
+    const sky::TimeState clock0 = sky::Time();
+    fight->Save(start_);
+    if (first_.size() < size_t(n_)) first_.resize(size_t(n_));
+
+    int ran = 0;
+    for (; ran < n_; ++ran) {
+        if (size_t(ran) < decided_.size()) {
+            fight->Step(decided_[size_t(ran)]);
+        } else {
+            live();
+            if (Fight::Current() != fight) break; // the battle scene went: nothing to rewind
+            decided_.push_back(fight->lastInput);
+        }
+        if (Fight::Current() != fight) break;
+        fight->Save(first_[size_t(ran)]);
+    }
+    if (ran == 0 || Fight::Current() != fight) {
+        decided_.clear();
+        return std::nullopt;
+    }
+
+    ++rollbacks_;
+    sky::Time() = clock0;
+    if (!fight->Restore(start_)) return SyncMismatch{start_.frame, "layout"};
+    sky::TimeState clock1 = clock0;
+    for (int k = 0; k < ran; ++k) {
+        fight->Step(decided_[size_t(k)]);
+        fight->Save(again_);
+        ++checked_;
+        if (again_.Hash() != first_[size_t(k)].Hash()) {
+            SyncMismatch m{again_.frame - 1, {}, 0};
+            m.part = FightState::FirstDifference(first_[size_t(k)], again_, &m.byte);
+            return m;
+        }
+        if (k == 0) {
+            next_ = again_;
+            clock1 = sky::Time();
+        }
+    }
+    // On from the frame after the start.
+    sky::Time() = clock1;
+    fight->Restore(next_);
+    decided_.erase(decided_.begin());
+    return std::nullopt;
+}
