@@ -160,6 +160,7 @@ private:
     std::vector<std::pair<std::string, uint32_t>> PartHashes();
     std::string DriftedPart(int64_t f);
     void AfterFrame();
+    void FeedInput(int64_t frame);
     void KeepWindowState();
 
     const AppOptions& given_;
@@ -517,16 +518,21 @@ void GameRun::BeforeFrameSample() {
     if (script_) script_->AtFrame(f);
 }
 
+void GameRun::FeedInput(int64_t frame) {
+    if (frame <= preparedUpTo_) return;
+    preparedUpTo_ = frame;
+    if (replay_)
+        InjectReplayFrame(frame);
+    else if (script_)
+        script_->BeforeFrame(frame);
+}
+
 void GameRun::AfterFrame() {
     int64_t next = sky::Time().frameCount + 1;
-    if (next <= preparedUpTo_) return;
-    preparedUpTo_ = next;
     // A window run with --frames or --seconds ends there too (sanitizer runs, screenshots).
     if (!o_.headless && limit_ && sky::Time().frameCount >= *limit_) engine_->RequestQuit();
-    if (replay_)
-        InjectReplayFrame(next);
-    else if (script_)
-        script_->BeforeFrame(next);
+    // The sync test feeds a frame's input just before the frame first runs (see Run).
+    if (!o_.syncTest) FeedInput(next);
     if (!DataErrors::I().Any()) return;
     if (o_.headless) {
         engine_->RequestQuit();
@@ -542,10 +548,7 @@ void GameRun::AfterFrame() {
 void GameRun::Boot() {
     CheckSceneFiles();
     if (DataErrors::I().Any() && o_.headless) return; // nothing to boot into
-    if (replay_)
-        InjectReplayFrame(1);
-    else if (script_)
-        script_->BeforeFrame(1);
+    FeedInput(1);
     if (!engine_->LoadScene(SceneIndex::BootScene))
         DataErrors::I().Note("cannot load the boot scene " + SceneList::Paths()[0]);
 }
@@ -572,7 +575,12 @@ int GameRun::Run() {
             if (limit_ && sky::Time().frameCount >= *limit_) break;
             if (!sync) {
                 engine_->Step(kStep);
-            } else if (auto bad = sync->Advance([&] { engine_->Step(kStep); })) {
+            } else if (auto bad = sync->Advance([&] {
+                           // The frames run again after a rewind sample the controls too: what the
+                           // script sets for a frame goes in just before that frame first runs.
+                           FeedInput(sky::Time().frameCount + 1);
+                           engine_->Step(kStep);
+                       })) {
                 PrintError("--sync-test: " + bad->Describe());
                 rc = 3;
                 break;

@@ -219,7 +219,18 @@ LineError ReadAction(const sky::Json& j, ScriptLine& l) {
             return "\"frames\": expected a number of frames from 1 to " + kMaxText;
         l.frames = j["frames"].get<int64_t>();
     }
-    return action->read(action->key, j[action->key], l);
+    LineError err = action->read(action->key, j[action->key], l);
+    if (err || !j.contains("player")) return err;
+    // Player 2's controls are the ones named with a "2" ("ATK2", "Horizontal2").
+    const sky::Json& p = j["player"];
+    if (!p.is_number_integer() || (p.get<int64_t>() != 1 && p.get<int64_t>() != 2))
+        return "\"player\": expected 1 or 2";
+    if (l.kind != ScriptLine::Kind::Down && l.kind != ScriptLine::Kind::Hold &&
+        l.kind != ScriptLine::Kind::Axis)
+        return "\"player\" goes with down, hold or axis";
+    l.player = static_cast<int>(p.get<int64_t>());
+    if (l.player == 2 && l.kind != ScriptLine::Kind::Axis) l.name += "2";
+    return std::nullopt;
 }
 
 } // namespace
@@ -291,10 +302,11 @@ void ScriptPlayer::BeforeFrame(int64_t frame) {
             int64_t& slot = buttonsUntil_[l.name];
             slot = std::max(slot, until);
         } else if (l.kind == ScriptLine::Kind::Axis) {
-            axisX_ = l.x;
-            axisY_ = l.y;
-            axisUntil_ = frame + l.frames - 1;
-            axisActive_ = true;
+            const size_t p = l.player == 2 ? 1 : 0;
+            axisX_[p] = l.x;
+            axisY_[p] = l.y;
+            axisUntil_[p] = frame + l.frames - 1;
+            axisActive_[p] = true;
         } else if (l.kind == ScriptLine::Kind::Key) {
             if (IsBackKey(l.name)) {
                 sky::Input::PressBack();
@@ -315,11 +327,12 @@ void ScriptPlayer::BeforeFrame(int64_t frame) {
         sky::Input::SetButton(kSource, it->first, held);
         it = held ? std::next(it) : buttonsUntil_.erase(it);
     }
-    if (axisActive_) {
-        bool on = axisUntil_ >= frame;
-        sky::Input::SetAxis(kSource, "Horizontal", on ? axisX_ : 0.0f);
-        sky::Input::SetAxis(kSource, "Vertical", on ? axisY_ : 0.0f);
-        axisActive_ = on;
+    for (size_t p = 0; p < 2; ++p) {
+        if (!axisActive_[p]) continue;
+        bool on = axisUntil_[p] >= frame;
+        sky::Input::SetAxis(kSource, p == 0 ? "Horizontal" : "Horizontal2", on ? axisX_[p] : 0.0f);
+        sky::Input::SetAxis(kSource, p == 0 ? "Vertical" : "Vertical2", on ? axisY_[p] : 0.0f);
+        axisActive_[p] = on;
     }
 }
 

@@ -22,6 +22,7 @@ struct ScriptLine {
 
     enum class Kind { Down, Hold, Axis, Click, Key, Text, Tap, Ads, Practice, Quit, Focus } kind = Kind::Down;
     std::string name; // button, handler or key
+    int player = 1;   // whose controls a button or stick line works: 1, or 2 in a fight of two
     float x = 0, y = 0;
     int64_t frames = 1;
     std::string text;
@@ -61,9 +62,10 @@ private:
     std::vector<Scheduled> pending_;
     // Held inputs: until which frame (inclusive) each is held.
     std::map<std::string, int64_t> buttonsUntil_;
-    int64_t axisUntil_ = -1;
-    float axisX_ = 0, axisY_ = 0;
-    bool axisActive_ = false;
+    // The stick of each player.
+    int64_t axisUntil_[2] = {-1, -1};
+    float axisX_[2] = {0, 0}, axisY_[2] = {0, 0};
+    bool axisActive_[2] = {false, false};
     bool quit_ = false;
     int listener_ = -1;
 };

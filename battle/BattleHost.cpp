@@ -6,8 +6,10 @@
 #include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
+#include "camera/BattleCamera.h"
 #include "fighter/FightHost.h"
 #include "fighter/FighterControl.h"
+#include "progress/DataManager.h"
 
 namespace {
 
@@ -19,6 +21,12 @@ public:
     bool BoostPower() const override { return GameManager::I()->BoostPower; }
     int CarriedHp() const override { return GameManager::I()->currentHP; }
     int EnemyAILevel() const override { return GameManager::I()->GetEnemyAILevel(); }
+    GameDifficulty SavedDifficulty() const override { return InGameManager::SavedDifficulty(); }
+    bool TwoPlayers() const override { return GameManager::I()->p2Human; }
+    bool VibrateOn() const override { return DataManager::I()->isVibrateOn(); }
+    void Shake(bool normal) override {
+        if (auto* cam = ExistingManager<BattleCamera>()) normal ? cam->ShakeNormal() : cam->ShakeShort();
+    }
 
     FighterGauge* PlayerGauge() override {
         auto* gui = ExistingManager<InGameGUI>();

@@ -3,14 +3,20 @@
 // pending decisions, the match's phase, rounds, revives and timers, the simulation's random
 // source). The HUD, sounds, effects and camera follow it and never write it.
 //
-// One fight frame, in order:
-//   1. input    each side's FighterInput for the frame (device, script, replay, AI, peer)
-//   2. states   each fighter's state machine: ExecuteState, then CheckNextState (player side first)
-//   3. mover    the displacements the states asked for, clamped to the stage; edge flags
-//   4. hits     melee detectors, blasts and beams strike; hit-stop and reactions
-//   5. match    knock-outs, rounds, revives, the survival exchange and the start sequence count down
-//   6. present  HUD, sounds, effects and camera read the new state (never written back)
-//
+// One fight frame, in order (one engine step of 1/30 s):
+//   1. input    the devices are sampled; each human side takes its FighterInput for the frame
+//               (handed in by Fight::Step, else read from its controls) and the fight keeps it
+//   2. states   each fighter's state machine, the left fighter first: ExecuteState, then
+//               CheckNextState; the AI thinks at fixed points of its side's states and its
+//               delayed action falls due on the fight's clock
+//   3. mover    the displacements the states ask for are clamped to the stage as they happen;
+//               the edge flags are worked out in the mover's own step
+//   4. hits     animation events arm the melee detectors; detectors, blasts and beams strike
+//               (the victim reacts at once); the effect pool returns timed-out instances
+//   5. match    the driver's LateUpdate: the start sequence, the end of a fight and a survival
+//               exchange advance, then the fight frame counter
+//   6. present  the overlay (LateUpdate after the match), tweens, camera, particles and sound
+//               follow the state; they draw from EffectsRand() and never write the fight
 // Used by replays, the sync test (--sync-test N) and online play:
 //   FightState s;  fight.Save(s);  fight.Step(in) ...;  fight.Restore(s);
 //   if (a.Hash() != b.Hash()) log(FightState::FirstDifference(a, b)); // "p2.ai", "blasts", ...

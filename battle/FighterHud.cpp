@@ -1,8 +1,12 @@
 #include "battle/FighterHud.h"
 
+#include "platform/Bindings.h"
+
 #include <cmath>
 
 #include <fmt/format.h>
+
+#include <vector>
 
 #include "battle/BarPattern.h"
 #include "foundation/AccessOptions.h"
@@ -38,6 +42,42 @@ void FighterHud::SetAvatarFallback(const std::string& name, sky::Color color) {
 
 void FighterHud::SetName(const std::string& name) {
     if (TXT_NAME) TXT_NAME->text = name;
+}
+
+namespace {
+// Keys shown short: "WASD" for single letters, "ARROWS", "NUM 12345" for the number pad.
+std::string ShortKeys(const std::vector<std::string>& keys) {
+    bool letters = true, keypad = true;
+    for (const std::string& k : keys) {
+        letters = letters && k.size() == 1;
+        keypad = keypad && k.rfind("Keypad ", 0) == 0 && k.size() == 8;
+    }
+    std::string out;
+    if (keys == std::vector<std::string>{"Up", "Left", "Down", "Right"}) return "ARROWS";
+    if (keypad) {
+        for (const std::string& k : keys)
+            out += k.back();
+        return "NUM " + out;
+    }
+    for (const std::string& k : keys)
+        out += (letters || out.empty() ? "" : " ") + (letters ? k : sky::Bindings::KeyLabel(k));
+    return out;
+}
+} // namespace
+
+std::string FighterHud::KeysOf(int player) {
+    const std::string pre = player == 0 ? "" : "P2_";
+    std::vector<std::string> move, act;
+    for (const char* a : {"UP", "LEFT", "DOWN", "RIGHT"})
+        move.push_back(sky::Bindings::Key(pre + a));
+    for (const char* a : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE"})
+        act.push_back(sky::Bindings::Key(pre + a));
+    return ShortKeys(move) + " " + ShortKeys(act);
+}
+
+void FighterHud::SetPlayer(int player, const std::string& fighterName) {
+    SetName("P" + std::to_string(player + 1) + " " + fighterName + " · " + KeysOf(player));
+    if (TXT_NAME && TXT_NAME->minFontSize <= 0) TXT_NAME->minFontSize = 12;
 }
 
 void FighterHud::SetHp(float hp_) {

@@ -34,6 +34,11 @@ public:
     // A disc in the fighter's energy colour with its initial, for a roster without portraits.
     void SetAvatarFallback(const std::string& name, sky::Color color);
     void SetName(const std::string& name);
+    // A person's panel in a fight of two: "PLAYER 1 · KAIREN" and, under it, the keys that player
+    // fights with (as bound now).
+    void SetPlayer(int player, const std::string& fighterName);
+    // The keys of a player's fight actions, for the panel: "W A S D · J K L U I".
+    static std::string KeysOf(int player);
     void SetHp(float hp_) override;
     // Shows ki as a whole percentage of maxKi, 0 to 100 (a fighter without a maximum shows 0 %).
     void SetKi(float ki_, float maxKi) override;

@@ -57,6 +57,7 @@ void GameManager::OnLevelFinishedLoading(const sky::Scene& scene, int /*mode*/) 
 }
 
 void GameManager::OnPlay() {
+    if (gameMode != GameMode::VERSUS) p2Human = false; // two people fight in VERSUS only
     switch (gameMode) {
     case GameMode::ARCADE:
     case GameMode::SURVIVAL:
@@ -157,6 +158,7 @@ void GameManager::StartGuidedFight() {
 
 void GameManager::ClearToMenu() {
     guidedFight = false;
+    p2Human = false;
     currentHP = 0;
     totalBonus = 0;
     arcadeLastEnemy.clear();
@@ -173,6 +175,9 @@ int32_t GameManager::GetVeskeReward() const {
                          ConfigGameModeRecord::KeyOf(gameMode, gameDifficulty));
         return 0;
     }
+    // Two people on one machine play for the fun of it: one of them could otherwise let the other
+    // win fight after fight for the reward.
+    if (p2Human) return 0;
     if (gameMode != GameMode::SURVIVAL) return record->reward;
     int n = static_cast<int>(arcadeLastEnemy.size());
     if (n == 0) return 0;
@@ -198,6 +203,7 @@ void GameManager::ApplyBattleRequest(const BattleRequest& req) {
     BoostKi = req.boostKi && !practice;
     practiceRequest = req.practice;
     guidedFight = false;
+    p2Human = req.p2Human && req.mode == GameMode::VERSUS;
     arcadeLastEnemy.clear();
     currentHP = 0;
     RandomEnemyAI();
@@ -242,5 +248,6 @@ sky::Json GameManager::ToJson() const {
                      {"BoostHp", BoostHp},
                      {"BoostKi", BoostKi},
                      {"enemyAILv", enemyAILv},
+                     {"p2Human", p2Human},
                      {"arcadeLastEnemy", arcadeLastEnemy}};
 }

@@ -30,6 +30,8 @@ public:
     bool BoostHp = false;
     bool BoostKi = false;
     int32_t enemyAILv = 0;
+    // Two people on this machine: the second fighter is player 2, not the AI (versus only).
+    bool p2Human = false;
     std::vector<int32_t> arcadeLastEnemy; // opponents defeated so far in this survival run
     // Training-room options a battle request asked for; the room takes them once.
     std::vector<std::pair<std::string, std::string>> practiceRequest;

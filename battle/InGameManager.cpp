@@ -1,6 +1,7 @@
 #include "battle/InGameManager.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 #include "audio/AudioManager.h"
 #include "audio/AutoPlayAudio.h"
@@ -21,6 +22,7 @@
 #include "foundation/GameConfig.h"
 #include "foundation/MapInfo.h"
 #include "platform/Assets.h"
+#include "platform/Bindings.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
@@ -67,6 +69,7 @@ InGameManager::~InGameManager() = default;
 
 void InGameManager::OnDestroy() {
     fight.reset();
+    sky::Bindings::SetTwoPlayers(false);
     if (SingletonMono<InGameManager>::IsInstanceValid() && I() == this) AutoPlayAudio::muted = false;
     sky::Events::SetDumpSection("battle", nullptr);
 }
@@ -164,6 +167,8 @@ void InGameManager::InitBattle() {
     }
     sideRows[0] = gm->player;
     sideRows[1] = gm->npc;
+    // Two people: the keyboard splits in two and the second pad plays for player 2.
+    sky::Bindings::SetTwoPlayers(gm->p2Human);
     fight = std::make_unique<BattleFight>(*this);
     // The training room, and the debug drawings of every mode, come from the layer above.
     if (OnBattleBuilt()) OnBattleBuilt()(*this, gm->gameMode == GameMode::TRAINING);
@@ -175,7 +180,8 @@ void InGameManager::InitBattle() {
 }
 
 BaseCharacter* InGameManager::CreateFighter(int row, const std::string& templatePath,
-                                            GameDifficulty boostedOn, FighterHud* hub, sky::Node* spawn) {
+                                            GameDifficulty boostedOn, FighterHud* hub, sky::Node* spawn,
+                                            int side) {
     const ConfigFighter* fighters = ConfigDataManager::configFighter.get();
     if (!fighters || row < 0 || row >= static_cast<int>(fighters->records.size())) {
         sky::Log::Errorf("[InGameManager] no fighter at row {}", row);
@@ -202,12 +208,14 @@ BaseCharacter* InGameManager::CreateFighter(int row, const std::string& template
         else
             sky::Log::Error(info.error());
     }
-    levels = LevelStatsFor(levels, SavedDifficulty(), boostedOn);
+    // Two people fight on the table's values: the difficulty favours nobody.
+    if (!GameManager::I()->p2Human) levels = LevelStatsFor(levels, SavedDifficulty(), boostedOn);
     if (hub) {
         hub->SetAvatar(rec.image);
         hub->SetAvatarFallback(rec.DisplayName(),
                                levels.empty() ? sky::Color::white() : levels.front().kiColor);
         hub->SetName(rec.DisplayName());
+        if (GameManager::I()->p2Human) hub->SetPlayer(side, rec.DisplayName());
     }
     fighter->InitFighter(levels);
     if (spawn) fighter->transform()->setPosition(spawn->position());
@@ -217,13 +225,15 @@ BaseCharacter* InGameManager::CreateFighter(int row, const std::string& template
 void InGameManager::CreatePlayer() {
     InGameGUI* gui = Gui();
     playerP1 = CreateFighter(GameManager::I()->player, "Characters/PLAYER", GameDifficulty::EASY,
-                             gui ? gui->p1Hud : nullptr, currentMap ? currentMap->p1SpawnPoint : nullptr);
+                             gui ? gui->p1Hud : nullptr, currentMap ? currentMap->p1SpawnPoint : nullptr, 0);
 }
 
 void InGameManager::CreateNPC() {
     InGameGUI* gui = Gui();
-    npcP2 = CreateFighter(GameManager::I()->npc, "Characters/AI", GameDifficulty::HELL,
-                          gui ? gui->p2Hud : nullptr, currentMap ? currentMap->p2SpawnPoint : nullptr);
+    // The second fighter: the AI, or player 2 when two people play on this machine.
+    const char* side2 = GameManager::I()->p2Human ? "Characters/PLAYER2" : "Characters/AI";
+    npcP2 = CreateFighter(GameManager::I()->npc, side2, GameDifficulty::HELL, gui ? gui->p2Hud : nullptr,
+                          currentMap ? currentMap->p2SpawnPoint : nullptr, 1);
 }
 
 void InGameManager::PlayBoth(const std::string& anim) {
@@ -420,7 +430,12 @@ sky::Json InGameManager::ToJson() const {
         const framing::WorldRect v = BattleCamera::I()->CurrentView();
         camera = {{"view", {v.left, v.bottom, v.right, v.top}}};
     }
+    // The whole fight's hash, as the sync test and replays compare it.
+    sky::Json stateHash = nullptr;
+    if (fight) stateHash = fmt::format("{:016x}", fight->Hash());
     return {{"phase", PhaseName(phase)},
+            {"stateHash", stateHash},
+            {"fightFrame", fightFrame},
             {"camera", camera},
             {"RebornCounter", RebornCounter},
             {"sMaxReborn", sMaxReborn},

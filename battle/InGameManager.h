@@ -110,7 +110,7 @@ public:
 
 private:
     BaseCharacter* CreateFighter(int row, const std::string& templatePath, GameDifficulty boostedOn,
-                                 FighterHud* hub, sky::Node* spawn);
+                                 FighterHud* hub, sky::Node* spawn, int side);
     void PlayBoth(const std::string& anim);
     void SetPhase(Phase p);
     void StartSequenceStep(int frames);

@@ -39,7 +39,13 @@ std::optional<SyncMismatch> SyncTest::Advance(const std::function<void()>& live)
 
     ++rollbacks_;
     sky::Time() = clock0;
-    if (!fight->Restore(start_)) return SyncMismatch{start_.frame, "layout"};
+    if (!fight->Restore(start_)) {
+        // The fight refuses a state of other fighters: a survival opponent came in during the
+        // window (a new fighter, not the one saved). The check goes on from here.
+        ++refused_;
+        decided_.clear();
+        return std::nullopt;
+    }
     sky::TimeState clock1 = clock0;
     for (int k = 0; k < ran; ++k) {
         fight->Step(decided_[size_t(k)]);

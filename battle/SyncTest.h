@@ -30,6 +30,8 @@ public:
 
     int64_t framesChecked() const { return checked_; }
     int64_t rollbacks() const { return rollbacks_; }
+    // Windows whose rewind the fight refused: a new survival opponent arrived inside them.
+    int64_t refused() const { return refused_; }
     size_t stateSize() const { return start_.size(); }
 
 private:
@@ -38,5 +40,5 @@ private:
     FightState start_, next_;
     std::vector<FightState> first_; // the first run's states, one per frame of the window
     FightState again_;
-    int64_t checked_ = 0, rollbacks_ = 0;
+    int64_t checked_ = 0, rollbacks_ = 0, refused_ = 0;
 };

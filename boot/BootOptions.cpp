@@ -65,6 +65,9 @@ sky::Result<BattleRequest> BattleRequest::Parse(const std::string& text) {
             auto d = ToEnum<GameDifficulty>(value, 4);
             if (!d) return badValue("EASY, MEDIUM, HARD, HELL or 0-3");
             req.difficulty = *d;
+        } else if (key == "p2") {
+            if (value != "human" && value != "cpu") return badValue("human or cpu");
+            req.p2Human = value == "human";
         } else if (key == "boost") {
             req.boostPower = req.boostHp = req.boostKi = false;
             size_t b = 0;
@@ -87,11 +90,13 @@ sky::Result<BattleRequest> BattleRequest::Parse(const std::string& text) {
             req.practice.emplace_back(key, value);
         } else {
             return R::Fail("--battle: unknown key \"" + key +
-                           "\" (player, npc, map, mode, difficulty, boost, or a practice option)");
+                           "\" (player, npc, map, mode, difficulty, boost, p2, or a practice option)");
         }
         if (comma == std::string::npos) break;
         pos = comma + 1;
     }
+    if (req.p2Human && req.mode != GameMode::VERSUS)
+        return R::Fail("--battle: p2=human: a second player fights in VERSUS only");
     return req;
 }
 
@@ -109,6 +114,7 @@ std::string BattleRequest::ToString() const {
                     ",map=" + std::to_string(map) + ",mode=" + sky::Json(mode).get<std::string>() +
                     ",difficulty=" + sky::Json(difficulty).get<std::string>();
     if (!boosts.empty()) s += ",boost=" + boosts;
+    if (p2Human) s += ",p2=human";
     for (const auto& [k, v] : practice)
         s += "," + k + "=" + v;
     return s;

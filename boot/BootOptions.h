@@ -20,6 +20,8 @@ struct BattleRequest {
     bool boostPower = false;
     bool boostHp = false;
     bool boostKi = false;
+    // The second fighter is a second person on this machine (`p2=human`; versus only), not the AI.
+    bool p2Human = false;
     // Training-room options for this run (`practice=block,hitboxes=1`), in the order given; see
     // PracticeOptions for the keys.
     std::vector<std::pair<std::string, std::string>> practice;

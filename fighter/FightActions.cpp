@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include <utility>
+
 #include "platform/Bindings.h"
 
 namespace {
@@ -20,6 +22,19 @@ std::vector<sky::Bindings::Action> AllActions() {
         all.push_back({b.name, b.defaultKey, b.defaultPad, true});
     // The beam struggle's push; a tap of the screen pushes too.
     all.push_back({"SCREEN_TAB", "Space", "leftshoulder", true});
+    // Player 2 on the same keyboard: the arrows and the number pad (a second pad plays with the
+    // pad buttons above).
+    for (const auto& [name, key] : {std::pair<const char*, const char*>{"P2_UP", "Up"},
+                                    {"P2_DOWN", "Down"},
+                                    {"P2_LEFT", "Left"},
+                                    {"P2_RIGHT", "Right"},
+                                    {"P2_ATK", "Keypad 1"},
+                                    {"P2_KI", "Keypad 2"},
+                                    {"P2_TELEPORT", "Keypad 3"},
+                                    {"P2_BLOCK", "Keypad 4"},
+                                    {"P2_CHARGE", "Keypad 5"},
+                                    {"P2_SCREEN_TAB", "Keypad 0"}})
+        all.push_back({name, key, "", false});
     return all;
 }
 

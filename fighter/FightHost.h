@@ -3,6 +3,7 @@
 // (a lone fighter in a test) a fighter fights an ordinary arcade match and reports to no one.
 #pragma once
 #include "fighter/FighterInput.h"
+#include "foundation/GameDifficulty.h"
 #include "foundation/GameMode.h"
 
 // A side's health and energy display.
@@ -26,6 +27,14 @@ public:
     // The player's health carried over from the last survival fight (0: none).
     virtual int CarriedHp() const { return 0; }
     virtual int EnemyAILevel() const { return 0; }
+    // The difficulty the player chose (it weighs the AI's blows on the player).
+    virtual GameDifficulty SavedDifficulty() const { return GameDifficulty::EASY; }
+    // Two people on this machine: nobody faces the AI, so no difficulty weighs on anybody.
+    virtual bool TwoPlayers() const { return false; }
+    // The player lets the game vibrate (pads, phones).
+    virtual bool VibrateOn() const { return false; }
+    // A blow landed: the battle's camera shakes (a short or a normal shake).
+    virtual void Shake(bool normal) { (void)normal; }
 
     // The displays of the two sides, when the battle shows them.
     virtual FighterGauge* PlayerGauge() { return nullptr; }

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "audio/AudioHandle.h"
-#include "camera/BattleCamera.h"
 #include "fighter/CheckAtkCollider.h"
 #include "fighter/FightHost.h"
 #include "fighter/FighterDump.h"
@@ -292,7 +291,7 @@ void FighterControl::StepFrame() {
 }
 
 void FighterControl::HitFeedback() {
-    if (auto* cam = ExistingManager<BattleCamera>()) cam->ShakeShort();
+    FightHost::Current().Shake(false);
 }
 
 void FighterControl::OnGetHit(const HitData& hit, sky::Vec3 position) {

@@ -22,22 +22,23 @@
 #include "fighter/PlayerWinState.h"
 #include "platform/Assets.h"
 #include "platform/Events.h"
+#include "platform/Fields.h"
 #include "platform/Haptics.h"
-#include "progress/DataManager.h"
 
 PlayerControl::PlayerControl() = default;
 PlayerControl::~PlayerControl() = default;
 
 bool PlayerControl::VibrateOn() {
-    return DataManager::I()->isVibrateOn();
+    return FightHost::Current().VibrateOn();
 }
 
 void PlayerControl::InitFighter(const std::vector<CharacterInfo>& levels) {
     FightHost& host = FightHost::Current();
     trainingMode = host.Mode() == GameMode::TRAINING;
-    hub = host.PlayerGauge();
-    BuildParts(levels, "Player_");
+    hub = side == 0 ? host.PlayerGauge() : host.OpponentGauge();
+    BuildParts(levels, side == 0 ? "Player_" : "Player2_");
     inputCtr = std::make_unique<InputManager>();
+    inputCtr->player = side;
 
     states.idle = MakeState<PlayerIdleState>(this);
     states.move = MakeState<PlayerMoveState>(this);
@@ -58,8 +59,9 @@ void PlayerControl::InitFighter(const std::vector<CharacterInfo>& levels) {
     EnterNullState();
 }
 
+// The boosters and the carried health are player 1's: player 2 fights with the table's values.
 float PlayerControl::HpBoostFactor() const {
-    return FightHost::Current().BoostHp() ? 1.5f : 1.0f;
+    return side == 0 && FightHost::Current().BoostHp() ? 1.5f : 1.0f;
 }
 
 void PlayerControl::LoadLevelPower() {
@@ -67,10 +69,10 @@ void PlayerControl::LoadLevelPower() {
     const FightHost& host = FightHost::Current();
     ChangeAnimationController(c.animatorController);
     maxKI = c.maxKI;
-    SetKI(host.BoostKi() ? maxKI : maxKI * 0.5f);
+    SetKI(side == 0 && host.BoostKi() ? maxKI : maxKI * 0.5f);
     maxHP = int(float(c.maxHP) * HpBoostFactor());
     SetHP(maxHP);
-    if (int carried = host.CarriedHp(); host.Mode() == GameMode::SURVIVAL && carried >= 1)
+    if (int carried = host.CarriedHp(); side == 0 && host.Mode() == GameMode::SURVIVAL && carried >= 1)
         SetHP(host.BoostHp() ? carried * 2 : carried);
     LoadStateData();
 }
@@ -103,8 +105,9 @@ void PlayerControl::OnStateEntered(StateID id) {
 }
 
 int PlayerControl::ScaleDamage(int damage) const {
-    // HELL hurts the player a fifth more; the fraction is dropped.
-    if (DataManager::I()->saveData.gameDifficulty == int(GameDifficulty::HELL))
+    // HELL hurts the player a fifth more; the fraction is dropped. Two people fight evenly.
+    const FightHost& host = FightHost::Current();
+    if (!host.TwoPlayers() && host.SavedDifficulty() == GameDifficulty::HELL)
         return int(float(damage) * 1.2f);
     return damage;
 }
@@ -116,7 +119,11 @@ void PlayerControl::HitFeedback() {
 
 void PlayerControl::OnDead() {
     if (_isDead) return;
-    FightHost::Current().PlayerKnockedOut();
+    // Player 2 down is player 1's win.
+    if (side == 0)
+        FightHost::Current().PlayerKnockedOut();
+    else
+        FightHost::Current().PlayerWonBattle();
     if (_opponent) _opponent->OnWin();
     ChangeState(states.dead);
     BaseCharacter::OnDead();
@@ -126,6 +133,11 @@ void PlayerControl::OnDead() {
 void PlayerControl::OnWin() {
     if (_isDead) return;
     ChangeState(states.win);
+}
+
+void PlayerControl::Reflect(sky::Fields& f) {
+    FighterControl::Reflect(f);
+    f("side", side);
 }
 
 SKY_REGISTER_COMPONENT(PlayerControl);

@@ -11,6 +11,9 @@
 class PlayerControl : public FighterControl {
 public:
     std::unique_ptr<InputManager> inputCtr;
+    // Which side a person plays it on: 0 the left fighter (player 1), 1 the right one (player 2,
+    // in a fight of two people on one machine). Set by the template.
+    int side = 0;
 
     PlayerControl();
     ~PlayerControl() override;
@@ -19,7 +22,8 @@ public:
     void LoadLevelPower();
     void OnDead() override;
     void OnWin() override;
-    const char* SideName() const override { return "player"; }
+    const char* SideName() const override { return side == 0 ? "player" : "player2"; }
+    void Reflect(sky::Fields& f) override;
     void MoveRefused(const char* why) override;
     void GuardBroken() override;
     void PersistDriver(sky::StateArchive& ar) override {

@@ -3,5 +3,9 @@
 #include "fighter/FightHost.h"
 
 void PlayerWinState::RecordOutcome() {
-    FightHost::Current().RecordPlayerWin(_parent->HP());
+    // Player 2's win is player 1's loss in the match state.
+    if (player()->side == 0)
+        FightHost::Current().RecordPlayerWin(_parent->HP());
+    else
+        FightHost::Current().RecordPlayerLoss();
 }

@@ -32,6 +32,7 @@ struct Table {
     std::string path;
     // The game was made for touch: the on-screen controls show until a key or a pad is used.
     InputDevice last = InputDevice::Pointer;
+    bool twoPlayers = false;
     int revision = 0;
     Bindings::KeyNamer namer;
 };
@@ -164,7 +165,22 @@ std::string Bindings::DefaultPad(const std::string& action) {
 }
 
 Result<bool> Bindings::SetKey(const std::string& action, const std::string& key) {
+    // Player 2 may take the arrows back (the menus share them: in a menu they move the focus).
+    static const std::set<std::string> arrows = {"Up", "Down", "Left", "Right"};
+    if (action.rfind("P2_", 0) == 0 && arrows.count(key)) {
+        std::set<std::string> allowed = BindableKeys();
+        allowed.insert(arrows.begin(), arrows.end());
+        return Assign(T().keys, action, key, allowed, "key", &Bindings::KeyLabel);
+    }
     return Assign(T().keys, action, key, BindableKeys(), "key", &Bindings::KeyLabel);
+}
+
+bool Bindings::TwoPlayers() {
+    return T().twoPlayers;
+}
+
+void Bindings::SetTwoPlayers(bool on) {
+    T().twoPlayers = on;
 }
 Result<bool> Bindings::SetPad(const std::string& action, const std::string& button) {
     return Assign(T().pads, action, button, BindablePads(), "pad button", &Bindings::PadLabel);

@@ -48,6 +48,11 @@ public:
     static Result<bool> SetKey(const std::string& action, const std::string& key);
     static Result<bool> SetPad(const std::string& action, const std::string& button);
     static void ResetToDefaults();
+    // While two people fight on this machine: the keyboard is split (player 1 keeps W A S D and
+    // the letters, the arrows and the number pad are player 2's "P2_" actions) and the second pad
+    // plays for player 2. Otherwise every key and pad plays for player 1.
+    static bool TwoPlayers();
+    static void SetTwoPlayers(bool on);
     static bool IsBindableKey(const std::string& key);
 
     // The file in the configuration folder. Load keeps the defaults for anything missing, unknown

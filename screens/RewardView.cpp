@@ -1,5 +1,7 @@
 #include "screens/RewardView.h"
 
+#include "platform/Events.h"
+
 #include <fmt/format.h>
 
 #include "adverts/AdsManager.h"
@@ -34,6 +36,22 @@ void RewardView::Setup(ViewParamsPtr) {
     GameManager* gm = GameManager::I();
     DataManager::Commit commit(*dm); // the fight's counts: one write
     SetText(LBL_VESKE, std::to_string(dm->vesk()));
+    if (gm->p2Human) {
+        // Two people on one machine: the winner is named, nothing is paid and no mission counts
+        // (one of them could let the other win fight after fight for the reward).
+        if (LBL_TITLE && LBL_TITLE->minFontSize <= 0) LBL_TITLE->minFontSize = 24; // one line
+        SetText(LBL_TITLE, gm->isWin ? "PLAYER 1 WINS" : "PLAYER 2 WINS");
+        reward = bonus = 0;
+        SetText(LBL_REWARD, "x0");
+        SetText(LBL_BONUS, "x0");
+        SetActive(BTN_CLAIM, false);
+        SetActive(BTN_MAIN_MENU, true);
+        SetActive(BTN_REBORN, false);
+        SetActive(BTN_REBORN_DIAMOND, false);
+        sky::Events::Emit("result", {{"winner", gm->isWin ? 1 : 2}, {"players", 2}});
+        OnAdsRefresh(false);
+        return;
+    }
     if (gm->isWin) {
         if (dm->saveData.ratingCounter <= 11) {
             if (dm->saveData.ratingCounter % 3 == 0) RatingDialog::pending = true;

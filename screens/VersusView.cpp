@@ -2,6 +2,7 @@
 #include "battle/GameManager.h"
 #include "foundation/ConfigDataManager.h"
 #include "platform/Assets.h"
+#include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "progress/DataManager.h"
 #include "screens/DialogManager.h"
@@ -43,7 +44,25 @@ void VersusView::ResetData() {
     OnChooseFighter(last);
     SetActive(P1DoneBtn, true);
     SetActive(P2DoneBtn, false);
+    sky::Engine* e = sky::Engine::Current();
+    bool touch = e && e->config().backend == sky::BackendKind::Web;
+    if (touch) GameManager::I()->p2Human = false;
+    SetActive(SecondBtn, !touch);
+    ShowSecondPlayer();
     ShowPhase();
+}
+
+void VersusView::OnToggleSecondPlayer() {
+    Sound(MenuSoundIndex::CLICK);
+    GameManager::I()->p2Human = !GameManager::I()->p2Human;
+    ShowSecondPlayer();
+    ShowPhase();
+}
+
+void VersusView::ShowSecondPlayer() {
+    sky::Node* caption = SecondBtn ? SecondBtn->Find("Caption") : nullptr;
+    if (auto* t = caption ? caption->GetComponent<sky::Text>() : nullptr)
+        t->text = GameManager::I()->p2Human ? "P2: PLAYER 2" : "P2: CPU";
 }
 
 void VersusView::OnChooseFighter(int i) {
@@ -86,7 +105,10 @@ void VersusView::OnBack() {
 }
 
 void VersusView::ShowPhase() {
-    SetText(LBL_PHASE, p1Choose ? "CHOOSE YOUR FIGHTER" : "CHOOSE YOUR OPPONENT");
+    if (GameManager::I()->p2Human)
+        SetText(LBL_PHASE, p1Choose ? "PLAYER 1: CHOOSE YOUR FIGHTER" : "PLAYER 2: CHOOSE YOUR FIGHTER");
+    else
+        SetText(LBL_PHASE, p1Choose ? "CHOOSE YOUR FIGHTER" : "CHOOSE YOUR OPPONENT");
 }
 
 void VersusView::BindHandlers(HandlerTable& t) {
@@ -95,6 +117,7 @@ void VersusView::BindHandlers(HandlerTable& t) {
     t.Add("OnP2ChooseDone", this, &VersusView::OnP2ChooseDone);
     t.Add("OnChangeStage", this, &VersusView::OnChangeStage);
     t.Add("OnBack", this, &VersusView::OnBack);
+    t.Add("OnToggleSecondPlayer", this, &VersusView::OnToggleSecondPlayer);
 }
 
 void VersusView::Reflect(sky::Fields& f) {
@@ -106,6 +129,7 @@ void VersusView::Reflect(sky::Fields& f) {
     f("P1DoneBtn", P1DoneBtn);
     f("P2DoneBtn", P2DoneBtn);
     f("LBL_PHASE", LBL_PHASE);
+    f("SecondBtn", SecondBtn);
 }
 
 SKY_REGISTER_COMPONENT(VersusView);

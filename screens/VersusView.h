@@ -12,6 +12,9 @@ public:
     sky::Node* P1DoneBtn = nullptr;
     sky::Node* P2DoneBtn = nullptr;
     sky::Text* LBL_PHASE = nullptr; // tells which side is being picked
+    // Who fights the second fighter: the AI or player 2 on this machine (not on a touch screen,
+    // where the browser build runs: one person holds the phone).
+    sky::Node* SecondBtn = nullptr;
 
     void Setup(ViewParamsPtr viewParams) override;
     bool PreWalkIn() override;
@@ -19,6 +22,8 @@ public:
     void WalkedOut() override;
 
     void ResetData();
+    void OnToggleSecondPlayer();
+    void ShowSecondPlayer();
     void OnChooseFighter(int chooseIndex) override;
     void OnP1ChooseDone();
     void OnP2ChooseDone();

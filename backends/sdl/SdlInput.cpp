@@ -260,11 +260,33 @@ void SdlInput::Publish() {
         SDL_Scancode sc = SDL_GetScancodeFromName(Bindings::Key(action).c_str());
         return sc != SDL_SCANCODE_UNKNOWN && key(sc);
     };
-    bool kUp = key(SDL_SCANCODE_UP) || bound("UP"), kDown = key(SDL_SCANCODE_DOWN) || bound("DOWN");
-    bool kLeft = key(SDL_SCANCODE_LEFT) || bound("LEFT"), kRight = key(SDL_SCANCODE_RIGHT) || bound("RIGHT");
-    Input::SetAxis("keyboard", "Horizontal", static_cast<float>(kRight - kLeft));
-    Input::SetAxis("keyboard", "Vertical", static_cast<float>(kUp - kDown));
-    for (const std::string& action : Bindings::ButtonActions())
+    bool aUp = key(SDL_SCANCODE_UP), aDown = key(SDL_SCANCODE_DOWN), aLeft = key(SDL_SCANCODE_LEFT),
+         aRight = key(SDL_SCANCODE_RIGHT);
+    bool kUp = aUp || bound("UP"), kDown = aDown || bound("DOWN");
+    bool kLeft = aLeft || bound("LEFT"), kRight = aRight || bound("RIGHT");
+    // Two people on one keyboard: the arrows and the number pad move player 2, not player 1.
+    const bool split = Bindings::TwoPlayers();
+    static const char* const kFight[] = {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"};
+    if (split) {
+        bool fUp = bound("UP"), fDown = bound("DOWN"), fLeft = bound("LEFT"), fRight = bound("RIGHT");
+        Input::SetAxis("keyboard", "Horizontal", static_cast<float>(fRight - fLeft));
+        Input::SetAxis("keyboard", "Vertical", static_cast<float>(fUp - fDown));
+        bool pUp = bound("P2_UP"), pDown = bound("P2_DOWN"), pLeft = bound("P2_LEFT"),
+             pRight = bound("P2_RIGHT");
+        Input::SetAxis("keyboard", "Horizontal2", static_cast<float>(pRight - pLeft));
+        Input::SetAxis("keyboard", "Vertical2", static_cast<float>(pUp - pDown));
+        for (const char* action : kFight)
+            Input::SetButton("keyboard", std::string(action) + "2",
+                             bound(("P2_" + std::string(action)).c_str()));
+    } else {
+        Input::SetAxis("keyboard", "Horizontal", static_cast<float>(kRight - kLeft));
+        Input::SetAxis("keyboard", "Vertical", static_cast<float>(kUp - kDown));
+        Input::SetAxis("keyboard", "Horizontal2", 0);
+        Input::SetAxis("keyboard", "Vertical2", 0);
+        for (const char* action : kFight)
+            Input::SetButton("keyboard", std::string(action) + "2", false);
+    }
+    for (const char* action : kFight)
         Input::SetButton("keyboard", action, bound(action));
     Input::SetButton("keyboard", "UI_UP", kUp);
     Input::SetButton("keyboard", "UI_DOWN", kDown);
@@ -283,11 +305,14 @@ void SdlInput::Publish() {
     Input::SetButton("screen", "SCREEN_HOLD", !screenHolds_.empty());
 
     // Game controllers: the strongest stick or d-pad wins per axis, buttons of any pad count.
-    float gh = 0, gv = 0;
-    std::map<std::string, bool> held;
+    // With two people playing, the first pad is player 1's and any other player 2's.
+    float gh = 0, gv = 0, gh2 = 0, gv2 = 0;
+    std::map<std::string, bool> held, held2;
     bool uiOk = false, uiBack = false, pause = false, practice = false, reset = false;
+    int padIndex = 0;
     for (auto& entry : pads_) {
         SDL_GameController* pad = entry.second; // a named variable: clang 14 cannot capture a binding
+        const bool second = split && padIndex++ > 0;
         auto btn = [&](SDL_GameControllerButton b) {
             return SDL_GameControllerGetButton(pad, b) != 0 || padDown_.count(b) != 0;
         };
@@ -297,8 +322,8 @@ void SdlInput::Publish() {
         if (btn(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) ph = 1;
         if (btn(SDL_CONTROLLER_BUTTON_DPAD_UP)) pv = 1;
         if (btn(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) pv = -1;
-        gh = Pick(gh, ph);
-        gv = Pick(gv, pv);
+        (second ? gh2 : gh) = Pick(second ? gh2 : gh, ph);
+        (second ? gv2 : gv) = Pick(second ? gv2 : gv, pv);
         for (const std::string& action : Bindings::PadActions()) {
             std::string name = Bindings::Pad(action);
             bool on = false;
@@ -309,7 +334,8 @@ void SdlInput::Publish() {
             else if (SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
                      b != SDL_CONTROLLER_BUTTON_INVALID)
                 on = btn(b);
-            held[action] = held[action] || on;
+            auto& h = second ? held2 : held;
+            h[action] = h[action] || on;
         }
         uiOk |= btn(SDL_CONTROLLER_BUTTON_A);
         uiBack |= btn(SDL_CONTROLLER_BUTTON_B);
@@ -320,8 +346,12 @@ void SdlInput::Publish() {
     Input::SetPadsConnected(static_cast<int>(pads_.size()));
     Input::SetAxis("gamepad", "Horizontal", gh);
     Input::SetAxis("gamepad", "Vertical", gv);
-    for (const std::string& action : Bindings::ButtonActions())
+    Input::SetAxis("gamepad", "Horizontal2", gh2);
+    Input::SetAxis("gamepad", "Vertical2", gv2);
+    for (const char* action : kFight) {
         Input::SetButton("gamepad", action, held[action]);
+        Input::SetButton("gamepad", std::string(action) + "2", held2[action]);
+    }
     Input::SetButton("gamepad", "UI_UP", gv > 0.5f);
     Input::SetButton("gamepad", "UI_DOWN", gv < -0.5f);
     Input::SetButton("gamepad", "UI_LEFT", gh < -0.5f);

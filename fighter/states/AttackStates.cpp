@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "camera/BattleCamera.h"
+#include "fighter/FightHost.h"
 #include "fighter/FighterMoveController2D.h"
 #include "skills/BaseSkill.h"
 #include "visuals/FighterEffectSpawner.h"
@@ -171,7 +171,7 @@ void ChargeEnergyStateBase::ExecuteState() {
     }
     if (waitTime < 0) {
         isActiveCharge = true;
-        if (auto* cam = ExistingManager<BattleCamera>()) cam->ShakeNormal();
+        FightHost::Current().Shake(true);
         PlayAnim("buff_power_2_1_2");
         if (fx) {
             fx->ShowAuraTransform(false, sky::Color::white());

@@ -1,6 +1,6 @@
 #include "fighter/states/SpecialMoveStates.h"
 
-#include "camera/BattleCamera.h"
+#include "fighter/FightHost.h"
 #include "fighter/FighterMoveController2D.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
@@ -9,7 +9,7 @@
 
 namespace {
 void ShakeShort() {
-    if (auto* cam = ExistingManager<BattleCamera>()) cam->ShakeShort();
+    FightHost::Current().Shake(false);
 }
 } // namespace
 

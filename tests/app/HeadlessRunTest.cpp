@@ -252,6 +252,49 @@ TEST_F(HeadlessRun, ScreenshotAndDumpAreWritten) {
     EXPECT_EQ(d["match"]["defaultViewIndex"], 4);
 }
 
+// Two people on one machine, both driven by the script ("player": 2 lines): player 1's combos knock
+// player 2 out, the result names player 1 and pays nothing, and the same run under the rewind
+// check (--sync-test 8) ends the same way, frame for frame.
+TEST_F(HeadlessRun, TwoScriptedPlayersFightToAKnockOutAndTheRewindCheckAgrees) {
+    const std::string script = kFixtures + "/replays/two-players.script.jsonl";
+    const std::string battle = " --battle player=0,npc=3,map=1,mode=VERSUS,difficulty=HARD,p2=human";
+    std::string dump = (dir / "d.json").string(), events = (dir / "e.jsonl").string();
+    ASSERT_EQ(Run("--headless --seed 5 --frames 1600 --script " + script + battle + " " + Home("a") +
+                  " --dump " + dump + " --events " + events),
+              0)
+        << err;
+    auto ev = JsonLines(ReadAll(events));
+    int64_t ko = FrameOf(ev, "ko", "fighter", "player2");
+    ASSERT_GT(ko, 0) << "player 2 was not knocked out";
+    EXPECT_GT(FrameOf(ev, "result", "winner", 1), ko);
+    EXPECT_LT(FrameOf(ev, "hit", "victim", "player"), ko) << "player 2 fought back at least once";
+    auto d = nlohmann::json::parse(ReadAll(dump));
+    EXPECT_EQ(d["battle"]["phase"], "ended");
+    EXPECT_EQ(d["battle"]["npc"]["name"], "Player2_LYSSA");
+    EXPECT_EQ(d["battle"]["stateHash"].get<std::string>().size(), 16u);
+    EXPECT_EQ(d["match"]["p2Human"], true);
+
+    std::string synced = (dir / "s.jsonl").string();
+    ASSERT_EQ(Run("--headless --seed 5 --frames 1600 --sync-test 8 --script " + script + battle + " " +
+                  Home("b") + " --events " + synced),
+              0)
+        << err;
+    EXPECT_NE(out.find("sync test:"), std::string::npos) << out;
+    EXPECT_EQ(FrameOf(JsonLines(ReadAll(synced)), "ko", "fighter", "player2"), ko);
+}
+
+// The sync test is for headless runs; a player-2 line needs a button or the stick.
+TEST_F(HeadlessRun, SyncTestAndPlayerTwoLinesRefuseWhatTheyCannotDo) {
+    EXPECT_EQ(Run("--sync-test 8 --frames 1"), 2);
+    EXPECT_NE(err.find("--sync-test: needs --headless"), std::string::npos) << err;
+    EXPECT_EQ(Run("--headless --sync-test 0 --frames 1"), 2);
+    std::string bad = File("p.jsonl", "{\"frame\": 3, \"tap\": true, \"player\": 2}\n");
+    EXPECT_EQ(Run("--headless --frames 1 --script " + bad), 2);
+    EXPECT_NE(err.find("\"player\" goes with down, hold or axis"), std::string::npos) << err;
+    EXPECT_EQ(Run("--headless --frames 1 --battle mode=ARCADE,p2=human"), 2);
+    EXPECT_NE(err.find("VERSUS only"), std::string::npos) << err;
+}
+
 TEST_F(HeadlessRun, HelpListsTheOptions) {
     EXPECT_EQ(Run("--help"), 0);
     for (const char* opt : {"--headless", "--battle", "--record", "--replay", "--screenshot", "--gift-url"})

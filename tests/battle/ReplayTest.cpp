@@ -1,6 +1,7 @@
 // A scripted headless fight recorded with --record and played back with --replay runs the same
 // fight: the fight state hashes alike on every frame and the outcome is the same.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "BattleFixture.h"
@@ -177,6 +178,31 @@ TEST(Replay, DisplayOptionsNeverChangeTheFight) {
         EXPECT_EQ(replayed.hashes, recorded.hashes) << "options " << prefs.dump();
         EXPECT_EQ(FightEvents(events), fight) << "options " << prefs.dump();
     }
+}
+
+// Recordings made by the Release desktop build (GCC, optimised; tools/record-replays.sh makes them
+// again when the fight changes on purpose) replay without drifting in this build, which is the
+// clang build under the address and undefined-behaviour sanitizers.
+TEST(Replay, RecordingsOfTheReleaseBuildReplayWithoutDrift) {
+    sky::Log::SetConsole(false);
+    // The recordings name their scripts from the top of the sources, where they were made.
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(SKYCLASH_TEST_FIXTURES) / ".." / "..");
+    int replayed = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(SKYCLASH_TEST_FIXTURES) + "/replays")) {
+        if (entry.path().extension() != ".rec") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        TempDir dir;
+        testing::internal::CaptureStderr();
+        std::string home = (std::filesystem::path(dir.path()) / "h").string();
+        int status = RunSkyclash({"--headless", "--home", home, "--replay", entry.path().string()});
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 0) << err << "(a change to the fight on purpose: run tools/record-replays.sh)";
+        ++replayed;
+    }
+    std::filesystem::current_path(was);
+    EXPECT_GE(replayed, 2);
 }
 
 } // namespace
