@@ -178,6 +178,7 @@ void FighterControl::PersistBody(sky::StateArchive& ar) {
         if (audioHandle && !audioHandle->isMute) audioHandle->LoadAudio(currentPowerData().soundData);
     }
     ar(isFacingRight, canBeDashAtk, canCounterAtk, _isDead, maxHP, _hp, maxKI, _ki, currentHitDataIndex);
+    ar(hitStopFrom, hitStopTo, animationHeld_, guardWear);
     sky::PersistTransform(ar, node());
     sky::PersistTransform(ar, bodyTrans);
     int32_t current = -1;

@@ -39,7 +39,8 @@ FighterInput InputManager::ReadDevices(int player) {
     // One push of the beam struggle: the PUSH! button (or Space, or the pad's shoulder, which feed
     // SCREEN_TAB) going down, or, for player 1, a tap or click anywhere that hit no button.
     std::string tab = Named("SCREEN_TAB", player);
-    if (sky::Input::GetButtonDown(tab) || (player == 0 && sky::Input::GetScreenTap())) in.pressed |= kButtonPush;
+    if (sky::Input::GetButtonDown(tab) || (player == 0 && sky::Input::GetScreenTap()))
+        in.pressed |= kButtonPush;
     if (sky::Input::GetButton(tab)) in.held |= kButtonPush | kButtonHold;
     if (player == 0 && sky::Input::GetButton("SCREEN_HOLD")) in.held |= kButtonHold;
     return in;

@@ -310,7 +310,9 @@ void AIControl::Update() {
 
 void AIControl::Persist(sky::StateArchive& ar) {
     ar(currentTask, isChangingState, pendingState, pendingDue);
-    ar(alertNormalMove, alertUltimateMove, alertAtkCombo, alertAtkStrong, alertCounter);
+    ar(alertNormalMove, alertUltimateMove, alertAtkCombo, alertAtkStrong, alertCounter, alertDash,
+       alertRepeated);
+    ar(seenMove, reactAtFrame, lastMoves, fightFrames, playerGuardFrames, playerMove_);
     ar(pendingRoutine);
 }
 

@@ -12,7 +12,7 @@ public:
     const char* ClassName() const override { return "NPCUltimateMoveState"; }
     void Persist(sky::StateArchive& ar) override {
         UltimateMoveStateBase::Persist(ar);
-        ar(_pushUltimateMoveSpd);
+        ar(pushFramesLeft);
     }
 
 protected:

@@ -688,7 +688,7 @@ void SkeletonAnimation::Persist(StateArchive& ar) {
             ++s.generation;
         }
     }
-    ar(s.entry.loop, s.entry.time, s.entry.duration, s.playing, s.hasTrack, s.lastEvent);
+    ar(s.entry.loop, s.entry.time, s.entry.duration, s.playing, s.hasTrack, s.lastEvent, timeScale);
     if (ar.loading() && !ar.failed() && s.anim) ApplyPose(s, s.entry.time);
 }
 

@@ -39,8 +39,6 @@ public:
     void EnterState() override;
     void ExecuteState() override;
     void Persist(sky::StateArchive& ar) override { ar(_runStateTime, isAtk); }
-
-protected:
     // A new dash in place: everything EnterState does, including the energy cost.
     void ChainDash();
 };

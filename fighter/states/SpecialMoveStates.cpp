@@ -233,8 +233,8 @@ void UltimateMoveStateBase::ExitState() {
 }
 
 void UltimateMoveStateBase::Persist(sky::StateArchive& ar) {
-    ar(_runStateTime, isSpawnProjectile, spawnPrepareFxIndex, spawnAuraFxIndex, atkDirection,
-       hitUltimateMove);
+    ar(_runStateTime, isSpawnProjectile, spawnPrepareFxIndex, spawnAuraFxIndex, atkDirection, hitUltimateMove,
+       launchFrame);
     // The effects and the beam are instances of the battle's effect pool: saved as their places.
     sky::SpawnPool* pool = _parent->effectSpawner ? _parent->effectSpawner->effectPool : nullptr;
     sky::SpawnPool::PersistInstances(pool, ar, prepareFxSpawn);
