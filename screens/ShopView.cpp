@@ -1,5 +1,6 @@
 #include "screens/ShopView.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -69,10 +70,34 @@ void ShopView::InitShopItem() {
     if (!table) return;
     for (int i = 0; i < table->Count(); ++i) {
         const ConfigFighterRecord& rec = *table->At(i);
-        // Free fighters are not sold; announced ones are listed as coming soon whatever their price.
-        if (rec.unlock_price == 0 && rec.price_type != CurrencyType::COMMING_SOON) continue;
+        // Every fighter the player has or can get is listed, the free ones they own too (shown as
+        // unlocked); announced ones are listed as coming soon whatever their price.
+        bool owned = DataManager::I()->IsUnlockCharacter(rec.name);
+        if (rec.unlock_price == 0 && !owned && rec.price_type != CurrencyType::COMMING_SOON) continue;
         MakeTile(i, rec);
     }
+    FitGrid();
+}
+
+void ShopView::FitGrid() {
+    // As many columns as keep every tile on screen at the largest size: nothing is cut off below,
+    // so every tile is in reach of a tap, the keys and the pointer without scrolling.
+    const float availW = 1240, availH = 560;
+    int n = static_cast<int>(shopItemList.size());
+    if (n == 0 || tileSpacing.x <= 0 || tileSpacing.y <= 0) return;
+    int bestCols = columns > 0 ? columns : 1;
+    float best = 0;
+    for (int cols = bestCols; cols <= n; ++cols) {
+        int rows = (n + cols - 1) / cols;
+        float scale = std::min({1.0f, availW / (cols * tileSpacing.x), availH / (rows * tileSpacing.y)});
+        if (scale > best + 1e-4f) best = scale, bestCols = cols;
+    }
+    for (int slot = 0; slot < n; ++slot)
+        if (auto* rt = shopItemList[static_cast<size_t>(slot)]->GetComponent<sky::RectTransform>()) {
+            rt->anchoredPosition = {(slot % bestCols) * tileSpacing.x * best,
+                                    -(slot / bestCols) * tileSpacing.y * best};
+            shopItemList[static_cast<size_t>(slot)]->node()->setLocalScale({best, best, 1});
+        }
 }
 
 void ShopView::MakeTile(int index, const ConfigFighterRecord& rec) {

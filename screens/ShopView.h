@@ -44,6 +44,7 @@ public:
     void BLUEMORVAK_AdsCallback(bool completed);
 
     void InitShopItem();
+    void FitGrid();
     void UnlocFighter(int fighterIndex);
 
     // The per-fighter video counter of a fighter name; nullptr for a name without one.

@@ -91,7 +91,11 @@ TEST_F(ShopTest, TilesShowOwnedGiftAnnouncedAndVideoPrices) {
     DataManager::I()->saveData.tolmirAdsWatched = 4;
     auto* v = Show<ShopView>(ViewIndex::ShopView);
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(v->shopItemList.size(), 10u); // every fighter but the free KAIREN
+    EXPECT_EQ(v->shopItemList.size(), 11u); // every fighter, the free KAIREN the player owns too
+    ShopItem* kairen = Tile(v, "KAIREN");
+    ASSERT_NE(kairen, nullptr);
+    EXPECT_TRUE(Shown(kairen->OBJ_UNLOCKED));
+
     ShopItem* sora = Tile(v, "SORA");
     EXPECT_TRUE(Shown(sora->OBJ_UNLOCKED));
     EXPECT_FALSE(Shown(sora->BTN_UNLOCK->node()));
