@@ -45,8 +45,10 @@ void SelectModeView::ShowMode() {
     SetText(LBL_MODE_NAME, (rec ? rec->name : std::string("?")) + " MODE");
     SetText(LBL_RULE, rec ? rec->rule : std::string());
     SetText(LBL_DIFFICULT, std::string("DIFFICULTY: ") + DifficultyName(currentDifficulty));
-    SetText(LBL_REWARD, currentGameMode == GameMode::SURVIVAL ? std::string("x???")
-                                                              : fmt::format("x {0}", rec ? rec->reward : 0));
+    // What a win pays, as the result screen pays it: twice the mode's reward.
+    SetText(LBL_REWARD, currentGameMode == GameMode::SURVIVAL
+                            ? std::string("x???")
+                            : fmt::format("x {0}", rec ? 2 * rec->reward : 0));
     for (size_t i = 0; i < BTN_MODES.size(); ++i) {
         sky::Button* b = BTN_MODES[i];
         if (!b) continue;

@@ -40,7 +40,7 @@ TEST_F(SelectionTest, ModeScreenShowsTheRecordOfModeAndDifficultyAndWritesTheMat
     EXPECT_EQ(DataManager::I()->saveData.gameDifficulty, 3);
     ASSERT_TRUE(Tap(v->node(), "Modes/Mode0"));
     EXPECT_EQ(v->LBL_MODE_NAME->text, "ARCADE MODE");
-    EXPECT_EQ(v->LBL_REWARD->text, "x 130"); // record 12 = ARCADE on HELL
+    EXPECT_EQ(v->LBL_REWARD->text, "x 260"); // record 12 = ARCADE on HELL: a win pays twice its 130
     EXPECT_EQ(v->LBL_RULE->text, "rule 12");
     EXPECT_EQ(v->BTN_MODES[0]->normalTint, SelectModeView::sSelectedColor);
     EXPECT_EQ(v->BTN_MODES[2]->normalTint, sky::Color::white());
