@@ -18,6 +18,10 @@ fail() {
 
 # The distribution's default compiler (g++), whatever compiler the test build chose (./test.sh
 # picks clang for the fuzzers).
+# A tree configured with another compiler starts afresh.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:FILEPATH=/usr/bin/c++$' "$build/CMakeCache.txt"; then
+  rm -f "$build/CMakeCache.txt"
+fi
 env -u CC -u CXX cmake -S "$src" -B "$build" -G Ninja -DSKYCLASH_PACKAGE=ON >/dev/null
 cmake --build "$build" -j "$jobs" >"$work/build.log" 2>&1 || { tail -n 40 "$work/build.log"; fail "the build failed"; }
 rm -f "$build"/skyclash_*.deb
