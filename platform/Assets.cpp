@@ -128,7 +128,10 @@ std::shared_ptr<AudioClip> Assets::LoadClip(const std::string& assetPath) {
     if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
     Engine* e = Engine::Current();
     if (!e || !e->backend()) return nullptr;
-    auto clip = e->backend()->audio().LoadClip(PathFor(assetPath, ".wav"), assetPath);
+    // The browser's download carries its sounds as Ogg Vorbis beside no WAV.
+    std::string file = PathFor(assetPath, ".wav");
+    if (!IsFile(file) && Exists(assetPath, ".ogg")) file = PathFor(assetPath, ".ogg");
+    auto clip = e->backend()->audio().LoadClip(file, assetPath);
     cache[assetPath] = clip;
     return clip;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SoundLength.h"
 
 namespace sky {
 
@@ -53,10 +54,10 @@ std::optional<float> WavSeconds(const std::string& file) {
 }
 
 std::shared_ptr<AudioClip> RecordingAudio::LoadClip(const std::string& file, const std::string& name) {
-    auto secs = WavSeconds(file);
+    auto secs = SoundSeconds(file);
     if (!secs) {
         std::ifstream probe(file);
-        if (probe) Log::Warning("not a WAV file: " + file);
+        if (probe) Log::Warning("not a WAV or Ogg Vorbis file: " + file);
         return nullptr;
     }
     auto c = std::make_shared<AudioClip>();

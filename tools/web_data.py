@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
 """Prepares the game's data folders for the browser download.
 
-Copies every file of the given folders (later folders win) into --out, with sounds resampled to a
-lower rate (music 16 kHz, effects 22.05 kHz, 16-bit) and PNG images recompressed at zlib's best
-level: what the game reads is unchanged apart from the sounds' rate, and the download shrinks.
-Files whose result is unchanged are not rewritten, and --out/../web-data.stamp changes only when
-something did, so the page's data pack is rebuilt only then.
+Copies every file of the given folders (later folders win) into --out, with sounds encoded as Ogg
+Vorbis (NAME.wav becomes NAME.ogg, which the game finds in place of the WAV: music at 22.05 kHz
+and quality 0, effects at 22.05 kHz and quality 3, through Debian's oggenc with a fixed stream
+serial so a build repeats byte for byte) and PNG images recompressed at zlib's best level. Sounds
+already encoded are kept in --out/../web-data-cache by the hash of their WAV. Files whose result is
+unchanged are not rewritten, and --out/../web-data.stamp changes only when something did, so the
+page's data pack is rebuilt only then. Without oggenc the sounds stay WAV, resampled (music 16 kHz,
+effects 22.05 kHz).
 """
 import argparse
 import hashlib
 import io
 import os
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import warnings
 import wave
 import zlib
@@ -26,6 +32,10 @@ except ImportError:  # pragma: no cover - newer Pythons
 
 MUSIC_RATE = 16000
 EFFECT_RATE = 22050
+OGG_RATE = 22050
+OGG_MUSIC_QUALITY = 0
+OGG_EFFECT_QUALITY = 3
+OGGENC = shutil.which("oggenc")
 PNG_MAGIC = b"\x89PNG\r\n\x1a\n"
 
 
@@ -101,13 +111,44 @@ def recompress_png(data):
     return bytes(out) if len(out) < len(data) else data
 
 
-def convert(rel, data):
+def encode_ogg(data, music, cache):
+    """The WAV as Ogg Vorbis, or None when it is not a WAV oggenc reads."""
+    quality = OGG_MUSIC_QUALITY if music else OGG_EFFECT_QUALITY
+    key = hashlib.sha256(data + b"\0q%d r%d" % (quality, OGG_RATE)).hexdigest()
+    cached = os.path.join(cache, key + ".ogg")
+    if os.path.exists(cached):
+        with open(cached, "rb") as f:
+            return f.read()
+    with tempfile.TemporaryDirectory() as tmp:
+        src, dst = os.path.join(tmp, "in.wav"), os.path.join(tmp, "out.ogg")
+        with open(src, "wb") as f:
+            f.write(data)
+        done = subprocess.run([OGGENC, "-Q", "-q", str(quality), "--resample", str(OGG_RATE),
+                               "--serial", "1", "-o", dst, src], capture_output=True)
+        if done.returncode != 0 or not os.path.exists(dst):
+            return None
+        with open(dst, "rb") as f:
+            out = f.read()
+    os.makedirs(cache, exist_ok=True)
+    with open(cached + ".part", "wb") as f:
+        f.write(out)
+    os.replace(cached + ".part", cached)
+    return out
+
+
+def convert(rel, data, cache):
+    """The file's name and content in the download."""
     name = rel.replace(os.sep, "/")
     if name.lower().endswith(".wav"):
-        return convert_wav(data, MUSIC_RATE if "/Music/" in "/" + name else EFFECT_RATE)
+        music = "/Music/" in "/" + name
+        if OGGENC and data.startswith(b"RIFF"):
+            ogg = encode_ogg(data, music, cache)
+            if ogg is not None:
+                return rel[:-4] + ".ogg", ogg
+        return rel, convert_wav(data, MUSIC_RATE if music else EFFECT_RATE)
     if name.lower().endswith(".png"):
-        return recompress_png(data)
-    return data
+        return rel, recompress_png(data)
+    return rel, data
 
 
 def main():
@@ -125,9 +166,10 @@ def main():
                 files[os.path.relpath(full, folder)] = full
     digest = hashlib.sha256()
     kept = set()
-    for rel in sorted(files):
-        with open(files[rel], "rb") as f:
-            data = convert(rel, f.read())
+    cache = os.path.join(os.path.dirname(os.path.abspath(args.out)), "web-data-cache")
+    for source in sorted(files):
+        with open(files[source], "rb") as f:
+            rel, data = convert(source, f.read(), cache)
         digest.update(rel.encode() + b"\0" + hashlib.sha256(data).digest())
         target = os.path.join(args.out, rel)
         kept.add(os.path.normpath(target))

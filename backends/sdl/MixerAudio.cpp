@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RecordingAudio.h"
+#include "platform/SoundLength.h"
 
 namespace sky {
 
@@ -161,11 +162,14 @@ std::shared_ptr<AudioClip> MixerAudio::LoadClip(const std::string& file, const s
     c->name = name;
     c->file = file;
     // Music tracks hold tens of megabytes once decoded: only their length is read now, and the
-    // sound when they first play; the other long clips are let go then (see Decode).
+    // sound when they first play; the other long clips are let go then (see Decode). A WAV counts
+    // by its file's size, a compressed sound by the size of the WAV it stands for.
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     Sint64 bytes = rw ? SDL_RWsize(rw) : -1;
     if (rw) SDL_RWclose(rw);
-    float seconds = bytes >= kDeferBytes ? WavSeconds(file).value_or(-1.0f) : -1.0f;
+    std::optional<float> length = SoundSeconds(file);
+    if (length && !WavSeconds(file)) bytes = static_cast<Sint64>(*length * static_cast<float>(freq_) * 2);
+    float seconds = bytes >= kDeferBytes ? length.value_or(-1.0f) : -1.0f;
     if (seconds >= 0) {
         c->deferred = true;
         c->length = seconds;

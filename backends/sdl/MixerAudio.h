@@ -36,7 +36,7 @@ private:
     MixerAudio() = default;
     int ChannelOf(int voice) const; // -1 when stale
     struct ClipData;
-    static constexpr long kDeferBytes = 1 << 20; // files from this size on are decoded on first play
+    static constexpr long kDeferBytes = 1 << 20; // sounds this large decoded are decoded on first play
     bool Decode(ClipData& c);
     std::vector<std::weak_ptr<ClipData>> clips_;
     std::vector<int> generation_;

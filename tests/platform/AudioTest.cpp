@@ -1,5 +1,5 @@
-// Audio sources over the headless backend's recording audio, clip lengths from WAV headers, and
-// haptics calls.
+// Audio sources over the headless backend's recording audio, clip lengths from WAV and Ogg Vorbis
+// headers, and haptics calls.
 #include "platform/Audio.h"
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include "platform/Display.h"
 #include "platform/Haptics.h"
 #include "platform/RecordingAudio.h"
+#include "platform/SoundLength.h"
 #include "tests/platform/UiFixture.h"
 
 namespace {
@@ -43,6 +44,40 @@ TEST_F(AudioTest, ClipLengthsComeFromTheWavHeader) {
     uitest::WriteWav(dir / "Audio" / "Cut.wav", 1.0f);
     std::filesystem::resize_file(dir / "Audio" / "Cut.wav", 44 + 8 + 22050);
     EXPECT_NEAR(sky::WavSeconds((dir / "Audio" / "Cut.wav").string()).value_or(0), 0.5f, 1e-3f);
+}
+
+// The browser's download has Ogg Vorbis where the desktop has WAV: the same asset path finds it,
+// and its length comes from the last page's sample count without decoding it.
+TEST_F(AudioTest, OggVorbisClipsStandInForMissingWavs) {
+    std::ifstream in(std::string(SKYCLASH_TEST_FIXTURES) + "/platform/Tone.ogg", std::ios::binary);
+    std::string tone((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(tone.size(), 200u);
+    std::filesystem::create_directories(dir / "Audio");
+    std::ofstream(dir / "Audio" / "Tone.ogg", std::ios::binary) << tone;
+    auto clip = sky::Assets::LoadClip("Audio/Tone");
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->length, 0.75f, 1e-3f); // 6000 samples at 8 kHz
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<float> seconds;
+    };
+    const Case cases[] = {
+        // Cut after the identification page: it holds no sound yet.
+        {"Headers", tone.substr(0, 58), 0.0f},
+        {"NotVorbis", "OggS" + std::string(23, '\0') + std::string("\x01opus hello world", 18), std::nullopt},
+        {"ShortPage", "OggS\0\2", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto path = dir / "Audio" / (std::string(c.name) + ".ogg");
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        EXPECT_EQ(sky::SoundSeconds(path.string()), c.seconds) << c.name;
+    }
+    // A WAV beside it still wins.
+    uitest::WriteWav(dir / "Audio" / "Tone.wav", 0.5f);
+    sky::Assets::ClearCache();
+    EXPECT_NEAR(sky::Assets::LoadClip("Audio/Tone")->length, 0.5f, 1e-3f);
 }
 
 TEST_F(AudioTest, ASourcePlaysForTheClipsLengthAndIsRecorded) {
