@@ -453,7 +453,7 @@ static bool Live(Component* c) {
     return c && Access::enableCalled(c) && !Access::destroyQueued(c);
 }
 
-void Engine::Step(float dt) {
+void Engine::Step(float dt, bool draw) {
     TimeState& t = g_time;
     t.unscaledDeltaTime = dt;
     t.deltaTime = dt * t.timeScale;
@@ -507,28 +507,31 @@ void Engine::Step(float dt) {
     RunHooksOf(impl_->post, impl_->running);
     impl_->inStep = false;
 
-    if (backend_ && backend_->render().WantsRender(t.frameCount))
+    if (draw && backend_ && backend_->render().WantsRender(t.frameCount))
         if (Renderer* r = backend_->render().BeginFrame()) {
             RenderScene(*this, *r);
             backend_->render().EndFrame();
+            ++drawn_;
         }
 }
 
 namespace {
 constexpr double kWindowStep = 1.0 / 30.0;
 
-// Fixed game steps from the wall clock: as many as are due (at most a quarter second's worth after
-// a stall, so there is no burst of catch-up steps). Returns the seconds until the next one.
+// Fixed game steps from the wall clock: every step that is due, drawing only after the last, so a
+// device too slow to draw 30 frames a second shows fewer frames of a fight that keeps its speed.
+// After a stall (a hidden tab, a debugger) at most a quarter second is caught up. Returns the
+// seconds until the next step.
 double RunDueSteps(Engine& engine, double& last, double& acc) {
     double now = engine.backend()->clock().RealSeconds();
     acc += now - last;
     last = now;
     if (acc > 0.25) acc = 0.25;
-    if (acc >= kWindowStep) {
-        engine.Step(static_cast<float>(kWindowStep));
+    while (acc >= kWindowStep && !engine.quitRequested()) {
         acc -= kWindowStep;
+        engine.Step(static_cast<float>(kWindowStep), acc < kWindowStep);
     }
-    return acc >= kWindowStep ? 0 : kWindowStep - acc;
+    return kWindowStep - acc;
 }
 } // namespace
 

@@ -125,10 +125,14 @@ public:
     Node* CreateNode(std::string name);
 
     // One frame: input sampling, Update, routines, LateUpdate, tweens, pool timers, end-of-frame
-    // waits, deferred destroys, then render (when a renderer is attached and rendering is wanted).
-    void Step(float dt);
-    // Runs the window loop (fixed 1/30 s game steps, rendering every frame) until quit.
+    // waits, deferred destroys, then render (when a renderer is attached, rendering is wanted and
+    // `draw` is set: a device behind the clock skips drawing, never a step).
+    void Step(float dt, bool draw = true);
+    // Runs the window loop until quit: fixed 1/30 s game steps on the wall clock, each step that
+    // is due, drawing after the last of them.
     void RunWindowLoop();
+    // Frames drawn so far (fewer than frameCount when a slow device skipped drawing some).
+    int64_t drawnFrames() const { return drawn_; }
     void RequestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
@@ -157,6 +161,7 @@ private:
     std::unique_ptr<Scene> persistent_, active_;
     std::unique_ptr<Impl> impl_;
     bool quit_ = false;
+    int64_t drawn_ = 0;
 };
 
 inline Engine& engine() {

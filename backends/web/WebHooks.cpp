@@ -1,6 +1,6 @@
-// What the page (and the browser test) may ask the running game: the frame count, where a button
-// or an on-screen control is, and the controls' state. Positions are in the 1280x720 logical
-// screen, origin top-left.
+// What the page (and the browser test) may ask the running game: the frame and draw counts, where
+// a button or an on-screen control is, and the controls' state. Positions are in the 1280x720
+// logical screen, origin top-left.
 #include <emscripten.h>
 
 #include <string>
@@ -29,6 +29,11 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int sky_web_frame() {
     return sky::Engine::Current() ? static_cast<int>(sky::Time().frameCount) : 0;
+}
+
+// Frames drawn so far: fewer than game frames when the device cannot draw every step.
+EMSCRIPTEN_KEEPALIVE int sky_web_draws() {
+    return sky::Engine::Current() ? static_cast<int>(sky::Engine::Current()->drawnFrames()) : 0;
 }
 
 // "x y" of the centre of a visible, clickable button (by handler or node name), of an on-screen
