@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors under AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test, then a bounded fuzzing pass over each parser of outside input.
+# runs every test, then a bounded fuzzing pass over each parser of outside input, then builds the
+# browser game and plays it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh --test
@@ -52,10 +53,9 @@ if [ "${SKYCLASH_PACKAGE_CHECKS:-1}" != 0 ]; then
   SKYCLASH_PACKAGE_JOBS=$jobs scripts/package-check.sh
   SKYCLASH_PACKAGE_JOBS=$jobs scripts/repro-check.sh
 fi
-# The browser build, when one was made (./web.sh): played by touch in headless Chromium.
-if [ -f build/web/index.html ]; then
-  scripts/web-deps.sh --test
-  /usr/bin/python3 tests/web/browser_test.py --site build/web --shots build/web-shots
-  /usr/bin/python3 tests/web/save_test.py --site build/web --shots build/web-shots
-fi
+# The browser build, made and played by touch in headless Chromium on every run. Its libraries are
+# built once per set of Debian sources outside the clone (scripts/web-libs.sh); the sounds,
+# portraits and icon come from this test tree's bakers.
+SKYCLASH_WEB_HOST=$tree ./web.sh --test
+/usr/bin/python3 tests/web/save_test.py --site build/web --shots build/web-shots
 echo "all tests passed"

@@ -1,7 +1,8 @@
 # The browser build (Emscripten; ./web.sh drives it): the game compiled to WebAssembly against the
-# libraries ./web.sh built into build/web-deps/prefix, and the static site: index.html,
-# skyclash.js, skyclash.wasm and skyclash.data (the data folder, sounds resampled and images
-# recompressed for the download) written into SKYCLASH_WEB_SITE.
+# libraries scripts/web-libs.sh built, and the static site written into SKYCLASH_WEB_SITE:
+# index.html, skyclash.js, skyclash.wasm, skyclash.data (the data folder with Ogg sounds,
+# recompressed images and cut fonts), the app manifest and icons, the offline worker sw.js, and a
+# .br and .gz copy beside each file.
 
 set(SKYCLASH_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Folder the static site is written to")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -60,6 +61,9 @@ target_link_libraries(skyclash PRIVATE ${SDL_STATIC_TARGETS} Freetype::Freetype 
 
 set(WEB_STAGE ${CMAKE_BINARY_DIR}/web-data)
 set(WEB_FONTS /usr/share/fonts/truetype/dejavu)
+# The renderer's fonts cut to the characters the game can show (tools/web_fonts.py), kept where
+# they are on a Debian desktop.
+set(WEB_FONT_STAGE ${CMAKE_BINARY_DIR}/web-fonts)
 target_link_options(skyclash PRIVATE
   -Os -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
   -sFORCE_FILESYSTEM=1 -lidbfs.js
@@ -71,25 +75,55 @@ target_link_options(skyclash PRIVATE
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=1
   "SHELL:--preload-file ${WEB_STAGE}@/data"
   # The renderer's fonts, where they are on a Debian desktop.
-  "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans.ttf@${WEB_FONTS}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans-Bold.ttf@${WEB_FONTS}/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${WEB_FONT_STAGE}/DejaVuSans.ttf@${WEB_FONTS}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${WEB_FONT_STAGE}/DejaVuSans-Bold.ttf@${WEB_FONTS}/DejaVuSans-Bold.ttf")
 set_target_properties(skyclash PROPERTIES SUFFIX ".js")
 
 # The data for the download: every file of data/ (and of the build's generated folder, when the
-# build writes one), with sounds resampled and images recompressed.
+# build writes one), with sounds as Ogg Vorbis and images recompressed.
 set(WEB_GENERATED "" CACHE PATH "Folder of generated assets to add to the data (empty = none)")
+# The code folders whose texts the fonts must draw (a "…" in a screen's code, say).
+set(WEB_SCANNED)
+foreach(layer IN LISTS WEB_LAYERS)
+  list(APPEND WEB_SCANNED --scan ${CMAKE_SOURCE_DIR}/${layer})
+endforeach()
 add_custom_target(web_data
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web_data.py --out ${WEB_STAGE}
           ${CMAKE_SOURCE_DIR}/data ${WEB_GENERATED}
-  COMMENT "Preparing the data folder for the browser"
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web_fonts.py --out ${WEB_FONT_STAGE}
+          --scan ${CMAKE_SOURCE_DIR}/data ${WEB_SCANNED}
+          ${WEB_FONTS}/DejaVuSans.ttf ${WEB_FONTS}/DejaVuSans-Bold.ttf
+  COMMENT "Preparing the data folder and the fonts for the browser"
   VERBATIM)
 add_dependencies(skyclash web_data)
+# The data pack is made when the game links: link again when the data or the fonts changed (the
+# tools rewrite them only then). Present from the start, so Ninja knows them before they are made.
+set(WEB_PACKED ${CMAKE_BINARY_DIR}/web-data.stamp ${WEB_FONT_STAGE}/DejaVuSans.ttf
+    ${WEB_FONT_STAGE}/DejaVuSans-Bold.ttf)
+file(MAKE_DIRECTORY ${WEB_FONT_STAGE})
+foreach(f IN LISTS WEB_PACKED)
+  if(NOT EXISTS ${f})
+    file(TOUCH ${f})
+  endif()
+endforeach()
+set_property(TARGET skyclash APPEND PROPERTY LINK_DEPENDS ${WEB_PACKED})
 
+# The site: the page, the game, the app manifest with its icons (drawn by tools/icon, found in
+# WEB_ICONS), then the offline worker and the compressed copies (tools/web_site.py).
+set(WEB_ICONS "" CACHE PATH "Folder holding icon-192.png and icon-512.png")
+set(WEB_ICON_FILES)
+if(WEB_ICONS)
+  set(WEB_ICON_FILES ${WEB_ICONS}/icon-192.png ${WEB_ICONS}/icon-512.png)
+endif()
 add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SKYCLASH_WEB_SITE}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/backends/web/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/backends/web/index.html
+          ${CMAKE_SOURCE_DIR}/backends/web/manifest.webmanifest ${WEB_ICON_FILES}
           $<TARGET_FILE_DIR:skyclash>/skyclash.js $<TARGET_FILE_DIR:skyclash>/skyclash.wasm
           $<TARGET_FILE_DIR:skyclash>/skyclash.data ${SKYCLASH_WEB_SITE}/
-  DEPENDS skyclash ${CMAKE_SOURCE_DIR}/backends/web/index.html
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web_site.py --site ${SKYCLASH_WEB_SITE}
+          --worker ${CMAKE_SOURCE_DIR}/backends/web/sw.js
+  DEPENDS skyclash ${CMAKE_SOURCE_DIR}/backends/web/index.html ${CMAKE_SOURCE_DIR}/backends/web/sw.js
+          ${CMAKE_SOURCE_DIR}/backends/web/manifest.webmanifest
   COMMENT "Writing the site into ${SKYCLASH_WEB_SITE}"
   VERBATIM)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the browser build needs from Debian: the Emscripten toolchain (with the acorn
-# parser it loads from Debian's node modules), the source-package tools, and for the browser test
-# Chromium with its WebDriver and Python's Selenium. Adds a deb-src entry so `apt-get source` can
+# parser it loads from Debian's node modules), the source-package tools, the site's tools (oggenc
+# for the sounds, fonttools to cut the fonts, brotli for the compressed copies), and for the
+# browser test Chromium with its WebDriver and Python's Selenium. Adds a deb-src entry so `apt-get source` can
 # fetch the libraries' sources. As root it runs apt-get itself; otherwise it prints the command.
 set -euo pipefail
 
-PACKAGES=(emscripten node-acorn dpkg-dev python3 cmake ninja-build xz-utils)
+PACKAGES=(emscripten node-acorn dpkg-dev python3 cmake ninja-build xz-utils vorbis-tools python3-fonttools
+  python3-brotli)
 if [ "${1:-}" = "--test" ]; then
   PACKAGES+=(chromium chromium-driver python3-selenium)
 fi

@@ -5,8 +5,10 @@
 //   icon OUT.png [SIZES_DIR]   OUT.png: 256 x 256 (the window's icon); SIZES_DIR/<n>/NAME.png for
 //                              each desktop size n, with NAME from the file name of OUT.png or
 //                              the third argument
+//   icon --size N OUT.png      OUT.png at N x N (the browser build's app icons)
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -88,14 +90,21 @@ sky::PixelImage Shrink(const sky::OffscreenTarget& src, int side) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: icon OUT.png [SIZES_DIR [NAME]]\n");
+    // "--size N" first: OUT.png at N x N (the browser build's app icons, 192 and 512).
+    int outSide = 256;
+    if (argc >= 3 && std::string(argv[1]) == "--size") {
+        outSide = std::atoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
+    if (argc < 2 || argc > 4 || outSide < 16 || outSide > kSide) {
+        std::fprintf(stderr, "usage: icon [--size 16..512] OUT.png [SIZES_DIR [NAME]]\n");
         return 2;
     }
     auto target = sky::OffscreenTarget::Create(kSide, kSide);
     if (!target) return 1;
     Draw(target->BeginFrame());
-    if (!sky::SavePng(Shrink(*target, 256), argv[1])) {
+    if (!sky::SavePng(Shrink(*target, outSide), argv[1])) {
         std::fprintf(stderr, "icon: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -1,22 +1,26 @@
 #!/usr/bin/env python3
 """Plays the browser build in Debian's headless Chromium, by touch, at a phone's landscape size.
 
-Serves the site with `python3 -m http.server` on 127.0.0.1, opens it at 844x390 with touch
-emulation, taps through the consent panel, redeems a gift code (fetched by the browser from the
-same local server), taps START through to a fight, holds the stick and the attack button at once
-(two fingers), checks that the fight runs at a steady 30 frames per second, reloads and finds the
-consent and the gift (saved in IndexedDB) kept. Writes screenshots and figures into --shots.
-Exit status 0 when every check passed.
+Serves the site as a production server would (tools/web_serve.py: the compressed copies, on
+127.0.0.1) and checks the download stays within its budget. Measures the first tap (the first
+button a player can press) in fresh profiles on a 10 and a 4 Mbit/s network with the CPU slowed
+four times. Then opens it at 844x390 with touch emulation, checks Chromium finds it installable,
+taps through the consent panel, redeems a gift code (fetched by the browser from the same local
+server), opens the settings, taps START through to a fight, holds the stick and the attack button
+at once (two fingers), checks that the fight runs at a steady 30 frames per second and counts game
+steps and drawn frames with the CPU slowed 4, 6 and 12 times, reloads and finds the consent and the
+gift (saved in IndexedDB) kept, and finally stops the server and reloads: the service worker's copy
+must play. Writes screenshots and figures into --shots. Exit status 0 when every check passed.
 """
 import argparse
 import json
 import os
 import shutil
-import socket
-import subprocess
 import sys
 import tempfile
 import time
+
+import phone
 
 try:
     from selenium import webdriver
@@ -28,26 +32,25 @@ WIDTH, HEIGHT = 844, 390
 GIFT_CODE = "WEBGIFT1"
 GIFT_ANSWER = '{"UDID": "", "Diamond": 50, "Fighter": []}'
 LOGICAL_W, LOGICAL_H = 1280.0, 720.0
+# The whole download, compressed as it travels, may not grow past this.
+BUDGET_BYTES = 5 * 1000 * 1000
 
 
 class Failure(Exception):
     pass
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def server_up(server, port):
-    if server.poll() is not None:
-        raise Failure("python3 -m http.server did not start")
-    try:
-        socket.create_connection(("127.0.0.1", port), 1).close()
-        return True
-    except OSError:
-        return False
+def download_size(site):
+    """The site's bytes as stored, and as a server sends them to a browser that takes brotli."""
+    raw = packed = 0
+    for f in os.listdir(site):
+        if f.endswith((".br", ".gz")):
+            continue
+        size = os.path.getsize(os.path.join(site, f))
+        br = os.path.join(site, f + ".br")
+        raw += size
+        packed += os.path.getsize(br) if os.path.exists(br) else size
+    return raw, packed
 
 
 def wait_for(what, check, timeout, step=0.1):
@@ -151,10 +154,12 @@ def start_browser(chromium, driver_path, profile):
     return driver
 
 
-def redeem(page):
+def redeem(page, shot=None):
     """Types the gift code into the settings' gift dialog; returns the gift_code events."""
     page.tap("OnSetting")
     time.sleep(0.8)
+    if shot:
+        page.shot(shot)
     page.tap("OnGiftCode")
     wait_for("the gift-code dialog", lambda: page.saw("dialog", dialog="GiftCodeDialog"), 20)
     time.sleep(0.6)
@@ -191,11 +196,11 @@ def measure_fps(page, seconds):
 def run(args):
     figures = {}
     site = os.path.abspath(args.site)
-    size = sum(os.path.getsize(os.path.join(site, f)) for f in os.listdir(site))
-    figures["download_bytes"] = size
-    print("browser test: the site is %.1f MB" % (size / 1e6))
-    if size > 25 * 1024 * 1024:
-        raise Failure("the download is %.1f MB, over 25 MB" % (size / 1e6))
+    raw, packed = download_size(site)
+    figures["download_bytes"], figures["download_brotli_bytes"] = raw, packed
+    print("browser test: the site is %.2f MB, %.2f MB as sent (brotli)" % (raw / 1e6, packed / 1e6))
+    if packed > BUDGET_BYTES:
+        raise Failure("the download is %.2f MB compressed, over %.1f MB" % (packed / 1e6, BUDGET_BYTES / 1e6))
     os.makedirs(args.shots, exist_ok=True)
 
     # The served folder: the site's files, and the gift-code service's answer beside them (same
@@ -206,14 +211,23 @@ def run(args):
     os.makedirs(os.path.join(served, "gift"))
     with open(os.path.join(served, "gift", GIFT_CODE), "w") as f:
         f.write(GIFT_ANSWER)
-    port = free_port()
-    server_log = open(os.path.join(args.shots, "server-log.txt"), "w")
-    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(port),
-                               "--directory", served], stdout=server_log, stderr=subprocess.STDOUT)
+    log_path = os.path.join(args.shots, "server-log.txt")
+    open(log_path, "w").close()
+    server = phone.Server(served, log_path)
+    port = server.port
     profile = tempfile.mkdtemp(prefix="skyclash-chromium-")
     driver = None
     try:
-        wait_for("the local server", lambda: server_up(server, port), 10)
+        # A phone's first visit: fresh profiles, a slow network, a slow CPU.
+        for mbit in (10, 4):
+            seconds, wire, body = phone.first_tap(
+                lambda p: start_browser(args.chromium, args.driver, p), Page, wait_for,
+                "http://127.0.0.1:%d/index.html" % port, mbit, 4)
+            figures["first_tap_seconds_%dmbit_cpu4" % mbit] = seconds
+            figures["first_visit_wire_bytes"], figures["first_visit_decoded_bytes"] = wire, body
+            print("browser test: first tap %.2f s after opening the page at %d Mbit/s with the CPU "
+                  "slowed 4x (%.2f MB over the wire)" % (seconds, mbit, wire / 1e6))
+
         driver = start_browser(args.chromium, args.driver, profile)
         page = Page(driver)
         url = ("http://127.0.0.1:%d/index.html?arg=--events&arg=-&arg=--gift-url&arg="
@@ -227,6 +241,11 @@ def run(args):
         print("browser test: the consent panel was ready to tap %.2f s after the page was opened"
               % figures["first_menu_seconds"])
         page.shot(os.path.join(args.shots, "consent.png"))
+        problems = phone.installability_errors(driver)
+        figures["installability_errors"] = problems
+        if problems:
+            raise Failure("Chromium cannot install the page as an app: %s" % ", ".join(problems))
+        print("browser test: Chromium finds the page installable")
 
         audio_before = page.js("var a = Module.SDL2 && Module.SDL2.audioContext; return a ? a.state : 'none'")
         page.tap("OnAccept")
@@ -248,9 +267,8 @@ def run(args):
         page.shot(os.path.join(args.shots, "menu.png"))
 
         # A gift code, through the settings' dialog and the browser's fetch.
-        result = redeem(page)
-        server_log.flush()
-        with open(server_log.name) as f:
+        result = redeem(page, os.path.join(args.shots, "settings.png"))
+        with open(log_path) as f:
             fetched = ("GET /gift/" + GIFT_CODE) in f.read()
         if result[-1].get("result") != "None" or not fetched:
             raise Failure("the gift code was not redeemed through the server: %s (request seen: %s)"
@@ -304,6 +322,15 @@ def run(args):
             raise Failure("no fighter changed state during the fight")
         page.shot(os.path.join(args.shots, "fight-later.png"))
 
+        # Slow phones: the fight keeps 30 steps of game time a second and draws what it can.
+        for cpu in (1, 4, 6, 12):
+            phone.throttle(driver, None, cpu)
+            time.sleep(1)
+            steps, draws = phone.rates(page, 4)
+            figures["cpu%d_steps_per_second" % cpu], figures["cpu%d_draws_per_second" % cpu] = steps, draws
+            print("browser test: CPU slowed %dx: game steps %s, drawn frames %s per second" % (cpu, steps, draws))
+        phone.throttle(driver, None, 1)
+
         # Saves: the consent is in prefs under /save; it must come back from IndexedDB.
         wait_for("the saves to be written", lambda: page.js("return !!window.savedAt && "
                                                             "Date.now() - window.savedAt < 3000"), 10)
@@ -325,6 +352,24 @@ def run(args):
             raise Failure("after the reload the gift code was not known as used: %s" % again)
         print("browser test: progress kept over a reload: no consent panel, the gift code known as "
               "used, the saved files %s" % ", ".join(f for f in after if f not in (".", "..")))
+        close_dialogs(page)
+
+        # No network at all: the service worker's copy of the site must start and play.
+        cache = wait_for("the offline copy", lambda: phone.worker_ready(page), 60)
+        server.stop()
+        driver.refresh()
+        page.seen, page.events = 0, []
+        wait_for("the game to start without a network", page.ready, 60)
+        wait_for("the menu without a network", lambda: page.saw("view", view="MenuView") and
+                 page.locate("OnStartGame"), 40)
+        page.tap("OnStartGame")
+        wait_for("the mode choice without a network", lambda: page.saw("view", view="SelectModeView"), 20)
+        figures["offline_reload"] = "played from " + cache
+        unplayable = [l for l in page.js("return window.gameErrors || []") if "cannot load sound" in l]
+        if unplayable:
+            raise Failure("sounds the browser build cannot play: %s" % "; ".join(unplayable[:5]))
+        page.shot(os.path.join(args.shots, "offline.png"))
+        print("browser test: with the server stopped the page came back from the offline copy (%s)" % cache)
     finally:
         with open(os.path.join(args.shots, "figures.json"), "w") as f:
             json.dump(figures, f, indent=2)
@@ -335,9 +380,7 @@ def run(args):
             except Exception:
                 pass
             driver.quit()
-        server.terminate()
-        server.wait()
-        server_log.close()
+        server.stop()
         shutil.rmtree(served, ignore_errors=True)
         shutil.rmtree(profile, ignore_errors=True)
 
