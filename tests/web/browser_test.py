@@ -16,6 +16,7 @@ import argparse
 import json
 import os
 import shutil
+import socket
 import sys
 import tempfile
 import time
@@ -38,6 +39,22 @@ BUDGET_BYTES = 5 * 1000 * 1000
 
 class Failure(Exception):
     pass
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def server_up(server, port):
+    if server.poll() is not None:
+        raise Failure("python3 -m http.server did not start")
+    try:
+        socket.create_connection(("127.0.0.1", port), 1).close()
+        return True
+    except OSError:
+        return False
 
 
 def download_size(site):
