@@ -94,7 +94,15 @@ class Browser:
                     lambda: self.page.locate("OnAccept") or self.page.saw("view", view="MenuView"), 60):
             if self.page.locate("OnAccept"):
                 self.page.tap("OnAccept")
-        wait_for("the menu", lambda: self.page.saw("view", view="MenuView"), 40)
+                self.leave_guided_fight()
+        wait_for("the menu", lambda: self.page.saw("view", view="MenuView") and self.page.locate("OnStartGame"), 40)
+
+    def leave_guided_fight(self):
+        """A first start plays the guided first fight: its lessons skipped, the fight left from the
+        pause screen (asked and confirmed), as a player who knows the game would."""
+        wait_for("the guided first fight", lambda: self.page.saw("guide", lesson="move"), 60)
+        for button in ("OnSkipLessons", "PauseBtn", "OnExit", "OnYes"):
+            self.page.tap(button)
 
     def record(self):
         """The progress record as the game stored it under /save (None when there is none)."""
