@@ -6,7 +6,7 @@
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "progress/DailyMissionRules.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 
 int AdsManager::RegisterAdsAvailableCallback(std::function<void(bool)> callback) {
     int id = nextId_++;
@@ -59,7 +59,7 @@ void AdsManager::SetCardPresenter(CardPresenter presenter) {
 }
 
 bool AdsManager::CanOffer(bool checkCap) {
-    if (checkCap && !DailyMissionRules::UnderAdvertCap(*DataManager::I())) return false;
+    if (checkCap && !DailyMissionRules::UnderAdvertCap(*PlayerProgress::I())) return false;
     return sky::Ads::IsRewardedVideoReady();
 }
 

@@ -40,7 +40,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/StopSignals.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 
 namespace {
 
@@ -603,7 +603,7 @@ int GameRun::Run() {
     // event stream. A save that failed is tried once more.
     sky::Files::Flush();
     if (!sky::Files::FailingFiles().empty()) {
-        DataManager::RetryFailedSaves();
+        PlayerProgress::RetryFailedSaves();
         sky::Files::Flush();
     }
     auto behind = sky::Files::FailingFiles();

@@ -1,10 +1,10 @@
 #include "audio/AudioHandle.h"
 
 #include "platform/Assets.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 
 void AudioHandle::InitAudio(const std::vector<SoundData>& soundList) {
-    isMute = !DataManager::I()->isSoundOn();
+    isMute = !PlayerProgress::I()->isSoundOn();
     sounds.clear();
     if (isMute) return;
     sounds.reserve(soundList.size());

@@ -2,7 +2,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Fields.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 
 void AudioManager::Reflect(sky::Fields& f) {
     f("sounds", sounds)("musics", musics);
@@ -42,7 +42,7 @@ void AudioManager::MakeSources() {
 }
 
 void AudioManager::PlaySound(MenuSoundIndex index) {
-    if (!DataManager::I()->isSoundOn()) return;
+    if (!PlayerProgress::I()->isSoundOn()) return;
     MakeSources(); // a sound asked for before the first frame still plays
     for (MenuSound& s : sounds)
         if (s.soundIndex == index) {
@@ -52,7 +52,7 @@ void AudioManager::PlaySound(MenuSoundIndex index) {
 }
 
 void AudioManager::PlayMusic(MusicIndex index) {
-    if (!DataManager::I()->isMusicOn()) return;
+    if (!PlayerProgress::I()->isMusicOn()) return;
     MakeSources();
     for (Music& m : musics)
         if (m.musicIndex == index) {

@@ -3,27 +3,27 @@
 // every program that links the battle layer.
 #include "battle/BattleFight.h"
 #include "battle/FighterHud.h"
-#include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
+#include "battle/MatchSetup.h"
 #include "camera/BattleCamera.h"
 #include "fighter/FightHost.h"
 #include "fighter/FighterControl.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 
 namespace {
 
 class BattleHost final : public FightHost {
 public:
-    GameMode Mode() const override { return GameManager::I()->gameMode; }
-    bool BoostHp() const override { return GameManager::I()->BoostHp; }
-    bool BoostKi() const override { return GameManager::I()->BoostKi; }
-    bool BoostPower() const override { return GameManager::I()->BoostPower; }
-    int CarriedHp() const override { return GameManager::I()->currentHP; }
-    int EnemyAILevel() const override { return GameManager::I()->GetEnemyAILevel(); }
+    GameMode Mode() const override { return MatchSetup::I()->gameMode; }
+    bool BoostHp() const override { return MatchSetup::I()->BoostHp; }
+    bool BoostKi() const override { return MatchSetup::I()->BoostKi; }
+    bool BoostPower() const override { return MatchSetup::I()->BoostPower; }
+    int CarriedHp() const override { return MatchSetup::I()->currentHP; }
+    int EnemyAILevel() const override { return MatchSetup::I()->GetEnemyAILevel(); }
     GameDifficulty SavedDifficulty() const override { return InGameManager::SavedDifficulty(); }
-    bool TwoPlayers() const override { return GameManager::I()->p2Human; }
-    bool VibrateOn() const override { return DataManager::I()->isVibrateOn(); }
+    bool TwoPlayers() const override { return MatchSetup::I()->p2Human; }
+    bool VibrateOn() const override { return PlayerProgress::I()->isVibrateOn(); }
     void Shake(bool normal) override {
         if (auto* cam = ExistingManager<BattleCamera>()) normal ? cam->ShakeNormal() : cam->ShakeShort();
     }
@@ -41,7 +41,7 @@ public:
         if (auto* mgr = ExistingManager<InGameManager>()) mgr->BattleEnd(false);
     }
     bool NextSurvivalOpponent() override {
-        GameManager* gm = GameManager::I();
+        MatchSetup* gm = MatchSetup::I();
         if (gm->gameMode != GameMode::SURVIVAL || gm->CheckEndSurvivalMode()) return false;
         if (auto* mgr = ExistingManager<InGameManager>()) mgr->AskNextEnemy();
         return true;
@@ -50,11 +50,11 @@ public:
         if (auto* mgr = ExistingManager<InGameManager>()) mgr->BattleEnd(true);
     }
     void RecordPlayerWin(int playerHp) override {
-        GameManager* gm = GameManager::I();
+        MatchSetup* gm = MatchSetup::I();
         gm->isWin = true;
         gm->currentHP = playerHp;
     }
-    void RecordPlayerLoss() override { GameManager::I()->isWin = false; }
+    void RecordPlayerLoss() override { MatchSetup::I()->isWin = false; }
     void ShowStrugglePush(bool on) override {
         if (auto* gui = ExistingManager<InGameGUI>(); gui && gui->pushBtn) gui->pushBtn->SetActive(on);
     }

@@ -83,8 +83,8 @@ void FighterHud::SetPlayer(int player, const std::string& fighterName) {
 void FighterHud::SetHp(float hp_) {
     // A new loss while the damage bar lags below the health (after a heal), or after the hold
     // has run out, starts the trail from the health shown before this update.
-    if (hpRatio > delayRatio || mLastTime < 0) delayRatio = hpRatio;
-    mLastTime = DelayTime;
+    if (hpRatio > delayRatio || lastTime < 0) delayRatio = hpRatio;
+    lastTime = DelayTime;
     hpRatio = std::clamp(hp_, 0.0f, 1.0f);
     if (IMG_HP) IMG_HP->fillAmount = hpRatio;
     if (IMG_DELAYHP) IMG_DELAYHP->fillAmount = delayRatio;
@@ -115,8 +115,8 @@ void FighterHud::Update() {
     if (!contrastApplied_) ApplyContrast();
     float dt = sky::Time().deltaTime;
     if (dt <= 0) return; // a paused game freezes the trail too
-    mLastTime -= dt;
-    if (mLastTime < 0) {
+    lastTime -= dt;
+    if (lastTime < 0) {
         delayRatio = std::max(hpRatio, delayRatio - DrainPerFrame);
         if (IMG_DELAYHP) IMG_DELAYHP->fillAmount = delayRatio;
     }

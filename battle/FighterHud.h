@@ -22,7 +22,7 @@ public:
     sky::Text* TXT_KI = nullptr;
     sky::Text* TXT_NAME = nullptr;    // fighter name under the bar
     sky::Text* TXT_INITIAL = nullptr; // drawn over the avatar disc when there is no portrait
-    float mLastTime = -1;
+    float lastTime = -1;
 
     // Without a layout (tests, fighters outside a battle) the panel still keeps its figures.
     float hpRatio = 1;

@@ -1,8 +1,8 @@
 #include "battle/InGameGUI.h"
 
 #include "adverts/AdsManager.h"
-#include "battle/GameManager.h"
 #include "battle/InGameManager.h"
+#include "battle/MatchSetup.h"
 #include "boot/ViewRouter.h"
 #include "camera/BattleCamera.h"
 #include "foundation/PlayerOptions.h"
@@ -324,7 +324,7 @@ void InGameGUI::OnExitToMenu() {
     paused = false;
     sky::Time().timeScale = 1;
     Show(pausePanel, false);
-    GameManager::I()->ClearToMenu();
+    MatchSetup::I()->ClearToMenu();
     if (InGameManager::IsInstanceValid()) InGameManager::I()->ChangeScene();
 }
 

@@ -7,8 +7,8 @@
 #include "audio/AutoPlayAudio.h"
 #include "battle/BattleFight.h"
 #include "battle/FighterHud.h"
-#include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
+#include "battle/MatchSetup.h"
 #include "boot/GlobalGUI.h"
 #include "boot/SceneIndex.h"
 #include "camera/BattleCamera.h"
@@ -16,9 +16,9 @@
 #include "foundation/AccessOptions.h"
 #include "foundation/CharacterInfo.h"
 #include "foundation/ConfigBattleMap.h"
-#include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
 #include "foundation/ConfigGameMode.h"
+#include "foundation/ConfigTables.h"
 #include "foundation/GameConfig.h"
 #include "foundation/MapInfo.h"
 #include "platform/Assets.h"
@@ -29,7 +29,7 @@
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 
 SKY_REGISTER_COMPONENT(InGameManager);
 
@@ -58,7 +58,7 @@ void InGameManager::Awake() {
     poolNode->setLocalPosition({0, 0, 0});
     poolNode->setLocalScale({1, 1, 1});
     poolNode->AddComponent<sky::SpawnPool>()->poolName = GameConfig::EFFECT_POOL_NAME;
-    isMute = !DataManager::I()->isSoundOn();
+    isMute = !PlayerProgress::I()->isSoundOn();
     AutoPlayAudio::muted = isMute;
     AccessOptions::Reload(); // this run's home may hold other settings than the last battle's
     sky::Events::SetDumpSection("battle", [this] { return ToJson(); });
@@ -95,8 +95,8 @@ void InGameManager::Update() {
 }
 
 int InGameManager::RoundSeconds() {
-    const GameManager* gm = GameManager::I();
-    const ConfigGameMode* modes = ConfigDataManager::configGameMode.get();
+    const MatchSetup* gm = MatchSetup::I();
+    const ConfigGameMode* modes = ConfigTables::configGameMode.get();
     const ConfigGameModeRecord* row =
         modes ? modes->GetRecord(ConfigGameModeRecord::KeyOf(gm->gameMode, gm->gameDifficulty)) : nullptr;
     if (!row || gm->gameMode == GameMode::TRAINING) return 0;
@@ -126,7 +126,7 @@ void InGameManager::TimeUp() {
 }
 
 GameDifficulty InGameManager::SavedDifficulty() {
-    int d = DataManager::I()->saveData.gameDifficulty;
+    int d = PlayerProgress::I()->saveData.gameDifficulty;
     if (d < 0 || d > static_cast<int>(GameDifficulty::HELL)) return GameDifficulty::EASY;
     return static_cast<GameDifficulty>(d);
 }
@@ -142,8 +142,8 @@ std::vector<CharacterInfo> InGameManager::LevelStatsFor(const std::vector<Charac
 
 void InGameManager::InitBattle() {
     phase = Phase::Building;
-    GameManager* gm = GameManager::I();
-    const ConfigBattleMap* maps = ConfigDataManager::configBattleMap.get();
+    MatchSetup* gm = MatchSetup::I();
+    const ConfigBattleMap* maps = ConfigTables::configBattleMap.get();
     if (!maps || gm->map < 0 || gm->map >= static_cast<int>(maps->records.size())) {
         sky::Log::Errorf("[InGameManager] no stage at row {}", gm->map);
     } else {
@@ -161,8 +161,8 @@ void InGameManager::InitBattle() {
     CreatePlayer();
     CreateNPC();
     if (playerP1 && npcP2) {
-        playerP1->_opponent = npcP2;
-        npcP2->_opponent = playerP1;
+        playerP1->opponent = npcP2;
+        npcP2->opponent = playerP1;
         BattleCamera::I()->SetP(playerP1->transform(), npcP2->transform());
     }
     sideRows[0] = gm->player;
@@ -182,7 +182,7 @@ void InGameManager::InitBattle() {
 BaseCharacter* InGameManager::CreateFighter(int row, const std::string& templatePath,
                                             GameDifficulty boostedOn, FighterHud* hub, sky::Node* spawn,
                                             int side) {
-    const ConfigFighter* fighters = ConfigDataManager::configFighter.get();
+    const ConfigFighter* fighters = ConfigTables::configFighter.get();
     if (!fighters || row < 0 || row >= static_cast<int>(fighters->records.size())) {
         sky::Log::Errorf("[InGameManager] no fighter at row {}", row);
         return nullptr;
@@ -209,13 +209,13 @@ BaseCharacter* InGameManager::CreateFighter(int row, const std::string& template
             sky::Log::Error(info.error());
     }
     // Two people fight on the table's values: the difficulty favours nobody.
-    if (!GameManager::I()->p2Human) levels = LevelStatsFor(levels, SavedDifficulty(), boostedOn);
+    if (!MatchSetup::I()->p2Human) levels = LevelStatsFor(levels, SavedDifficulty(), boostedOn);
     if (hub) {
         hub->SetAvatar(rec.image);
         hub->SetAvatarFallback(rec.DisplayName(),
                                levels.empty() ? sky::Color::white() : levels.front().kiColor);
         hub->SetName(rec.DisplayName());
-        if (GameManager::I()->p2Human) hub->SetPlayer(side, rec.DisplayName());
+        if (MatchSetup::I()->p2Human) hub->SetPlayer(side, rec.DisplayName());
     }
     fighter->InitFighter(levels);
     if (spawn) fighter->transform()->setPosition(spawn->position());
@@ -224,15 +224,15 @@ BaseCharacter* InGameManager::CreateFighter(int row, const std::string& template
 
 void InGameManager::CreatePlayer() {
     InGameGUI* gui = Gui();
-    playerP1 = CreateFighter(GameManager::I()->player, "Characters/PLAYER", GameDifficulty::EASY,
+    playerP1 = CreateFighter(MatchSetup::I()->player, "Characters/PLAYER", GameDifficulty::EASY,
                              gui ? gui->p1Hud : nullptr, currentMap ? currentMap->p1SpawnPoint : nullptr, 0);
 }
 
 void InGameManager::CreateNPC() {
     InGameGUI* gui = Gui();
     // The second fighter: the AI, or player 2 when two people play on this machine.
-    const char* side2 = GameManager::I()->p2Human ? "Characters/PLAYER2" : "Characters/AI";
-    npcP2 = CreateFighter(GameManager::I()->npc, side2, GameDifficulty::HELL, gui ? gui->p2Hud : nullptr,
+    const char* side2 = MatchSetup::I()->p2Human ? "Characters/PLAYER2" : "Characters/AI";
+    npcP2 = CreateFighter(MatchSetup::I()->npc, side2, GameDifficulty::HELL, gui ? gui->p2Hud : nullptr,
                           currentMap ? currentMap->p2SpawnPoint : nullptr, 1);
 }
 
@@ -319,7 +319,7 @@ void InGameManager::FighterFell() {
 }
 
 void InGameManager::CreateNewNpcEnemy() {
-    GameManager::I()->NextEnemy();
+    MatchSetup::I()->NextEnemy();
     SetPhase(Phase::Exchanging);
     exchangeAsked = -1;
     fellAt = -1;
@@ -346,13 +346,13 @@ void InGameManager::BringInNewEnemy() {
     sky::Vec3 at = old ? old->node()->position() : sky::Vec3{};
     CreateNPC();
     if (!npcP2) return; // logged: the run cannot go on without an opponent
-    sideRows[1] = GameManager::I()->npc;
+    sideRows[1] = MatchSetup::I()->npc;
     npcP2->transform()->setPosition(at + sky::Vec3{0, kNewEnemyRise, 0});
     if (playerP1) {
-        playerP1->_opponent = npcP2;
-        npcP2->_opponent = playerP1;
+        playerP1->opponent = npcP2;
+        npcP2->opponent = playerP1;
     }
-    GameManager* gm = GameManager::I();
+    MatchSetup* gm = MatchSetup::I();
     if (InGameGUI* gui = Gui())
         gui->SetSurvivalRound(static_cast<int>(gm->arcadeLastEnemy.size()) + 1, kSurvivalOpponents);
     sky::Events::Emit("newEnemy", {{"npc", gm->npc}, {"defeated", gm->arcadeLastEnemy.size()}});
@@ -373,7 +373,7 @@ void InGameManager::Reborn() {
 void InGameManager::PersistMatch(sky::StateArchive& ar) {
     ar(fightFrame, phaseStart, startSequenceStart, exchangeAsked, fellAt, oldNpcGoesAt);
     ar(phase, RebornCounter, battleEnded, battleWon, roundFramesLeft);
-    GameManager* gm = GameManager::I();
+    MatchSetup* gm = MatchSetup::I();
     ar(gm->isWin, gm->currentHP, gm->npc, gm->enemyAILv);
     ar(gm->arcadeLastEnemy);
 }

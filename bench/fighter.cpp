@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "battle/GameManager.h"
+#include "battle/MatchSetup.h"
 #include "fighter/PlayerControl.h"
 #include "foundation/CharacterInfo.h"
 #include "foundation/ConfigAI.h"
-#include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigTables.h"
 #include "foundation/MapInfo.h"
 #include "opponent/AIControl.h"
 #include "opponent/NpcControl.h"
@@ -32,8 +32,8 @@ void BM_FightFrame(benchmark::State& state) {
     cfg.seed = 3;
     sky::Engine engine(cfg);
     sky::Assets::SetRoot(SKYCLASH_DEFAULT_DATA_DIR);
-    ConfigDataManager::configAI = std::make_shared<ConfigAI>();
-    GameManager::I()->gameMode = GameMode::ARCADE;
+    ConfigTables::configAI = std::make_shared<ConfigAI>();
+    MatchSetup::I()->gameMode = GameMode::ARCADE;
 
     sky::Node* map = engine.CreateNode("Map");
     map->tag = "MAP";
@@ -57,11 +57,11 @@ void BM_FightFrame(benchmark::State& state) {
         state.SkipWithError("stat assets do not load");
         return;
     }
-    player->_opponent = npc;
-    npc->_opponent = player;
+    player->opponent = npc;
+    npc->opponent = player;
     player->StartFight();
     npc->StartFight();
-    npc->aiControl->_parent = nullptr; // the benchmark drives the opponent
+    npc->aiControl->owner_ = nullptr; // the benchmark drives the opponent
 
     auto rearm = [&] {
         player->node()->setPosition({-350, 0, 0});
@@ -88,7 +88,7 @@ void BM_FightFrame(benchmark::State& state) {
         }
         engine.Step(1.0f / 30);
     }
-    ConfigDataManager::configAI.reset();
+    ConfigTables::configAI.reset();
 }
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond);
 

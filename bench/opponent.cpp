@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "battle/GameManager.h"
+#include "battle/MatchSetup.h"
 #include "fighter/PlayerControl.h"
 #include "foundation/ConfigAI.h"
-#include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigTables.h"
 #include "opponent/AIControl.h"
 #include "opponent/AIFighter.h"
 #include "opponent/NpcControl.h"
@@ -43,8 +43,8 @@ struct World {
         sky::Log::SetConsole(false);
         sky::EngineConfig cfg;
         engine = std::make_unique<sky::Engine>(cfg);
-        ConfigDataManager::configAI = std::make_shared<ConfigAI>();
-        GameManager::I()->enemyAILv = -1; // the default profile: every branch has a chance
+        ConfigTables::configAI = std::make_shared<ConfigAI>();
+        MatchSetup::I()->enemyAILv = -1; // the default profile: every branch has a chance
         sky::Node* n = engine->CreateNode("NPC_Bench");
         fighter = n->AddComponent<BenchFighter>();
         ai = n->AddComponent<AIControl>();
@@ -108,8 +108,8 @@ void BM_OpponentFrameStep(benchmark::State& state) {
     sky::Log::SetConsole(false);
     sky::EngineConfig cfg;
     sky::Engine engine(cfg);
-    ConfigDataManager::configAI = std::make_shared<ConfigAI>();
-    GameManager::I()->enemyAILv = -1;
+    ConfigTables::configAI = std::make_shared<ConfigAI>();
+    MatchSetup::I()->enemyAILv = -1;
     sky::Node* p = engine.CreateNode("PLAYER");
     p->CreateChild("BODY");
     auto* player = p->AddComponent<PlayerControl>();
@@ -120,8 +120,8 @@ void BM_OpponentFrameStep(benchmark::State& state) {
     p->setPosition({-150, 0, 0});
     player->InitFighter({BenchLevel()});
     npc->InitFighter({BenchLevel(), BenchLevel()});
-    player->_opponent = npc;
-    npc->_opponent = player;
+    player->opponent = npc;
+    npc->opponent = player;
     player->StartFight();
     npc->StartFight();
     sky::Time().deltaTime = 1.0f / 30;

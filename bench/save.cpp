@@ -20,7 +20,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "progress/GameSaveData.h"
-#include "progress/SaveGameManager.h"
+#include "progress/SaveStore.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ public:
         return {{"UsedGiftCode", codes}, {"round", ++round}};
     }
     void SetData(const std::string&) override {}
-    void RegisterSaveData() override { SaveGameManager::I().Register("gift_code", this, true); }
+    void RegisterSaveData() override { SaveStore::I().Register("gift_code", this, true); }
     int round = 0;
 };
 
@@ -53,12 +53,12 @@ struct SaveHome {
         for (int i = 0; i < 30; ++i)
             player.unlockCharacter.push_back("FIGHTER " + std::to_string(i));
         sky::Prefs::SetString("SAVE_GAME_DATA", player.ToText());
-        SaveGameManager::I().mMandatory.clear();
+        SaveStore::I().mandatoryGroup.clear();
         record.RegisterSaveData();
     }
     ~SaveHome() {
         sky::Files::Flush();
-        SaveGameManager::I().mMandatory.clear();
+        SaveStore::I().mandatoryGroup.clear();
         sky::Prefs::Close();
         engine.reset();
         std::filesystem::remove_all(dir);
@@ -66,7 +66,7 @@ struct SaveHome {
     void Save() {
         sky::Prefs::SetInt("round", record.round);
         sky::Prefs::Save();
-        SaveGameManager::I().Save(true, false);
+        SaveStore::I().Save(true, false);
     }
     std::string dir;
     std::unique_ptr<sky::Engine> engine;

@@ -40,6 +40,6 @@ struct BattleRequest {
 
 class BootOptions {
 public:
-    // Set by the program before boot; GameManager takes it when the menu scene has loaded.
+    // Set by the program before boot; MatchSetup takes it when the menu scene has loaded.
     static inline std::optional<BattleRequest> battle;
 };

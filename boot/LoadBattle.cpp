@@ -14,13 +14,13 @@ void LoadBattle::Reflect(sky::Fields& f) {
     f("canv", canv)("progressTx", progressTx)("LoadingImage", LoadingImage)("progressBar", progressBar);
 }
 
-void LoadBattle::EnterBattle(std::function<void()> _callback) {
+void LoadBattle::EnterBattle(std::function<void()> callback) {
     node()->SetActive(true);
     CoverProgress::Show(progressTx, progressBar, 0);
     sky::Events::Emit("cover", {{"cover", "LoadBattle"}, {"state", "show"}});
-    CoverFade::Run(canv, LoadingImage, 1.0f, [this, _callback] {
+    CoverFade::Run(canv, LoadingImage, 1.0f, [this, callback] {
         StartRoutine("StartLoadScene", StartLoadScene());
-        if (_callback) _callback();
+        if (callback) callback();
     });
 }
 

@@ -13,8 +13,8 @@ public:
     sky::Image* LoadingImage = nullptr;
     sky::Image* progressBar = nullptr;
 
-    // Fades in, then starts loading the battle scene and calls _callback.
-    void EnterBattle(std::function<void()> _callback);
+    // Fades in, then starts loading the battle scene and calls callback.
+    void EnterBattle(std::function<void()> callback);
     void HideLoadBattle();
     sky::Routine StartLoadScene();
 

@@ -13,12 +13,12 @@ void LoadMainMenu::Reflect(sky::Fields& f) {
     f("canv", canv)("progressTx", progressTx)("LoadingImage", LoadingImage)("progressBar", progressBar);
 }
 
-void LoadMainMenu::ShowBackground(int _insceneIndex) {
+void LoadMainMenu::ShowBackground(int sceneIndex) {
     node()->SetActive(true);
     CoverProgress::Show(progressTx, progressBar, 0);
     sky::Events::Emit("cover", {{"cover", "LoadMainMenu"}, {"state", "show"}});
     CoverFade::Run(canv, LoadingImage, 1.0f,
-                   [this, _insceneIndex] { StartRoutine("LoadScene", LoadScene(_insceneIndex)); });
+                   [this, sceneIndex] { StartRoutine("LoadScene", LoadScene(sceneIndex)); });
 }
 
 void LoadMainMenu::HideBackground() {
@@ -28,6 +28,6 @@ void LoadMainMenu::HideBackground() {
     });
 }
 
-sky::Routine LoadMainMenu::LoadScene(int _index) {
-    co_await CoverProgress::Loop(sky::engine().LoadSceneAsync(_index), progressTx, progressBar);
+sky::Routine LoadMainMenu::LoadScene(int index) {
+    co_await CoverProgress::Loop(sky::engine().LoadSceneAsync(index), progressTx, progressBar);
 }

@@ -11,9 +11,9 @@ public:
     sky::Image* LoadingImage = nullptr;
     sky::Image* progressBar = nullptr; // filled with the load progress
 
-    void ShowBackground(int _insceneIndex);
+    void ShowBackground(int sceneIndex);
     void HideBackground();
-    sky::Routine LoadScene(int _index);
+    sky::Routine LoadScene(int index);
 
     void Reflect(sky::Fields& f) override;
 };

@@ -10,19 +10,19 @@ void LoadUIView::Reflect(sky::Fields& f) {
     f("canv", canv);
 }
 
-void LoadUIView::StartoadView(std::function<void()> _callback) {
+void LoadUIView::StartoadView(std::function<void()> callback) {
     node()->SetActive(true);
     if (canv) canv->blocksRaycasts = true; // nothing under the cover is pressed while it comes up
-    CoverFade::Run(canv, nullptr, 1.0f, [_callback] {
-        if (_callback) _callback();
+    CoverFade::Run(canv, nullptr, 1.0f, [callback] {
+        if (callback) callback();
     });
 }
 
-void LoadUIView::EndLoadView(std::function<void()> _callback) {
+void LoadUIView::EndLoadView(std::function<void()> callback) {
     // The new screen is in place: a press while the cover fades away is the new screen's.
     if (canv) canv->blocksRaycasts = false;
-    CoverFade::Run(canv, nullptr, 0.0f, [this, _callback] {
-        if (_callback) _callback();
+    CoverFade::Run(canv, nullptr, 0.0f, [this, callback] {
+        if (callback) callback();
         node()->SetActive(false);
     });
 }

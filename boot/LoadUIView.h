@@ -9,8 +9,8 @@ class LoadUIView : public sky::Component {
 public:
     sky::CanvasGroup* canv = nullptr;
 
-    void StartoadView(std::function<void()> _callback); // fade in, then _callback
-    void EndLoadView(std::function<void()> _callback);  // fade out, _callback, then deactivate
+    void StartoadView(std::function<void()> callback); // fade in, then callback
+    void EndLoadView(std::function<void()> callback);  // fade out, callback, then deactivate
 
     void Reflect(sky::Fields& f) override;
 };

@@ -2,7 +2,7 @@
 #pragma once
 
 struct SceneIndex {
-    static inline int BootScene = 0;  // holds BootGameManager and the managers of the whole run
+    static inline int BootScene = 0;  // holds BootSequence and the managers of the whole run
     static inline int EmptyScene = 1; // kept in the build list; nothing loads it
     static inline int MainScene = 2;  // the menu: views and dialogs
     static inline int Battle = 3;     // the fight

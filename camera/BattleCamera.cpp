@@ -21,7 +21,7 @@ sky::Vec3 MoveTowards(sky::Vec3 cur, sky::Vec3 target, float maxDelta) {
 
 void BattleCamera::Awake() {
     SingletonMono<BattleCamera>::Awake();
-    _trans = node();
+    ownNode = node();
 }
 
 void BattleCamera::Reflect(sky::Fields& f) {
@@ -35,8 +35,8 @@ float BattleCamera::ViewAspect() {
 void BattleCamera::SetP(sky::Node* p1, sky::Node* p2) {
     mapInfo = nullptr;
     if (sky::Node* map = sky::FindNodeWithTag("MAP")) mapInfo = map->GetComponent<MapInfo>();
-    _trans = node();
-    targetPosition = _trans->position();
+    ownNode = node();
+    targetPosition = ownNode->position();
     targetOrthographicSize = kCloseSize;
     if (!mainCamera || mainCamera->IsDestroyed()) mainCamera = sky::Camera::main();
     shake = GetComponentInChildren<CameraShake>(true);
@@ -125,18 +125,18 @@ void BattleCamera::LateUpdate() {
         b = np;
     }
     float& size = mainCamera->orthographicSize;
-    Framing fr = ComputeFraming(a, b, _trans->position(), ViewAspect());
+    Framing fr = ComputeFraming(a, b, ownNode->position(), ViewAspect());
     targetOrthographicSize = fr.zoom;
     targetPosition = fr.target;
     if (snapNext_) {
         // The first framing of a battle happens behind the loading cover: start where it wants to be.
         snapNext_ = false;
         size = targetOrthographicSize;
-        _trans->setPosition(targetPosition);
+        ownNode->setPosition(targetPosition);
         return;
     }
     size = sky::Lerp(size, targetOrthographicSize, sky::Clamp01(sky::Time().deltaTime * 7));
-    _trans->setPosition(MoveTowards(_trans->position(), targetPosition, 10));
+    ownNode->setPosition(MoveTowards(ownNode->position(), targetPosition, 10));
 }
 
 namespace {

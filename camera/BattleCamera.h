@@ -18,7 +18,7 @@ public:
 
     sky::Camera* mainCamera = nullptr;
     CameraShake* shake = nullptr;
-    sky::Node* _trans = nullptr;
+    sky::Node* ownNode = nullptr;
     sky::Ref<sky::Node> playerP1, npcP2;
     bool isInitDone = false;
     float minCamHeight = 0;

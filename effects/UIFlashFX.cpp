@@ -6,30 +6,32 @@
 #include "platform/Tween.h"
 
 void UIFlashFX::Reflect(sky::Fields& f) {
-    f("Duration", Duration)("Interval", Interval)("mFlashFX", mFlashFX);
+    f("Duration", Duration)("Interval", Interval)("mFlashFX", flashImage);
     if (f.Has("mFXInitPos")) initPosKnown_ = true;
-    f("mFXInitPos", mFXInitPos);
+    f("mFXInitPos", flashStartPosition);
 }
 
 void UIFlashFX::OnEnable() {
-    if (!mFlashFX) {
+    if (!flashImage) {
         if (sky::Node* child = node()->Find("UIFlashFX")) {
-            mFlashFX = child->GetComponent<sky::Image>();
-            if (auto* rt = child->GetComponent<sky::RectTransform>()) mFXInitPos = rt->anchoredPosition;
+            flashImage = child->GetComponent<sky::Image>();
+            if (auto* rt = child->GetComponent<sky::RectTransform>())
+                flashStartPosition = rt->anchoredPosition;
             initPosKnown_ = true;
         }
     } else if (!initPosKnown_) {
-        if (auto* rt = mFlashFX->GetComponent<sky::RectTransform>()) mFXInitPos = rt->anchoredPosition;
+        if (auto* rt = flashImage->GetComponent<sky::RectTransform>())
+            flashStartPosition = rt->anchoredPosition;
         initPosKnown_ = true;
     }
     // The routine stops by itself when the node is deactivated, and restarts here on reactivation.
-    if (mFlashFX) StartRoutine("Shine", Shine());
+    if (flashImage) StartRoutine("Shine", Shine());
 }
 
 sky::Routine UIFlashFX::Shine() {
     co_await sky::WaitForSeconds(sky::EffectsRand().Range(0.0f, 1.0f));
     for (;;) {
-        sky::Image* img = mFlashFX;
+        sky::Image* img = flashImage;
         if (!img || img->IsDestroyed()) co_return;
         sky::Tweens::Kill(img);
         img->color = sky::Color::white().WithAlpha(0);
@@ -40,8 +42,8 @@ sky::Routine UIFlashFX::Shine() {
         });
         if (auto* rt = img->GetComponent<sky::RectTransform>()) {
             sky::Tweens::Kill(rt);
-            rt->anchoredPosition = mFXInitPos;
-            sky::Tweens::AnchorPos(rt, -mFXInitPos, Duration);
+            rt->anchoredPosition = flashStartPosition;
+            sky::Tweens::AnchorPos(rt, -flashStartPosition, Duration);
         }
         co_await sky::WaitForSeconds(Interval);
     }

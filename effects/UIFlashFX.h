@@ -9,8 +9,8 @@ class UIFlashFX : public sky::Component {
 public:
     float Duration = 1; // seconds of one sweep
     float Interval = 2; // seconds between sweeps
-    sky::Image* mFlashFX = nullptr;
-    sky::Vec2 mFXInitPos{};
+    sky::Image* flashImage = nullptr;
+    sky::Vec2 flashStartPosition{};
 
     void Reflect(sky::Fields& f) override;
     void OnEnable() override;

@@ -8,7 +8,7 @@
 #include "visuals/FighterAnimator.h"
 
 void BaseCharacter::SetHP(int value) {
-    _hp = value;
+    hp = value;
     if (value < 1) {
         OnDead();
         return;
@@ -17,13 +17,13 @@ void BaseCharacter::SetHP(int value) {
 }
 
 void BaseCharacter::SetKI(float value) {
-    _ki = value;
+    ki = value;
     if (hub) hub->SetKi(value, maxKI);
 }
 
 void BaseCharacter::Reborn() {
     SetHP(maxHP / 2);
-    _isDead = false;
+    dead = false;
 }
 
 void BaseCharacter::PlayAnimation(const std::string& animName) {
@@ -35,7 +35,7 @@ void BaseCharacter::PlaySound(SoundIndex sound) {
 }
 
 void BaseCharacter::OnDead() {
-    _isDead = true;
+    dead = true;
     if (hub) hub->SetHp(0);
 }
 

@@ -21,7 +21,7 @@ class FighterGauge;
 
 class BaseCharacter : public sky::Component, public SkillUser {
 public:
-    BaseCharacter* _opponent = nullptr;
+    BaseCharacter* opponent = nullptr;
     sky::LayerMask opMask = 0;
     FighterAnimator* animator = nullptr;
     FighterEffectSpawner* effectSpawner = nullptr;
@@ -32,11 +32,11 @@ public:
     int currentPowerLevel = 0;
     sky::Node* bodyTrans = nullptr;
     sky::Node* tmpTrans = nullptr;
-    sky::Node* _trans = nullptr;
+    sky::Node* ownNode = nullptr;
     bool isFacingRight = false;
     bool canBeDashAtk = false;
     bool canCounterAtk = false;
-    bool _isDead = false;
+    bool dead = false;
     BasicState* currentState = nullptr;
     bool trainingMode = false;
     // In the training room with its health read-outs: hits take health, but never the last point,
@@ -44,9 +44,9 @@ public:
     bool trainingTakesDamage = false;
     FighterGauge* hub = nullptr; // the side's health and energy display, when shown
     int maxHP = 0;
-    int _hp = 0;
+    int hp = 0;
     float maxKI = 0;
-    float _ki = 0;
+    float ki = 0;
     HitDataIndexName currentHitDataIndex = HitDataIndexName::NONE;
 
     const CharacterInfo& currentPowerData() const { return levelPowerInfo.at(size_t(currentPowerLevel)); }
@@ -55,12 +55,12 @@ public:
     }
     bool isMaxPowerLevel() const { return currentPowerLevel == int(levelPowerInfo.size()) - 1; }
     bool showPowerAura() const { return currentPowerLevel > 0; }
-    bool isDead() const { return _isDead; }
+    bool isDead() const { return dead; }
     StateID stateID() const { return currentState ? currentState->ID() : StateID::NullStateID; }
     bool isTraining() const { return trainingMode; }
-    int HP() const { return _hp; }
+    int HP() const { return hp; }
     void SetHP(int value);
-    float KI() const { return _ki; }
+    float KI() const { return ki; }
     void SetKI(float value);
 
     virtual void Reborn();

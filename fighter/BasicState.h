@@ -7,12 +7,12 @@
 
 class BasicState {
 public:
-    explicit BasicState(StateID id) : _stateID(id) {}
+    explicit BasicState(StateID id) : stateID_(id) {}
     virtual ~BasicState() = default;
     BasicState(const BasicState&) = delete;
     BasicState& operator=(const BasicState&) = delete;
 
-    StateID ID() const { return _stateID; }
+    StateID ID() const { return stateID_; }
 
     virtual void LoadData() {}
     virtual void CheckNextState() {}
@@ -27,7 +27,7 @@ public:
     virtual const char* ClassName() const = 0;
 
 protected:
-    StateID _stateID;
+    StateID stateID_;
 };
 
 // The placeholder state before the fight starts.

@@ -11,13 +11,13 @@ void CheckAtkCollider::Reflect(sky::Fields& f) {
 void CheckAtkCollider::Awake() {
     parent = GetComponentInParent<BaseCharacter>();
     collider = GetComponent<sky::BoxCollider2D>();
-    _trans = node();
+    ownNode = node();
 }
 
 void CheckAtkCollider::Update() {
     if (isChecked || !parent || !collider) return;
-    sky::RaycastHit2D hit = sky::Physics2D::BoxCast(_trans->position().xy(), collider->size,
-                                                    _trans->eulerAngles().z, {0, 0}, 0, opMask);
+    sky::RaycastHit2D hit = sky::Physics2D::BoxCast(ownNode->position().xy(), collider->size,
+                                                    ownNode->eulerAngles().z, {0, 0}, 0, opMask);
     if (!hit) return;
     isChecked = true;
     parent->hitOpponent({hit.point.x, hit.point.y, 0});

@@ -12,7 +12,7 @@ public:
     BaseCharacter* parent = nullptr;
     sky::BoxCollider2D* collider = nullptr;
     sky::LayerMask opMask = 0;
-    sky::Node* _trans = nullptr;
+    sky::Node* ownNode = nullptr;
     bool isChecked = false;
 
     void Reflect(sky::Fields& f) override;

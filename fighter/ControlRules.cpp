@@ -35,7 +35,7 @@ bool Teleport(FighterControl& f, InputBuffer& in) {
     if (Start(f, in, kButtonTeleport, f.states.dash)) return true;
     in.Use(kButtonTeleport);
     auto* dash = static_cast<DashStateBase*>(f.states.dash);
-    bool target = f._opponent && f._opponent->canBeDashAtk;
+    bool target = f.opponent && f.opponent->canBeDashAtk;
     f.MoveRefused(!target || !dash ? kNoTargetCue : kNoKiCue);
     return false;
 }
@@ -61,15 +61,15 @@ void FreeToAct(FighterControl& f, InputBuffer& in) {
 
 void Combo(FighterControl& f, InputBuffer& in, AtkComboStateBase& step) {
     auto& s = f.states;
-    const bool open = step._runStateTime > step.stateData.changeTime;
+    const bool open = step.stateTime > step.stateData.changeTime;
     // The next step takes a press from its change time on, the step's last frame included.
-    if (open && step._comboIndex < 3 && Start(f, in, kButtonAttack, s.atkCombo[size_t(step._comboIndex + 1)]))
+    if (open && step.comboIndex < 3 && Start(f, in, kButtonAttack, s.atkCombo[size_t(step.comboIndex + 1)]))
         return;
-    if (step._runStateTime > step.stateData.endTime) {
+    if (step.stateTime > step.stateData.endTime) {
         Go(f, in.stickHeld() ? s.move : s.idle);
         return;
     }
-    if (!open || step._comboIndex < 3) return;
+    if (!open || step.comboIndex < 3) return;
     if (Chord(f, in)) return;
     if (in.Held(kButtonBlock)) {
         Go(f, s.block);
@@ -93,19 +93,18 @@ void Charge(FighterControl& f, InputBuffer& in, ChargeEnergyStateBase& charge) {
 void Counter(FighterControl& f, InputBuffer& in, CounterStateBase& counter) {
     auto& s = f.states;
     if (counter.counterActive) {
-        if (counter._runStateTime > counter.stateData.counterTime) Go(f, s.idle);
+        if (counter.stateTime > counter.stateData.counterTime) Go(f, s.idle);
         return;
     }
-    if (counter._runStateTime > counter.stateData.endTime) Go(f, in.Held(kButtonBlock) ? s.block : s.idle);
+    if (counter.stateTime > counter.stateData.endTime) Go(f, in.Held(kButtonBlock) ? s.block : s.idle);
 }
 
 void Dash(FighterControl& f, InputBuffer& in, DashStateBase& dash) {
-    if (dash._runStateTime > dash.stateData.endTime) {
+    if (dash.stateTime > dash.stateData.endTime) {
         Go(f, f.states.idle);
         return;
     }
-    if (dash._runStateTime > dash.stateData.changeTime && in.Pressed(kButtonTeleport) &&
-        dash.CanEnterState()) {
+    if (dash.stateTime > dash.stateData.changeTime && in.Pressed(kButtonTeleport) && dash.CanEnterState()) {
         in.Use(kButtonTeleport);
         dash.ChainDash();
     }

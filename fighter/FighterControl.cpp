@@ -38,7 +38,7 @@ void FighterControl::BuildParts(const std::vector<CharacterInfo>& levels, const 
         levelPowerInfo.back().atkData.resize(4);
     }
     node()->setName(namePrefix + currentPowerData().fighterName);
-    _trans = node();
+    ownNode = node();
     bodyTrans = node()->Find("BODY");
     if (!bodyTrans) {
         sky::Log::Error("Fighter template has no BODY child; one is made");
@@ -66,7 +66,7 @@ void FighterControl::EnterNullState() {
 }
 
 void FighterControl::ChangeState(BasicState* nextState) {
-    if (_isDead || !nextState) return;
+    if (dead || !nextState) return;
     if (currentState) currentState->ExitState();
     currentState = nextState;
     nextState->EnterState();
@@ -91,8 +91,8 @@ bool FighterControl::isGrounded() const {
 }
 
 void FighterControl::UpdateFacingEnemy() {
-    if (!_opponent || !bodyTrans) return;
-    sky::Vec3 me = _trans->position(), op = _opponent->node()->position();
+    if (!opponent || !bodyTrans) return;
+    sky::Vec3 me = ownNode->position(), op = opponent->node()->position();
     bool opLeft = op.x <= me.x;
     isFacingRight = !opLeft;
     bodyTrans->setLocalScale({opLeft ? -1.0f : 1.0f, 1, 1});
@@ -105,8 +105,8 @@ void FighterControl::UpdateFacingEnemy() {
 }
 
 void FighterControl::ForceFacingEnemy() {
-    if (!_opponent || !bodyTrans) return;
-    sky::Vec3 me = _trans->position(), op = _opponent->node()->position();
+    if (!opponent || !bodyTrans) return;
+    sky::Vec3 me = ownNode->position(), op = opponent->node()->position();
     bool opLeft = op.x <= me.x;
     bodyTrans->setLocalScale({opLeft ? -1.0f : 1.0f, 1, 1});
     sky::Vec3 dir = opLeft ? (me - op).normalized() : (op - me).normalized();
@@ -118,8 +118,8 @@ void FighterControl::StopFacingEnemy() {
 }
 
 sky::Vec3 FighterControl::GetOpDirection() const {
-    if (!_opponent) return {};
-    return (_opponent->node()->position() - _trans->position()).normalized();
+    if (!opponent) return {};
+    return (opponent->node()->position() - ownNode->position()).normalized();
 }
 
 sky::Vec3 FighterControl::GetAtkDirection() const {
@@ -177,7 +177,7 @@ void FighterControl::PersistBody(sky::StateArchive& ar) {
         LoadStateData();
         if (audioHandle && !audioHandle->isMute) audioHandle->LoadAudio(currentPowerData().soundData);
     }
-    ar(isFacingRight, canBeDashAtk, canCounterAtk, _isDead, maxHP, _hp, maxKI, _ki, currentHitDataIndex);
+    ar(isFacingRight, canBeDashAtk, canCounterAtk, dead, maxHP, hp, maxKI, ki, currentHitDataIndex);
     ar(hitStopFrom, hitStopTo, animationHeld_, guardWear);
     sky::PersistTransform(ar, node());
     sky::PersistTransform(ar, bodyTrans);
@@ -203,7 +203,7 @@ void FighterControl::PersistBody(sky::StateArchive& ar) {
 void FighterControl::PersistAnimation(sky::StateArchive& ar) {
     if (animator) animator->Persist(ar);
     // After the detector's switch: switching it on clears the flag.
-    sky::Node* detectorNode = animator ? animator->mAttackCollider : nullptr;
+    sky::Node* detectorNode = animator ? animator->attackCollider : nullptr;
     auto* detector = detectorNode ? detectorNode->GetComponent<CheckAtkCollider>() : nullptr;
     bool spent = detector && detector->isChecked;
     ar(spent);
@@ -217,8 +217,8 @@ void FighterControl::PersistStates(sky::StateArchive& ar) {
 
 void FighterControl::RefreshDisplays() {
     if (!hub) return;
-    hub->SetHp(maxHP > 0 && _hp > 0 ? float(_hp) / float(maxHP) : 0.0f);
-    hub->SetKi(_ki, maxKI);
+    hub->SetHp(maxHP > 0 && hp > 0 ? float(hp) / float(maxHP) : 0.0f);
+    hub->SetKi(ki, maxKI);
 }
 
 void FighterControl::StartFight() {
@@ -310,9 +310,9 @@ void FighterControl::OnGetHit(const HitData& hit, sky::Vec3 position) {
     }
     if (hit.hitDirection != HitDirection::None) HitFeedback();
     // The knock-out blow holds longest.
-    const int hold = _isDead ? 8 : HitStopFrames(hit, lastHitResult_);
+    const int hold = dead ? 8 : HitStopFrames(hit, lastHitResult_);
     HoldForHit(hold);
-    if (auto* other = dynamic_cast<FighterControl*>(_opponent)) other->HoldForHit(hold);
+    if (auto* other = dynamic_cast<FighterControl*>(opponent)) other->HoldForHit(hold);
 }
 
 void FighterControl::EmitHit(const HitData& hit, int lost, const char* result) {
@@ -334,7 +334,7 @@ void FighterControl::TakeDamageAndReact(const HitData& hit, HitStateBase* state,
     if (!state) return;
     state->hitData = hit;
     // A knocked-out fighter stays in its fall: neither a re-arm nor a switch may move it again.
-    if (_isDead) return;
+    if (dead) return;
     if (before == id && currentState == state) {
         state->ReloadState(nullptr);
         ReportReload(state);
@@ -361,9 +361,9 @@ bool FighterControl::TurnAwayHit(const HitData& hit, const sky::Vec3* sparkAt) {
     if (!canCounterAtk || currentState != states.counter || !hit.canCounter) return false;
     EmitHit(hit, 0, "countered");
     const HitData* c = GetHitData(HitDataIndexName::COUNTER);
-    if (c && _opponent) {
+    if (c && opponent) {
         HitCopy counter(*this, *c); // the opponent's reaction may change this fighter's records
-        _opponent->OnGetHit(counter.hit, {0, 0, 0});
+        opponent->OnGetHit(counter.hit, {0, 0, 0});
     } else if (!c) {
         sky::Log::Error("No hit record COUNTER for a counter");
     }
@@ -393,10 +393,10 @@ void FighterControl::OnGetDamage(int damage) {
     if (trainingMode && !trainingTakesDamage) return;
     damage = ScaleDamage(damage);
     const int before = HP();
-    _hp = before - damage;
-    if (trainingMode && _hp < 1) _hp = std::min(before, 1);
-    if (_hp > 0) {
-        if (hub) hub->SetHp(maxHP > 0 ? float(_hp) / float(maxHP) : 0.0f);
+    hp = before - damage;
+    if (trainingMode && hp < 1) hp = std::min(before, 1);
+    if (hp > 0) {
+        if (hub) hub->SetHp(maxHP > 0 ? float(hp) / float(maxHP) : 0.0f);
     } else {
         OnDead();
     }
@@ -419,8 +419,8 @@ FighterControl::HitCopy::HitCopy(FighterControl& f, const HitData& from)
 }
 
 void FighterControl::hitOpponent(sky::Vec3 position) {
-    if (!_opponent) return;
-    if (currentState == states.superMove && _opponent->stateID() == StateID::AtkComboStateID) return;
+    if (!opponent) return;
+    if (currentState == states.superMove && opponent->stateID() == StateID::AtkComboStateID) return;
     const HitData* found = GetHitData(currentHitDataIndex);
     if (!found) {
         sky::Log::Errorf("No hit record {} at this power level; the hit is dropped",
@@ -430,10 +430,10 @@ void FighterControl::hitOpponent(sky::Vec3 position) {
     HitCopy copy(*this, *found); // the victim's reaction may change this fighter's level records
     const HitData& hit = copy.hit;
     bool countered =
-        _opponent->canCounterAtk && _opponent->stateID() == StateID::CounterStateID && hit.canCounter;
+        opponent->canCounterAtk && opponent->stateID() == StateID::CounterStateID && hit.canCounter;
     bool inCombo = currentState && currentState->ID() == StateID::AtkComboStateID;
     if (!countered) {
-        if (_opponent->stateID() == StateID::BlockStateID && !hit.canBreakBlock) {
+        if (opponent->stateID() == StateID::BlockStateID && !hit.canBreakBlock) {
             AtkReloadParam p(false, true);
             if (currentState) currentState->ReloadState(&p);
             if (inCombo) {
@@ -453,7 +453,7 @@ void FighterControl::hitOpponent(sky::Vec3 position) {
     }
     if (currentHitDataIndex == HitDataIndexName::SUPER_ATK_PUSH && currentState)
         currentState->ReloadState(nullptr);
-    _opponent->OnGetHit(hit, position);
+    opponent->OnGetHit(hit, position);
 }
 
 void FighterControl::OnPause() {

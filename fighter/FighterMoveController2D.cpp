@@ -10,7 +10,7 @@ void FighterMoveController2D::Reflect(sky::Fields& f) {
 }
 
 void FighterMoveController2D::Awake() {
-    _mTrans = node();
+    ownNode = node();
     if (sky::Node* map = sky::FindNodeWithTag("MAP")) mapInfo = map->GetComponent<MapInfo>();
     if (sky::Node* body = node()->Find("BODY")) {
         bodyBoxCollider = body->GetComponent<sky::BoxCollider2D>();
@@ -35,9 +35,9 @@ void FighterMoveController2D::UpdateEdgeFlags() {
 }
 
 void FighterMoveController2D::CheckMapCollider() {
-    if (!mapInfo || !_mTrans) return;
+    if (!mapInfo || !ownNode) return;
     float hx = colliderSize.x / 2, hy = colliderSize.y / 2;
-    sky::Vec3 p = _mTrans->position();
+    sky::Vec3 p = ownNode->position();
     collisionState.below = (p.y - hy) - mapInfo->ground < checkMapValue;
     collisionState.above = mapInfo->sky - (p.y + hy) < checkMapValue;
     collisionState.left = (p.x - hx) - mapInfo->left < checkMapValue;
@@ -46,7 +46,7 @@ void FighterMoveController2D::CheckMapCollider() {
 
 void FighterMoveController2D::moveHorizontally(sky::Vec2& d) {
     if (!mapInfo) return;
-    float x = _mTrans->position().x, hx = BodyHalfSize().x;
+    float x = ownNode->position().x, hx = BodyHalfSize().x;
     if (d.x > 0) {
         float edge = x + hx;
         if (edge + d.x > mapInfo->right) d.x = mapInfo->right - edge;
@@ -58,7 +58,7 @@ void FighterMoveController2D::moveHorizontally(sky::Vec2& d) {
 
 void FighterMoveController2D::moveVertically(sky::Vec2& d) {
     if (!mapInfo) return;
-    float y = _mTrans->position().y, hy = BodyHalfSize().y;
+    float y = ownNode->position().y, hy = BodyHalfSize().y;
     if (d.y > 0) {
         float edge = y + hy;
         if (edge + d.y > mapInfo->sky) d.y = mapInfo->sky - edge;
@@ -71,7 +71,7 @@ void FighterMoveController2D::moveVertically(sky::Vec2& d) {
 void FighterMoveController2D::moveEnemy(sky::Vec2& d) {
     float len = d.magnitude();
     float halfW = bodyBoxCollider ? bodyBoxCollider->size.x * 0.5f : 0.0f;
-    sky::Vec2 origin = _mTrans->position().xy();
+    sky::Vec2 origin = ownNode->position().xy();
     sky::RaycastHit2D hit = sky::Physics2D::Raycast(origin, d / len, len + halfW, EnemyMask);
     if (!hit) return;
     if (hit.distance <= halfW) {
@@ -82,7 +82,7 @@ void FighterMoveController2D::moveEnemy(sky::Vec2& d) {
 }
 
 void FighterMoveController2D::Displace(sky::Vec2 d) {
-    _mTrans->Translate({d.x, d.y, 0});
+    ownNode->Translate({d.x, d.y, 0});
     float dt = sky::Time().deltaTime;
     if (dt > 0) velocity = d / dt;
 }

@@ -28,7 +28,7 @@ public:
     sky::Vec2 colliderSize{0, 0};
     sky::BoxCollider2D* bodyBoxCollider = nullptr;
     sky::Node* shadowObj = nullptr;
-    sky::Node* _mTrans = nullptr;
+    sky::Node* ownNode = nullptr;
     CharacterCollisionState2D collisionState;
     sky::Vec2 velocity{0, 0};
 

@@ -37,7 +37,7 @@ void PlayerControl::InitFighter(const std::vector<CharacterInfo>& levels) {
     trainingMode = host.Mode() == GameMode::TRAINING;
     hub = side == 0 ? host.PlayerGauge() : host.OpponentGauge();
     BuildParts(levels, side == 0 ? "Player_" : "Player2_");
-    inputCtr = std::make_unique<InputManager>();
+    inputCtr = std::make_unique<InputSampler>();
     inputCtr->player = side;
 
     states.idle = MakeState<PlayerIdleState>(this);
@@ -83,7 +83,7 @@ void PlayerControl::StepFrame() {
     FightHost& host = FightHost::Current();
     const int side = inputCtr->player;
     const FighterInput* given = host.SuppliedInput(side);
-    const FighterInput in = given ? *given : InputManager::ReadDevices(side);
+    const FighterInput in = given ? *given : InputSampler::ReadDevices(side);
     host.InputRead(side, in);
     inputCtr->UpdateInput(in);
     if (!currentState) return;
@@ -101,7 +101,7 @@ void PlayerControl::MoveRefused(const char* why) {
 }
 
 void PlayerControl::OnStateEntered(StateID id) {
-    if (_opponent) _opponent->AlertAI(id);
+    if (opponent) opponent->AlertAI(id);
 }
 
 int PlayerControl::ScaleDamage(int damage) const {
@@ -118,20 +118,20 @@ void PlayerControl::HitFeedback() {
 }
 
 void PlayerControl::OnDead() {
-    if (_isDead) return;
+    if (dead) return;
     // Player 2 down is player 1's win.
     if (side == 0)
         FightHost::Current().PlayerKnockedOut();
     else
         FightHost::Current().PlayerWonBattle();
-    if (_opponent) _opponent->OnWin();
+    if (opponent) opponent->OnWin();
     ChangeState(states.dead);
     BaseCharacter::OnDead();
     EmitKO();
 }
 
 void PlayerControl::OnWin() {
-    if (_isDead) return;
+    if (dead) return;
     ChangeState(states.win);
 }
 

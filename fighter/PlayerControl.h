@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "fighter/FighterControl.h"
-#include "fighter/InputManager.h"
+#include "fighter/InputSampler.h"
 
 class PlayerControl : public FighterControl {
 public:
-    std::unique_ptr<InputManager> inputCtr;
+    std::unique_ptr<InputSampler> inputCtr;
     // Which side a person plays it on: 0 the left fighter (player 1), 1 the right one (player 2,
     // in a fight of two people on one machine). Set by the template.
     int side = 0;

@@ -3,6 +3,6 @@
 #include "fighter/PlayerControl.h"
 
 sky::Vec2 PlayerMoveState::MoveDirection() const {
-    const InputBuffer& in = static_cast<PlayerControl*>(_parent)->inputCtr->buffer;
+    const InputBuffer& in = static_cast<PlayerControl*>(owner_)->inputCtr->buffer;
     return {in.moveX(), in.moveY()};
 }

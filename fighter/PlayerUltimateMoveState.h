@@ -27,6 +27,6 @@ public:
 
 private:
     int holdFrames_ = 0; // frames the push button has been held since the last push
-    PlayerControl* player() const { return static_cast<PlayerControl*>(_parent); }
-    const InputManager& input() const { return *player()->inputCtr; }
+    PlayerControl* player() const { return static_cast<PlayerControl*>(owner_); }
+    const InputSampler& input() const { return *player()->inputCtr; }
 };

@@ -12,5 +12,5 @@ protected:
     void RecordOutcome() override;
 
 private:
-    PlayerControl* player() const { return static_cast<PlayerControl*>(_parent); }
+    PlayerControl* player() const { return static_cast<PlayerControl*>(owner_); }
 };

@@ -1,6 +1,6 @@
 #include "foundation/CachedComponent.h"
 
 sky::Node* CachedComponent::transform_() {
-    if (!_cachedTransform) _cachedTransform = sky::Ref<sky::Node>(transform());
-    return _cachedTransform.get();
+    if (!cachedTransform_) cachedTransform_ = sky::Ref<sky::Node>(transform());
+    return cachedTransform_.get();
 }

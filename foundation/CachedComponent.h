@@ -8,5 +8,5 @@ public:
     sky::Node* transform_();
 
 protected:
-    sky::Ref<sky::Node> _cachedTransform;
+    sky::Ref<sky::Node> cachedTransform_;
 };

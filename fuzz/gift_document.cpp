@@ -4,15 +4,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "progress/GiftCodeManager.h"
+#include "progress/GiftCodes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string body(reinterpret_cast<const char*>(data), size);
     std::string error;
-    auto reward = GiftCodeManager::ParseReward(body, &error);
+    auto reward = GiftCodes::ParseReward(body, &error);
     if (!reward && error.empty()) std::abort();
     std::string code = body.substr(0, 8);
-    if (GiftCodeManager::IsWellFormedCode(code))
+    if (GiftCodes::IsWellFormedCode(code))
         for (char c : code)
             if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) std::abort();
     return 0;

@@ -4,21 +4,21 @@
 #include <cstdlib>
 #include <string>
 
-#include "progress/SaveGameManager.h"
+#include "progress/SaveStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string key = "0123456789abcdef0123456789abcdef";
     std::string bytes(reinterpret_cast<const char*>(data), size);
     for (const std::string& k : {key, std::string()}) {
         std::string plain = bytes;
-        SaveGameManager::SimpleEncrypt(plain, k);
+        SaveStore::SimpleEncrypt(plain, k);
         std::string error;
-        auto entries = SaveGameManager::DecodeGroup(plain, &error);
+        auto entries = SaveStore::DecodeGroup(plain, &error);
         if (!entries) {
             if (error.empty()) std::abort();
             continue;
         }
-        auto again = SaveGameManager::DecodeGroup(SaveGameManager::EncodeGroup(*entries));
+        auto again = SaveStore::DecodeGroup(SaveStore::EncodeGroup(*entries));
         if (!again || *again != *entries) std::abort();
     }
     return 0;

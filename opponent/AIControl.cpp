@@ -4,7 +4,7 @@
 
 #include "fighter/FightHost.h"
 #include "foundation/ConfigAI.h"
-#include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigTables.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -111,12 +111,12 @@ ConfigAIRecord AIControl::DefaultProfile() {
 }
 
 void AIControl::InitData(bool practice) {
-    _mTrans = node();
-    _parent = nullptr;
-    for (sky::Node* n = node(); n && !_parent; n = n->parent())
+    ownNode = node();
+    owner_ = nullptr;
+    for (sky::Node* n = node(); n && !owner_; n = n->parent())
         for (auto& c : n->components())
             if (auto* f = dynamic_cast<AIFighter*>(c.get())) {
-                _parent = f;
+                owner_ = f;
                 break;
             }
     currentTask = TaskIndex::None;
@@ -127,8 +127,7 @@ void AIControl::InitData(bool practice) {
 }
 
 void AIControl::LoadProfile(int id) {
-    const ConfigAIRecord* rec =
-        ConfigDataManager::configAI ? ConfigDataManager::configAI->GetRecord(id) : nullptr;
+    const ConfigAIRecord* rec = ConfigTables::configAI ? ConfigTables::configAI->GetRecord(id) : nullptr;
     if (rec) {
         aiParam = *rec;
         return;
@@ -269,17 +268,17 @@ void AIControl::CancelPending() {
 }
 
 float AIControl::Distance() const {
-    if (!_parent || !_parent->AIHasOpponent()) return 1e9f;
-    return sky::Vec3::Distance(_mTrans->position(), _parent->AIOpponentPosition());
+    if (!owner_ || !owner_->AIHasOpponent()) return 1e9f;
+    return sky::Vec3::Distance(ownNode->position(), owner_->AIOpponentPosition());
 }
 
 sky::Vec2 AIControl::DirectionToPlayer() const {
-    sky::Vec3 d = (_parent->AIOpponentPosition() - _mTrans->position()).normalized();
+    sky::Vec3 d = (owner_->AIOpponentPosition() - ownNode->position()).normalized();
     return {d.x, d.y};
 }
 
 void AIControl::Go(AIState s) {
-    if (_parent) _parent->AIGo(s);
+    if (owner_) owner_->AIGo(s);
 }
 
 void AIControl::Switch(TaskIndex t) {
@@ -288,8 +287,8 @@ void AIControl::Switch(TaskIndex t) {
 }
 
 void AIControl::Block(float seconds) {
-    if (!_parent) return; // detached (a benchmark or test drives the fighter): nothing to block with
-    _parent->AISetBlockTime(seconds);
+    if (!owner_) return; // detached (a benchmark or test drives the fighter): nothing to block with
+    owner_->AISetBlockTime(seconds);
     Go(AIState::Block);
 }
 
@@ -363,16 +362,16 @@ TaskIndex AIControl::ChooseMeleeTask() {
 
 TaskIndex AIControl::GetNewTask() {
     const float d = Distance();
-    const float ki = _parent->AIKi();
-    const bool maxLevel = _parent->AIIsMaxPowerLevel();
+    const float ki = owner_->AIKi();
+    const bool maxLevel = owner_->AIIsMaxPowerLevel();
     // Charging overshoots the maximum by a fraction of a frame's gain and a landed combo step may
     // add 5 on top, so "full" is at or above the maximum; an exact comparison would almost never
     // see a full bar and the opponent would rarely transform.
     const bool patient = Patient();
-    if (ki >= _parent->AIMaxKi() && !maxLevel && patient) {
+    if (ki >= owner_->AIMaxKi() && !maxLevel && patient) {
         if (Roll(aiParam.transorm_rate)) return TaskIndex::WantToTransform;
         // Never stay a level behind a player who has reached the top.
-        if (_parent->AIOpponentMaxPowerLevel()) return TaskIndex::WantToTransform;
+        if (owner_->AIOpponentMaxPowerLevel()) return TaskIndex::WantToTransform;
     }
     if (d > aiParam.melee_range) {
         if (ki < 30) return TaskIndex::WantToChargeEnergy;
@@ -395,13 +394,13 @@ bool AIControl::ReactFirst() {
 }
 
 bool AIControl::GuardBreakChance() const {
-    return playerGuardFrames >= kGuardReadFrames && _parent && _parent->AICanEnter(AIState::Dash);
+    return playerGuardFrames >= kGuardReadFrames && owner_ && owner_->AICanEnter(AIState::Dash);
 }
 
 void AIControl::IdleStateThinking() {
-    if (!_parent || _parent->AITraining()) return;
-    if (!_parent->AIHasOpponent()) return;
-    if (_parent->AIOpponentDead()) {
+    if (!owner_ || owner_->AITraining()) return;
+    if (!owner_->AIHasOpponent()) return;
+    if (owner_->AIOpponentDead()) {
         Go(AIState::Win);
         return;
     }
@@ -432,14 +431,14 @@ void AIControl::IdleStateThinking() {
             Delayed(AIState::Counter, aiParam.action_delay);
         break;
     case TaskIndex::WantToUltimateMove:
-        Go(_parent->AICanEnter(AIState::UltimateMove) ? AIState::UltimateMove : AIState::ChargeEnergy);
+        Go(owner_->AICanEnter(AIState::UltimateMove) ? AIState::UltimateMove : AIState::ChargeEnergy);
         break;
     case TaskIndex::WantToTransform:
     case TaskIndex::WantToChargeEnergy:
         Go(AIState::ChargeEnergy);
         break;
     case TaskIndex::WantToNormalMove:
-        Go(_parent->AICanEnter(AIState::NormalMove) ? AIState::NormalMove : AIState::ChargeEnergy);
+        Go(owner_->AICanEnter(AIState::NormalMove) ? AIState::NormalMove : AIState::ChargeEnergy);
         break;
     case TaskIndex::None:
         break;
@@ -459,11 +458,11 @@ bool AIControl::AnswerPattern(float d) {
         Switch(TaskIndex::WantToStrongAtk);
         return true;
     }
-    if (alertDash && d < aiParam.defend_move_range && _parent->AICanEnter(AIState::Counter)) {
+    if (alertDash && d < aiParam.defend_move_range && owner_->AICanEnter(AIState::Counter)) {
         Go(AIState::Counter);
         return true;
     }
-    if (alertUltimateMove && _parent->AICanEnter(AIState::Dash)) {
+    if (alertUltimateMove && owner_->AICanEnter(AIState::Dash)) {
         Go(AIState::Dash);
         return true;
     }
@@ -480,11 +479,11 @@ bool AIControl::Reactions(float& d) {
     }
     if (alertUltimateMove) {
         // Fired back at once, the two beams meet and lock in a struggle.
-        if (Patient() && _parent->AICanEnter(AIState::UltimateMove) && Roll(AnswerUltimateRate(level))) {
+        if (Patient() && owner_->AICanEnter(AIState::UltimateMove) && Roll(AnswerUltimateRate(level))) {
             Go(AIState::UltimateMove);
             return true;
         }
-        if (_parent->AICanEnter(AIState::Dash) && Roll(aiParam.dash_counter_rate)) {
+        if (owner_->AICanEnter(AIState::Dash) && Roll(aiParam.dash_counter_rate)) {
             Go(AIState::Dash);
             return true;
         }
@@ -512,7 +511,7 @@ bool AIControl::Reactions(float& d) {
         Switch(TaskIndex::WantToStrongAtk);
         return true;
     }
-    if (alertDash && near && _parent->AICanEnter(AIState::Counter) && Roll(aiParam.counter_atk_rate)) {
+    if (alertDash && near && owner_->AICanEnter(AIState::Counter) && Roll(aiParam.counter_atk_rate)) {
         Go(AIState::Counter);
         return true;
     }
@@ -525,11 +524,11 @@ bool AIControl::Reactions(float& d) {
 }
 
 void AIControl::MoveStateThinking() {
-    if (!_parent || !_parent->AIHasOpponent()) return;
+    if (!owner_ || !owner_->AIHasOpponent()) return;
     if (ReactFirst() || isChangingState) return;
     const float d = Distance();
     if (d < aiParam.melee_range) {
-        _parent->AISetMoveDirection({0, 0});
+        owner_->AISetMoveDirection({0, 0});
         if (currentTask == TaskIndex::WantToCounter)
             Go(AIState::Counter);
         else if (currentTask == TaskIndex::WantToAtk)
@@ -537,34 +536,34 @@ void AIControl::MoveStateThinking() {
         else
             EndCurrentTask();
     } else if (d < aiParam.strong_atk_range && currentTask == TaskIndex::WantToStrongAtk) {
-        _parent->AISetMoveDirection({0, 0});
+        owner_->AISetMoveDirection({0, 0});
         Go(AIState::SuperMove);
     } else {
-        _parent->AISetMoveDirection(DirectionToPlayer());
+        owner_->AISetMoveDirection(DirectionToPlayer());
     }
 }
 
 void AIControl::ChargeEnergyStateThinking(bool isMaxKi) {
-    if (!_parent) return;
-    if (_parent->AIHasOpponent() && ReactFirst()) return;
+    if (!owner_) return;
+    if (owner_->AIHasOpponent() && ReactFirst()) return;
     if (isChangingState) return;
     if (isMaxKi) {
         EndCurrentTask();
         return;
     }
-    if (!_parent->AIHasOpponent()) return;
+    if (!owner_->AIHasOpponent()) return;
     const float d = Distance();
     if (d < aiParam.defend_move_range && Roll(aiParam.melee_rate)) Switch(ChooseMeleeTask());
 }
 
 void AIControl::AtkComboThinking(int comboIndex, bool isHitOp, bool isHitGuard) {
-    if (!_parent || isChangingState) return;
+    if (!owner_ || isChangingState) return;
     if (comboIndex < 3) {
         const AIState next = ComboStep(comboIndex + 1);
         if (isHitOp) {
             Go(next);
         } else if (isHitGuard) {
-            if (_parent->AICanEnter(AIState::Dash) && Roll(GuardBreakRate(aiParam.diffcult) * 4))
+            if (owner_->AICanEnter(AIState::Dash) && Roll(GuardBreakRate(aiParam.diffcult) * 4))
                 Go(AIState::Dash);
             else if (Roll(aiParam.counter_block_rate))
                 Switch(TaskIndex::WantToStrongAtk);
@@ -578,50 +577,50 @@ void AIControl::AtkComboThinking(int comboIndex, bool isHitOp, bool isHitGuard) 
         }
         return;
     }
-    if (isHitOp && _parent->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_combo_rate))
+    if (isHitOp && owner_->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_combo_rate))
         Delayed(AIState::Dash, 0.2f);
     else
         currentTask = TaskIndex::None;
 }
 
 void AIControl::DashAtkThinking() {
-    if (!_parent || isChangingState) return;
+    if (!owner_ || isChangingState) return;
     currentTask = TaskIndex::None;
-    if (Patient() && _parent->AICanEnter(AIState::UltimateMove) && Roll(aiParam.super_skill_rate))
+    if (Patient() && owner_->AICanEnter(AIState::UltimateMove) && Roll(aiParam.super_skill_rate))
         Switch(TaskIndex::WantToUltimateMove);
-    else if (_parent->AICanEnter(AIState::Dash))
-        _parent->AIResetDash();
+    else if (owner_->AICanEnter(AIState::Dash))
+        owner_->AIResetDash();
 }
 
 void AIControl::BlockStateThinking() {
-    if (!_parent) return;
-    if (alertAtkCombo) _parent->AISetBlockTime(0.4f);
+    if (!owner_) return;
+    if (alertAtkCombo) owner_->AISetBlockTime(0.4f);
     if (Distance() < aiParam.melee_range && Roll(aiParam.block_counter_rate)) Switch(ChooseMeleeTask());
 }
 
 void AIControl::NormalMoveThinking() {
-    if (!_parent) return;
+    if (!owner_) return;
     // Another blast after this one: a newcomer's opponent seldom fires a volley.
     static constexpr int kKeepFiring[] = {20, 30, 70, 60};
-    if (_parent->AICanEnter(AIState::NormalMove) && Draw() % 100 < kKeepFiring[Level(aiParam.diffcult)])
-        _parent->AIResetMove();
+    if (owner_->AICanEnter(AIState::NormalMove) && Draw() % 100 < kKeepFiring[Level(aiParam.diffcult)])
+        owner_->AIResetMove();
     else
         EndCurrentTask();
 }
 
 void AIControl::StrongAtkThinking() {
-    if (!_parent) return;
-    if (_parent->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_strong_rate))
+    if (!owner_) return;
+    if (owner_->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_strong_rate))
         Go(AIState::Dash);
     else
         EndCurrentTask();
 }
 
 void AIControl::CounterThinking() {
-    if (!_parent) return;
+    if (!owner_) return;
     if (Distance() < aiParam.melee_range)
         Switch(TaskIndex::WantToAtk);
-    else if (_parent->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_counter_rate))
+    else if (owner_->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_counter_rate))
         Go(AIState::Dash);
     else
         EndCurrentTask();

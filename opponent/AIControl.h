@@ -19,8 +19,8 @@ public:
     static constexpr float kStunChainCapEasy =
         1.2f; // seconds of stuns in a row (hit-stops included) before EASY breaks free
     static constexpr float kBreakFreeGuard = 0.6f; // seconds of guard once free
-    AIFighter* _parent = nullptr;
-    sky::Node* _mTrans = nullptr;
+    AIFighter* owner_ = nullptr;
+    sky::Node* ownNode = nullptr;
     ConfigAIRecord aiParam = DefaultProfile();
     TaskIndex currentTask = TaskIndex::None;
     bool isChangingState = false;

@@ -17,12 +17,12 @@ public:
         ar(isAiThinking);
     }
     void CheckNextState() override {
-        auto* npc = static_cast<NpcControl*>(_parent);
+        auto* npc = static_cast<NpcControl*>(owner_);
         // Out of time: back to idle with the intention kept, so the idle state pursues it again.
-        if (_runStateTime > stateData.endTime) return Go(_parent->states.idle);
-        if (_runStateTime > stateData.changeTime && !isAiThinking) {
+        if (stateTime > stateData.endTime) return Go(owner_->states.idle);
+        if (stateTime > stateData.changeTime && !isAiThinking) {
             isAiThinking = true;
-            npc->aiControl->AtkComboThinking(_comboIndex, _isHitOP, _isHitBlock);
+            npc->aiControl->AtkComboThinking(comboIndex, hitOpponent, hitBlocked);
         }
     }
 };

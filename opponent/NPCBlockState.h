@@ -16,9 +16,9 @@ public:
     void Persist(sky::StateArchive& ar) override { ar(blockTime); }
     void ReloadState(const ReloadStateParam* reloadData) override {
         BlockStateBase::ReloadState(reloadData);
-        static_cast<NpcControl*>(_parent)->aiControl->BlockStateThinking();
+        static_cast<NpcControl*>(owner_)->aiControl->BlockStateThinking();
     }
     void CheckNextState() override {
-        if (blockTime < 0) static_cast<NpcControl*>(_parent)->aiControl->EndCurrentTask();
+        if (blockTime < 0) static_cast<NpcControl*>(owner_)->aiControl->EndCurrentTask();
     }
 };

@@ -8,6 +8,6 @@ public:
     explicit NPCChargeEnergyState(NpcControl* parent) : ChargeEnergyStateBase(parent) {}
     const char* ClassName() const override { return "NPCChargeEnergyState"; }
     void CheckNextState() override {
-        static_cast<NpcControl*>(_parent)->aiControl->ChargeEnergyStateThinking(isMaxKi);
+        static_cast<NpcControl*>(owner_)->aiControl->ChargeEnergyStateThinking(isMaxKi);
     }
 };

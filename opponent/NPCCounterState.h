@@ -8,10 +8,10 @@ public:
     explicit NPCCounterState(NpcControl* parent) : CounterStateBase(parent) {}
     const char* ClassName() const override { return "NPCCounterState"; }
     void CheckNextState() override {
-        AIControl* ai = static_cast<NpcControl*>(_parent)->aiControl;
+        AIControl* ai = static_cast<NpcControl*>(owner_)->aiControl;
         if (counterActive) {
-            if (_runStateTime > stateData.counterTime) ai->CounterThinking();
-        } else if (_runStateTime > stateData.endTime) {
+            if (stateTime > stateData.counterTime) ai->CounterThinking();
+        } else if (stateTime > stateData.endTime) {
             ai->EndCurrentTask();
         }
     }

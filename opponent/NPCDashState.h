@@ -10,10 +10,10 @@ public:
     // A new dash in place, paying its energy cost again.
     void ResetDash() { ChainDash(); }
     void CheckNextState() override {
-        AIControl* ai = static_cast<NpcControl*>(_parent)->aiControl;
-        if (_runStateTime > stateData.endTime)
+        AIControl* ai = static_cast<NpcControl*>(owner_)->aiControl;
+        if (stateTime > stateData.endTime)
             ai->EndCurrentTask();
-        else if (_runStateTime > stateData.changeTime)
+        else if (stateTime > stateData.changeTime)
             ai->DashAtkThinking();
     }
 };

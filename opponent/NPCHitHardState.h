@@ -9,10 +9,10 @@ public:
     const char* ClassName() const override { return "NPCHitHardState"; }
     void EnterState() override {
         HitHardStateBase::EnterState();
-        static_cast<NpcControl*>(_parent)->aiControl->ForceStopTask();
+        static_cast<NpcControl*>(owner_)->aiControl->ForceStopTask();
     }
     void CheckNextState() override {
-        if (_parent->isDead()) return Go(_parent->states.dead);
-        if (_runStateTime > hitData.stunTime) static_cast<NpcControl*>(_parent)->aiControl->EndCurrentTask();
+        if (owner_->isDead()) return Go(owner_->states.dead);
+        if (stateTime > hitData.stunTime) static_cast<NpcControl*>(owner_)->aiControl->EndCurrentTask();
     }
 };

@@ -35,14 +35,14 @@ public:
         lastExit_ = float(FightHost::Current().FightTime());
     }
     void CheckNextState() override {
-        if (_parent->isDead()) return Go(_parent->states.dead);
+        if (owner_->isDead()) return Go(owner_->states.dead);
         if (breakFree_) {
             breakFree_ = false;
             lastExit_ = -1e9f; // the guard starts the next run afresh
             ai()->BreakFree();
             return;
         }
-        if (_runStateTime > hitData.stunTime) ai()->EndCurrentTask();
+        if (stateTime > hitData.stunTime) ai()->EndCurrentTask();
     }
 
 private:
@@ -50,7 +50,7 @@ private:
         const float cap = ai()->StunChainCap();
         breakFree_ = cap > 0 && float(FightHost::Current().FightTime()) - chainStart_ > cap;
     }
-    AIControl* ai() const { return static_cast<NpcControl*>(_parent)->aiControl; }
+    AIControl* ai() const { return static_cast<NpcControl*>(owner_)->aiControl; }
     float chainStart_ = 0;
     float lastExit_ = -1e9f;
     bool breakFree_ = false;

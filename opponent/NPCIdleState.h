@@ -7,5 +7,5 @@ class NPCIdleState : public IdleStateBase {
 public:
     explicit NPCIdleState(NpcControl* parent) : IdleStateBase(parent) {}
     const char* ClassName() const override { return "NPCIdleState"; }
-    void CheckNextState() override { static_cast<NpcControl*>(_parent)->aiControl->IdleStateThinking(); }
+    void CheckNextState() override { static_cast<NpcControl*>(owner_)->aiControl->IdleStateThinking(); }
 };

@@ -15,7 +15,7 @@ public:
         MoveStateBase::Persist(ar);
         ar(moveDirection);
     }
-    void CheckNextState() override { static_cast<NpcControl*>(_parent)->aiControl->MoveStateThinking(); }
+    void CheckNextState() override { static_cast<NpcControl*>(owner_)->aiControl->MoveStateThinking(); }
 
 protected:
     sky::Vec2 MoveDirection() const override { return moveDirection; }

@@ -11,10 +11,9 @@ public:
     void ResetMove() {
         isLeftHand = !isLeftHand;
         EnterState();
-        _parent->ReportReload(this);
+        owner_->ReportReload(this);
     }
     void CheckNextState() override {
-        if (_runStateTime > stateData.endTime)
-            static_cast<NpcControl*>(_parent)->aiControl->NormalMoveThinking();
+        if (stateTime > stateData.endTime) static_cast<NpcControl*>(owner_)->aiControl->NormalMoveThinking();
     }
 };

@@ -8,10 +8,10 @@ public:
     explicit NPCSuperMoveState(NpcControl* parent) : SuperMoveStateBase(parent) {}
     const char* ClassName() const override { return "NPCSuperMoveState"; }
     void CheckNextState() override {
-        AIControl* ai = static_cast<NpcControl*>(_parent)->aiControl;
-        if (_isHitOP) {
-            if (_runStateTime > stateData.endAtkTime) ai->StrongAtkThinking();
-        } else if (_runStateTime > stateData.endMoveTime) {
+        AIControl* ai = static_cast<NpcControl*>(owner_)->aiControl;
+        if (hitOpponent) {
+            if (stateTime > stateData.endAtkTime) ai->StrongAtkThinking();
+        } else if (stateTime > stateData.endMoveTime) {
             ai->EndCurrentTask();
         }
     }

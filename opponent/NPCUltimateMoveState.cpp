@@ -5,13 +5,13 @@
 
 void NPCUltimateMoveState::StruggleStep() {
     if (--pushFramesLeft > 0) return;
-    AIControl* ai = static_cast<NpcControl*>(_parent)->aiControl;
+    AIControl* ai = static_cast<NpcControl*>(owner_)->aiControl;
     pushFramesLeft = ai->DrawIn(AIControl::StrugglePushFrames(ai->aiParam.diffcult));
     PushBeam();
 }
 
 void NPCUltimateMoveState::OnExitExtras() {
-    static_cast<NpcControl*>(_parent)->aiControl->CompleteTask();
+    static_cast<NpcControl*>(owner_)->aiControl->CompleteTask();
 }
 
 void NPCUltimateMoveState::OnStruggleLost() {

@@ -84,8 +84,8 @@ int NpcControl::ScaleDamage(int damage) const {
 }
 
 void NpcControl::StepFrame() {
-    if (aiControl && currentState) aiControl->Tick(_opponent ? _opponent->stateID() : StateID::NullStateID);
-    if (pilot && currentState && !_isDead) pilot->Steer(*this);
+    if (aiControl && currentState) aiControl->Tick(opponent ? opponent->stateID() : StateID::NullStateID);
+    if (pilot && currentState && !dead) pilot->Steer(*this);
     if (pilot && pilot->FollowsControls() && currentState) {
         currentState->ExecuteState();
         pilot->Follow(*this);
@@ -97,11 +97,11 @@ void NpcControl::StepFrame() {
 }
 
 void NpcControl::OnDead() {
-    if (_isDead) return;
+    if (dead) return;
     // In a survival run that goes on, the battle brings in the next opponent.
     FightHost& host = FightHost::Current();
     if (!host.NextSurvivalOpponent()) {
-        if (_opponent) _opponent->OnWin();
+        if (opponent) opponent->OnWin();
         host.PlayerWonBattle();
     }
     ChangeState(states.dead);
@@ -110,7 +110,7 @@ void NpcControl::OnDead() {
 }
 
 void NpcControl::OnWin() {
-    if (_isDead) return;
+    if (dead) return;
     ChangeState(states.win);
 }
 
@@ -123,16 +123,16 @@ void NpcControl::AlertUltimateMove() {
 }
 
 bool NpcControl::AIHasOpponent() const {
-    return _opponent && !_opponent->IsDestroyed();
+    return opponent && !opponent->IsDestroyed();
 }
 bool NpcControl::AIOpponentDead() const {
-    return AIHasOpponent() && _opponent->isDead();
+    return AIHasOpponent() && opponent->isDead();
 }
 bool NpcControl::AIOpponentMaxPowerLevel() const {
-    return AIHasOpponent() && _opponent->isMaxPowerLevel();
+    return AIHasOpponent() && opponent->isMaxPowerLevel();
 }
 sky::Vec3 NpcControl::AIOpponentPosition() const {
-    return AIHasOpponent() ? _opponent->node()->position() : node()->position();
+    return AIHasOpponent() ? opponent->node()->position() : node()->position();
 }
 
 BasicState* NpcControl::StateFor(AIState s) const {

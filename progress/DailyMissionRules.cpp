@@ -4,52 +4,52 @@
 #include <limits>
 
 #include "foundation/ConfigDailyMission.h"
-#include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigTables.h"
 #include "progress/DailyTaskType.h"
 #include "progress/DateTimeHelper.h"
 
 std::vector<DailyMissionRules::Row> DailyMissionRules::Rows() {
     std::vector<Row> rows;
-    if (const auto& table = ConfigDataManager::configDailyMission)
+    if (const auto& table = ConfigTables::configDailyMission)
         for (const auto& r : table->records)
             rows.push_back({r.id, r.target, r.reward, r.reward_type});
     return rows;
 }
 
-int DailyMissionRules::RewardMultiplier(const DataManager& dm) {
+int DailyMissionRules::RewardMultiplier(const PlayerProgress& dm) {
     return dm.saveData.doubleDailyTaskReward ? 2 : 1;
 }
 
-int DailyMissionRules::ShownReward(const DataManager& dm, const Row& row) {
+int DailyMissionRules::ShownReward(const PlayerProgress& dm, const Row& row) {
     int64_t amount = int64_t(RewardMultiplier(dm)) * row.reward;
     return int(std::clamp<int64_t>(amount, std::numeric_limits<int32_t>::min(),
                                    std::numeric_limits<int32_t>::max()));
 }
 
-int DailyMissionRules::ShownProgress(DataManager& dm, const Row& row) {
+int DailyMissionRules::ShownProgress(PlayerProgress& dm, const Row& row) {
     DailyTaskData d = dm.GetDailyMission(row.id);
     if (d.isClaimed_) return row.target;
     return std::min(d.number_, row.target);
 }
 
-bool DailyMissionRules::IsClaimable(DataManager& dm, const Row& row) {
+bool DailyMissionRules::IsClaimable(PlayerProgress& dm, const Row& row) {
     DailyTaskData d = dm.GetDailyMission(row.id);
     return !d.isClaimed_ && d.number_ >= row.target;
 }
 
-bool DailyMissionRules::AnyClaimable(DataManager& dm, const std::vector<Row>& rows) {
+bool DailyMissionRules::AnyClaimable(PlayerProgress& dm, const std::vector<Row>& rows) {
     return std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return IsClaimable(dm, r); });
 }
 
-bool DailyMissionRules::AllClaimed(DataManager& dm, const std::vector<Row>& rows) {
+bool DailyMissionRules::AllClaimed(PlayerProgress& dm, const std::vector<Row>& rows) {
     return std::all_of(rows.begin(), rows.end(),
                        [&](const Row& r) { return dm.GetDailyMission(r.id).isClaimed_; });
 }
 
-int DailyMissionRules::Claim(DataManager& dm, const Row& row) {
+int DailyMissionRules::Claim(PlayerProgress& dm, const Row& row) {
     if (!IsClaimable(dm, row)) return 0;
     // The payment, the claim and its count for "claim every mission" are one write.
-    DataManager::Commit commit(dm);
+    PlayerProgress::Commit commit(dm);
     int amount = ShownReward(dm, row);
     int paid = 0;
     if (row.reward_type == CurrencyType::DIAMOND) {
@@ -64,25 +64,25 @@ int DailyMissionRules::Claim(DataManager& dm, const Row& row) {
     return paid;
 }
 
-bool DailyMissionRules::UnderAdvertCap(const DataManager& dm) {
-    return dm.saveData.rewardVideoView < DataManager::MAX_VIEW_ADS_REWARD;
+bool DailyMissionRules::UnderAdvertCap(const PlayerProgress& dm) {
+    return dm.saveData.rewardVideoView < PlayerProgress::MAX_VIEW_ADS_REWARD;
 }
 
-bool DailyMissionRules::CanOfferDouble(const DataManager& dm) {
+bool DailyMissionRules::CanOfferDouble(const PlayerProgress& dm) {
     return !dm.saveData.doubleDailyTaskReward;
 }
 
-bool DailyMissionRules::CanOfferRefresh(DataManager& dm, const std::vector<Row>& rows) {
+bool DailyMissionRules::CanOfferRefresh(PlayerProgress& dm, const std::vector<Row>& rows) {
     return AllClaimed(dm, rows) && !dm.saveData.refreshDailyTaskReward;
 }
 
-void DailyMissionRules::OnDoubleAdvertCompleted(DataManager& dm) {
+void DailyMissionRules::OnDoubleAdvertCompleted(PlayerProgress& dm) {
     dm.saveData.doubleDailyTaskReward = true;
     dm.ViewRewardedAds();
     dm.SaveGameData();
 }
 
-void DailyMissionRules::OnRefreshAdvertCompleted(DataManager& dm) {
+void DailyMissionRules::OnRefreshAdvertCompleted(PlayerProgress& dm) {
     dm.saveData.refreshDailyTaskReward = true;
     dm.ResetDailyTask(false);
     // Counted after the reset, so the day's advert count starts again at 1.
@@ -90,7 +90,7 @@ void DailyMissionRules::OnRefreshAdvertCompleted(DataManager& dm) {
     dm.SaveGameData();
 }
 
-void DailyMissionRules::CountFight(DataManager& dm, int gameMode) {
+void DailyMissionRules::CountFight(PlayerProgress& dm, int gameMode) {
     switch (gameMode) {
     case 0:
         dm.UpdateDailyMission(DailyTaskType::ARCADE, 1);
@@ -106,13 +106,13 @@ void DailyMissionRules::CountFight(DataManager& dm, int gameMode) {
     }
 }
 
-bool DailyMissionRules::IsLoginRewardDue(const DataManager& dm) {
+bool DailyMissionRules::IsLoginRewardDue(const PlayerProgress& dm) {
     return DateTimeHelper::GetTimeNow().Day() != dm.saveData.dayLogin;
 }
 
-void DailyMissionRules::ClaimLoginReward(DataManager& dm) {
+void DailyMissionRules::ClaimLoginReward(PlayerProgress& dm) {
     // The day marked as claimed and the bonus are one write: never the one without the other.
-    DataManager::Commit commit(dm);
+    PlayerProgress::Commit commit(dm);
     dm.UpdateLoginReward(DateTimeHelper::GetTimeNow().Day());
     dm.AddVesk(kLoginRewardVesk);
 }

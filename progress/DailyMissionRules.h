@@ -1,12 +1,12 @@
 // The rules of the daily missions and the login bonus, as the mission panel, the main menu, the
-// result screen and the casino apply them. Progress lives in the player's record (DataManager);
+// result screen and the casino apply them. Progress lives in the player's record (PlayerProgress);
 // the rows come from the daily-mission table in table order.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "foundation/CurrencyType.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 
 class DailyMissionRules {
 public:
@@ -23,34 +23,34 @@ public:
     static std::vector<Row> Rows();
 
     // 2 while today's rewards are doubled, else 1.
-    static int RewardMultiplier(const DataManager& dm);
+    static int RewardMultiplier(const PlayerProgress& dm);
     // The reward shown and paid for a row today (held within 32 bits).
-    static int ShownReward(const DataManager& dm, const Row& row);
+    static int ShownReward(const PlayerProgress& dm, const Row& row);
     // Progress as shown: the count capped at the target; a claimed row shows its target.
-    static int ShownProgress(DataManager& dm, const Row& row);
-    static bool IsClaimable(DataManager& dm, const Row& row);
-    static bool AnyClaimable(DataManager& dm, const std::vector<Row>& rows);
-    static bool AllClaimed(DataManager& dm, const std::vector<Row>& rows);
+    static int ShownProgress(PlayerProgress& dm, const Row& row);
+    static bool IsClaimable(PlayerProgress& dm, const Row& row);
+    static bool AnyClaimable(PlayerProgress& dm, const std::vector<Row>& rows);
+    static bool AllClaimed(PlayerProgress& dm, const std::vector<Row>& rows);
     // Pays a complete, unclaimed row (twice while doubled), marks it claimed and counts it for
     // COMPLETE_ALL. Returns what was paid; 0 and no change for a row that cannot be claimed.
-    static int Claim(DataManager& dm, const Row& row);
+    static int Claim(PlayerProgress& dm, const Row& row);
 
     // The advert options: both need fewer than 20 counted adverts today.
-    static bool UnderAdvertCap(const DataManager& dm);
-    static bool CanOfferDouble(const DataManager& dm);
-    static bool CanOfferRefresh(DataManager& dm, const std::vector<Row>& rows);
+    static bool UnderAdvertCap(const PlayerProgress& dm);
+    static bool CanOfferDouble(const PlayerProgress& dm);
+    static bool CanOfferRefresh(PlayerProgress& dm, const std::vector<Row>& rows);
     // Effects of a completed advert (a video closed early must not call these).
-    static void OnDoubleAdvertCompleted(DataManager& dm);
-    static void OnRefreshAdvertCompleted(DataManager& dm);
+    static void OnDoubleAdvertCompleted(PlayerProgress& dm);
+    static void OnRefreshAdvertCompleted(PlayerProgress& dm);
 
     // A fight reached the result view: counts for the mode's mission (practice counts for none).
     // Modes: 0 arcade, 1 versus, 2 survival, 3 practice.
-    static void CountFight(DataManager& dm, int gameMode);
+    static void CountFight(PlayerProgress& dm, int gameMode);
 
     // The login bonus is due when today's day of the month differs from the last claim's.
-    static bool IsLoginRewardDue(const DataManager& dm);
+    static bool IsLoginRewardDue(const PlayerProgress& dm);
     // Stores today's day of the month (saved); the daily-login dialog pays the Vesk.
-    static void ClaimLoginReward(DataManager& dm);
+    static void ClaimLoginReward(PlayerProgress& dm);
     // Seconds until 23:59:59.999 local time today, shown while the bonus is not due.
     static double SecondsUntilLoginReset();
 };

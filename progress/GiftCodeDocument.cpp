@@ -5,19 +5,18 @@
 #include <algorithm>
 
 #include "platform/Json.h"
-#include "progress/GiftCodeManager.h"
+#include "progress/GiftCodes.h"
 
 using nlohmann::ordered_json;
 
-bool GiftCodeManager::IsWellFormedCode(const std::string& code) {
+bool GiftCodes::IsWellFormedCode(const std::string& code) {
     if (code.size() != kCodeLength) return false;
     return std::all_of(code.begin(), code.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     });
 }
 
-std::optional<GiftCodeManager::GiftCodeReward> GiftCodeManager::ParseReward(const std::string& body,
-                                                                            std::string* error) {
+std::optional<GiftCodes::GiftCodeReward> GiftCodes::ParseReward(const std::string& body, std::string* error) {
     auto fail = [&](const char* why) -> std::optional<GiftCodeReward> {
         if (error) *error = why;
         return std::nullopt;
@@ -59,8 +58,8 @@ std::optional<GiftCodeManager::GiftCodeReward> GiftCodeManager::ParseReward(cons
     return r;
 }
 
-bool GiftCodeManager::NamesKnownFighters(const GiftCodeReward& reward, const std::vector<std::string>& roster,
-                                         std::string* error) {
+bool GiftCodes::NamesKnownFighters(const GiftCodeReward& reward, const std::vector<std::string>& roster,
+                                   std::string* error) {
     for (const auto& name : reward.Fighter)
         if (std::find(roster.begin(), roster.end(), name) == roster.end()) {
             if (error) *error = "\"Fighter\" names a fighter this game does not have";

@@ -1,16 +1,16 @@
 #include "progress/MenuSetup.h"
 
-#include "progress/DataManager.h"
-#include "progress/GiftCodeManager.h"
-#include "progress/NoelGiftManager.h"
-#include "progress/SaveGameManager.h"
+#include "progress/GiftCodes.h"
+#include "progress/NoelGift.h"
+#include "progress/PlayerProgress.h"
+#include "progress/SaveStore.h"
 
 bool MenuSetup::Run() {
-    GiftCodeManager::I()->RegisterSaveData();
-    NoelGiftManager::I().RegisterSaveData();
-    SaveGameManager::I().Load(true, true);
-    GiftCodeManager::I()->SettlePending();
-    NoelGiftManager::I().Init();
-    DataManager::I()->CheckResetNewDay();
-    return !NoelGiftManager::I().IsClaimedGift();
+    GiftCodes::I()->RegisterSaveData();
+    NoelGift::I().RegisterSaveData();
+    SaveStore::I().Load(true, true);
+    GiftCodes::I()->SettlePending();
+    NoelGift::I().Init();
+    PlayerProgress::I()->CheckResetNewDay();
+    return !NoelGift::I().IsClaimedGift();
 }

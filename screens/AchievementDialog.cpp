@@ -6,12 +6,12 @@
 
 #include "platform/Assets.h"
 #include "platform/Fields.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
 
 void AchievementDialog::Setup(DialogParamsPtr) {
-    int n = std::min(DataManager::I()->saveData.totalAdsWatched, kGoal);
+    int n = std::min(PlayerProgress::I()->saveData.totalAdsWatched, kGoal);
     ScreenFlow::SetText(CurrentAdsWatched, fmt::format("{0}/{1}", n, kGoal));
     if (ProgressBar) ProgressBar->fillAmount = static_cast<float>(n) / kGoal;
 }

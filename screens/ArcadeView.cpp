@@ -1,13 +1,13 @@
 #include "screens/ArcadeView.h"
-#include "battle/GameManager.h"
-#include "foundation/ConfigDataManager.h"
+#include "battle/MatchSetup.h"
+#include "foundation/ConfigTables.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
+#include "screens/BackdropSwitch.h"
 #include "screens/DialogManager.h"
 #include "screens/FighterChoice.h"
 #include "screens/ScreenFlow.h"
-#include "screens/UI2DManager.h"
 #include "screens/VersusView.h"
 #include "screens/ViewManager.h"
 
@@ -20,13 +20,13 @@ void ArcadeView::Setup(ViewParamsPtr) {
 }
 
 bool ArcadeView::PreWalkIn() {
-    UI2DManager::Show(UI2D::ARCADE);
+    BackdropSwitch::Show(UI2D::ARCADE);
     return true;
 }
 
 void ArcadeView::WalkedIn() {
     StartMusic(MusicIndex::ARCADE);
-    GameManager::I()->map = 0;
+    MatchSetup::I()->map = 0;
     ShowStage(0);
     OnChooseFighter(LastHero());
     FadeOut();
@@ -39,12 +39,12 @@ void ArcadeView::WalkedOut() {
 void ArcadeView::OnChooseFighter(int i) {
     ShowFighter(i, charImage, charPortrait);
     MoveHighlight(i);
-    DataManager::I()->saveData.lastHeroChoose = i; // written with the next save
+    PlayerProgress::I()->saveData.lastHeroChoose = i; // written with the next save
 }
 
 void ArcadeView::OnFight() {
     Sound(MenuSoundIndex::CLICK);
-    GameManager::I()->player = currentIndex;
+    MatchSetup::I()->player = currentIndex;
     StartMatchOrBoosters();
 }
 

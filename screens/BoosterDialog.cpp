@@ -3,20 +3,20 @@
 #include <fmt/format.h>
 
 #include "adverts/AdsManager.h"
-#include "battle/GameManager.h"
+#include "battle/MatchSetup.h"
 #include "foundation/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "platform/Prefs.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
 
 using namespace ScreenFlow;
 
 int& BoosterDialog::Stock(int i) {
-    GameSaveData& s = DataManager::I()->saveData;
+    GameSaveData& s = PlayerProgress::I()->saveData;
     if (i == 1) return s.boostHp;
     if (i == 2) return s.boostKi;
     return s.boostPower;
@@ -28,7 +28,7 @@ bool BoosterDialog::ShouldAsk() {
 }
 
 void BoosterDialog::StartWithoutBoosters() {
-    GameManager* gm = GameManager::I();
+    MatchSetup* gm = MatchSetup::I();
     gm->BoostPower = gm->BoostHp = gm->BoostKi = false;
     gm->OnPlay();
 }
@@ -41,7 +41,7 @@ void BoosterDialog::OnAskToggle() {
 }
 
 void BoosterDialog::Setup(DialogParamsPtr) {
-    mUsed = {false, false, false};
+    used = {false, false, false};
     UpdateUI();
 }
 
@@ -51,7 +51,7 @@ void BoosterDialog::UpdateUI() {
         if (at < BoosterRemainText.size())
             SetText(BoosterRemainText[at], "In stock: " + std::to_string(Stock(i)));
         if (at < BoosterUseText.size())
-            SetText(BoosterUseText[at], mUsed[at]      ? "USED"
+            SetText(BoosterUseText[at], used[at]       ? "USED"
                                         : Stock(i) > 0 ? "USE"
                                                        : fmt::format("WATCH A VIDEO\nfor {0} free uses",
                                                                      GameConfig::BOOST_BONUS_TIME));
@@ -63,9 +63,9 @@ void BoosterDialog::AdsBoost(int boostType) {
     if (boostType < 0 || boostType > 2) return;
     boost = boostType;
     size_t at = static_cast<size_t>(boostType);
-    if (mUsed[at]) return;
+    if (used[at]) return;
     if (Stock(boostType) > 0) {
-        mUsed[at] = true;
+        used[at] = true;
         UpdateUI();
         return;
     }
@@ -92,8 +92,8 @@ void BoosterDialog::AdsBoost(int boostType) {
 void BoosterDialog::WatchVideoForBoost(bool completed) {
     if (!completed) return;
     Stock(boost) += GameConfig::BOOST_BONUS_TIME;
-    DataManager::I()->ViewRewardedAds();
-    DataManager::I()->SaveGameData();
+    PlayerProgress::I()->ViewRewardedAds();
+    PlayerProgress::I()->SaveGameData();
     UpdateUI();
 }
 
@@ -101,19 +101,19 @@ void BoosterDialog::OnNext() {
     // Starts the match and spends the boosters: once per showing of the dialog.
     if (!StartOnce("play")) return;
     Sound(MenuSoundIndex::CLICK);
-    GameManager* gm = GameManager::I();
+    MatchSetup* gm = MatchSetup::I();
     gm->BoostPower = gm->BoostHp = gm->BoostKi = false;
     if (gm->gameMode != GameMode::TRAINING) {
         bool* flags[] = {&gm->BoostPower, &gm->BoostHp, &gm->BoostKi};
         bool spent = false;
         for (int i = 0; i < 3; ++i) {
-            if (!mUsed[static_cast<size_t>(i)] || Stock(i) <= 0) continue;
+            if (!used[static_cast<size_t>(i)] || Stock(i) <= 0) continue;
             Stock(i) -= 1;
             *flags[i] = true;
             spent = true;
         }
         // The stock just spent must survive the match even if the run ends there.
-        if (spent) DataManager::I()->SaveGameData();
+        if (spent) PlayerProgress::I()->SaveGameData();
     }
     gm->OnPlay();
     DialogManager::Hide(this);

@@ -10,7 +10,7 @@ class BoosterDialog : public BaseDialog {
 public:
     std::vector<sky::Text*> BoosterRemainText; // by booster: 0 power, 1 health, 2 energy
     std::vector<sky::Text*> BoosterUseText;
-    std::array<bool, 3> mUsed{};
+    std::array<bool, 3> used{};
     sky::Text* LBL_ASK = nullptr; // "ASK BEFORE EVERY FIGHT: ON"
     // The player's choice: with it off the dialog is skipped while every stock is empty (there
     // is nothing to spend); a booster in stock still brings it up, so it can be spent or the

@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "adverts/AdsManager.h"
-#include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
+#include "foundation/ConfigTables.h"
 #include "foundation/FighterPortrait.h"
 #include "foundation/GameConfig.h"
 #include "platform/Ads.h"
@@ -14,11 +14,11 @@
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Tween.h"
-#include "progress/DataManager.h"
 #include "progress/DateTimeHelper.h"
+#include "progress/PlayerProgress.h"
+#include "screens/BackdropSwitch.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
-#include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"
 
 using namespace ScreenFlow;
@@ -52,7 +52,7 @@ int CasinoView::PickSegment(const std::vector<CasinoRewardConfig>& table, int r)
 }
 
 double CasinoView::SecondsSinceFreeSpin() {
-    return DateTimeHelper::GetTimeNow().SecondsSince(DataManager::I()->saveData.lastFreeCasino.ToLocal());
+    return DateTimeHelper::GetTimeNow().SecondsSince(PlayerProgress::I()->saveData.lastFreeCasino.ToLocal());
 }
 
 std::string CasinoView::TimeToString(int time) {
@@ -60,28 +60,28 @@ std::string CasinoView::TimeToString(int time) {
 }
 
 void CasinoView::TryGenerateRewards() {
-    auto& table = ConfigDataManager::configFighter;
+    auto& table = ConfigTables::configFighter;
     if (!table) return;
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     if (!sConfigReward.empty()) {
         // The wheel is shared across visits, but this instance may be new (the menu scene was
         // loaded again) or the fighter may have been unlocked elsewhere (a gift code): a wheel
         // whose fighter segment names nobody, or an owned fighter, is drawn again.
         bool hasFighter = sConfigReward[0].type == CasinoRewardType::FIGHTER;
-        const ConfigFighterRecord* hero = table->At(mHeroReward);
+        const ConfigFighterRecord* hero = table->At(heroReward);
         if (!hasFighter || (hero && !dm->IsUnlockCharacter(hero->name))) return;
         sConfigReward.clear();
-        mHeroReward = -1;
+        heroReward = -1;
     }
     for (int i = table->Count() - 1; i >= 0; --i) {
         const ConfigFighterRecord* rec = table->At(i);
         if (rec->unlock_price >= 1 && !dm->IsUnlockCharacter(rec->name) &&
             rec->price_type != CurrencyType::DIAMOND) {
-            mHeroReward = i;
+            heroReward = i;
             break;
         }
     }
-    sConfigReward = mHeroReward >= 0 ? WithFighterTable() : WithoutFighterTable();
+    sConfigReward = heroReward >= 0 ? WithFighterTable() : WithoutFighterTable();
 }
 
 void CasinoView::OnBecameActive() {
@@ -122,13 +122,13 @@ void CasinoView::Setup(ViewParamsPtr) {
 }
 
 void CasinoView::ShowSegments() {
-    auto& table = ConfigDataManager::configFighter;
+    auto& table = ConfigTables::configFighter;
     for (size_t i = 0; i < sConfigReward.size(); ++i) {
         const CasinoRewardConfig& seg = sConfigReward[i];
         sky::Image* img = i < RewardImages.size() ? RewardImages[i] : nullptr;
         sky::Text* txt = i < RewardTexts.size() ? RewardTexts[i] : nullptr;
         if (seg.type == CasinoRewardType::FIGHTER) {
-            const ConfigFighterRecord* hero = table ? table->At(mHeroReward) : nullptr;
+            const ConfigFighterRecord* hero = table ? table->At(heroReward) : nullptr;
             ShowFighterAvatar(img, nullptr, hero ? hero->image : std::string(), hero ? hero->name : "");
             if (img) img->preserveAspect = false;
             SetText(txt, "");
@@ -154,10 +154,10 @@ void CasinoView::ShowSegments() {
 }
 
 void CasinoView::UpdateUI() {
-    SetText(veske, std::to_string(DataManager::I()->vesk()));
-    SetText(diamond, std::to_string(DataManager::I()->diamond()));
+    SetText(veske, std::to_string(PlayerProgress::I()->vesk()));
+    SetText(diamond, std::to_string(PlayerProgress::I()->diamond()));
     for (sky::Button* b : {FreeButton, BuyButton, AdsButton})
-        if (b) b->interactable = !mIsSpinning;
+        if (b) b->interactable = !isSpinning;
     if (AdsButton) SetGray(AdsButton->GetComponent<sky::Image>(), !sky::Ads::IsRewardedVideoReady());
 }
 
@@ -165,7 +165,7 @@ sky::Routine CasinoView::CasinoCountdown() {
     SetActive(FreeText ? FreeText->node() : nullptr, false);
     SetActive(FreeCooldownText ? FreeCooldownText->node() : nullptr, true);
     SetActive(VeskText ? VeskText->node() : nullptr, true);
-    co_await sky::WaitUntil([] { return DataManager::IsInstanceValid(); });
+    co_await sky::WaitUntil([] { return PlayerProgress::IsInstanceValid(); });
     for (;;) {
         // Rounded, so the count starts at the full 15:00 even when the spin was a moment ago.
         int remaining =
@@ -181,20 +181,20 @@ sky::Routine CasinoView::CasinoCountdown() {
 }
 
 void CasinoView::FreeSpin() {
-    if (mIsSpinning) return;
-    DataManager* dm = DataManager::I();
-    DataManager::Commit commit(*dm); // the price or the free spin's time, and the spin's count
+    if (isSpinning) return;
+    PlayerProgress* dm = PlayerProgress::I();
+    PlayerProgress::Commit commit(*dm); // the price or the free spin's time, and the spin's count
     if (SecondsSinceFreeSpin() < GameConfig::CASINO_TIME_COOLDOWN) {
         if (dm->vesk() < VeskSpinPrice) {
             DialogManager::ShowMessage("You don't have enough to spin the wheel.");
             return;
         }
         dm->SpendVesk(VeskSpinPrice);
-        mIsSpinning = true;
+        isSpinning = true;
         RequestSpin(int(SpinType::VesskSpin));
         UpdateUI();
     } else {
-        mIsSpinning = true;
+        isSpinning = true;
         RequestSpin(int(SpinType::FreeSpin));
         UpdateUI();
         dm->saveData.lastFreeCasino = DateTimeHelper::GetTimeNow();
@@ -205,21 +205,21 @@ void CasinoView::FreeSpin() {
 }
 
 void CasinoView::BuySpin() {
-    if (mIsSpinning) return;
-    DataManager* dm = DataManager::I();
+    if (isSpinning) return;
+    PlayerProgress* dm = PlayerProgress::I();
     if (dm->diamond() < SpinPrice) {
         DialogManager::ShowMessage("You don't have enough to spin the wheel.");
         return;
     }
-    mIsSpinning = true;
-    DataManager::Commit commit(*dm); // the price and the spin's count
+    isSpinning = true;
+    PlayerProgress::Commit commit(*dm); // the price and the spin's count
     dm->SpendDiamond(SpinPrice);
     RequestSpin(int(SpinType::DiamondSpin));
     UpdateUI();
 }
 
 void CasinoView::AdsSpin() {
-    if (mIsSpinning) return;
+    if (isSpinning) return;
     if (!AdsManager::CanOffer(true)) {
         DialogManager::ShowMessage(kAdsNotAvailable);
         return;
@@ -230,19 +230,19 @@ void CasinoView::AdsSpin() {
     p->defaultOption = "Back";
     std::shared_ptr<sky::Liveness> alive = liveness();
     p->OnOptionButton = [this, alive] {
-        if (!alive->alive || mIsSpinning) return;
-        mIsSpinning = true;
+        if (!alive->alive || isSpinning) return;
+        isSpinning = true;
         bool playing = AdsManager::OfferRewardedVideo(true, [this, alive](bool completed) {
             if (!alive->alive) return;
             if (completed) {
                 RequestSpin(int(SpinType::VideoSpin));
             } else {
-                mIsSpinning = false;
+                isSpinning = false;
             }
             UpdateUI();
         });
         // The video went away between the offer and the tap: the wheel stays usable.
-        if (!playing) mIsSpinning = false;
+        if (!playing) isSpinning = false;
         UpdateUI();
     };
     DialogManager::Show(DialogIndex::MessageWithOptionDialog, p);
@@ -252,7 +252,7 @@ void CasinoView::RequestSpin(int) {
     int r = sky::Rand().Range(0, TotalChance);
     int segment = PickSegment(sConfigReward, r);
     if (segment < 0) {
-        mIsSpinning = false;
+        isSpinning = false;
         return;
     }
     lastSegment = segment;
@@ -267,8 +267,8 @@ void CasinoView::RequestSpin(int) {
     {
         // The prize is stored with the spin (and its price, when the caller's write holds it):
         // a run that ends while the wheel turns has it paid at the next start.
-        DataManager* dm = DataManager::I();
-        DataManager::Commit commit(*dm);
+        PlayerProgress* dm = PlayerProgress::I();
+        PlayerProgress::Commit commit(*dm);
         GameSaveData::PendingPrize prize;
         if (seg.type == CasinoRewardType::DIAMOND)
             prize.diamond = seg.amount;
@@ -338,24 +338,24 @@ void CasinoView::GetCasinoReward(bool completed) {
         GetCasinoReward(rewardType, 2 * rewardAmount);
     } else {
         // The video was closed early: no prize, now or at the next start.
-        DataManager::I()->saveData.pendingPrize.reset();
-        DataManager::I()->SaveGameData();
+        PlayerProgress::I()->saveData.pendingPrize.reset();
+        PlayerProgress::I()->SaveGameData();
         prizePending_ = false;
-        mIsSpinning = false;
+        isSpinning = false;
         UpdateUI();
     }
 }
 
 std::string CasinoView::PrizeFighterName() const {
-    auto& table = ConfigDataManager::configFighter;
-    const ConfigFighterRecord* hero = table ? table->At(mHeroReward) : nullptr;
+    auto& table = ConfigTables::configFighter;
+    const ConfigFighterRecord* hero = table ? table->At(heroReward) : nullptr;
     return hero ? hero->name : std::string();
 }
 
 void CasinoView::GetCasinoReward(CasinoRewardType type, int amount) {
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     // The prize is paid and its stored copy cleared in one write.
-    DataManager::Commit commit(*dm);
+    PlayerProgress::Commit commit(*dm);
     dm->saveData.pendingPrize.reset();
     dm->SaveGameData();
     std::string msg;
@@ -364,7 +364,7 @@ void CasinoView::GetCasinoReward(CasinoRewardType type, int amount) {
         std::string name = PrizeFighterName();
         if (!name.empty()) dm->UnlockNewCharacter(CurrencyType::VESKE, 0, name);
         msg = "Congratulations! You unlocked " + name + ".";
-        mHeroReward = -1;
+        heroReward = -1;
         sConfigReward.clear();
         TryGenerateRewards();
         ShowSegments();
@@ -381,7 +381,7 @@ void CasinoView::GetCasinoReward(CasinoRewardType type, int amount) {
     }
     DialogManager::ShowMessage(msg);
     prizePending_ = false;
-    mIsSpinning = false;
+    isSpinning = false;
     UpdateUI();
 }
 
@@ -404,7 +404,7 @@ bool CasinoView::PreWalkOut() {
 }
 
 bool CasinoView::PreWalkIn() {
-    UI2DManager::Show(UI2D::SHOP);
+    BackdropSwitch::Show(UI2D::SHOP);
     return true;
 }
 

@@ -47,8 +47,8 @@ public:
     sky::Text* VeskText = nullptr;
     sky::Text* BuyText = nullptr;
     sky::Text* AdsText = nullptr;
-    bool mIsSpinning = false;
-    int mHeroReward = -1; // fighter row of the fighter prize, -1 when the wheel has none
+    bool isSpinning = false;
+    int heroReward = -1; // fighter row of the fighter prize, -1 when the wheel has none
     int rewardAmount = 0;
     CasinoRewardType rewardType = CasinoRewardType::VESKE;
     int lastSegment = -1; // the segment the last spin stopped on

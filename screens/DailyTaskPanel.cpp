@@ -6,13 +6,13 @@
 
 #include "adverts/AdsManager.h"
 #include "foundation/ConfigDailyMission.h"
-#include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigTables.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "platform/Tween.h"
 #include "progress/DailyMissionRules.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 #include "screens/MenuView.h"
 #include "screens/ScreenFlow.h"
 
@@ -20,7 +20,7 @@ using namespace ScreenFlow;
 
 namespace {
 const ConfigDailyMissionRecord* Mission(int i) {
-    auto& t = ConfigDataManager::configDailyMission;
+    auto& t = ConfigTables::configDailyMission;
     return t ? t->At(i) : nullptr;
 }
 void SetInteractable(sky::Button* b, bool on) {
@@ -31,7 +31,7 @@ void SetInteractable(sky::Button* b, bool on) {
 } // namespace
 
 int DailyTaskPanel::RowCount() const {
-    auto& t = ConfigDataManager::configDailyMission;
+    auto& t = ConfigTables::configDailyMission;
     return std::min(static_cast<int>(dailyTaskList.size()), t ? t->Count() : 0);
 }
 
@@ -61,7 +61,7 @@ void DailyTaskPanel::SettupDailyTaskList() {
 }
 
 bool DailyTaskPanel::LoadDailyTaskData() {
-    DataManager& dm = *DataManager::I();
+    PlayerProgress& dm = *PlayerProgress::I();
     const std::vector<DailyMissionRules::Row> rules = DailyMissionRules::Rows();
     const std::vector<DailyMissionRules::Row> shown(rules.begin(), rules.begin() + RowCount());
     bool ready = false;
@@ -88,7 +88,7 @@ bool DailyTaskPanel::LoadDailyTaskData() {
 void DailyTaskPanel::OnClaim(int taskIndex) {
     Sound(MenuSoundIndex::CHOOSE);
     if (taskIndex < 0 || taskIndex >= RowCount()) return;
-    DailyMissionRules::Claim(*DataManager::I(), DailyMissionRules::Rows()[static_cast<size_t>(taskIndex)]);
+    DailyMissionRules::Claim(*PlayerProgress::I(), DailyMissionRules::Rows()[static_cast<size_t>(taskIndex)]);
     LoadDailyTaskData();
 }
 
@@ -113,7 +113,7 @@ void DailyTaskPanel::DoubleReward() {
 
 void DailyTaskPanel::DoublerewardAdResult(bool completed) {
     if (!completed) return;
-    DailyMissionRules::OnDoubleAdvertCompleted(*DataManager::I());
+    DailyMissionRules::OnDoubleAdvertCompleted(*PlayerProgress::I());
     LoadDailyTaskData();
 }
 
@@ -130,7 +130,7 @@ void DailyTaskPanel::RefreshTask() {
 
 void DailyTaskPanel::taskRewarded(bool completed) {
     if (!completed) return;
-    DailyMissionRules::OnRefreshAdvertCompleted(*DataManager::I());
+    DailyMissionRules::OnRefreshAdvertCompleted(*PlayerProgress::I());
     LoadDailyTaskData();
 }
 

@@ -1,10 +1,10 @@
 // What the arcade and versus fighter screens share: the saved fighter choice and the step after choosing.
 #pragma once
 
-#include "battle/GameManager.h"
-#include "foundation/ConfigDataManager.h"
+#include "battle/MatchSetup.h"
 #include "foundation/ConfigFighter.h"
-#include "progress/DataManager.h"
+#include "foundation/ConfigTables.h"
+#include "progress/PlayerProgress.h"
 #include "screens/BoosterDialog.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
@@ -13,13 +13,13 @@ namespace screen_detail {
 using namespace ScreenFlow;
 // The saved choice, kept inside the roster so a shrunk table never points past its end.
 inline int LastHero() {
-    int last = DataManager::I()->saveData.lastHeroChoose;
-    auto& t = ConfigDataManager::configFighter;
+    int last = PlayerProgress::I()->saveData.lastHeroChoose;
+    auto& t = ConfigTables::configFighter;
     return (t && last >= 0 && last < t->Count()) ? last : 0;
 }
 inline void StartMatchOrBoosters() {
-    if (GameManager::I()->gameMode == GameMode::TRAINING)
-        GameManager::I()->OnPlay();
+    if (MatchSetup::I()->gameMode == GameMode::TRAINING)
+        MatchSetup::I()->OnPlay();
     else if (BoosterDialog::ShouldAsk())
         DialogManager::Show(DialogIndex::BoosterDialog);
     else

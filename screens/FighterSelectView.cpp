@@ -1,13 +1,13 @@
 #include "screens/FighterSelectView.h"
 
-#include "battle/GameManager.h"
+#include "battle/MatchSetup.h"
 #include "foundation/ConfigBattleMap.h"
-#include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
+#include "foundation/ConfigTables.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
 #include "screens/ViewManager.h"
@@ -15,17 +15,17 @@
 using namespace ScreenFlow;
 
 int FighterSelectView::FighterCount() {
-    auto& t = ConfigDataManager::configFighter;
+    auto& t = ConfigTables::configFighter;
     return t ? t->Count() : 0;
 }
 
 void FighterSelectView::ShowVesk() {
-    SetText(LBL_VESKE, std::to_string(DataManager::I()->vesk()));
+    SetText(LBL_VESKE, std::to_string(PlayerProgress::I()->vesk()));
 }
 
 void FighterSelectView::InitFighterList() {
     if (!fighterList.empty() || !fighterListContent) return;
-    auto& table = ConfigDataManager::configFighter;
+    auto& table = ConfigTables::configFighter;
     if (!table) return;
     // Tile i stands for fighter record i: the announced-only fighters come last in the table.
     for (int i = 0; i < table->Count(); ++i) {
@@ -54,7 +54,7 @@ void FighterSelectView::InitFighterList() {
 }
 
 void FighterSelectView::CheckUnlockData() {
-    auto& table = ConfigDataManager::configFighter;
+    auto& table = ConfigTables::configFighter;
     if (!table) return;
     for (int i = 0; i < static_cast<int>(fighterList.size()); ++i) {
         CharacterItem* item = fighterList[static_cast<size_t>(i)];
@@ -62,7 +62,7 @@ void FighterSelectView::CheckUnlockData() {
         if (!rec) continue;
         if (item->BTN_CHOOSE) item->BTN_CHOOSE->RemoveAllListeners();
         item->SetChosen(false);
-        bool unlocked = DataManager::I()->IsUnlockCharacter(rec->name);
+        bool unlocked = PlayerProgress::I()->IsUnlockCharacter(rec->name);
         item->ShowData(rec->image, unlocked);
         if (!item->BTN_CHOOSE) continue;
         if (unlocked) {
@@ -92,23 +92,23 @@ void FighterSelectView::MoveHighlight(int to) {
 }
 
 void FighterSelectView::ShowStage(int index) {
-    auto& maps = ConfigDataManager::configBattleMap;
+    auto& maps = ConfigTables::configBattleMap;
     const ConfigBattleMapRecord* rec = maps ? maps->At(index) : nullptr;
     SetText(stageName, rec ? rec->name : std::string());
 }
 
 void FighterSelectView::OnChangeStage() {
-    auto& maps = ConfigDataManager::configBattleMap;
+    auto& maps = ConfigTables::configBattleMap;
     int count = maps ? maps->Count() : 0;
     currentMap = currentMap + 1;
     if (currentMap >= count) currentMap = 0;
-    GameManager::I()->map = currentMap;
+    MatchSetup::I()->map = currentMap;
     ShowStage(currentMap);
     Sound(MenuSoundIndex::CLICK);
 }
 
 void FighterSelectView::ShowFighter(int index, sky::SkeletonAnimation* anim, FighterPortrait* portrait) {
-    auto& table = ConfigDataManager::configFighter;
+    auto& table = ConfigTables::configFighter;
     const ConfigFighterRecord* rec = table ? table->At(index) : nullptr;
     if (!rec) return;
     auto* puppet = anim ? anim->GetComponent<sky::UIPuppet>() : nullptr;
@@ -126,7 +126,7 @@ void FighterSelectView::ShowFighter(int index, sky::SkeletonAnimation* anim, Fig
 }
 
 void FighterSelectView::OnBalanceChanged() {
-    SetText(LBL_VESKE, std::to_string(DataManager::I()->vesk()));
+    SetText(LBL_VESKE, std::to_string(PlayerProgress::I()->vesk()));
 }
 
 void FighterSelectView::Reflect(sky::Fields& f) {

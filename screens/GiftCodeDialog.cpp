@@ -3,12 +3,12 @@
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "platform/UI.h"
-#include "progress/GiftCodeManager.h"
+#include "progress/GiftCodes.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
 
 void GiftCodeDialog::Setup(DialogParamsPtr) {
-    ScreenFlow::SetText(DeviceIDText, "User ID: " + GiftCodeManager::I()->GetShortUDID());
+    ScreenFlow::SetText(DeviceIDText, "User ID: " + GiftCodes::I()->GetShortUDID());
     // The code can be typed at once, without a tap on the field first.
     if (GiftCodeField) sky::UI::Focus(GiftCodeField);
 }
@@ -18,9 +18,9 @@ std::string GiftCodeDialog::ShownText() const {
 }
 
 std::string GiftCodeDialog::ResultMessage(int returnCode) {
-    auto r = static_cast<GiftCodeManager::eReturnCode>(returnCode);
-    if (r == GiftCodeManager::eReturnCode::None) return "Gift received!";
-    return std::string("Gift code error: ") + GiftCodeManager::ReturnCodeName(r) + ".";
+    auto r = static_cast<GiftCodes::eReturnCode>(returnCode);
+    if (r == GiftCodes::eReturnCode::None) return "Gift received!";
+    return std::string("Gift code error: ") + GiftCodes::ReturnCodeName(r) + ".";
 }
 
 void GiftCodeDialog::OnUse() {
@@ -31,7 +31,7 @@ void GiftCodeDialog::OnUse() {
     std::shared_ptr<sky::Liveness> alive = liveness();
     // The answer may come frames later; the game keeps running and the message opens then.
     // An answer for a dialog that has gone with its screen is not shown over whatever came next.
-    GiftCodeManager::I()->SendGiftCode(code, [this, alive](GiftCodeManager::eReturnCode r) {
+    GiftCodes::I()->SendGiftCode(code, [this, alive](GiftCodes::eReturnCode r) {
         if (!alive->alive) return;
         waiting = false;
         FinishOnce("redeem");

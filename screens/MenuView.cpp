@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "adverts/AdsManager.h"
-#include "battle/GameManager.h"
-#include "foundation/ConfigDataManager.h"
+#include "battle/MatchSetup.h"
 #include "foundation/ConfigFighter.h"
+#include "foundation/ConfigTables.h"
 #include "foundation/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
@@ -14,14 +14,14 @@
 #include "platform/Fields.h"
 #include "platform/Input.h"
 #include "progress/DailyMissionRules.h"
-#include "progress/DataManager.h"
 #include "progress/DateTimeHelper.h"
 #include "progress/MenuSetup.h"
-#include "progress/NoelGiftManager.h"
+#include "progress/NoelGift.h"
+#include "progress/PlayerProgress.h"
+#include "screens/BackdropSwitch.h"
 #include "screens/DialogManager.h"
 #include "screens/RatingDialog.h"
 #include "screens/ScreenFlow.h"
-#include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"
 #include "training/GuidedFight.h"
 
@@ -29,8 +29,8 @@ using namespace ScreenFlow;
 
 void MenuView::Setup(ViewParamsPtr) {
     // Progress messages (an advert unlocking a fighter) reach the player through the dialog.
-    DataManager::I()->showMessage = [](const std::string& msg) { DialogManager::ShowMessage(msg); };
-    DataManager::I()->ShowPendingNotice();
+    PlayerProgress::I()->showMessage = [](const std::string& msg) { DialogManager::ShowMessage(msg); };
+    PlayerProgress::I()->ShowPendingNotice();
 
     SetActive(NOEL_GIFT ? NOEL_GIFT->node() : nullptr, MenuSetup::Run());
     CheckCasino();
@@ -46,8 +46,8 @@ void MenuView::Setup(ViewParamsPtr) {
 
 void MenuView::ShowFighter() {
     if (!menuFighter) return;
-    auto& table = ConfigDataManager::configFighter;
-    int chosen = DataManager::I()->saveData.lastHeroChoose;
+    auto& table = ConfigTables::configFighter;
+    int chosen = PlayerProgress::I()->saveData.lastHeroChoose;
     const ConfigFighterRecord* rec = table ? table->At(chosen) : nullptr;
     if (!rec && table) rec = table->At(0);
     if (!rec) return;
@@ -56,17 +56,17 @@ void MenuView::ShowFighter() {
 }
 
 void MenuView::Refresh() {
-    SetActive(NOEL_GIFT ? NOEL_GIFT->node() : nullptr, !NoelGiftManager::I().IsClaimedGift());
+    SetActive(NOEL_GIFT ? NOEL_GIFT->node() : nullptr, !NoelGift::I().IsClaimedGift());
     ShowBalances();
 }
 
 void MenuView::ShowBalances() {
-    SetText(LBL_VESKE, std::to_string(DataManager::I()->vesk()));
-    SetText(LBL_DIAMOND, std::to_string(DataManager::I()->diamond()));
+    SetText(LBL_VESKE, std::to_string(PlayerProgress::I()->vesk()));
+    SetText(LBL_DIAMOND, std::to_string(PlayerProgress::I()->diamond()));
 }
 
 bool MenuView::PreWalkIn() {
-    UI2DManager::Show(UI2D::MENU);
+    BackdropSwitch::Show(UI2D::MENU);
     return true;
 }
 
@@ -86,7 +86,7 @@ void MenuView::WalkedIn() {
 sky::Routine MenuView::GuidedFirstStart() {
     co_await sky::WaitUntil([] { return sky::Ads::ConsentRecorded() && !DialogManager::CurrentDialog(); });
     Sound(MenuSoundIndex::CLICK);
-    FadeThen([] { GameManager::I()->StartGuidedFight(); });
+    FadeThen([] { MatchSetup::I()->StartGuidedFight(); });
 }
 
 void MenuView::WalkedOut() {
@@ -145,7 +145,7 @@ void MenuView::OnDailyMission() {
 
 void MenuView::OnDailyLoginReward() {
     Sound(MenuSoundIndex::CLICK);
-    DataManager& dm = *DataManager::I();
+    PlayerProgress& dm = *PlayerProgress::I();
     if (DailyMissionRules::IsLoginRewardDue(dm)) {
         DailyMissionRules::ClaimLoginReward(dm);
         DialogManager::Show(DialogIndex::DailyLoginDialog);
@@ -155,7 +155,7 @@ void MenuView::OnDailyLoginReward() {
 }
 
 void MenuView::CheckDailyLogin() {
-    if (!DailyMissionRules::IsLoginRewardDue(*DataManager::I())) {
+    if (!DailyMissionRules::IsLoginRewardDue(*PlayerProgress::I())) {
         StopRoutine("DailyLoginCountdown"); // one countdown however often the button is pressed
         StartRoutine("DailyLoginCountdown", DailyLoginCountdown());
     } else {
@@ -169,7 +169,7 @@ sky::Routine MenuView::DailyLoginCountdown() {
     for (;;) {
         SetText(LBL_DAILY_LOGIN_TIME, TimeToString(TimeEndOfDay()));
         co_await sky::WaitForSeconds(1);
-        if (DailyMissionRules::IsLoginRewardDue(*DataManager::I())) break;
+        if (DailyMissionRules::IsLoginRewardDue(*PlayerProgress::I())) break;
     }
     co_await sky::NextFrame{};
     SetActive(OBJ_DAILY_LOGIN_NOTE, true);
@@ -177,7 +177,7 @@ sky::Routine MenuView::DailyLoginCountdown() {
 }
 
 double MenuView::SecondsSinceFreeSpin() {
-    return DateTimeHelper::GetTimeNow().SecondsSince(DataManager::I()->saveData.lastFreeCasino.ToLocal());
+    return DateTimeHelper::GetTimeNow().SecondsSince(PlayerProgress::I()->saveData.lastFreeCasino.ToLocal());
 }
 
 void MenuView::CheckCasino() {
@@ -239,8 +239,8 @@ void MenuView::PlayFreeDiamondVideo() {
     sky::Ads::ShowRewardedVideo([this, alive](bool) {
         if (alive->alive) FinishOnce("freeDiamonds");
         DialogManager::ShowMessage(fmt::format("You won {0} diamonds.", kFreeDiamondReward));
-        DataManager::I()->AddDiamond(kFreeDiamondReward);
-        DataManager::I()->SaveGameData();
+        PlayerProgress::I()->AddDiamond(kFreeDiamondReward);
+        PlayerProgress::I()->SaveGameData();
     });
     if (!sky::Ads::IsShowing()) FinishOnce("freeDiamonds");
 }

@@ -7,8 +7,8 @@
 
 #include "platform/Assets.h"
 #include "platform/Fields.h"
-#include "progress/DataManager.h"
-#include "progress/NoelGiftManager.h"
+#include "progress/NoelGift.h"
+#include "progress/PlayerProgress.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
 #include "screens/ViewManager.h"
@@ -17,7 +17,7 @@ using namespace ScreenFlow;
 
 int NoelGiftDialog::RemainSeconds() {
     // Long past is simply "claimable": bounded before the cast so no moment can overflow an int.
-    double remain = std::clamp(NoelGiftManager::I().GetRemainTime(), -1.0, NoelGiftManager::kCooldownSeconds);
+    double remain = std::clamp(NoelGift::I().GetRemainTime(), -1.0, NoelGift::kCooldownSeconds);
     return static_cast<int>(remain);
 }
 
@@ -58,7 +58,7 @@ sky::Routine NoelGiftDialog::CRCooldown() {
 void NoelGiftDialog::OnClaim() {
     if (!StartOnce("claim")) return;
     Sound(MenuSoundIndex::CLICK);
-    DataManager::I()->UnlockNewCharacter(CurrencyType::ADS, 0, NoelGiftManager::sNoelGiftFighter);
+    PlayerProgress::I()->UnlockNewCharacter(CurrencyType::ADS, 0, NoelGift::sNoelGiftFighter);
     if (ViewManager::IsInstanceValid()) ViewManager::RefreshView();
     DialogManager::Hide(this);
 }

@@ -1,8 +1,8 @@
 #include "screens/PauseView.h"
 
-#include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
+#include "battle/MatchSetup.h"
 #include "boot/GlobalGUI.h"
 #include "boot/SceneIndex.h"
 #include "platform/Assets.h"
@@ -85,9 +85,9 @@ void PauseView::LeaveFight() {
     if (guide) guide->Skip();
     PracticeRoom::HoldClock(false);
     sky::Time().timeScale = 1;
-    GameManager::I()->ClearToMenu();
+    MatchSetup::I()->ClearToMenu();
     // Out of the guided fight the player has chosen no mode yet: home, not the mode screen.
-    if (guide) GameManager::I()->defaultViewIndex = ViewIndex::MenuView;
+    if (guide) MatchSetup::I()->defaultViewIndex = ViewIndex::MenuView;
     ViewManager::BackEmptyWithView(ViewIndex::EmptyView, nullptr, [] {
         if (GlobalGUI::IsInstanceValid() && GlobalGUI::I()->loadMainMenu)
             GlobalGUI::I()->loadMainMenu->ShowBackground(SceneIndex::MainScene);

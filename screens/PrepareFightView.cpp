@@ -1,24 +1,24 @@
 #include "screens/PrepareFightView.h"
 
-#include "battle/GameManager.h"
+#include "battle/MatchSetup.h"
 #include "boot/GlobalGUI.h"
 #include "foundation/ConfigBattleMap.h"
-#include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
+#include "foundation/ConfigTables.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Input.h"
 #include "platform/Tween.h"
+#include "screens/BackdropSwitch.h"
 #include "screens/ScreenFlow.h"
-#include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"
 
 using namespace ScreenFlow;
 
 namespace {
 void ShowRecord(int index, sky::SkeletonAnimation* anim, FighterPortrait* portrait) {
-    auto& t = ConfigDataManager::configFighter;
+    auto& t = ConfigTables::configFighter;
     const ConfigFighterRecord* rec = t ? t->At(index) : nullptr;
     if (!rec) return;
     if (anim) {
@@ -43,7 +43,7 @@ const char* ModeName(GameMode m) {
 } // namespace
 
 void PrepareFightView::Setup(ViewParamsPtr) {
-    GameManager* gm = GameManager::I();
+    MatchSetup* gm = MatchSetup::I();
     ShowRecord(gm->player, p1Image, p1Portrait);
     ShowRecord(gm->npc, p2Image, p2Portrait);
     // The instance is reused: every visit slides in from the designed start again.
@@ -54,14 +54,14 @@ void PrepareFightView::Setup(ViewParamsPtr) {
     }
     if (p1Rect) p1Rect->anchoredPosition.x = p1StartX_;
     if (p2Rect) p2Rect->anchoredPosition.x = p2StartX_;
-    auto& maps = ConfigDataManager::configBattleMap;
+    auto& maps = ConfigTables::configBattleMap;
     const ConfigBattleMapRecord* stage = maps ? maps->At(gm->map) : nullptr;
     SetText(LBL_STAGE, stage ? "STAGE: " + stage->name : std::string());
     SetText(LBL_MODE, ModeName(gm->gameMode));
 }
 
 bool PrepareFightView::PreWalkIn() {
-    UI2DManager::Show(UI2D::ARCADE);
+    BackdropSwitch::Show(UI2D::ARCADE);
     return true;
 }
 

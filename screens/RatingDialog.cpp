@@ -2,7 +2,7 @@
 
 #include "foundation/Settings.h"
 #include "platform/Assets.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 #include "screens/ConsentPanel.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
@@ -17,7 +17,7 @@ void RatingDialog::OnYes() {
     if (!StartOnce("rate")) return; // the reward is paid once per showing
     ScreenFlow::Sound(MenuSoundIndex::CLICK);
     DialogManager::Hide(this);
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     dm->saveData.ratingCounter = kNoMorePrompts;
     dm->AddDiamond(kReward);
     dm->SaveGameData();

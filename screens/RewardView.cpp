@@ -5,14 +5,14 @@
 #include <fmt/format.h>
 
 #include "adverts/AdsManager.h"
-#include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
+#include "battle/MatchSetup.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "progress/DailyMissionRules.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 #include "screens/DialogManager.h"
 #include "screens/RatingDialog.h"
 #include "screens/ScreenFlow.h"
@@ -25,16 +25,16 @@ std::string Times(int v) {
     return fmt::format("x{0}", v);
 }
 bool BelowCap() {
-    return DailyMissionRules::UnderAdvertCap(*DataManager::I());
+    return DailyMissionRules::UnderAdvertCap(*PlayerProgress::I());
 }
 } // namespace
 
 void RewardView::Setup(ViewParamsPtr) {
     leaving_ = false;
     InGameGUI::I()->HideAll();
-    DataManager* dm = DataManager::I();
-    GameManager* gm = GameManager::I();
-    DataManager::Commit commit(*dm); // the fight's counts: one write
+    PlayerProgress* dm = PlayerProgress::I();
+    MatchSetup* gm = MatchSetup::I();
+    PlayerProgress::Commit commit(*dm); // the fight's counts: one write
     SetText(LBL_VESKE, std::to_string(dm->vesk()));
     if (gm->p2Human) {
         // Two people on one machine: the winner is named, nothing is paid and no mission counts
@@ -112,11 +112,11 @@ void RewardView::OnAdsRefresh(bool) {
 void RewardView::PayAndLeave(int amount) {
     if (leaving_) return;
     leaving_ = true;
-    DataManager::I()->AddVesk(amount);
-    bool guided = GameManager::I()->guidedFight;
-    GameManager::I()->ClearToMenu();
+    PlayerProgress::I()->AddVesk(amount);
+    bool guided = MatchSetup::I()->guidedFight;
+    MatchSetup::I()->ClearToMenu();
     // After the guided first fight the player has not chosen a mode yet: home, not the mode screen.
-    if (guided) GameManager::I()->defaultViewIndex = ViewIndex::MenuView;
+    if (guided) MatchSetup::I()->defaultViewIndex = ViewIndex::MenuView;
     InGameManager::I()->ChangeScene();
 }
 
@@ -155,8 +155,8 @@ void RewardView::OnMainMenu() {
     leaving_ = true;
     // The button says where it goes: the main menu, with nothing in between.
     Sound(MenuSoundIndex::CLICK);
-    GameManager::I()->ClearToMenu();
-    GameManager::I()->defaultViewIndex = ViewIndex::MenuView;
+    MatchSetup::I()->ClearToMenu();
+    MatchSetup::I()->defaultViewIndex = ViewIndex::MenuView;
     InGameManager::I()->ChangeScene();
 }
 
@@ -164,13 +164,13 @@ void RewardView::OnRebornDiamond() {
     // One revive per defeat, whichever button pays for it; the latch is let go when the screen
     // comes up again after the next fight.
     if (leaving_ || !StartOnce("revive")) return;
-    if (DataManager::I()->diamond() >= kRebornPrice) {
-        DataManager::I()->SpendDiamond(kRebornPrice);
+    if (PlayerProgress::I()->diamond() >= kRebornPrice) {
+        PlayerProgress::I()->SpendDiamond(kRebornPrice);
         ViewManager::SwitchView(ViewIndex::EmptyView);
         InGameManager::I()->Reborn();
     } else {
         FinishOnce("revive");
-        int have = DataManager::I()->diamond();
+        int have = PlayerProgress::I()->diamond();
         DialogManager::ShowMessage(fmt::format("A revive costs {0} diamonds. You have {1}: {2} more needed.",
                                                kRebornPrice, have, kRebornPrice - have));
     }
@@ -193,9 +193,9 @@ void RewardView::RebornAds(bool completed) {
         OnMainMenu();
         return;
     }
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     {
-        DataManager::Commit commit(*dm); // the advert and its mission count: one write
+        PlayerProgress::Commit commit(*dm); // the advert and its mission count: one write
         dm->ViewRewardedAds();
         dm->UpdateDailyMission(DailyTaskType::VIDEO_ADS, 1);
     }
@@ -206,10 +206,10 @@ void RewardView::OnReplay() {
     Sound(MenuSoundIndex::CLICK);
     if (leaving_) return;
     leaving_ = true;
-    if (GameManager::I()->gameMode == GameMode::VERSUS)
-        GameManager::I()->ResetVersusMatch();
+    if (MatchSetup::I()->gameMode == GameMode::VERSUS)
+        MatchSetup::I()->ResetVersusMatch();
     else
-        GameManager::I()->ResetNewMatch();
+        MatchSetup::I()->ResetNewMatch();
     InGameManager::I()->ChangeScene();
 }
 
@@ -234,7 +234,7 @@ void RewardView::Reflect(sky::Fields& f) {
 }
 
 void RewardView::OnBalanceChanged() {
-    SetText(LBL_VESKE, std::to_string(DataManager::I()->vesk()));
+    SetText(LBL_VESKE, std::to_string(PlayerProgress::I()->vesk()));
 }
 
 SKY_REGISTER_COMPONENT(RewardView);

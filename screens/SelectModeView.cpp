@@ -2,14 +2,14 @@
 
 #include <fmt/format.h>
 
-#include "battle/GameManager.h"
-#include "foundation/ConfigDataManager.h"
+#include "battle/MatchSetup.h"
 #include "foundation/ConfigGameMode.h"
+#include "foundation/ConfigTables.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
+#include "screens/BackdropSwitch.h"
 #include "screens/ScreenFlow.h"
-#include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"
 
 using namespace ScreenFlow;
@@ -31,15 +31,15 @@ const char* DifficultyName(GameDifficulty d) {
 } // namespace
 
 void SelectModeView::Setup(ViewParamsPtr) {
-    SetText(LBL_VESK, std::to_string(DataManager::I()->vesk()));
-    int saved = DataManager::I()->saveData.gameDifficulty;
+    SetText(LBL_VESK, std::to_string(PlayerProgress::I()->vesk()));
+    int saved = PlayerProgress::I()->saveData.gameDifficulty;
     currentDifficulty =
         (saved >= 0 && saved <= 3) ? static_cast<GameDifficulty>(saved) : GameDifficulty::EASY;
     ShowMode();
 }
 
 void SelectModeView::ShowMode() {
-    auto& table = ConfigDataManager::configGameMode;
+    auto& table = ConfigTables::configGameMode;
     const ConfigGameModeRecord* rec =
         table ? table->GetRecord(ConfigGameModeRecord::KeyOf(currentGameMode, currentDifficulty)) : nullptr;
     SetText(LBL_MODE_NAME, (rec ? rec->name : std::string("?")) + " MODE");
@@ -69,14 +69,14 @@ void SelectModeView::OnSelectMode(int mode) {
 void SelectModeView::OnDifficultyChange() {
     Sound(MenuSoundIndex::CHOOSE);
     currentDifficulty = static_cast<GameDifficulty>((static_cast<int>(currentDifficulty) + 1) % 4);
-    DataManager::I()->saveData.gameDifficulty = static_cast<int>(currentDifficulty);
-    DataManager::I()->SaveGameData();
+    PlayerProgress::I()->saveData.gameDifficulty = static_cast<int>(currentDifficulty);
+    PlayerProgress::I()->SaveGameData();
     ShowMode();
 }
 
 void SelectModeView::OnGo() {
     Sound(MenuSoundIndex::CLICK);
-    GameManager* gm = GameManager::I();
+    MatchSetup* gm = MatchSetup::I();
     gm->gameMode = currentGameMode;
     gm->gameDifficulty = currentDifficulty;
     bool arcadeScreen = currentGameMode == GameMode::ARCADE || currentGameMode == GameMode::SURVIVAL;
@@ -91,7 +91,7 @@ void SelectModeView::OnBack() {
 }
 
 bool SelectModeView::PreWalkIn() {
-    UI2DManager::Show(UI2D::ARCADE);
+    BackdropSwitch::Show(UI2D::ARCADE);
     return true;
 }
 
@@ -122,7 +122,7 @@ void SelectModeView::Reflect(sky::Fields& f) {
 }
 
 void SelectModeView::OnBalanceChanged() {
-    SetText(LBL_VESK, std::to_string(DataManager::I()->vesk()));
+    SetText(LBL_VESK, std::to_string(PlayerProgress::I()->vesk()));
 }
 
 SKY_REGISTER_COMPONENT(SelectModeView);

@@ -3,7 +3,7 @@
 #include "foundation/Settings.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 #include "screens/ConsentPanel.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
@@ -14,7 +14,7 @@ using namespace ScreenFlow;
 namespace {} // namespace
 
 void SettingView::Setup(ViewParamsPtr) {
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     ShowSwitch(LBL_SOUND, dm->isSoundOn());
     ShowSwitch(LBL_MUSIC, dm->isMusicOn());
     ShowSwitch(LBL_VIBRATE, dm->isVibrateOn());
@@ -26,7 +26,7 @@ void SettingView::WalkedIn() {
 }
 
 void SettingView::OnSoundChange() {
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     dm->SetSoundOn(!dm->isSoundOn());
     ShowSwitch(LBL_SOUND, dm->isSoundOn());
     // After the switch, so the click is heard only when sound was just turned on.
@@ -35,14 +35,14 @@ void SettingView::OnSoundChange() {
 
 void SettingView::OnMusicChange() {
     Sound(MenuSoundIndex::CLICK);
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     dm->SetMusicOn(!dm->isMusicOn());
     ShowSwitch(LBL_MUSIC, dm->isMusicOn());
 }
 
 void SettingView::OnVibrateChange() {
     Sound(MenuSoundIndex::CLICK);
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     dm->SetVibrateOn(!dm->isVibrateOn());
     ShowSwitch(LBL_VIBRATE, dm->isVibrateOn());
 }

@@ -5,18 +5,18 @@
 
 #include <fmt/format.h>
 
-#include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
+#include "foundation/ConfigTables.h"
 #include "foundation/FighterPortrait.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
+#include "screens/BackdropSwitch.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
-#include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"
 
 using namespace ScreenFlow;
@@ -26,7 +26,7 @@ const sky::Color kAdsTint{1.0f, 0.45f, 0.42f, 1};       // lifetime-video fighte
 const sky::Color kDirectAdsTint{0.45f, 0.72f, 1.0f, 1}; // per-fighter video fighters
 
 const ConfigFighterRecord* Record(int index) {
-    auto& t = ConfigDataManager::configFighter;
+    auto& t = ConfigTables::configFighter;
     return t ? t->At(index) : nullptr;
 }
 int Price(const ConfigFighterRecord& r) {
@@ -46,7 +46,7 @@ std::string Shortfall(const ConfigFighterRecord& r, int have) {
 } // namespace
 
 int* ShopView::AdsCounterFor(const std::string& name) {
-    GameSaveData& s = DataManager::I()->saveData;
+    GameSaveData& s = PlayerProgress::I()->saveData;
     if (name == "TOLMIR") return &s.tolmirAdsWatched;
     if (name == "ORVENT 17") return &s.orventAdsWatched;
     if (name == "TOLMIR GOLD") return &s.tolmir3AdsWatched;
@@ -55,8 +55,8 @@ int* ShopView::AdsCounterFor(const std::string& name) {
 }
 
 void ShopView::ShowBalances() {
-    SetText(veske, std::to_string(DataManager::I()->vesk()));
-    SetText(diamond, std::to_string(DataManager::I()->diamond()));
+    SetText(veske, std::to_string(PlayerProgress::I()->vesk()));
+    SetText(diamond, std::to_string(PlayerProgress::I()->diamond()));
 }
 
 void ShopView::Setup(ViewParamsPtr) {
@@ -66,13 +66,13 @@ void ShopView::Setup(ViewParamsPtr) {
 
 void ShopView::InitShopItem() {
     if (!shopItemList.empty() || !itemListRoot) return;
-    auto& table = ConfigDataManager::configFighter;
+    auto& table = ConfigTables::configFighter;
     if (!table) return;
     for (int i = 0; i < table->Count(); ++i) {
         const ConfigFighterRecord& rec = *table->At(i);
         // Every fighter the player has or can get is listed, the free ones they own too (shown as
         // unlocked); announced ones are listed as coming soon whatever their price.
-        bool owned = DataManager::I()->IsUnlockCharacter(rec.name);
+        bool owned = PlayerProgress::I()->IsUnlockCharacter(rec.name);
         if (rec.unlock_price == 0 && !owned && rec.price_type != CurrencyType::COMMING_SOON) continue;
         MakeTile(i, rec);
     }
@@ -130,7 +130,7 @@ void ShopView::MakeTile(int index, const ConfigFighterRecord& rec) {
     item->fighterIndex = index;
     shopItemList.push_back(item);
 
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     if (item->BTN_UNLOCK) item->BTN_UNLOCK->RemoveAllListeners();
     if (dm->IsUnlockCharacter(rec.name)) {
         item->SetUnlocked(true);
@@ -207,7 +207,7 @@ void ShopView::MakeTile(int index, const ConfigFighterRecord& rec) {
             item->BTN_UNLOCK->AddListener([this, name, index, rec] {
                 Sound(MenuSoundIndex::CHOOSE);
                 // What cannot be paid for is said with the price and what is missing, and asks nothing.
-                DataManager* dm = DataManager::I();
+                PlayerProgress* dm = PlayerProgress::I();
                 bool vesk = rec.price_type == CurrencyType::VESKE;
                 int have = vesk ? dm->vesk() : dm->diamond(), price = Price(rec);
                 if (have < price) return DialogManager::ShowMessage(Shortfall(rec, have));
@@ -222,7 +222,7 @@ void ShopView::MakeTile(int index, const ConfigFighterRecord& rec) {
 }
 
 void ShopView::Refresh() {
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     for (ShopItem* item : shopItemList) {
         const ConfigFighterRecord* rec = Record(item->fighterIndex);
         if (!rec) continue;
@@ -242,7 +242,7 @@ void ShopView::Refresh() {
 void ShopView::UnlocFighter(int fighterIndex) {
     const ConfigFighterRecord* rec = Record(fighterIndex);
     if (!rec) return;
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     // A second confirmation of the same purchase (two dialogs, a repeated tap) buys nothing more.
     if (dm->IsUnlockCharacter(rec->name)) return;
     int price = Price(*rec);
@@ -285,8 +285,8 @@ void ShopView::FighterAdsWatched(int fighterIndex, bool completed) {
     *counter += 1;
     if (*counter >= Price(*rec)) UnlocFighter(fighterIndex);
     // The video is counted before the save, so a run that ends here keeps both counts.
-    DataManager::I()->ViewRewardedAds();
-    DataManager::I()->SaveGameData();
+    PlayerProgress::I()->ViewRewardedAds();
+    PlayerProgress::I()->SaveGameData();
     Refresh();
 }
 
@@ -321,7 +321,7 @@ void ShopView::OnBack() {
 }
 
 bool ShopView::PreWalkIn() {
-    UI2DManager::Show(UI2D::SHOP);
+    BackdropSwitch::Show(UI2D::SHOP);
     Refresh();
     return true;
 }

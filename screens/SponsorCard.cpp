@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "adverts/AdsManager.h"
-#include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
+#include "foundation/ConfigTables.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
@@ -50,7 +50,7 @@ void SponsorCard::Begin(sky::Ads::Kind kind, sky::Ads::Finish finish) {
     node()->SetActive(true);
     node()->SetAsLastSibling();
     // The roster takes turns on the card.
-    auto& table = ConfigDataManager::configFighter;
+    auto& table = ConfigTables::configFighter;
     if (table && table->Count() > 0) {
         const ConfigFighterRecord* rec = table->At(shownFighter_ % table->Count());
         ++shownFighter_;

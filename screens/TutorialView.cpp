@@ -4,8 +4,8 @@
 
 #include "platform/Assets.h"
 #include "platform/Fields.h"
+#include "screens/BackdropSwitch.h"
 #include "screens/ScreenFlow.h"
-#include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"
 
 using namespace ScreenFlow;
@@ -23,7 +23,7 @@ void TutorialView::ShowStep() {
 }
 
 bool TutorialView::PreWalkIn() {
-    UI2DManager::Show(UI2D::ARCADE);
+    BackdropSwitch::Show(UI2D::ARCADE);
     return true;
 }
 

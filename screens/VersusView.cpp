@@ -1,14 +1,14 @@
 #include "screens/VersusView.h"
-#include "battle/GameManager.h"
-#include "foundation/ConfigDataManager.h"
+#include "battle/MatchSetup.h"
+#include "foundation/ConfigTables.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
+#include "screens/BackdropSwitch.h"
 #include "screens/DialogManager.h"
 #include "screens/FighterChoice.h"
 #include "screens/ScreenFlow.h"
-#include "screens/UI2DManager.h"
 #include "screens/ViewManager.h"
 
 using namespace screen_detail;
@@ -20,7 +20,7 @@ void VersusView::Setup(ViewParamsPtr) {
 }
 
 bool VersusView::PreWalkIn() {
-    UI2DManager::Show(UI2D::ARCADE);
+    BackdropSwitch::Show(UI2D::ARCADE);
     return true;
 }
 
@@ -35,7 +35,7 @@ void VersusView::WalkedOut() {
 }
 
 void VersusView::ResetData() {
-    GameManager::I()->map = 0;
+    MatchSetup::I()->map = 0;
     ShowStage(0);
     int last = LastHero();
     p1Choose = false;
@@ -46,7 +46,7 @@ void VersusView::ResetData() {
     SetActive(P2DoneBtn, false);
     sky::Engine* e = sky::Engine::Current();
     bool touch = e && e->config().backend == sky::BackendKind::Web;
-    if (touch) GameManager::I()->p2Human = false;
+    if (touch) MatchSetup::I()->p2Human = false;
     SetActive(SecondBtn, !touch);
     ShowSecondPlayer();
     ShowPhase();
@@ -54,7 +54,7 @@ void VersusView::ResetData() {
 
 void VersusView::OnToggleSecondPlayer() {
     Sound(MenuSoundIndex::CLICK);
-    GameManager::I()->p2Human = !GameManager::I()->p2Human;
+    MatchSetup::I()->p2Human = !MatchSetup::I()->p2Human;
     ShowSecondPlayer();
     ShowPhase();
 }
@@ -62,16 +62,16 @@ void VersusView::OnToggleSecondPlayer() {
 void VersusView::ShowSecondPlayer() {
     sky::Node* caption = SecondBtn ? SecondBtn->Find("Caption") : nullptr;
     if (auto* t = caption ? caption->GetComponent<sky::Text>() : nullptr)
-        t->text = GameManager::I()->p2Human ? "P2: PLAYER 2" : "P2: CPU";
+        t->text = MatchSetup::I()->p2Human ? "P2: PLAYER 2" : "P2: CPU";
 }
 
 void VersusView::OnChooseFighter(int i) {
     if (p1Choose) {
-        GameManager::I()->player = i;
+        MatchSetup::I()->player = i;
         ShowFighter(i, P1Image, P1Portrait);
-        DataManager::I()->saveData.lastHeroChoose = i;
+        PlayerProgress::I()->saveData.lastHeroChoose = i;
     } else {
-        GameManager::I()->npc = i;
+        MatchSetup::I()->npc = i;
         ShowFighter(i, P2Image, P2Portrait);
     }
     MoveHighlight(i);
@@ -81,7 +81,7 @@ void VersusView::OnP1ChooseDone() {
     SetActive(P1DoneBtn, false);
     SetActive(P2DoneBtn, true);
     p1Choose = false;
-    OnChooseFighter(GameManager::I()->npc);
+    OnChooseFighter(MatchSetup::I()->npc);
     ShowPhase();
     Sound(MenuSoundIndex::CLICK);
 }
@@ -100,12 +100,12 @@ void VersusView::OnBack() {
     SetActive(P1DoneBtn, true);
     SetActive(P2DoneBtn, false);
     p1Choose = true;
-    OnChooseFighter(GameManager::I()->player);
+    OnChooseFighter(MatchSetup::I()->player);
     ShowPhase();
 }
 
 void VersusView::ShowPhase() {
-    if (GameManager::I()->p2Human)
+    if (MatchSetup::I()->p2Human)
         SetText(LBL_PHASE, p1Choose ? "PLAYER 1: CHOOSE YOUR FIGHTER" : "PLAYER 2: CHOOSE YOUR FIGHTER");
     else
         SetText(LBL_PHASE, p1Choose ? "CHOOSE YOUR FIGHTER" : "CHOOSE YOUR OPPONENT");

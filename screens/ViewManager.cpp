@@ -9,7 +9,7 @@
 #include "platform/Fields.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 #include "screens/BackKey.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenAssets.h"
@@ -73,14 +73,14 @@ void ViewManager::Awake() {
     BuildViewTable();
     // Whatever pays or spends (a mission claim, a dialog, an advert's reward), the view on screen
     // shows the new balance.
-    balanceListener_ = DataManager::AddBalanceListener([this] {
+    balanceListener_ = PlayerProgress::AddBalanceListener([this] {
         if (currentView) currentView->OnBalanceChanged();
         if (nextView) nextView->OnBalanceChanged();
     });
 }
 
 void ViewManager::OnDestroy() {
-    DataManager::RemoveBalanceListener(balanceListener_);
+    PlayerProgress::RemoveBalanceListener(balanceListener_);
     SingletonMono<ViewManager>::OnDestroy();
 }
 

@@ -24,7 +24,7 @@ void Havoran::OnEnable() {
 void Havoran::Measure() {
     if (measured_) return;
     measured_ = true;
-    _mTrans = node();
+    ownNode = node();
     boxCollider = GetComponent<sky::BoxCollider2D>();
     if (!startPoint) startPoint = node();
 }

@@ -10,7 +10,7 @@
 
 class Havoran : public BaseSkill {
 public:
-    sky::Node* _mTrans = nullptr;
+    sky::Node* ownNode = nullptr;
     float height = 20;
     sky::Node* startPoint = nullptr;
     sky::Node* midPoint = nullptr;

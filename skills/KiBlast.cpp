@@ -46,12 +46,12 @@ void KiBlast::OnDespawned() {
 }
 
 void KiBlast::Update() {
-    if (!_mTrans) _mTrans = node();
-    sky::Vec3 right = _mTrans->right();
+    if (!ownNode) ownNode = node();
+    sky::Vec3 right = ownNode->right();
     float dist = moveSpeed * sky::Time().deltaTime;
     sky::Vec3 step = right * dist;
     if (dist > 0) {
-        sky::Vec2 pos = _mTrans->position().xy();
+        sky::Vec2 pos = ownNode->position().xy();
         sky::Physics2D::RaycastAll(pos, right.xy(), dist, targetMask, hits_);
         for (const sky::RaycastHit2D& hit : hits_) {
             if (hit.node() == node()) continue; // its own collider shares its layer
@@ -60,13 +60,13 @@ void KiBlast::Update() {
             if (other->CompareTag("KI_BLAST")) {
                 if (auto* skill = other->GetComponent<BaseSkill>()) skill->GetDestroy();
             } else if (auto* area = other->GetComponent<HitboxArea>(); area && area->parent) {
-                area->parent->OnGetHit(hitData, _mTrans->position());
+                area->parent->OnGetHit(hitData, ownNode->position());
             }
             ReturnToPool();
             return;
         }
     }
-    _mTrans->Translate(step);
+    ownNode->Translate(step);
 }
 
 void KiBlast::Render(sky::RenderContext& ctx) {

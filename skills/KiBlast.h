@@ -11,7 +11,7 @@ class KiBlast : public BaseSkill {
 public:
     float moveSpeed = 500;
     float lifeTime = 5;
-    sky::Node* _mTrans = nullptr;
+    sky::Node* ownNode = nullptr;
     bool isCollider = false;
     HitData hitData;
     // Look of the blast when its template carries no sprite: a glowing ball.
@@ -27,7 +27,7 @@ public:
     }
 
     void Reflect(sky::Fields& f) override;
-    void Start() override { _mTrans = node(); }
+    void Start() override { ownNode = node(); }
     void OnSpawned() override;
     void OnDespawned() override;
     void Update() override;

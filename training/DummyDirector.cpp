@@ -14,26 +14,26 @@
 #include "opponent/NpcControl.h"
 #include "platform/Input.h"
 
-    namespace {
-    // The opponent's own state classes, reached through its state table.
-    NPCBlockState* BlockOf(NpcControl & n) {
-        return static_cast<NPCBlockState*>(n.states.block);
-    }
-    NPCMoveState* MoveOf(NpcControl & n) {
-        return static_cast<NPCMoveState*>(n.states.move);
-    }
-    NPCCounterState* CounterOf(NpcControl & n) {
-        return static_cast<NPCCounterState*>(n.states.counter);
-    }
-    NPCDashState* DashOf(NpcControl & n) {
-        return static_cast<NPCDashState*>(n.states.dash);
-    }
-    NPCNormalMoveState* BlastOf(NpcControl & n) {
-        return static_cast<NPCNormalMoveState*>(n.states.normalMove);
-    }
-    NPCChargeEnergyState* ChargeOf(NpcControl & n) {
-        return static_cast<NPCChargeEnergyState*>(n.states.chargeEnergy);
-    }
+namespace {
+// The opponent's own state classes, reached through its state table.
+NPCBlockState* BlockOf(NpcControl& n) {
+    return static_cast<NPCBlockState*>(n.states.block);
+}
+NPCMoveState* MoveOf(NpcControl& n) {
+    return static_cast<NPCMoveState*>(n.states.move);
+}
+NPCCounterState* CounterOf(NpcControl& n) {
+    return static_cast<NPCCounterState*>(n.states.counter);
+}
+NPCDashState* DashOf(NpcControl& n) {
+    return static_cast<NPCDashState*>(n.states.dash);
+}
+NPCNormalMoveState* BlastOf(NpcControl& n) {
+    return static_cast<NPCNormalMoveState*>(n.states.normalMove);
+}
+NPCChargeEnergyState* ChargeOf(NpcControl& n) {
+    return static_cast<NPCChargeEnergyState*>(n.states.chargeEnergy);
+}
 } // namespace
 
 ControlFrame ControlFrame::Sample() {
@@ -80,8 +80,8 @@ bool DummyDirector::Free(const NpcControl& npc) const {
 }
 
 bool DummyDirector::OpponentAttacking(const NpcControl& npc) const {
-    if (!npc._opponent) return false;
-    switch (npc._opponent->stateID()) {
+    if (!npc.opponent) return false;
+    switch (npc.opponent->stateID()) {
     case StateID::AtkComboStateID:
     case StateID::SuperMoveStateID:
     case StateID::DashStateID:
@@ -109,13 +109,13 @@ void DummyDirector::EndFinishedMoves(NpcControl& npc) {
     if (cur == BlockOf(npc))
         done = BlockOf(npc)->blockTime < 0;
     else if (cur == CounterOf(npc))
-        done = CounterOf(npc)->_runStateTime > (CounterOf(npc)->counterActive
-                                                    ? CounterOf(npc)->stateData.counterTime
-                                                    : CounterOf(npc)->stateData.endTime);
+        done =
+            CounterOf(npc)->stateTime > (CounterOf(npc)->counterActive ? CounterOf(npc)->stateData.counterTime
+                                                                       : CounterOf(npc)->stateData.endTime);
     else if (cur == DashOf(npc))
-        done = DashOf(npc)->_runStateTime > DashOf(npc)->stateData.endTime;
+        done = DashOf(npc)->stateTime > DashOf(npc)->stateData.endTime;
     else if (cur == BlastOf(npc))
-        done = BlastOf(npc)->_runStateTime > BlastOf(npc)->stateData.endTime;
+        done = BlastOf(npc)->stateTime > BlastOf(npc)->stateData.endTime;
     else if (cur == ChargeOf(npc))
         done = ChargeOf(npc)->isMaxKi;
     if (done) npc.ChangeState(npc.states.idle);
@@ -172,8 +172,8 @@ void DummyDirector::Steer(NpcControl& npc) {
                 MoveOf(npc)->moveDirection = {0, 0};
                 npc.ChangeState(npc.states.idle);
             }
-        } else if (Free(npc) && OpponentAttacking(npc) && npc._opponent && MoveOf(npc)) {
-            sky::Vec3 me = npc.node()->position(), op = npc._opponent->node()->position();
+        } else if (Free(npc) && OpponentAttacking(npc) && npc.opponent && MoveOf(npc)) {
+            sky::Vec3 me = npc.node()->position(), op = npc.opponent->node()->position();
             if (sky::Vec3::Distance(me, op) < kAwayRange) {
                 float side = me.x >= op.x ? 1.0f : -1.0f;
                 sky::Vec2 dir{side, 0.8f};

@@ -257,7 +257,7 @@ void GuidedFight::Update() {
 
 void GuidedFight::Attack(NpcControl& npc, int cycle) {
     ControlFrame now;
-    BaseCharacter* target = npc._opponent;
+    BaseCharacter* target = npc.opponent;
     if (target) {
         sky::Vec3 d = target->node()->position() - npc.node()->position();
         float len = std::sqrt(d.x * d.x + d.y * d.y);
@@ -301,7 +301,7 @@ void GuidedFight::Steer(NpcControl& npc) {
     // The coach's own beam ends when its time is up (the AI would end it otherwise).
     if (auto* beam = dynamic_cast<UltimateMoveStateBase*>(npc.states.ultimateMove);
         beam && npc.currentState == beam && !beam->hitUltimateMove &&
-        beam->_runStateTime > beam->stateData.endTime)
+        beam->stateTime > beam->stateData.endTime)
         npc.ChangeState(npc.states.idle);
     if (lessons_.Finished()) return Attack(npc, kSparCycle);
     const std::string& id = lessons_.Current().id;

@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
+#include "battle/MatchSetup.h"
 #include "camera/BattleCamera.h"
 #include "fighter/FighterMoveController2D.h"
 #include "fighter/PlayerControl.h"
 #include "fighter/states/LocomotionStates.h"
 #include "foundation/AccessOptions.h"
 #include "foundation/ConfigAI.h"
-#include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigTables.h"
 #include "opponent/NpcControl.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
@@ -43,7 +43,7 @@ const bool kInstalled = [] {
     InGameManager::OnBattleBuilt() = [](InGameManager& mgr, bool training) {
         const AccessOptions& access = AccessOptions::Current();
         mgr.node()->AddComponent<HitboxOverlay>()->shown = access.hitboxes;
-        if (GameManager::I()->guidedFight) mgr.node()->AddComponent<GuidedFight>();
+        if (MatchSetup::I()->guidedFight) mgr.node()->AddComponent<GuidedFight>();
         if (training)
             mgr.node()->AddComponent<PracticeRoom>();
         else if (access.readouts)
@@ -67,7 +67,7 @@ void PracticeRoom::Awake() {
     g_room = this;
     g_clockHeld = false;
     options = PracticeOptions::Load();
-    GameManager* gm = GameManager::I();
+    MatchSetup* gm = MatchSetup::I();
     // The command line's options are for this run only: they are applied, not saved.
     for (const auto& [k, v] : gm->practiceRequest)
         options.Apply(k, v);
@@ -129,10 +129,10 @@ void PracticeRoom::ApplyOptions() {
         const bool ai = options.dummy == DummyMode::AI;
         npc->aiFights = ai;
         npc->pilot = ai ? nullptr : &director;
-        if (ai && npc->aiControl && ConfigDataManager::configAI) {
+        if (ai && npc->aiControl && ConfigTables::configAI) {
             // The first profile of the chosen difficulty: a fixed choice, no draw from the game's random
             // source.
-            auto profiles = ConfigDataManager::configAI->GetAiLevel(static_cast<int>(options.dummyLevel));
+            auto profiles = ConfigTables::configAI->GetAiLevel(static_cast<int>(options.dummyLevel));
             if (!profiles.empty()) npc->aiControl->LoadProfile(profiles.front().id);
         }
         if (!ai && npc->aiControl) npc->aiControl->ForceStopTask();
@@ -169,7 +169,7 @@ void PracticeRoom::ResetPositions() {
         if (c->moveHandler) c->moveHandler->velocity = {0, 0};
         auto* f = dynamic_cast<FighterControl*>(c);
         // A move state may keep its own velocity from its last stay; a reset starts from rest.
-        if (auto* move = f ? dynamic_cast<MoveStateBase*>(f->states.move) : nullptr) move->_velocity = {0, 0};
+        if (auto* move = f ? dynamic_cast<MoveStateBase*>(f->states.move) : nullptr) move->velocity = {0, 0};
         if (f && !c->isDead() && c->currentState && c->stateID() != StateID::NullStateID)
             f->ChangeState(f->states.idle);
     };

@@ -16,9 +16,9 @@ sky::Node* FindDeep(sky::Node* n, std::string_view name) {
 } // namespace
 
 void FighterAnimator::Awake() {
-    mCharacter = GetComponent<FighterBody>();
+    character = GetComponent<FighterBody>();
     skeleton = node()->GetComponentInChildren<sky::SkeletonAnimation>(true);
-    mAttackCollider = FindDeep(node(), "ATK_COLLIDER");
+    attackCollider = FindDeep(node(), "ATK_COLLIDER");
 }
 
 void FighterAnimator::Start() {
@@ -30,15 +30,15 @@ void FighterAnimator::Start() {
     };
 }
 
-void FighterAnimator::Play(std::string_view _name) {
+void FighterAnimator::Play(std::string_view name) {
     if (!skeleton) return;
-    if (skeleton->AnimationName() == _name) return;
-    skeleton->SetAnimation(0, _name, _name == "idle_3_1");
+    if (skeleton->AnimationName() == name) return;
+    skeleton->SetAnimation(0, name, name == "idle_3_1");
 }
 
-void FighterAnimator::ChangeSkin(const std::string& _name) {
+void FighterAnimator::ChangeSkin(const std::string& name) {
     if (!skeleton) return;
-    skeleton->SetSkin(_name);
+    skeleton->SetSkin(name);
     skeleton->SetSlotsToSetupPose();
 }
 
@@ -47,19 +47,19 @@ std::string FighterAnimator::CurrentAnimation() const {
 }
 
 void FighterAnimator::HandleStartOrComplete() {
-    if (mAttackCollider) mAttackCollider->SetActive(false);
+    if (attackCollider) attackCollider->SetActive(false);
 }
 
 void FighterAnimator::HandleEvent(const std::string& animation, const std::string& eventName) {
     if (eventName != "Hit") return;
-    if (mCharacter && !mCharacter->TakeHitOfAnimation(animation))
+    if (character && !character->TakeHitOfAnimation(animation))
         sky::Log::Errorf("Hit event in an animation that deals no hit: {}", animation);
-    if (mAttackCollider) mAttackCollider->SetActive(true);
+    if (attackCollider) attackCollider->SetActive(true);
 }
 
 void FighterAnimator::Persist(sky::StateArchive& ar) {
     if (skeleton) skeleton->Persist(ar);
-    sky::PersistActive(ar, mAttackCollider);
+    sky::PersistActive(ar, attackCollider);
 }
 
 SKY_REGISTER_COMPONENT(FighterAnimator);

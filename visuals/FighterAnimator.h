@@ -13,12 +13,12 @@ class FighterBody;
 class FighterAnimator : public sky::Component {
 public:
     sky::SkeletonAnimation* skeleton = nullptr;
-    sky::Node* mAttackCollider = nullptr;
-    FighterBody* mCharacter = nullptr;
+    sky::Node* attackCollider = nullptr;
+    FighterBody* character = nullptr;
 
     // Starts the animation on track 0 unless it is already the current one; only the idle loops.
-    void Play(std::string_view _name);
-    void ChangeSkin(const std::string& _name);
+    void Play(std::string_view name);
+    void ChangeSkin(const std::string& name);
     std::string CurrentAnimation() const;
 
     void Awake() override;

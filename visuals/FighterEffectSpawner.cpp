@@ -31,11 +31,11 @@ void FighterEffectSpawner::Reflect(sky::Fields& f) {
 void FighterEffectSpawner::Init() {
     objectSpawn.clear();
     audioHandle = GetComponent<AudioHandle>();
-    _trans = node()->childCount() > 0 ? node()->GetChild(0) : node();
-    _spriteTrans = _trans->Find("SPRITE");
-    if (!_tmpTrans) _tmpTrans = _trans->CreateChild("SpamEffPoint");
-    _tmpTrans->setLocalPosition({0, 0, 0});
-    _tmpTrans->setLocalScale({1, 1, 1});
+    ownNode = node()->childCount() > 0 ? node()->GetChild(0) : node();
+    spriteNode = ownNode->Find("SPRITE");
+    if (!effectPoint) effectPoint = ownNode->CreateChild("SpamEffPoint");
+    effectPoint->setLocalPosition({0, 0, 0});
+    effectPoint->setLocalScale({1, 1, 1});
     effectPool = sky::SpawnPool::Get(kEffectPoolName);
     if (!effectPool) {
         // A fighter shown outside a battle (previews, tests) still gets its effects.
@@ -79,8 +79,8 @@ void FighterEffectSpawner::DespawnEffects(std::vector<sky::Node*>& list) {
 }
 
 sky::Vec3 FighterEffectSpawner::CalculateSpawnPosition(sky::Vec3 offset) {
-    _tmpTrans->setLocalPosition(offset);
-    return _tmpTrans->position();
+    effectPoint->setLocalPosition(offset);
+    return effectPoint->position();
 }
 
 namespace {
@@ -126,8 +126,8 @@ sky::Node* FighterEffectSpawner::SpawnAuraLike(const FighterEffectItem& item, sk
     sky::Node* fx = SpawnEffect(item.objectTemplate);
     if (!fx) return nullptr;
     Tint(fx, color);
-    fx->setPosition(_spriteTrans ? _spriteTrans->position() : _trans->position());
-    fx->setLocalEulerAngles(_trans->localEulerAngles());
+    fx->setPosition(spriteNode ? spriteNode->position() : ownNode->position());
+    fx->setLocalEulerAngles(ownNode->localEulerAngles());
     sky::Vec3 s = fx->localScale();
     fx->setLocalScale({s.x * effectScaleSize.x, s.y * effectScaleSize.y, s.z * effectScaleSize.z});
     objectSpawn.push_back(fx);
@@ -163,7 +163,7 @@ void FighterEffectSpawner::ShowAuraTransform(bool isShow, sky::Color color) {
 
 void FighterEffectSpawner::ActiveSuperAuraFX() {
     if (superAuraFx.objectTemplate.empty()) return;
-    auto made = sky::Assets::Instantiate(superAuraFx.objectTemplate, _trans);
+    auto made = sky::Assets::Instantiate(superAuraFx.objectTemplate, ownNode);
     if (!made) {
         // Instantiate has logged the error, naming the file.
         return;
@@ -173,7 +173,7 @@ void FighterEffectSpawner::ActiveSuperAuraFX() {
     if (auto* body = GetComponent<FighterBody>())
         if (auto ki = body->KiColor()) Tint(fx, *ki);
     fx->setPosition(CalculateSpawnPosition(superAuraFx.offset));
-    fx->setEulerAngles(_tmpTrans->eulerAngles());
+    fx->setEulerAngles(effectPoint->eulerAngles());
     sky::Vec3 s = fx->localScale();
     fx->setLocalScale({s.x * effectScaleSize.x, s.y * effectScaleSize.y, s.z * effectScaleSize.z});
     ++superAuras_;

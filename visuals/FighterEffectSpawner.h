@@ -22,9 +22,9 @@ void from_json(const nlohmann::json& j, FighterEffectItem& e);
 
 class FighterEffectSpawner : public sky::Component {
 public:
-    sky::Node* _trans = nullptr;
-    sky::Node* _spriteTrans = nullptr;
-    sky::Node* _tmpTrans = nullptr;
+    sky::Node* ownNode = nullptr;
+    sky::Node* spriteNode = nullptr;
+    sky::Node* effectPoint = nullptr;
     AudioHandle* audioHandle = nullptr;
     std::string ghostTemplate;
     FighterEffectItem auraEffect;

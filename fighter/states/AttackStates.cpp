@@ -13,48 +13,48 @@ constexpr const char* kComboAnimations[4] = {"Atk_Combo_0", "Atk_Combo_7", "Atk_
 
 void AtkComboStateBase::LoadData() {
     const auto& atk = cur().atkData;
-    if (size_t(_comboIndex) < atk.size()) stateData = atk[size_t(_comboIndex)];
+    if (size_t(comboIndex) < atk.size()) stateData = atk[size_t(comboIndex)];
 }
 
 void AtkComboStateBase::EnterState() {
-    _runStateTime = 0;
-    _atkSpeed = stateData.spdMax;
-    _atkDirection = _parent->GetAtkDirection().xy();
-    _isHitOP = _isHitBlock = false;
-    PlayAnim(kComboAnimations[_comboIndex & 3]);
-    _parent->UpdateFacingEnemy();
+    stateTime = 0;
+    atkSpeed = stateData.spdMax;
+    atkDirection = owner_->GetAtkDirection().xy();
+    hitOpponent = hitBlocked = false;
+    PlayAnim(kComboAnimations[comboIndex & 3]);
+    owner_->UpdateFacingEnemy();
     Ghost(true);
     Sound(stateData.atkSound);
 }
 
 void AtkComboStateBase::ReloadState(const ReloadStateParam* reloadData) {
     if (auto* p = dynamic_cast<const AtkReloadParam*>(reloadData)) {
-        _isHitOP = p->isHitOP;
-        _isHitBlock = p->isHitBlock;
+        hitOpponent = p->isHitOP;
+        hitBlocked = p->isHitBlock;
     }
 }
 
 void AtkComboStateBase::ExecuteState() {
-    if (!_isHitOP && !_isHitBlock && _runStateTime < stateData.moveTime) {
-        _parent->moveHandler->moveATK(_atkDirection * _atkSpeed * dt());
-        if (_atkSpeed <= 0)
-            _atkSpeed = 0;
+    if (!hitOpponent && !hitBlocked && stateTime < stateData.moveTime) {
+        owner_->moveHandler->moveATK(atkDirection * atkSpeed * dt());
+        if (atkSpeed <= 0)
+            atkSpeed = 0;
         else
-            _atkSpeed -= stateData.friction * dt();
+            atkSpeed -= stateData.friction * dt();
     } else {
         Ghost(false);
     }
-    _runStateTime += dt();
+    stateTime += dt();
 }
 
 void AtkComboStateBase::ExitState() {
-    if (_isHitOP && _parent->KI() < cur().maxKI) _parent->SetKI(_parent->KI() + 5);
+    if (hitOpponent && owner_->KI() < cur().maxKI) owner_->SetKI(owner_->KI() + 5);
     Ghost(false);
 }
 
 void CounterStateBase::LoadData() {
     stateData = cur().counterStateData;
-    if (FighterEffectSpawner* fx = _parent->effectSpawner) {
+    if (FighterEffectSpawner* fx = owner_->effectSpawner) {
         for (auto& e : stateData.particleFx)
             fx->RegisterEffect(e.objectTemplate, 1, 1);
         for (auto& p : stateData.projectile)
@@ -63,89 +63,89 @@ void CounterStateBase::LoadData() {
 }
 
 void CounterStateBase::EnterState() {
-    _parent->canCounterAtk = true;
+    owner_->canCounterAtk = true;
     PlayAnim("Counter_prepare");
     Ghost(true);
     Sound(SoundIndex::COUNTER);
     counterActive = false;
-    _runStateTime = 0;
+    stateTime = 0;
     spawnProjectileIndex = spawnFXIndex = 0;
-    _counterSpeed = stateData.spd;
-    _counterDirection = _parent->GetAtkDirection().xy();
+    counterSpeed = stateData.spd;
+    counterDirection = owner_->GetAtkDirection().xy();
 }
 
 void CounterStateBase::ReloadState(const ReloadStateParam*) {
     counterActive = true;
-    _runStateTime = 0;
+    stateTime = 0;
     PlayAnim("Push");
     Ghost(false);
-    _parent->ForceFacingEnemy();
+    owner_->ForceFacingEnemy();
 }
 
 void CounterStateBase::ExecuteState() {
     if (!counterActive) {
-        if (_runStateTime < stateData.moveTime) {
-            _parent->moveHandler->moveATK(_counterDirection * _counterSpeed * dt());
-            _counterSpeed *= stateData.friction;
+        if (stateTime < stateData.moveTime) {
+            owner_->moveHandler->moveATK(counterDirection * counterSpeed * dt());
+            counterSpeed *= stateData.friction;
         } else {
             Ghost(false);
         }
     } else {
         for (size_t i = 0; i < stateData.projectile.size(); ++i)
-            if (stateData.projectile[i].timeCreate < _runStateTime && spawnProjectileIndex <= int(i)) {
+            if (stateData.projectile[i].timeCreate < stateTime && spawnProjectileIndex <= int(i)) {
                 LaunchProjectile(stateData.projectile[i]);
                 ++spawnProjectileIndex;
             }
         for (size_t i = 0; i < stateData.particleFx.size(); ++i)
-            if (stateData.particleFx[i].timeCreate < _runStateTime && spawnFXIndex <= int(i)) {
+            if (stateData.particleFx[i].timeCreate < stateTime && spawnFXIndex <= int(i)) {
                 ShowEffect(stateData.particleFx[i]);
                 ++spawnFXIndex;
             }
     }
-    _runStateTime += dt();
+    stateTime += dt();
 }
 
 void CounterStateBase::LaunchProjectile(const Projectile& p) {
-    if (!_parent->effectSpawner) return;
-    sky::Node* obj = _parent->effectSpawner->SpawnEffect(p.objectTemplate);
+    if (!owner_->effectSpawner) return;
+    sky::Node* obj = owner_->effectSpawner->SpawnEffect(p.objectTemplate);
     if (!obj) return;
-    obj->setPosition(_parent->CalculateSpawnPosition(p.offset));
-    obj->setRight(_parent->GetAtkDirection());
-    if (auto* skill = obj->GetComponent<BaseSkill>()) skill->StartSkill(_parent);
+    obj->setPosition(owner_->CalculateSpawnPosition(p.offset));
+    obj->setRight(owner_->GetAtkDirection());
+    if (auto* skill = obj->GetComponent<BaseSkill>()) skill->StartSkill(owner_);
 }
 
 void CounterStateBase::ShowEffect(const ParticleEffect& e) {
-    if (!_parent->effectSpawner) return;
-    sky::Node* obj = _parent->effectSpawner->SpawnEffect(e.objectTemplate);
+    if (!owner_->effectSpawner) return;
+    sky::Node* obj = owner_->effectSpawner->SpawnEffect(e.objectTemplate);
     if (!obj) return;
-    obj->setPosition(_parent->CalculateSpawnPosition(e.offset));
-    sky::Vec3 d = _parent->GetAtkDirection();
+    obj->setPosition(owner_->CalculateSpawnPosition(e.offset));
+    sky::Vec3 d = owner_->GetAtkDirection();
     obj->setEulerAngles({0, 0, std::atan2(d.y, d.x) * sky::kRad2Deg});
 }
 
 void CounterStateBase::ExitState() {
-    _parent->canCounterAtk = false;
+    owner_->canCounterAtk = false;
     Ghost(false);
 }
 
 void ChargeEnergyStateBase::EnterState() {
     isMaxKi = false;
     const CharacterInfo* c = &cur();
-    if (_parent->KI() < c->maxKI) {
+    if (owner_->KI() < c->maxKI) {
         PlayAnim("buff_power_2_1_2");
         waitTime = c->chargeEnergyData.waitTime;
         isActiveCharge = false;
-    } else if (_parent->isMaxPowerLevel()) {
+    } else if (owner_->isMaxPowerLevel()) {
         isMaxKi = true;
         PlayAnim("idle_3_1");
     } else {
-        _parent->SetKI(_parent->KI() - 50);
-        _parent->PowerUpLevel();
+        owner_->SetKI(owner_->KI() - 50);
+        owner_->PowerUpLevel();
         c = &cur();
-        if (_parent->effectSpawner) _parent->effectSpawner->ShowAuraTransform(true, c->kiColor);
+        if (owner_->effectSpawner) owner_->effectSpawner->ShowAuraTransform(true, c->kiColor);
         PlayAnim("Tranform_1_1");
         Sound(SoundIndex::TRANSFORM);
-        if (_parent->effectSpawner) _parent->effectSpawner->ActiveSuperAuraFX();
+        if (owner_->effectSpawner) owner_->effectSpawner->ActiveSuperAuraFX();
         waitTime = c->chargeEnergyData.transformTime;
         isActiveCharge = false;
     }
@@ -153,20 +153,20 @@ void ChargeEnergyStateBase::EnterState() {
 
 void ChargeEnergyStateBase::ExecuteState() {
     const CharacterInfo& c = cur();
-    FighterEffectSpawner* fx = _parent->effectSpawner;
+    FighterEffectSpawner* fx = owner_->effectSpawner;
     if (isMaxKi) {
-        _parent->UpdateFacingEnemy();
+        owner_->UpdateFacingEnemy();
         return;
     }
     if (isActiveCharge) {
-        if (_parent->KI() < c.maxKI) {
-            _parent->SetKI(_parent->KI() + c.chargeEnergyData.recoverySpd * dt());
+        if (owner_->KI() < c.maxKI) {
+            owner_->SetKI(owner_->KI() + c.chargeEnergyData.recoverySpd * dt());
         } else {
             isMaxKi = true;
             if (fx) fx->ShowAura(false, true, sky::Color::white());
             PlayAnim("idle_3_1");
         }
-        _parent->UpdateFacingEnemy();
+        owner_->UpdateFacingEnemy();
         return;
     }
     if (waitTime < 0) {
@@ -175,15 +175,15 @@ void ChargeEnergyStateBase::ExecuteState() {
         PlayAnim("buff_power_2_1_2");
         if (fx) {
             fx->ShowAuraTransform(false, sky::Color::white());
-            fx->ShowAura(true, _parent->isGrounded(), c.kiColor);
+            fx->ShowAura(true, owner_->isGrounded(), c.kiColor);
         }
     }
     waitTime -= dt();
-    _parent->UpdateFacingEnemy();
+    owner_->UpdateFacingEnemy();
 }
 
 void ChargeEnergyStateBase::ExitState() {
-    if (FighterEffectSpawner* fx = _parent->effectSpawner) {
+    if (FighterEffectSpawner* fx = owner_->effectSpawner) {
         fx->ShowAuraTransform(false, sky::Color::white());
         fx->ShowAura(false, true, sky::Color::white());
     }

@@ -7,14 +7,14 @@
 class AtkComboStateBase : public FighterState {
 public:
     AtkComboStateBase(FighterControl* p, int comboIndex)
-        : FighterState(StateID::AtkComboStateID, p), _comboIndex(comboIndex) {}
-    const int _comboIndex;
-    float _runStateTime = 0;
+        : FighterState(StateID::AtkComboStateID, p), comboIndex(comboIndex) {}
+    const int comboIndex;
+    float stateTime = 0;
     AtkStateData stateData;
-    float _atkSpeed = 0;
-    bool _isHitOP = false;
-    bool _isHitBlock = false;
-    sky::Vec2 _atkDirection{0, 0};
+    float atkSpeed = 0;
+    bool hitOpponent = false;
+    bool hitBlocked = false;
+    sky::Vec2 atkDirection{0, 0};
 
     void LoadData() override;
     void EnterState() override;
@@ -22,16 +22,16 @@ public:
     void ExecuteState() override;
     void ExitState() override;
     void Persist(sky::StateArchive& ar) override {
-        ar(_runStateTime, _atkSpeed, _isHitOP, _isHitBlock, _atkDirection);
+        ar(stateTime, atkSpeed, hitOpponent, hitBlocked, atkDirection);
     }
 };
 
 class CounterStateBase : public FighterState {
 public:
     explicit CounterStateBase(FighterControl* p) : FighterState(StateID::CounterStateID, p) {}
-    float _runStateTime = 0;
-    float _counterSpeed = 0;
-    sky::Vec2 _counterDirection{0, 0};
+    float stateTime = 0;
+    float counterSpeed = 0;
+    sky::Vec2 counterDirection{0, 0};
     bool counterActive = false;
     CounterStateData stateData;
     int spawnProjectileIndex = 0;
@@ -43,8 +43,7 @@ public:
     void ExecuteState() override;
     void ExitState() override;
     void Persist(sky::StateArchive& ar) override {
-        ar(_runStateTime, _counterSpeed, _counterDirection, counterActive, spawnProjectileIndex,
-           spawnFXIndex);
+        ar(stateTime, counterSpeed, counterDirection, counterActive, spawnProjectileIndex, spawnFXIndex);
     }
 
 private:

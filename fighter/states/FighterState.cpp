@@ -5,17 +5,17 @@
 #include "visuals/GhostEffect.h"
 
 void FighterState::PlayAnim(const char* name) {
-    if (_parent->animator) _parent->animator->Play(name);
+    if (owner_->animator) owner_->animator->Play(name);
 }
 
 void FighterState::Sound(SoundIndex s) {
-    if (_parent->audioHandle) _parent->audioHandle->PlaySound(s);
+    if (owner_->audioHandle) owner_->audioHandle->PlaySound(s);
 }
 
 void FighterState::Ghost(bool on) {
-    if (!_parent->ghostEffect) return;
+    if (!owner_->ghostEffect) return;
     if (on)
-        _parent->ghostEffect->RunGhostFx(cur().ghostColor);
+        owner_->ghostEffect->RunGhostFx(cur().ghostColor);
     else
-        _parent->ghostEffect->StopGhostFx();
+        owner_->ghostEffect->StopGhostFx();
 }

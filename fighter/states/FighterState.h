@@ -6,14 +6,14 @@
 
 class FighterState : public BasicState {
 public:
-    FighterState(StateID id, FighterControl* parent) : BasicState(id), _parent(parent) {}
+    FighterState(StateID id, FighterControl* parent) : BasicState(id), owner_(parent) {}
 
 protected:
     static float dt() { return sky::Time().deltaTime; }
-    const CharacterInfo& cur() const { return _parent->currentPowerData(); }
-    void Go(BasicState* s) { _parent->ChangeState(s); }
+    const CharacterInfo& cur() const { return owner_->currentPowerData(); }
+    void Go(BasicState* s) { owner_->ChangeState(s); }
     void PlayAnim(const char* name);
     void Sound(SoundIndex s);
     void Ghost(bool on);
-    FighterControl* _parent;
+    FighterControl* owner_;
 };

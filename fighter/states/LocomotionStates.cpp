@@ -9,7 +9,7 @@ void IdleStateBase::EnterState() {
     PlayAnim("idle_3_1");
 }
 void IdleStateBase::ExecuteState() {
-    _parent->UpdateFacingEnemy();
+    owner_->UpdateFacingEnemy();
 }
 
 void MoveStateBase::LoadData() {
@@ -17,23 +17,23 @@ void MoveStateBase::LoadData() {
 }
 
 void MoveStateBase::EnterState() {
-    _velocity = _parent->moveHandler->velocity;
+    velocity = owner_->moveHandler->velocity;
 }
 
 void MoveStateBase::ExecuteState() {
-    FighterMoveController2D* mover = _parent->moveHandler;
+    FighterMoveController2D* mover = owner_->moveHandler;
     sky::Vec2 dir = MoveDirection();
     float t = sky::Clamp01(dt() * smoothedMovementFactor);
-    _velocity.x = sky::Lerp(_velocity.x, dir.x * moveSpeed.x, t);
-    float opY = _parent->GetOpDirection().y;
+    velocity.x = sky::Lerp(velocity.x, dir.x * moveSpeed.x, t);
+    float opY = owner_->GetOpDirection().y;
     bool towardsOpponent = (opY > 0 && dir.y > 0) || (opY < 0 && dir.y < 0);
     float targetY = dir.y * (towardsOpponent ? moveSpeed.y + 50 : moveSpeed.y);
-    _velocity.y = sky::Lerp(_velocity.y, targetY, t);
-    mover->move(_velocity * dt());
-    _velocity = mover->velocity;
-    _parent->UpdateFacingEnemy();
+    velocity.y = sky::Lerp(velocity.y, targetY, t);
+    mover->move(velocity * dt());
+    velocity = mover->velocity;
+    owner_->UpdateFacingEnemy();
 
-    FighterEffectSpawner* fx = _parent->effectSpawner;
+    FighterEffectSpawner* fx = owner_->effectSpawner;
     bool grounded = mover->isGrounded();
     auto forwardDust = [&](bool flip) {
         if (grounded && fxCooldown < 0) {
@@ -53,7 +53,7 @@ void MoveStateBase::ExecuteState() {
         else if (dir.y < 0)
             PlayAnim(grounded ? "idle_3_1" : "Move_Down");
     } else if (dir.x > 0) {
-        if (_parent->isFacingRight) {
+        if (owner_->isFacingRight) {
             PlayAnim("Move_Forward");
             forwardDust(false);
         } else {
@@ -61,7 +61,7 @@ void MoveStateBase::ExecuteState() {
             backDust();
         }
     } else if (dir.x < 0) {
-        if (!_parent->isFacingRight) {
+        if (!owner_->isFacingRight) {
             PlayAnim("Move_Forward");
             forwardDust(true);
         } else {
@@ -78,50 +78,50 @@ void DashStateBase::LoadData() {
 }
 
 bool DashStateBase::CanEnterState() {
-    return _parent->_opponent && _parent->_opponent->canBeDashAtk && _parent->KI() >= stateData.kiCost;
+    return owner_->opponent && owner_->opponent->canBeDashAtk && owner_->KI() >= stateData.kiCost;
 }
 
 void DashStateBase::EnterState() {
     PlayAnim("Teleport");
-    _runStateTime = 0;
+    stateTime = 0;
     isAtk = false;
     Sound(SoundIndex::TELEPORT);
-    _parent->SetKI(_parent->KI() - stateData.kiCost);
+    owner_->SetKI(owner_->KI() - stateData.kiCost);
 }
 
 void DashStateBase::ChainDash() {
     // "Teleport" may still be the current animation; restart it so the vanish shows again.
     EnterState();
-    _parent->ReportReload(this);
+    owner_->ReportReload(this);
 }
 
 void DashStateBase::ExecuteState() {
-    if (!isAtk && _runStateTime > stateData.waitTime && _parent->_opponent) {
-        sky::Vec3 opPos = _parent->_opponent->node()->position();
-        sky::Vec2 offset = _parent->moveHandler->CalDashPosition(opPos.xy());
+    if (!isAtk && stateTime > stateData.waitTime && owner_->opponent) {
+        sky::Vec3 opPos = owner_->opponent->node()->position();
+        sky::Vec2 offset = owner_->moveHandler->CalDashPosition(opPos.xy());
         // Placed beside the opponent without clamping; the next clamped move pulls it back in.
-        _parent->node()->setPosition({opPos.x + offset.x, opPos.y + offset.y, opPos.z});
-        _parent->UpdateFacingEnemy();
+        owner_->node()->setPosition({opPos.x + offset.x, opPos.y + offset.y, opPos.z});
+        owner_->UpdateFacingEnemy();
         if (std::fabs(offset.x) > std::fabs(offset.y))
             PlayAnim(offset.x > 0 ? "Atk_Combo_5" : "Atk_Combo_1");
         else
             PlayAnim(offset.y > 0 ? "Atk_Combo_4" : "Atk_Combo_1");
         isAtk = true;
     }
-    _runStateTime += dt();
+    stateTime += dt();
 }
 
 void BlockStateBase::EnterState() {
     Sound(SoundIndex::JUMP);
     PlayAnim("Block");
     // A raised guard is what the teleport strike is for: it goes through any guard.
-    _parent->canBeDashAtk = true;
+    owner_->canBeDashAtk = true;
 }
 
 void BlockStateBase::ExitState() {
-    _parent->canBeDashAtk = false;
+    owner_->canBeDashAtk = false;
 }
 
 void BlockStateBase::ReloadState(const ReloadStateParam*) {
-    _parent->ForceFacingEnemy();
+    owner_->ForceFacingEnemy();
 }

@@ -14,14 +14,14 @@ public:
 class MoveStateBase : public FighterState {
 public:
     explicit MoveStateBase(FighterControl* p) : FighterState(StateID::MoveStateID, p) {}
-    sky::Vec2 _velocity{0, 0};
+    sky::Vec2 velocity{0, 0};
     float smoothedMovementFactor = 20;
     sky::Vec2 moveSpeed{0, 0};
     float fxCooldown = 0;
     void LoadData() override;
     void EnterState() override;
     void ExecuteState() override;
-    void Persist(sky::StateArchive& ar) override { ar(_velocity, moveSpeed, fxCooldown); }
+    void Persist(sky::StateArchive& ar) override { ar(velocity, moveSpeed, fxCooldown); }
 
 protected:
     // The wanted direction this frame: a unit vector or zero.
@@ -32,13 +32,13 @@ class DashStateBase : public FighterState {
 public:
     explicit DashStateBase(FighterControl* p) : FighterState(StateID::DashStateID, p) {}
     DashStateData stateData;
-    float _runStateTime = 0;
+    float stateTime = 0;
     bool isAtk = false;
     void LoadData() override;
     bool CanEnterState() override;
     void EnterState() override;
     void ExecuteState() override;
-    void Persist(sky::StateArchive& ar) override { ar(_runStateTime, isAtk); }
+    void Persist(sky::StateArchive& ar) override { ar(stateTime, isAtk); }
     // A new dash in place: everything EnterState does, including the energy cost.
     void ChainDash();
 };

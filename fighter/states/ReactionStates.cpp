@@ -10,124 +10,124 @@ void MarkLanded() {
 } // namespace
 
 void HitStateBase::CheckNextState() {
-    if (_runStateTime > hitData.stunTime) Go(_parent->states.idle);
+    if (stateTime > hitData.stunTime) Go(owner_->states.idle);
 }
 
 void HitStateBase::SlowPush() {
-    if (_hitSpeed > 0)
-        _hitSpeed -= hitData.friction * _hitSpeed * dt();
+    if (hitSpeed > 0)
+        hitSpeed -= hitData.friction * hitSpeed * dt();
     else
-        _hitSpeed = 0;
+        hitSpeed = 0;
 }
 
 void HitNormalStateBase::Arm() {
-    _parent->ForceFacingEnemy();
+    owner_->ForceFacingEnemy();
     if (hitData.hitDirection == HitDirection::Vertical)
         PlayAnim("Hit_Normal_0");
     else if (hitData.hitDirection == HitDirection::Horizontal)
         PlayAnim("Hit_Normal_1");
-    hitDirection = -_parent->GetOpDirection().xy();
-    _runStateTime = 0;
-    _hitSpeed = hitData.pushForce;
+    hitDirection = -owner_->GetOpDirection().xy();
+    stateTime = 0;
+    hitSpeed = hitData.pushForce;
 }
 
 void HitNormalStateBase::ExecuteState() {
-    if (_runStateTime < hitData.moveTime) {
-        _parent->moveHandler->move(hitDirection * _hitSpeed * dt());
+    if (stateTime < hitData.moveTime) {
+        owner_->moveHandler->move(hitDirection * hitSpeed * dt());
         SlowPush();
     }
-    _runStateTime += dt();
+    stateTime += dt();
 }
 
 void HitHardStateBase::EnterState() {
-    _parent->canBeDashAtk = true;
-    _parent->ForceFacingEnemy();
+    owner_->canBeDashAtk = true;
+    owner_->ForceFacingEnemy();
     PlayAnim("Hit_Normal_1");
     Ghost(true);
-    _runStateTime = 0;
-    _hitSpeed = hitData.pushForce;
-    hitDirection = -_parent->GetOpDirection().xy();
+    stateTime = 0;
+    hitSpeed = hitData.pushForce;
+    hitDirection = -owner_->GetOpDirection().xy();
 }
 
 void HitHardStateBase::ReloadState(const ReloadStateParam*) {
-    _parent->ForceFacingEnemy();
+    owner_->ForceFacingEnemy();
     Ghost(true);
     PlayAnim("Hit_Normal_1");
-    _parent->UpdateFacingEnemy();
-    hitDirection = -_parent->GetOpDirection().xy();
-    _runStateTime = 0;
-    _hitSpeed = hitData.pushForce;
+    owner_->UpdateFacingEnemy();
+    hitDirection = -owner_->GetOpDirection().xy();
+    stateTime = 0;
+    hitSpeed = hitData.pushForce;
 }
 
 void HitHardStateBase::ExecuteState() {
-    FighterMoveController2D* mover = _parent->moveHandler;
-    if (_runStateTime < hitData.moveTime) {
+    FighterMoveController2D* mover = owner_->moveHandler;
+    if (stateTime < hitData.moveTime) {
         if (mover->hitWall()) hitDirection.x = -hitDirection.x;
         if (mover->hitSky()) hitDirection.y = -hitDirection.y;
         if (mover->becameGroundedThisFrame()) {
             hitDirection.x = 0;
             PlayAnim("Hit_die");
-            _parent->UpdateFacingEnemy();
-            _parent->canBeDashAtk = false;
+            owner_->UpdateFacingEnemy();
+            owner_->canBeDashAtk = false;
             Sound(SoundIndex::GROUND_SMASH);
         }
-        mover->move(hitDirection * _hitSpeed * dt());
+        mover->move(hitDirection * hitSpeed * dt());
         SlowPush();
     } else {
         Ghost(false);
     }
-    _runStateTime += dt();
+    stateTime += dt();
 }
 
 void HitHardStateBase::ExitState() {
-    _parent->canBeDashAtk = false;
+    owner_->canBeDashAtk = false;
     Ghost(false);
 }
 
 void DeadStateBase::EnterState() {
-    if (_parent->isGrounded()) {
+    if (owner_->isGrounded()) {
         PlayAnim("Hit_die");
-        _parent->UpdateFacingEnemy();
+        owner_->UpdateFacingEnemy();
         Sound(SoundIndex::GROUND_SMASH);
         MarkLanded();
     } else {
         Ghost(true);
         PlayAnim("Hit_die");
-        _velocity.x = _parent->isFacingRight ? -500.0f : 500.0f;
+        velocity.x = owner_->isFacingRight ? -500.0f : 500.0f;
     }
 }
 
 void DeadStateBase::Landed() {
     Ghost(false);
     PlayAnim("Hit_die");
-    _parent->UpdateFacingEnemy();
+    owner_->UpdateFacingEnemy();
     Sound(SoundIndex::GROUND_SMASH);
     MarkLanded();
 }
 
 void DeadStateBase::ExecuteState() {
-    FighterMoveController2D* mover = _parent->moveHandler;
+    FighterMoveController2D* mover = owner_->moveHandler;
     if (!mover->isGrounded()) {
-        _velocity.y -= gravity * dt();
-        _velocity.x = sky::MoveTowards(_velocity.x, 0, friction * dt());
-        mover->move(_velocity * dt());
-        _velocity = mover->velocity;
+        velocity.y -= gravity * dt();
+        velocity.x = sky::MoveTowards(velocity.x, 0, friction * dt());
+        mover->move(velocity * dt());
+        velocity = mover->velocity;
     }
     if (mover->becameGroundedThisFrame()) Landed();
 }
 
 void WinStateBase::EnterState() {
     RecordOutcome();
-    _parent->StopFacingEnemy();
-    PlayAnim(_parent->isGrounded() ? "Tranform_2_2" : "Move_Down");
+    owner_->StopFacingEnemy();
+    PlayAnim(owner_->isGrounded() ? "Tranform_2_2" : "Move_Down");
 }
 
 void WinStateBase::ExecuteState() {
-    FighterMoveController2D* mover = _parent->moveHandler;
+    FighterMoveController2D* mover = owner_->moveHandler;
     if (!mover->isGrounded()) {
-        _velocity.y -= gravity * dt();
-        mover->move(_velocity * dt());
-        _velocity = mover->velocity;
+        velocity.y -= gravity * dt();
+        mover->move(velocity * dt());
+        velocity = mover->velocity;
     }
     if (mover->becameGroundedThisFrame()) PlayAnim("Tranform_2_2");
 }

@@ -9,12 +9,12 @@ public:
     using FighterState::FighterState;
     HitData hitData;
     sky::Vec2 hitDirection{0, 0};
-    float _runStateTime = 0;
-    float _hitSpeed = 0;
+    float stateTime = 0;
+    float hitSpeed = 0;
     void CheckNextState() override;
     void Persist(sky::StateArchive& ar) override {
         hitData.Persist(ar);
-        ar(hitDirection, _runStateTime, _hitSpeed);
+        ar(hitDirection, stateTime, hitSpeed);
     }
 
 protected:
@@ -46,10 +46,10 @@ public:
     explicit DeadStateBase(FighterControl* p) : FighterState(StateID::NullStateID, p) {}
     float gravity = 900;
     float friction = 300;
-    sky::Vec2 _velocity{0, 0};
+    sky::Vec2 velocity{0, 0};
     void EnterState() override;
     void ExecuteState() override;
-    void Persist(sky::StateArchive& ar) override { ar(_velocity); }
+    void Persist(sky::StateArchive& ar) override { ar(velocity); }
 
 private:
     void Landed();
@@ -59,10 +59,10 @@ class WinStateBase : public FighterState {
 public:
     explicit WinStateBase(FighterControl* p) : FighterState(StateID::NullStateID, p) {}
     float gravity = 500;
-    sky::Vec2 _velocity{0, 0};
+    sky::Vec2 velocity{0, 0};
     void EnterState() override;
     void ExecuteState() override;
-    void Persist(sky::StateArchive& ar) override { ar(_velocity); }
+    void Persist(sky::StateArchive& ar) override { ar(velocity); }
 
 protected:
     // Writes the outcome into the match state.

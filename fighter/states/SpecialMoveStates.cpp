@@ -15,49 +15,49 @@ void ShakeShort() {
 
 void NormalMoveStateBase::LoadData() {
     stateData = cur().normalMoveData;
-    if (FighterEffectSpawner* fx = _parent->effectSpawner) {
+    if (FighterEffectSpawner* fx = owner_->effectSpawner) {
         fx->RegisterEffect(stateData.projectile.objectTemplate, 5, 5);
         fx->RegisterEffect(stateData.particleFx.objectTemplate, 3, 3);
     }
 }
 
 bool NormalMoveStateBase::CanEnterState() {
-    return _parent->KI() >= stateData.kiCost;
+    return owner_->KI() >= stateData.kiCost;
 }
 
 void NormalMoveStateBase::EnterState() {
-    _parent->SetKI(_parent->KI() - stateData.kiCost);
-    _parent->ForceFacingEnemy();
+    owner_->SetKI(owner_->KI() - stateData.kiCost);
+    owner_->ForceFacingEnemy();
     Sound(SoundIndex::NORMAL_SKILL);
     PlayAnim(isLeftHand ? "Normal_Skill_0" : "Normal_Skill_1");
     isSpawnParticle = isSpawnProjectile = false;
-    _runStateTime = 0;
+    stateTime = 0;
 }
 
 void NormalMoveStateBase::ExecuteState() {
-    _runStateTime += dt();
-    FighterEffectSpawner* fx = _parent->effectSpawner;
+    stateTime += dt();
+    FighterEffectSpawner* fx = owner_->effectSpawner;
     if (!fx) return;
-    if (_runStateTime > stateData.particleFx.timeCreate && !isSpawnParticle) {
+    if (stateTime > stateData.particleFx.timeCreate && !isSpawnParticle) {
         if (sky::Node* obj = fx->SpawnEffect(stateData.particleFx.objectTemplate)) {
-            obj->setPosition(_parent->CalculateSpawnPosition(stateData.particleFx.offset));
-            obj->setRight(_parent->GetOpDirection());
-            FighterEffectSpawner::Tint(obj, _parent->currentPowerData().kiColor);
+            obj->setPosition(owner_->CalculateSpawnPosition(stateData.particleFx.offset));
+            obj->setRight(owner_->GetOpDirection());
+            FighterEffectSpawner::Tint(obj, owner_->currentPowerData().kiColor);
         }
         isSpawnParticle = true;
     }
-    if (_runStateTime > stateData.projectile.timeCreate && !isSpawnProjectile) {
+    if (stateTime > stateData.projectile.timeCreate && !isSpawnProjectile) {
         if (sky::Node* obj = fx->SpawnEffect(stateData.projectile.objectTemplate)) {
-            obj->setPosition(_parent->CalculateSpawnPosition(stateData.projectile.offset));
-            obj->setRight(_parent->GetOpDirection());
-            if (auto* skill = obj->GetComponent<BaseSkill>()) skill->StartSkill(_parent);
+            obj->setPosition(owner_->CalculateSpawnPosition(stateData.projectile.offset));
+            obj->setRight(owner_->GetOpDirection());
+            if (auto* skill = obj->GetComponent<BaseSkill>()) skill->StartSkill(owner_);
         }
         isSpawnProjectile = true;
     }
 }
 
 void NormalMoveStateBase::CheckNextState() {
-    if (_runStateTime > stateData.endTime) Go(_parent->states.idle);
+    if (stateTime > stateData.endTime) Go(owner_->states.idle);
 }
 
 void NormalMoveStateBase::ExitState() {
@@ -69,10 +69,10 @@ void SuperMoveStateBase::LoadData() {
 }
 
 void SuperMoveStateBase::EnterState() {
-    _runStateTime = 0;
-    _pushSpeed = stateData.spdMax;
-    _atkDirection = _parent->GetAtkDirection().xy();
-    _isHitOP = false;
+    stateTime = 0;
+    pushSpeed = stateData.spdMax;
+    atkDirection = owner_->GetAtkDirection().xy();
+    hitOpponent = false;
     PlayAnim("Atk_Strong_Dash");
     Ghost(true);
     Sound(stateData.pushSound);
@@ -80,30 +80,30 @@ void SuperMoveStateBase::EnterState() {
 }
 
 void SuperMoveStateBase::ReloadState(const ReloadStateParam*) {
-    _isHitOP = true;
-    _runStateTime = 0;
+    hitOpponent = true;
+    stateTime = 0;
     Ghost(false);
     PlayAnim("Atk_Strong_1");
     Sound(stateData.atkSound);
 }
 
 void SuperMoveStateBase::ExecuteState() {
-    if (!_isHitOP && _runStateTime < stateData.moveTime) {
-        _parent->moveHandler->moveATK(_atkDirection * _pushSpeed * dt());
-        if (_pushSpeed <= 0)
-            _pushSpeed = 0;
+    if (!hitOpponent && stateTime < stateData.moveTime) {
+        owner_->moveHandler->moveATK(atkDirection * pushSpeed * dt());
+        if (pushSpeed <= 0)
+            pushSpeed = 0;
         else
-            _pushSpeed -= stateData.friction * _pushSpeed * dt();
+            pushSpeed -= stateData.friction * pushSpeed * dt();
     } else {
         Ghost(false);
     }
-    _runStateTime += dt();
+    stateTime += dt();
 }
 
 void SuperMoveStateBase::CheckNextState() {
-    if ((_isHitOP && _runStateTime > stateData.endAtkTime) ||
-        (!_isHitOP && _runStateTime > stateData.endMoveTime))
-        Go(_parent->states.idle);
+    if ((hitOpponent && stateTime > stateData.endAtkTime) ||
+        (!hitOpponent && stateTime > stateData.endMoveTime))
+        Go(owner_->states.idle);
 }
 
 void SuperMoveStateBase::ExitState() {
@@ -112,7 +112,7 @@ void SuperMoveStateBase::ExitState() {
 
 void UltimateMoveStateBase::LoadData() {
     stateData = cur().ultimateMoveData;
-    if (FighterEffectSpawner* fx = _parent->effectSpawner) {
+    if (FighterEffectSpawner* fx = owner_->effectSpawner) {
         for (auto& e : stateData.prepareFx)
             fx->RegisterEffect(e.objectTemplate, 1, 1);
         for (auto& e : stateData.auraFx)
@@ -122,16 +122,16 @@ void UltimateMoveStateBase::LoadData() {
 }
 
 bool UltimateMoveStateBase::CanEnterState() {
-    return _parent->KI() >= stateData.kiCost;
+    return owner_->KI() >= stateData.kiCost;
 }
 
 void UltimateMoveStateBase::EnterState() {
-    _parent->ForceFacingEnemy();
-    _parent->SetKI(_parent->KI() - stateData.kiCost);
+    owner_->ForceFacingEnemy();
+    owner_->SetKI(owner_->KI() - stateData.kiCost);
     Sound(SoundIndex::FINAL_SKILL_CHARGE);
     PlayAnim("Skill_Ultimate_1");
-    atkDirection = _parent->GetOpDirection();
-    _runStateTime = 0;
+    atkDirection = owner_->GetOpDirection();
+    stateTime = 0;
     spawnPrepareFxIndex = spawnAuraFxIndex = 0;
     isSpawnProjectile = false;
     hitUltimateMove = false;
@@ -140,26 +140,26 @@ void UltimateMoveStateBase::EnterState() {
 }
 
 void UltimateMoveStateBase::ShowEffect(const ParticleEffect& e, std::vector<sky::Node*>& keep) {
-    if (!_parent->effectSpawner) return;
-    sky::Node* obj = _parent->effectSpawner->SpawnEffect(e.objectTemplate);
+    if (!owner_->effectSpawner) return;
+    sky::Node* obj = owner_->effectSpawner->SpawnEffect(e.objectTemplate);
     if (!obj) return;
-    obj->setPosition(_parent->CalculateSpawnPosition(e.offset));
+    obj->setPosition(owner_->CalculateSpawnPosition(e.offset));
     obj->setRight(atkDirection);
     FighterEffectSpawner::Tint(obj,
-                               _parent->currentPowerData().kiColor); // the charge glows in the level's colour
+                               owner_->currentPowerData().kiColor); // the charge glows in the level's colour
     if (!e.isAutoDestroy) keep.push_back(obj);
 }
 
 void UltimateMoveStateBase::LaunchBeam() {
     launchFrame = sky::Time().frameCount;
     Sound(SoundIndex::FINAL_SKILL_LAUNCH);
-    FighterEffectSpawner* fx = _parent->effectSpawner;
+    FighterEffectSpawner* fx = owner_->effectSpawner;
     if (!fx) return;
     if (sky::Node* obj = fx->SpawnEffect(stateData.projectile.objectTemplate)) {
-        obj->setPosition(_parent->CalculateSpawnPosition(stateData.projectile.offset));
+        obj->setPosition(owner_->CalculateSpawnPosition(stateData.projectile.offset));
         obj->setRight(atkDirection);
         superSkill = obj->GetComponent<BaseSkill>();
-        if (superSkill) superSkill->StartSkill(_parent);
+        if (superSkill) superSkill->StartSkill(owner_);
         if (!stateData.projectile.isAutoDestroy) auraFxSpawn.push_back(obj);
     }
     fx->DespawnEffects(prepareFxSpawn);
@@ -167,29 +167,29 @@ void UltimateMoveStateBase::LaunchBeam() {
 }
 
 void UltimateMoveStateBase::ExecuteState() {
-    if (_runStateTime < stateData.chargeEnergyTime) {
-        if (!_parent->canBeDashAtk && _parent->_opponent) _parent->_opponent->AlertUltimateMove();
-        _parent->canBeDashAtk = true;
+    if (stateTime < stateData.chargeEnergyTime) {
+        if (!owner_->canBeDashAtk && owner_->opponent) owner_->opponent->AlertUltimateMove();
+        owner_->canBeDashAtk = true;
     } else {
-        _parent->canBeDashAtk = false;
+        owner_->canBeDashAtk = false;
     }
     for (size_t i = 0; i < stateData.prepareFx.size(); ++i)
-        if (stateData.prepareFx[i].timeCreate < _runStateTime && spawnPrepareFxIndex <= int(i)) {
+        if (stateData.prepareFx[i].timeCreate < stateTime && spawnPrepareFxIndex <= int(i)) {
             ShowEffect(stateData.prepareFx[i], prepareFxSpawn);
             ++spawnPrepareFxIndex;
         }
     for (size_t i = 0; i < stateData.auraFx.size(); ++i)
-        if (stateData.auraFx[i].timeCreate < _runStateTime && spawnAuraFxIndex <= int(i)) {
+        if (stateData.auraFx[i].timeCreate < stateTime && spawnAuraFxIndex <= int(i)) {
             ShowEffect(stateData.auraFx[i], auraFxSpawn);
             ++spawnAuraFxIndex;
         }
-    if (stateData.projectile.timeCreate < _runStateTime && !isSpawnProjectile) {
+    if (stateData.projectile.timeCreate < stateTime && !isSpawnProjectile) {
         LaunchBeam();
         isSpawnProjectile = true;
         ShakeShort();
     }
     if (hitUltimateMove) StruggleStep();
-    _runStateTime += dt();
+    stateTime += dt();
 }
 
 void UltimateMoveStateBase::PushBeam() {
@@ -201,15 +201,15 @@ void UltimateMoveStateBase::ReloadState(const ReloadStateParam* reloadData) {
     if (!p) return;
     if (p->isLosehitFight) {
         OnStruggleLost();
-        if (const HitData* lose = _parent->GetHitData(HitDataIndexName::ULTIMATE_MOVE_LOSE)) {
+        if (const HitData* lose = owner_->GetHitData(HitDataIndexName::ULTIMATE_MOVE_LOSE)) {
             HitData copy = *lose; // the intake may reload states that hold records of this level
-            _parent->OnGetHit(copy, {0, 0, 0});
+            owner_->OnGetHit(copy, {0, 0, 0});
         } else {
             sky::Log::Error("No hit record ULTIMATE_MOVE_LOSE for a lost beam struggle");
-            Go(_parent->states.idle);
+            Go(owner_->states.idle);
         }
     } else if (p->isEndSkill) {
-        Go(_parent->states.idle);
+        Go(owner_->states.idle);
     } else if (p->isHitSuperSkill) {
         hitUltimateMove = true;
         OnStruggleBegun();
@@ -217,12 +217,12 @@ void UltimateMoveStateBase::ReloadState(const ReloadStateParam* reloadData) {
 }
 
 void UltimateMoveStateBase::CheckNextState() {
-    if (!hitUltimateMove && _runStateTime > stateData.endTime) Go(_parent->states.idle);
+    if (!hitUltimateMove && stateTime > stateData.endTime) Go(owner_->states.idle);
 }
 
 void UltimateMoveStateBase::ExitState() {
-    _parent->canBeDashAtk = false;
-    if (FighterEffectSpawner* fx = _parent->effectSpawner) {
+    owner_->canBeDashAtk = false;
+    if (FighterEffectSpawner* fx = owner_->effectSpawner) {
         fx->DespawnEffects(auraFxSpawn);
         fx->DespawnEffects(prepareFxSpawn);
     }
@@ -233,10 +233,10 @@ void UltimateMoveStateBase::ExitState() {
 }
 
 void UltimateMoveStateBase::Persist(sky::StateArchive& ar) {
-    ar(_runStateTime, isSpawnProjectile, spawnPrepareFxIndex, spawnAuraFxIndex, atkDirection, hitUltimateMove,
+    ar(stateTime, isSpawnProjectile, spawnPrepareFxIndex, spawnAuraFxIndex, atkDirection, hitUltimateMove,
        launchFrame);
     // The effects and the beam are instances of the battle's effect pool: saved as their places.
-    sky::SpawnPool* pool = _parent->effectSpawner ? _parent->effectSpawner->effectPool : nullptr;
+    sky::SpawnPool* pool = owner_->effectSpawner ? owner_->effectSpawner->effectPool : nullptr;
     sky::SpawnPool::PersistInstances(pool, ar, prepareFxSpawn);
     sky::SpawnPool::PersistInstances(pool, ar, auraFxSpawn);
     sky::Node* beam = superSkill ? superSkill->node() : nullptr;

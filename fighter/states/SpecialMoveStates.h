@@ -13,7 +13,7 @@ class NormalMoveStateBase : public FighterState {
 public:
     explicit NormalMoveStateBase(FighterControl* p) : FighterState(StateID::NormalMoveStateID, p) {}
     bool isLeftHand = false;
-    float _runStateTime = 0;
+    float stateTime = 0;
     NormalMoveData stateData;
     bool isSpawnParticle = false;
     bool isSpawnProjectile = false;
@@ -25,17 +25,17 @@ public:
     void CheckNextState() override;
     void ExitState() override;
     void Persist(sky::StateArchive& ar) override {
-        ar(isLeftHand, _runStateTime, isSpawnParticle, isSpawnProjectile);
+        ar(isLeftHand, stateTime, isSpawnParticle, isSpawnProjectile);
     }
 };
 
 class SuperMoveStateBase : public FighterState {
 public:
     explicit SuperMoveStateBase(FighterControl* p) : FighterState(StateID::SuperMoveStateID, p) {}
-    float _runStateTime = 0;
-    float _pushSpeed = 0;
-    sky::Vec2 _atkDirection{0, 0};
-    bool _isHitOP = false;
+    float stateTime = 0;
+    float pushSpeed = 0;
+    sky::Vec2 atkDirection{0, 0};
+    bool hitOpponent = false;
     SuperMoveData stateData;
 
     void LoadData() override;
@@ -44,13 +44,13 @@ public:
     void ExecuteState() override;
     void CheckNextState() override;
     void ExitState() override;
-    void Persist(sky::StateArchive& ar) override { ar(_runStateTime, _pushSpeed, _atkDirection, _isHitOP); }
+    void Persist(sky::StateArchive& ar) override { ar(stateTime, pushSpeed, atkDirection, hitOpponent); }
 };
 
 class UltimateMoveStateBase : public FighterState {
 public:
     explicit UltimateMoveStateBase(FighterControl* p) : FighterState(StateID::UltimateMoveStateID, p) {}
-    float _runStateTime = 0;
+    float stateTime = 0;
     UltimateMoveData stateData;
     std::vector<sky::Node*> prepareFxSpawn;
     std::vector<sky::Node*> auraFxSpawn;

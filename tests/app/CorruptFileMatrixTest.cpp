@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "progress/SaveGameManager.h"
+#include "progress/SaveStore.h"
 #include "tests/app/GameProcess.h"
 
 namespace fs = std::filesystem;
@@ -98,7 +98,7 @@ const Row kRows[] = {
      {{Damage::Truncated, Outcome::Quiet}}},
     {"save store file",
      Row::Root::Home,
-     std::string("data/") + SaveGameManager::MANDATORY_SAVE_NAME,
+     std::string("data/") + SaveStore::MANDATORY_SAVE_NAME,
      "",
      "{\"_keys\": 5, \"_values\": \"x\"}",
      Outcome::Starts,
@@ -256,7 +256,7 @@ TEST_P(CorruptFile, TheGameStartsOrStopsNamingTheFileAndTheOldBytesStayOnDisk) {
             break;
         }
         if (row.scrambled && (d == Damage::WrongTypes || d == Damage::TooDeep || d == Damage::TooLarge))
-            SaveGameManager::SimpleEncrypt(bytes, key);
+            SaveStore::SimpleEncrypt(bytes, key);
         if (row.lines && d == Damage::TooLarge) bytes = good.substr(0, good.find('\n') + 1) + bytes;
         if (row.name == kRows[0].name && d == Damage::WrongTypes) fragment = "{\"vesk\":5}";
 

@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "automation/HeadlessBattle.h"
-#include "battle/GameManager.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
+#include "battle/MatchSetup.h"
 #include "fighter/FighterControl.h"
 #include "platform/Events.h"
 #include "platform/Log.h"

@@ -4,9 +4,9 @@
 
 #include "BattleFixture.h"
 #include "fighter/StateID.h"
-#include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
 #include "foundation/ConfigGameMode.h"
+#include "foundation/ConfigTables.h"
 
 namespace {
 
@@ -46,9 +46,9 @@ TEST_F(BattleTest, EachDifficultyGivesTheExtraFifthOfHealthToTheRightSide) {
         events.clear();
         Boot(std::string("player=2,npc=2,map=1,mode=VERSUS,difficulty=") + c.difficulty);
         ASSERT_NO_FATAL_FAILURE(StepToBattle());
-        int table = ConfigDataManager::configFighter ? 0 : -1;
+        int table = ConfigTables::configFighter ? 0 : -1;
         ASSERT_EQ(table, 0);
-        auto info = LoadCharacterInfo(ConfigDataManager::configFighter->records[2].GetLevelData().front());
+        auto info = LoadCharacterInfo(ConfigTables::configFighter->records[2].GetLevelData().front());
         ASSERT_TRUE(info.ok()) << info.error();
         int base = info.value().maxHP;
         EXPECT_EQ(player()->maxHP, c.playerBoosted ? int(float(base) * 1.2f) : base);
@@ -76,10 +76,10 @@ TEST_F(BattleTest, ASurvivalRunBringsFiveDifferentOpponentsAndPaysForEachOneBeat
     Boot("player=0,npc=1,map=0,mode=SURVIVAL,difficulty=MEDIUM", 7);
     ASSERT_NO_FATAL_FAILURE(StepToBattle());
     ASSERT_GE(StepUntil("fightStart"), 0);
-    GameManager* gm = GameManager::I();
-    int base = ConfigDataManager::configGameMode
-                   ->GetRecord(ConfigGameModeRecord::KeyOf(gm->gameMode, gm->gameDifficulty))
-                   ->reward;
+    MatchSetup* gm = MatchSetup::I();
+    int base =
+        ConfigTables::configGameMode->GetRecord(ConfigGameModeRecord::KeyOf(gm->gameMode, gm->gameDifficulty))
+            ->reward;
     const int expectedReward[] = {0, base / 2, base * 2, base * 4, base * 6};
     std::set<int> met{gm->npc};
     for (int beaten = 0; beaten < 4; ++beaten) {
@@ -93,7 +93,7 @@ TEST_F(BattleTest, ASurvivalRunBringsFiveDifferentOpponentsAndPaysForEachOneBeat
         EXPECT_NE(npc()->node(), old.get());
         EXPECT_FLOAT_EQ(npc()->node()->position().x, fallen.x);
         EXPECT_FLOAT_EQ(npc()->node()->position().y, fallen.y + InGameManager::kNewEnemyRise);
-        EXPECT_EQ(player()->_opponent, npc());
+        EXPECT_EQ(player()->opponent, npc());
         EXPECT_EQ(npc()->stateID(), StateID::NullStateID);
         int64_t placed = run->frame();
         // It starts fighting 3 s after it is placed; the fallen body goes 3 s after that.
@@ -160,7 +160,7 @@ TEST_F(BattleTest, AKnockOutEndsTheFightAndTheResultViewFollowsSixSecondsLater) 
     int64_t result = StepUntil("hud", "show", "RESULT", 300);
     EXPECT_NEAR(win - ko, 3 * kFps, 1);
     EXPECT_NEAR(result - ko, 6 * kFps, 1);
-    EXPECT_TRUE(GameManager::I()->isWin);
+    EXPECT_TRUE(MatchSetup::I()->isWin);
     EXPECT_TRUE(InGameGUI::I()->winImg->activeSelf());
     InGameGUI::I()->HideAll();
     EXPECT_FALSE(InGameGUI::I()->winImg->activeSelf());

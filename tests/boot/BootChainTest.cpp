@@ -1,6 +1,6 @@
 // The boot chain in a headless engine: when each step runs, what the covers show, and a boot
 // that stops on a broken table.
-#include "battle/GameManager.h"
+#include "battle/MatchSetup.h"
 #include "boot/CoverFade.h"
 #include "boot/GlobalGUI.h"
 #include "boot/SceneIndex.h"
@@ -22,9 +22,9 @@ TEST_F(FoundationTest, BootRunsTheThreeCallbacksInTheFirstFrameAndLoadsTheMenuHa
     EXPECT_EQ(FrameOf("boot", "step", "GameDataDone"), 1);
     EXPECT_EQ(FrameOf("boot", "step", "MenuLoadStart"), 16); // 15 frames of 1/30 s
     EXPECT_EQ(sky::Time().targetFrameRate, 30);
-    ASSERT_NE(ConfigDataManager::configFighter, nullptr);
-    EXPECT_EQ(ConfigDataManager::configFighter->Count(), 8);
-    EXPECT_EQ(GameManager::I()->defaultViewIndex, ViewIndex::MenuView);
+    ASSERT_NE(ConfigTables::configFighter, nullptr);
+    EXPECT_EQ(ConfigTables::configFighter->Count(), 8);
+    EXPECT_EQ(MatchSetup::I()->defaultViewIndex, ViewIndex::MenuView);
 
     EXPECT_EQ(engine->activeScene()->buildIndex, SceneIndex::MainScene);
     // The menu opens with its default view, and only then does the cover go away.
@@ -33,8 +33,8 @@ TEST_F(FoundationTest, BootRunsTheThreeCallbacksInTheFirstFrameAndLoadsTheMenuHa
     EXPECT_GT(hidden, FrameOf("boot", "step", "MenuLoadStart"));
     EXPECT_FALSE(GlobalGUI::I()->loadMainMenu->node()->activeSelf());
     // The managers of the whole run survived the scene change.
-    EXPECT_TRUE(GameManager::IsInstanceValid());
-    EXPECT_TRUE(ConfigDataManager::IsInstanceValid());
+    EXPECT_TRUE(MatchSetup::IsInstanceValid());
+    EXPECT_TRUE(ConfigTables::IsInstanceValid());
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -55,7 +55,7 @@ TEST_F(FoundationTest, ABrokenTableStopsTheBootWithAnErrorNamingFileAndKey) {
     ASSERT_TRUE(engine->LoadScene(SceneIndex::BootScene));
     Step(30);
     EXPECT_EQ(FrameOf("boot", "step", "ConfigLoaded"), -1);
-    EXPECT_EQ(ConfigDataManager::configFighter, nullptr);
+    EXPECT_EQ(ConfigTables::configFighter, nullptr);
     ASSERT_TRUE(DataErrors::I().Any());
     const std::string& line = DataErrors::I().First();
     EXPECT_NE(line.find("DataTable/ConfigFighter.json"), std::string::npos) << line;
@@ -67,10 +67,10 @@ TEST_F(FoundationTest, ABrokenTableStopsTheBootWithAnErrorNamingFileAndKey) {
 TEST_F(FoundationTest, WithEveryTablePresentTheConfigCallbackRunsWithinInit) {
     StartEngine();
     bool called = false;
-    ConfigDataManager::I()->Init([&] { called = true; });
+    ConfigTables::I()->Init([&] { called = true; });
     EXPECT_TRUE(called);
-    ASSERT_NE(ConfigDataManager::configDailyMission, nullptr);
-    EXPECT_EQ(ConfigDataManager::configDailyMission->records.at(0).desciption, "Win 3 versus fights");
+    ASSERT_NE(ConfigTables::configDailyMission, nullptr);
+    EXPECT_EQ(ConfigTables::configDailyMission->records.at(0).desciption, "Win 3 versus fights");
 }
 
 TEST(CoverFade, ThePercentageIsTruncated) {

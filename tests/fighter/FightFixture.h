@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/GameManager.h"
+#include "battle/MatchSetup.h"
 #include "fighter/PlayerControl.h"
 #include "foundation/CharacterInfo.h"
 #include "foundation/ConfigAI.h"
-#include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigTables.h"
 #include "foundation/MapInfo.h"
 #include "opponent/AIControl.h"
 #include "opponent/NpcControl.h"
@@ -48,12 +48,12 @@ protected:
         sky::Rand().Seed(11);
         sky::Input::Reset();
         sky::Assets::SetRoot(SKYCLASH_DEFAULT_DATA_DIR);
-        ConfigDataManager::configAI = std::make_shared<ConfigAI>();
-        gm = GameManager::I();
+        ConfigTables::configAI = std::make_shared<ConfigAI>();
+        gm = MatchSetup::I();
         // The opponent looks up its AI profile; give it one so the scene logs no missing data.
         ConfigAIRecord profile;
         profile.id = gm->GetEnemyAILevel();
-        ConfigDataManager::configAI->records.push_back(profile);
+        ConfigTables::configAI->records.push_back(profile);
         gm->gameMode = GameMode::ARCADE;
         gm->BoostHp = gm->BoostKi = gm->BoostPower = false;
         listener = sky::Events::AddListener([this](const nlohmann::json& j) { events.push_back(j); });
@@ -72,7 +72,7 @@ protected:
         sky::Log::RemoveSink(errorSink);
         sky::Input::Reset();
         engine.reset();
-        ConfigDataManager::configAI.reset();
+        ConfigTables::configAI.reset();
     }
 
     // Both fighters in the air at the same height, `gap` apart, the player on the left.
@@ -89,12 +89,12 @@ protected:
         n.value()->setPosition({gap / 2, y, 0});
         player->InitFighter(LoadLevels(playerLevels));
         npc->InitFighter(LoadLevels(npcLevels));
-        player->_opponent = npc;
-        npc->_opponent = player;
+        player->opponent = npc;
+        npc->opponent = player;
         player->StartFight();
         npc->StartFight();
         // The opponent thinks through its AI; without a fighter to steer the AI leaves it be.
-        npc->aiControl->_parent = nullptr;
+        npc->aiControl->owner_ = nullptr;
         Step();
     }
 
@@ -156,7 +156,7 @@ protected:
     }
 
     std::unique_ptr<sky::Engine> engine;
-    GameManager* gm = nullptr;
+    MatchSetup* gm = nullptr;
     MapInfo* mapInfo = nullptr;
     PlayerControl* player = nullptr;
     NpcControl* npc = nullptr;

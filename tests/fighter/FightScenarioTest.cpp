@@ -231,7 +231,7 @@ TEST_F(FightTest, TheTeleportLandsTwentyFromTheOpponentAndCostsEnergyEachChain) 
     // A chain after the change time costs again and is reported as a re-arm. A press a frame
     // before the change time waits for it (the strike's hit-stop holds the dash's clock meanwhile).
     auto* dash = static_cast<DashStateBase*>(player->states.dash);
-    while (dash->_runStateTime + 2 * kDt <= d.changeTime)
+    while (dash->stateTime + 2 * kDt <= d.changeTime)
         Step();
     Press("TELEPORT");
     EXPECT_FLOAT_EQ(player->KI(), ki - d.kiCost) << "not before the change time";
@@ -530,15 +530,15 @@ TEST_F(FightTest, AHitHoldsBothFightersForAMoment) {
     EXPECT_EQ(player->hitStopTo, npc->hitStopTo);
     EXPECT_EQ(player->hitStopTo - hitFrame, normal);
     auto* reel = static_cast<HitStateBase*>(npc->states.hitNormal);
-    const float clock = reel->_runStateTime;
+    const float clock = reel->stateTime;
     const sky::Vec3 at = npc->node()->position();
     for (int i = 0; i < normal; ++i) {
         Step();
         EXPECT_TRUE(player->HeldByHit() && npc->HeldByHit());
     }
-    EXPECT_EQ(reel->_runStateTime, clock);
+    EXPECT_EQ(reel->stateTime, clock);
     EXPECT_EQ(npc->node()->position(), at);
     Step();
     EXPECT_FALSE(player->HeldByHit() || npc->HeldByHit());
-    EXPECT_GT(reel->_runStateTime, clock);
+    EXPECT_GT(reel->stateTime, clock);
 }

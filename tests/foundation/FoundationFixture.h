@@ -13,7 +13,7 @@
 
 #include "boot/BootOptions.h"
 #include "boot/SceneList.h"
-#include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigTables.h"
 #include "foundation/DataErrors.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
@@ -29,7 +29,7 @@ protected:
         sky::EngineConfig cfg;
         cfg.dataDir = std::string(SKYCLASH_TEST_FIXTURES) + "/foundation/" + dataFolder;
         cfg.homeDir = home.string();
-        ConfigDataManager::Unload();
+        ConfigTables::Unload();
         DataErrors::I().Clear();
         engine = std::make_unique<sky::Engine>(cfg, sky::CreateHeadlessBackend());
         engine->SetBuildScenes(SceneList::Paths());
@@ -42,7 +42,7 @@ protected:
         if (listener >= 0) sky::Events::RemoveListener(listener);
         if (logSink >= 0) sky::Log::RemoveSink(logSink);
         engine.reset();
-        ConfigDataManager::Unload();
+        ConfigTables::Unload();
         BootOptions::battle.reset();
         temp_.reset();
     }

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "FakeFighter.h"
-#include "battle/GameManager.h"
+#include "battle/MatchSetup.h"
 #include "foundation/ConfigAI.h"
-#include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigTables.h"
 #include "opponent/AIControl.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
@@ -31,9 +31,9 @@ protected:
     void SetUp() override {
         sky::EngineConfig cfg;
         engine = std::make_unique<sky::Engine>(cfg);
-        ConfigDataManager::configAI = std::make_shared<ConfigAI>();
-        ConfigDataManager::configAI->records.push_back(ZeroProfile());
-        GameManager::I()->enemyAILv = 7;
+        ConfigTables::configAI = std::make_shared<ConfigAI>();
+        ConfigTables::configAI->records.push_back(ZeroProfile());
+        MatchSetup::I()->enemyAILv = 7;
         sky::Node* n = engine->CreateNode("NPC_Test");
         fighter = n->AddComponent<FakeFighter>();
         ai = n->AddComponent<AIControl>();
@@ -42,7 +42,7 @@ protected:
         // Past the opening in which an EASY opponent holds back its big moves.
         ai->fightFrames = AIControl::kEasyPatienceFrames;
     }
-    void TearDown() override { ConfigDataManager::configAI.reset(); }
+    void TearDown() override { ConfigTables::configAI.reset(); }
 
     // Puts the player `d` units to the right of the opponent.
     void PlayerAt(float d) { fighter->oppPos = ai->node()->position() + sky::Vec3{d, 0, 0}; }

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/GameManager.h"
 #include "battle/InGameManager.h"
+#include "battle/MatchSetup.h"
 #include "fighter/PlayerControl.h"
 #include "foundation/ConfigAI.h"
-#include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigTables.h"
 #include "opponent/NPCAtkComboState.h"
 #include "opponent/NPCBlockState.h"
 #include "opponent/NPCHitNormalState.h"
@@ -61,12 +61,12 @@ protected:
         sky::Log::SetConsole(false);
         sky::EngineConfig cfg;
         engine = std::make_unique<sky::Engine>(cfg);
-        ConfigDataManager::configAI = std::make_shared<ConfigAI>();
-        ConfigDataManager::configAI->records.push_back(Profile());
-        gm = GameManager::I();
+        ConfigTables::configAI = std::make_shared<ConfigAI>();
+        ConfigTables::configAI->records.push_back(Profile());
+        gm = MatchSetup::I();
         gm->enemyAILv = 3;
     }
-    void TearDown() override { ConfigDataManager::configAI.reset(); }
+    void TearDown() override { ConfigTables::configAI.reset(); }
 
     // Builds both fighters, links them and starts the fight; the player stands `gap` to the left.
     void Build(std::vector<CharacterInfo> npcLevels, float gap = 300) {
@@ -80,14 +80,14 @@ protected:
         p->setPosition({-gap, 0, 0});
         player->InitFighter({Level(1000, 100)});
         npc->InitFighter(npcLevels);
-        player->_opponent = npc;
-        npc->_opponent = player;
+        player->opponent = npc;
+        npc->opponent = player;
         player->StartFight();
         npc->StartFight();
     }
 
     std::unique_ptr<sky::Engine> engine;
-    GameManager* gm = nullptr;
+    MatchSetup* gm = nullptr;
     PlayerControl* player = nullptr;
     NpcControl* npc = nullptr;
 };

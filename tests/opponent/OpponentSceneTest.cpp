@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/GameManager.h"
+#include "battle/MatchSetup.h"
 #include "camera/BattleCamera.h"
 #include "fighter/PlayerControl.h"
 #include "foundation/ConfigAI.h"
-#include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigTables.h"
 #include "foundation/MapInfo.h"
 #include "opponent/NpcControl.h"
 #include "platform/Assets.h"
@@ -73,9 +73,9 @@ TEST(OpponentScene, FightsOnItsOwnAndStaysInView) {
     sky::Engine engine(cfg);
     sky::Rand().Seed(7);
     sky::Assets::SetRoot(SKYCLASH_DEFAULT_DATA_DIR);
-    ConfigDataManager::configAI = std::make_shared<ConfigAI>();
-    ConfigDataManager::configAI->records.push_back(Aggressive());
-    GameManager* gm = GameManager::I();
+    ConfigTables::configAI = std::make_shared<ConfigAI>();
+    ConfigTables::configAI->records.push_back(Aggressive());
+    MatchSetup* gm = MatchSetup::I();
     gm->gameMode = GameMode::ARCADE;
     gm->enemyAILv = 11;
 
@@ -112,8 +112,8 @@ TEST(OpponentScene, FightsOnItsOwnAndStaysInView) {
 
     player->InitFighter({Level(100000)});
     npc->InitFighter({Level(100000), Level(120000)});
-    player->_opponent = npc;
-    npc->_opponent = player;
+    player->opponent = npc;
+    npc->opponent = player;
     cam->SetP(p, n);
     player->StartFight();
     npc->StartFight();
@@ -142,7 +142,7 @@ TEST(OpponentScene, FightsOnItsOwnAndStaysInView) {
         inView += both;
     }
     sky::Events::RemoveListener(listener);
-    ConfigDataManager::configAI.reset();
+    ConfigTables::configAI.reset();
 
     for (const char* s : {"NPCMoveState", "NPCAtkComboState", "NPCBlockState", "NPCChargeEnergyState"})
         EXPECT_TRUE(visited.count(s)) << s;

@@ -18,9 +18,9 @@ const std::vector<Row> kRows = {
 class DailyMissionTest : public ::testing::Test {
 protected:
     ProgressEnv env{"2026-12-05T10:00:00"};
-    DataManager* dm = nullptr;
+    PlayerProgress* dm = nullptr;
     void SetUp() override {
-        dm = DataManager::I();
+        dm = PlayerProgress::I();
         dm->Init(nullptr);
         dm->CheckResetNewDay();
     }
@@ -94,11 +94,11 @@ TEST_F(DailyMissionTest, TheLoginBonusComparesOnlyTheDayOfTheMonth) {
     EXPECT_NEAR(R::SecondsUntilLoginReset(), 14 * 3600 - 0.001, 1e-6);
 
     env.Relaunch("2027-01-05T09:00:00"); // a month later, same day number
-    dm = DataManager::I();
+    dm = PlayerProgress::I();
     dm->Init(nullptr);
     EXPECT_FALSE(R::IsLoginRewardDue(*dm));
     env.Relaunch("2027-01-06T00:00:01");
-    dm = DataManager::I();
+    dm = PlayerProgress::I();
     dm->Init(nullptr);
     EXPECT_TRUE(R::IsLoginRewardDue(*dm));
 }

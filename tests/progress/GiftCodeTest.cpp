@@ -15,13 +15,13 @@
 #include <thread>
 
 #include "platform/Http.h"
-#include "progress/GiftCodeManager.h"
+#include "progress/GiftCodes.h"
 #include "tests/fixtures/GiftServer.h"
 #include "tests/progress/ProgressEnv.h"
 
 namespace {
 
-using RC = GiftCodeManager::eReturnCode;
+using RC = GiftCodes::eReturnCode;
 
 using testing_support::GiftServer;
 
@@ -48,22 +48,22 @@ protected:
     static inline GiftServer* server = nullptr;
 
     ProgressEnv env;
-    GiftCodeManager* gift = nullptr;
+    GiftCodes* gift = nullptr;
 
     void SetUp() override {
         ASSERT_GT(server->port(), 0) << "the python3 gift server did not start";
         // A known identifier, so the short id is "abcdef".
         TempHome::Put(env.home.home() + "/device_id", "abcdef0123456789abcdef0123456789\n");
-        GiftCodeManager::SetBaseUrl(server->base());
-        GiftCodeManager::sTimeoutSeconds = 3;
-        DataManager::I()->Init(nullptr);
-        gift = GiftCodeManager::I();
+        GiftCodes::SetBaseUrl(server->base());
+        GiftCodes::sTimeoutSeconds = 3;
+        PlayerProgress::I()->Init(nullptr);
+        gift = GiftCodes::I();
         gift->RegisterSaveData();
-        SaveGameManager::I().Load(true, true);
+        SaveStore::I().Load(true, true);
     }
     void TearDown() override {
-        GiftCodeManager::sTimeoutSeconds = sky::Http::kDefaultTimeoutSeconds;
-        GiftCodeManager::SetBaseUrl("");
+        GiftCodes::sTimeoutSeconds = sky::Http::kDefaultTimeoutSeconds;
+        GiftCodes::SetBaseUrl("");
         unsetenv("SKYCLASH_OFFLINE");
     }
 
@@ -118,15 +118,15 @@ TEST_F(GiftCodeTest, EachAnswerOfTheServiceGivesItsReturnCode) {
         {"REDIRSAM", RC::None, 3},
         {"REDIROFF", RC::InternalError, 0},
     };
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     for (const auto& c : cases) {
         int before = dm->diamond();
-        size_t used = gift->mSaveData.UsedGiftCode.size();
+        size_t used = gift->saveData.UsedGiftCode.size();
         Outcome o = Send(c.code);
         ASSERT_TRUE(o.rc) << c.code;
-        EXPECT_EQ(*o.rc, c.rc) << c.code << " gave " << GiftCodeManager::ReturnCodeName(*o.rc);
+        EXPECT_EQ(*o.rc, c.rc) << c.code << " gave " << GiftCodes::ReturnCodeName(*o.rc);
         EXPECT_EQ(dm->diamond() - before, c.diamonds) << c.code;
-        EXPECT_EQ(gift->mSaveData.UsedGiftCode.size(), used + (c.rc == RC::None ? 1 : 0)) << c.code;
+        EXPECT_EQ(gift->saveData.UsedGiftCode.size(), used + (c.rc == RC::None ? 1 : 0)) << c.code;
     }
     // The fighters of a document are appended even when already owned.
     auto& owned = dm->saveData.unlockCharacter;
@@ -141,11 +141,11 @@ TEST_F(GiftCodeTest, ARedeemedCodeIsRefusedBeforeAnyRequestAlsoAfterARelaunch) {
     EXPECT_EQ(server->Requests(), requests);
 
     env.Relaunch("2026-12-23T10:00:00");
-    DataManager::I()->Init(nullptr);
-    gift = GiftCodeManager::I();
+    PlayerProgress::I()->Init(nullptr);
+    gift = GiftCodes::I();
     gift->RegisterSaveData();
-    SaveGameManager::I().Load(true, true);
-    EXPECT_EQ(gift->mSaveData.UsedGiftCode, std::vector<std::string>{"GOODCODE"});
+    SaveStore::I().Load(true, true);
+    EXPECT_EQ(gift->saveData.UsedGiftCode, std::vector<std::string>{"GOODCODE"});
     EXPECT_EQ(Send("GOODCODE").rc, RC::UsedGiftCode);
     EXPECT_EQ(server->Requests(), requests);
 }
@@ -164,56 +164,56 @@ TEST_F(GiftCodeTest, NoNetworkOrNoServiceAnswersWithoutARequest) {
     setenv("SKYCLASH_OFFLINE", "1", 1);
     EXPECT_EQ(Send("GOODCODE").rc, RC::NoInternetConnection);
     unsetenv("SKYCLASH_OFFLINE");
-    GiftCodeManager::SetBaseUrl("");
+    GiftCodes::SetBaseUrl("");
     EXPECT_EQ(Send("GOODCODE").rc, RC::InternalError);
     EXPECT_EQ(server->Requests(), requests);
-    EXPECT_TRUE(gift->mSaveData.UsedGiftCode.empty());
+    EXPECT_TRUE(gift->saveData.UsedGiftCode.empty());
 }
 
 TEST_F(GiftCodeTest, ASilentServerTimesOutWhileTheFrameLoopKeepsTicking) {
-    GiftCodeManager::sTimeoutSeconds = 0.5;
+    GiftCodes::sTimeoutSeconds = 0.5;
     Outcome o = Send("SILENTSV");
     EXPECT_EQ(o.rc, RC::InternalError);
     // Half a second of waiting at 5 ms a frame: the loop ran many frames meanwhile.
     EXPECT_GT(o.frames, 20);
     EXPECT_EQ(sky::Http::Pending(), 0);
 
-    GiftCodeManager::SetBaseUrl("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/raw/");
+    GiftCodes::SetBaseUrl("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/raw/");
     EXPECT_EQ(Send("GOODCODE").rc, RC::InternalError);
-    EXPECT_EQ(DataManager::I()->diamond(), 0);
+    EXPECT_EQ(PlayerProgress::I()->diamond(), 0);
 }
 
 TEST_F(GiftCodeTest, ACodeThatCannotBeRecordedPaysNothingAndStaysRedeemableAfterARelaunch) {
     // Directories where the store file and its backup belong: neither can be replaced.
-    const std::string current = env.home.data() + "/" + SaveGameManager::MANDATORY_SAVE_NAME;
-    const std::string backup = env.home.data() + "/_" + SaveGameManager::MANDATORY_SAVE_NAME;
+    const std::string current = env.home.data() + "/" + SaveStore::MANDATORY_SAVE_NAME;
+    const std::string backup = env.home.data() + "/_" + SaveStore::MANDATORY_SAVE_NAME;
     TempHome::Put(current + "/blocker", "x");
     TempHome::Put(backup + "/blocker", "x");
     EXPECT_EQ(Send("GOODCODE").rc, RC::InternalError);
-    EXPECT_EQ(DataManager::I()->diamond(), 0);
-    EXPECT_FALSE(DataManager::I()->IsUnlockCharacter("KAIRO"));
-    EXPECT_TRUE(gift->mSaveData.UsedGiftCode.empty());
+    EXPECT_EQ(PlayerProgress::I()->diamond(), 0);
+    EXPECT_FALSE(PlayerProgress::I()->IsUnlockCharacter("KAIRO"));
+    EXPECT_TRUE(gift->saveData.UsedGiftCode.empty());
     EXPECT_FALSE(env.errors.empty());
 
     auto relaunch = [&] {
         env.Relaunch("2026-12-23T10:00:00");
-        DataManager::I()->Init(nullptr);
-        gift = GiftCodeManager::I();
+        PlayerProgress::I()->Init(nullptr);
+        gift = GiftCodes::I();
         gift->RegisterSaveData();
-        SaveGameManager::I().Load(true, true);
+        SaveStore::I().Load(true, true);
     };
     std::filesystem::remove_all(current);
     std::filesystem::remove_all(backup);
     relaunch();
-    EXPECT_EQ(DataManager::I()->diamond(), 0);
+    EXPECT_EQ(PlayerProgress::I()->diamond(), 0);
     EXPECT_EQ(Send("GOODCODE").rc, RC::None);
-    EXPECT_EQ(DataManager::I()->diamond(), 50);
+    EXPECT_EQ(PlayerProgress::I()->diamond(), 50);
 
     // Paid once: after another relaunch the code is used and the diamonds are there once.
     relaunch();
-    EXPECT_EQ(DataManager::I()->diamond(), 50);
+    EXPECT_EQ(PlayerProgress::I()->diamond(), 50);
     EXPECT_EQ(Send("GOODCODE").rc, RC::UsedGiftCode);
-    EXPECT_EQ(DataManager::I()->diamond(), 50);
+    EXPECT_EQ(PlayerProgress::I()->diamond(), 50);
 }
 
 TEST_F(GiftCodeTest, AnAnswerAfterTheServiceHasClosedIsDroppedAndTheCodeStaysUnused) {
@@ -227,16 +227,16 @@ TEST_F(GiftCodeTest, AnAnswerAfterTheServiceHasClosedIsDroppedAndTheCodeStaysUnu
     }
     EXPECT_EQ(sky::Http::Pending(), 0);
     EXPECT_FALSE(called);
-    EXPECT_EQ(DataManager::I()->diamond(), 0);
+    EXPECT_EQ(PlayerProgress::I()->diamond(), 0);
     EXPECT_TRUE(env.EventsOf("gift_code").empty());
 
     // The next menu's service finds the code unused and redeems it.
-    gift = GiftCodeManager::I();
+    gift = GiftCodes::I();
     gift->RegisterSaveData();
-    SaveGameManager::I().Load(true, true);
-    EXPECT_TRUE(gift->mSaveData.UsedGiftCode.empty());
+    SaveStore::I().Load(true, true);
+    EXPECT_TRUE(gift->saveData.UsedGiftCode.empty());
     EXPECT_EQ(Send("SLOWGOOD").rc, RC::None);
-    EXPECT_EQ(DataManager::I()->diamond(), 50);
+    EXPECT_EQ(PlayerProgress::I()->diamond(), 50);
 }
 
 TEST(GiftDocument, AmountsAndListsFromOutsideAreBounded) {
@@ -246,7 +246,7 @@ TEST(GiftDocument, AmountsAndListsFromOutsideAreBounded) {
     };
     const std::string tooMany = [] {
         std::string names;
-        for (size_t i = 0; i <= GiftCodeManager::kMaxFighters; ++i)
+        for (size_t i = 0; i <= GiftCodes::kMaxFighters; ++i)
             names += std::string(i ? "," : "") + "\"F" + std::to_string(i) + "\"";
         return R"({"Fighter":[)" + names + "]}";
     }();
@@ -266,7 +266,7 @@ TEST(GiftDocument, AmountsAndListsFromOutsideAreBounded) {
     };
     for (const auto& c : cases) {
         std::string why;
-        EXPECT_EQ(GiftCodeManager::ParseReward(c.body, &why).has_value(), c.usable) << c.body << ": " << why;
+        EXPECT_EQ(GiftCodes::ParseReward(c.body, &why).has_value(), c.usable) << c.body << ": " << why;
     }
 }
 
@@ -281,9 +281,9 @@ TEST_F(GiftCodeTest, ARewardLeftPendingByAStoppedRunIsPaidExactlyOnceAtTheNextSe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stoppedAt);
         const PendingReward reward{"a1b2c3d4e5f60718", 7, {"ZEPHRA"}};
-        gift->mSaveData = {{"PENDING1"}, {reward}};
-        ASSERT_TRUE(SaveGameManager::I().SaveAndWait(true, true));
-        DataManager* dm = DataManager::I();
+        gift->saveData = {{"PENDING1"}, {reward}};
+        ASSERT_TRUE(SaveStore::I().SaveAndWait(true, true));
+        PlayerProgress* dm = PlayerProgress::I();
         dm->saveData.diamond = c.recordHasIt ? 7 : 0;
         dm->saveData.unlockCharacter = {"KAIREN"};
         if (c.recordHasIt) dm->saveData.unlockCharacter.push_back("ZEPHRA");
@@ -293,15 +293,15 @@ TEST_F(GiftCodeTest, ARewardLeftPendingByAStoppedRunIsPaidExactlyOnceAtTheNextSe
 
         for (int setup = 0; setup < 2; ++setup) {
             env.Relaunch("2026-12-23T10:00:00");
-            DataManager::I()->Init(nullptr);
-            gift = GiftCodeManager::I();
+            PlayerProgress::I()->Init(nullptr);
+            gift = GiftCodes::I();
             gift->RegisterSaveData();
-            SaveGameManager::I().Load(true, true);
+            SaveStore::I().Load(true, true);
             gift->SettlePending();
             env.StepSeconds(0.2);
             sky::Files::Flush();
             env.StepSeconds(0.2);
-            dm = DataManager::I();
+            dm = PlayerProgress::I();
             EXPECT_EQ(dm->diamond(), 7) << "setup " << setup;
             EXPECT_EQ(std::count(dm->saveData.unlockCharacter.begin(), dm->saveData.unlockCharacter.end(),
                                  "ZEPHRA"),
@@ -309,8 +309,8 @@ TEST_F(GiftCodeTest, ARewardLeftPendingByAStoppedRunIsPaidExactlyOnceAtTheNextSe
                 << "setup " << setup;
         }
         // Settled: nothing is left on either side, and the code stays used.
-        EXPECT_TRUE(gift->mSaveData.Pending.empty());
-        EXPECT_TRUE(DataManager::I()->saveData.appliedRewards.empty());
-        EXPECT_EQ(gift->mSaveData.UsedGiftCode, std::vector<std::string>{"PENDING1"});
+        EXPECT_TRUE(gift->saveData.Pending.empty());
+        EXPECT_TRUE(PlayerProgress::I()->saveData.appliedRewards.empty());
+        EXPECT_EQ(gift->saveData.UsedGiftCode, std::vector<std::string>{"PENDING1"});
     }
 }

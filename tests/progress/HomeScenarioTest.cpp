@@ -2,9 +2,9 @@
 // next run after each of them was damaged by hand.
 #include <gtest/gtest.h>
 
-#include "progress/GiftCodeManager.h"
+#include "progress/GiftCodes.h"
 #include "progress/MenuSetup.h"
-#include "progress/NoelGiftManager.h"
+#include "progress/NoelGift.h"
 #include "tests/progress/ProgressEnv.h"
 
 namespace {
@@ -12,8 +12,8 @@ namespace {
 // Boot plus one main-menu setup.
 void Launch(ProgressEnv& env, const std::string& now, bool first) {
     if (!first) env.Relaunch(now);
-    NoelGiftManager::I().mSaveData = {};
-    DataManager::I()->Init(nullptr);
+    NoelGift::I().saveData = {};
+    PlayerProgress::I()->Init(nullptr);
     MenuSetup::Run();
 }
 
@@ -48,8 +48,8 @@ TEST(HomeScenario, RunsLeaveTheRecordAndBothStoreFilesAndSurviveHandDamage) {
     EXPECT_EQ(record["lastLogin"], "2026-12-23T08:00:00.0000000+01:00");
     EXPECT_EQ(record["unlockCharacter"], (nlohmann::ordered_json{"VESK", "ZEN", "TOLMIR"}));
 
-    const std::string group = env.home.data() + "/" + SaveGameManager::MANDATORY_SAVE_NAME;
-    const std::string backup = env.home.data() + "/_" + SaveGameManager::MANDATORY_SAVE_NAME;
+    const std::string group = env.home.data() + "/" + SaveStore::MANDATORY_SAVE_NAME;
+    const std::string backup = env.home.data() + "/_" + SaveStore::MANDATORY_SAVE_NAME;
     ASSERT_TRUE(std::filesystem::exists(group));
     ASSERT_TRUE(std::filesystem::exists(backup));
 
@@ -63,15 +63,14 @@ TEST(HomeScenario, RunsLeaveTheRecordAndBothStoreFilesAndSurviveHandDamage) {
     Launch(env, "2026-12-23T09:00:00", false);
 
     EXPECT_TRUE(AnyErrorMentions(env, "prefs.json does not parse")) << ::testing::PrintToString(env.errors);
+    EXPECT_TRUE(AnyErrorMentions(env, std::string(SaveStore::MANDATORY_SAVE_NAME) + " does not read back"));
     EXPECT_TRUE(
-        AnyErrorMentions(env, std::string(SaveGameManager::MANDATORY_SAVE_NAME) + " does not read back"));
-    EXPECT_TRUE(AnyErrorMentions(env, std::string("_") + SaveGameManager::MANDATORY_SAVE_NAME +
-                                          " does not read back"));
+        AnyErrorMentions(env, std::string("_") + SaveStore::MANDATORY_SAVE_NAME + " does not read back"));
     auto keptPrefs = TempHome::FilesStartingWith(env.home.home(), "prefs.json.corrupt-");
-    auto keptGroup = TempHome::FilesStartingWith(
-        env.home.data(), std::string(SaveGameManager::MANDATORY_SAVE_NAME) + ".corrupt-");
+    auto keptGroup = TempHome::FilesStartingWith(env.home.data(),
+                                                 std::string(SaveStore::MANDATORY_SAVE_NAME) + ".corrupt-");
     auto keptBackup = TempHome::FilesStartingWith(
-        env.home.data(), std::string("_") + SaveGameManager::MANDATORY_SAVE_NAME + ".corrupt-");
+        env.home.data(), std::string("_") + SaveStore::MANDATORY_SAVE_NAME + ".corrupt-");
     ASSERT_EQ(keptPrefs.size(), 1u);
     ASSERT_EQ(keptGroup.size(), 1u);
     ASSERT_EQ(keptBackup.size(), 1u);
@@ -79,32 +78,32 @@ TEST(HomeScenario, RunsLeaveTheRecordAndBothStoreFilesAndSurviveHandDamage) {
     EXPECT_EQ(TempHome::Slurp(keptGroup[0]), badGroup);
     EXPECT_EQ(TempHome::Slurp(keptBackup[0]), badGroup + "!");
     // The run goes on with fresh records, saved again.
-    EXPECT_TRUE(DataManager::I()->firstLaunch);
+    EXPECT_TRUE(PlayerProgress::I()->firstLaunch);
     EXPECT_TRUE(std::filesystem::exists(group));
 }
 
 TEST(HomeScenario, MenuFightMenuKeepsTheStoreInRegistrationOrderWithEveryRecord) {
     ProgressEnv env("2026-12-22T20:45:30");
     Launch(env, "", true);
-    GiftCodeManager::I()->mSaveData.UsedGiftCode = {"GOODCODE"};
-    SaveGameManager::I().Save(true, true);
+    GiftCodes::I()->saveData.UsedGiftCode = {"GOODCODE"};
+    SaveStore::I().Save(true, true);
 
     // The menu scene goes with its gift service; the battle's end saves the store meanwhile.
-    sky::Destroy(GiftCodeManager::I()->node());
+    sky::Destroy(GiftCodes::I()->node());
     env.engine->Step(1.0f / 30);
-    ASSERT_FALSE(GiftCodeManager::IsInstanceValid());
-    NoelGiftManager::I().Init();
+    ASSERT_FALSE(GiftCodes::IsInstanceValid());
+    NoelGift::I().Init();
     auto stored = [&] {
-        std::string bytes = TempHome::Slurp(env.home.data() + "/" + SaveGameManager::MANDATORY_SAVE_NAME);
-        SaveGameManager::SimpleEncrypt(bytes);
-        return *SaveGameManager::DecodeGroup(bytes);
+        std::string bytes = TempHome::Slurp(env.home.data() + "/" + SaveStore::MANDATORY_SAVE_NAME);
+        SaveStore::SimpleEncrypt(bytes);
+        return *SaveStore::DecodeGroup(bytes);
     };
     ASSERT_EQ(stored().size(), 2u);
     EXPECT_EQ(stored()[0],
               (std::pair<std::string, std::string>{"gift_code", R"({"UsedGiftCode":["GOODCODE"]})"}));
 
     MenuSetup::Run(); // the menu again, with a new gift service
-    EXPECT_EQ(GiftCodeManager::I()->mSaveData.UsedGiftCode, std::vector<std::string>{"GOODCODE"});
+    EXPECT_EQ(GiftCodes::I()->saveData.UsedGiftCode, std::vector<std::string>{"GOODCODE"});
     auto entries = stored();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].first, "gift_code");

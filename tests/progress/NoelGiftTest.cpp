@@ -1,17 +1,17 @@
 // The seasonal gift's cooldown: made on first run, kept in the save store, counted on the clock.
 #include <gtest/gtest.h>
 
-#include "progress/NoelGiftManager.h"
+#include "progress/NoelGift.h"
 #include "tests/progress/ProgressEnv.h"
 
 TEST(NoelGift, AFreshInstallWaitsOneDayAndTheMomentSurvivesARelaunch) {
     ProgressEnv env("2026-12-22T20:45:30");
-    NoelGiftManager& noel = NoelGiftManager::I();
+    NoelGift& noel = NoelGift::I();
     noel.RegisterSaveData();
-    SaveGameManager::I().Load(true, true);
+    SaveStore::I().Load(true, true);
     noel.Init();
     // 20:45:30 local (UTC+1) is 19:45:30 UTC; the gift opens a day later.
-    EXPECT_EQ(noel.mSaveData.ClaimedDay, "2026-12-23T19:45:30.0000000Z");
+    EXPECT_EQ(noel.saveData.ClaimedDay, "2026-12-23T19:45:30.0000000Z");
     EXPECT_NEAR(noel.GetRemainTime(), 86400.0, 0.01);
     env.StepSeconds(2);
     double remain = noel.GetRemainTime();
@@ -19,16 +19,16 @@ TEST(NoelGift, AFreshInstallWaitsOneDayAndTheMomentSurvivesARelaunch) {
     EXPECT_GT(remain, 86397.0);
 
     env.Relaunch("2026-12-23T20:45:31");
-    noel.mSaveData = {};
+    noel.saveData = {};
     noel.RegisterSaveData();
-    SaveGameManager::I().Load(true, true);
-    EXPECT_EQ(noel.mSaveData.ClaimedDay, "2026-12-23T19:45:30.0000000Z");
+    SaveStore::I().Load(true, true);
+    EXPECT_EQ(noel.saveData.ClaimedDay, "2026-12-23T19:45:30.0000000Z");
     EXPECT_NEAR(noel.GetRemainTime(), -1.0, 0.01);
 }
 
 TEST(NoelGift, ClaimedDayTextFromOtherWritersAndBrokenTextStillGiveAnInstant) {
     ProgressEnv env("2026-12-22T20:00:00");
-    NoelGiftManager& noel = NoelGiftManager::I();
+    NoelGift& noel = NoelGift::I();
     struct Case {
         const char* stored;
         double remain;
@@ -46,17 +46,17 @@ TEST(NoelGift, ClaimedDayTextFromOtherWritersAndBrokenTextStillGiveAnInstant) {
         noel.SetData(c.stored);
         EXPECT_NEAR(noel.GetRemainTime(), c.remain, 0.01) << c.stored;
     }
-    noel.mSaveData.ClaimedDay = "garbage";
+    noel.saveData.ClaimedDay = "garbage";
     EXPECT_NEAR(noel.GetRemainTime(), 86400, 0.01);
-    EXPECT_EQ(noel.mSaveData.ClaimedDay, "2026-12-23T19:00:00.0000000Z");
+    EXPECT_EQ(noel.saveData.ClaimedDay, "2026-12-23T19:00:00.0000000Z");
 }
 
 TEST(NoelGift, TheGiftCountsAsClaimedOnceTheFighterIsUnlocked) {
     ProgressEnv env;
-    DataManager::I()->Init(nullptr);
-    EXPECT_FALSE(NoelGiftManager::I().IsClaimedGift());
-    DataManager::I()->UnlockNewCharacter(CurrencyType::ADS, 0, NoelGiftManager::sNoelGiftFighter);
-    EXPECT_TRUE(NoelGiftManager::I().IsClaimedGift());
+    PlayerProgress::I()->Init(nullptr);
+    EXPECT_FALSE(NoelGift::I().IsClaimedGift());
+    PlayerProgress::I()->UnlockNewCharacter(CurrencyType::ADS, 0, NoelGift::sNoelGiftFighter);
+    EXPECT_TRUE(NoelGift::I().IsClaimedGift());
 }
 
 TEST(NoelGift, ABadOrFarAheadMomentIsMendedOnLoadAndTheGiftOpensADayLater) {
@@ -65,39 +65,39 @@ TEST(NoelGift, ABadOrFarAheadMomentIsMendedOnLoadAndTheGiftOpensADayLater) {
                                "9999-12-31T23:59:59.9999999Z", "2027-12-22T20:00:00+01:00"}) {
         SCOPED_TRACE(stored);
         ProgressEnv env("2026-12-22T20:45:30");
-        NoelGiftManager& noel = NoelGiftManager::I();
+        NoelGift& noel = NoelGift::I();
         nlohmann::ordered_json record{{"ClaimedDay", stored}};
         noel.SetData(record.dump());
         noel.RegisterSaveData();
-        SaveGameManager::I().Save(true, false);
+        SaveStore::I().Save(true, false);
 
-        noel.mSaveData = {};
-        SaveGameManager::I().Load(true, true);
+        noel.saveData = {};
+        SaveStore::I().Load(true, true);
         noel.Init();
-        EXPECT_EQ(noel.mSaveData.ClaimedDay, "2026-12-23T19:45:30.0000000Z");
+        EXPECT_EQ(noel.saveData.ClaimedDay, "2026-12-23T19:45:30.0000000Z");
         // A second load before anything else happens (menu, fight, menu) keeps the mended moment.
-        SaveGameManager::I().Load(true, true);
+        SaveStore::I().Load(true, true);
         EXPECT_NEAR(noel.GetRemainTime(), 86400.0, 0.01);
 
         env.Relaunch("2026-12-23T20:45:31");
-        noel.mSaveData = {};
+        noel.saveData = {};
         noel.RegisterSaveData();
-        SaveGameManager::I().Load(true, true);
+        SaveStore::I().Load(true, true);
         EXPECT_LT(noel.GetRemainTime(), 0);
     }
 }
 
 TEST(NoelGift, TheRemainingTimeNeverExceedsADayEvenWhenTheClockGoesBack) {
     ProgressEnv env("2026-12-22T20:00:00");
-    NoelGiftManager& noel = NoelGiftManager::I();
+    NoelGift& noel = NoelGift::I();
     // Set in memory after a load, as a clock moved back during a run would leave it.
-    noel.mSaveData.ClaimedDay = "2036-12-22T20:00:00Z";
+    noel.saveData.ClaimedDay = "2036-12-22T20:00:00Z";
     EXPECT_NEAR(noel.GetRemainTime(), 86400.0, 0.01);
-    EXPECT_EQ(noel.mSaveData.ClaimedDay, "2026-12-23T19:00:00.0000000Z");
+    EXPECT_EQ(noel.saveData.ClaimedDay, "2026-12-23T19:00:00.0000000Z");
     // Long past is simply claimable, without overflowing on the way.
     for (const char* past : {"0001-01-01T00:00:00Z", "0001-01-01T00:00:00", "1500-06-01T12:00:00+02:00"}) {
-        noel.mSaveData.ClaimedDay = past;
+        noel.saveData.ClaimedDay = past;
         EXPECT_LT(noel.GetRemainTime(), -1e9) << past;
-        EXPECT_EQ(noel.mSaveData.ClaimedDay, past);
+        EXPECT_EQ(noel.saveData.ClaimedDay, past);
     }
 }

@@ -15,7 +15,7 @@
 #include "platform/Files.h"
 #include "platform/Prefs.h"
 #include "progress/GameSaveData.h"
-#include "progress/SaveGameManager.h"
+#include "progress/SaveStore.h"
 #include "tests/TempHome.h"
 
 TEST(Prefs, KeepsTypedValuesAcrossASaveAndAReopen) {
@@ -131,7 +131,7 @@ public:
         return {{"n", n}, {"list", list}};
     }
     void SetData(const std::string&) override {}
-    void RegisterSaveData() override { SaveGameManager::I().Register("counter", this, true); }
+    void RegisterSaveData() override { SaveStore::I().Register("counter", this, true); }
 };
 
 } // namespace
@@ -140,10 +140,10 @@ TEST(CrashSafety, ARecordSavedInALoopIsWholeAfterEveryKill) {
     TempHome home;
     std::mt19937 rng(12345);
     Counter counter;
-    SaveGameManager& store = SaveGameManager::I();
-    store.mMandatory.clear();
+    SaveStore& store = SaveStore::I();
+    store.mandatoryGroup.clear();
     counter.RegisterSaveData();
-    const std::string storeName = SaveGameManager::MANDATORY_SAVE_NAME;
+    const std::string storeName = SaveStore::MANDATORY_SAVE_NAME;
     // The children are forked from a process whose background writer has a worker thread; theirs
     // have none until they start their own.
     ASSERT_TRUE(sky::Prefs::Save());
@@ -178,8 +178,8 @@ TEST(CrashSafety, ARecordSavedInALoopIsWholeAfterEveryKill) {
             std::string bytes;
             if (!sky::Files::Read(name, bytes)) continue;
             roundsWithARecord += name == storeName;
-            SaveGameManager::SimpleEncrypt(bytes);
-            auto entries = SaveGameManager::DecodeGroup(bytes);
+            SaveStore::SimpleEncrypt(bytes);
+            auto entries = SaveStore::DecodeGroup(bytes);
             ASSERT_TRUE(entries) << name << " torn in round " << round;
             ASSERT_EQ(entries->size(), 1u);
             auto j = nlohmann::json::parse(entries->at(0).second, nullptr, false);
@@ -188,5 +188,5 @@ TEST(CrashSafety, ARecordSavedInALoopIsWholeAfterEveryKill) {
         }
     }
     EXPECT_GT(roundsWithARecord, 0); // the children's saves did reach the disk
-    store.mMandatory.clear();
+    store.mandatoryGroup.clear();
 }

@@ -12,8 +12,8 @@
 #include "platform/Events.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
-#include "progress/DataManager.h"
-#include "progress/SaveGameManager.h"
+#include "progress/PlayerProgress.h"
+#include "progress/SaveStore.h"
 #include "tests/TempHome.h"
 #include "tests/progress/ZoneGuard.h"
 
@@ -21,8 +21,8 @@ class ProgressEnv {
 public:
     explicit ProgressEnv(const std::string& now = "2026-12-22T20:45:30") {
         StartEngine(now);
-        savedTable_ = DataManager::fighterTable;
-        DataManager::fighterTable = [] {
+        savedTable_ = PlayerProgress::fighterTable;
+        PlayerProgress::fighterTable = [] {
             using C = CurrencyType;
             return std::vector<FighterUnlockRule>{
                 {"VESK", 0, C::VESKE},        {"KAIRO", 500, C::VESKE}, {"TOLMIR", -3, C::DIRECT_ADS},
@@ -40,17 +40,17 @@ public:
         sky::Log::RemoveSink(logSink);
         sky::Events::RemoveListener(eventSink);
         sky::Log::SetConsole(true);
-        SaveGameManager::I().mMandatory.clear();
-        SaveGameManager::I().mOptional.clear();
+        SaveStore::I().mandatoryGroup.clear();
+        SaveStore::I().optionalGroup.clear();
         engine.reset();
-        DataManager::fighterTable = savedTable_;
+        PlayerProgress::fighterTable = savedTable_;
         sky::Clock::Init("", false);
         sky::Prefs::Close();
     }
 
     // A new run over the same home: a fresh engine (so fresh managers) and the files re-read.
     void Relaunch(const std::string& now) {
-        SaveGameManager::I().mMandatory.clear();
+        SaveStore::I().mandatoryGroup.clear();
         engine.reset();
         sky::Prefs::Close();
         StartEngine(now);

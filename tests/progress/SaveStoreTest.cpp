@@ -8,7 +8,7 @@
 #include "platform/Device.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
-#include "progress/SaveGameManager.h"
+#include "progress/SaveStore.h"
 #include "tests/TempHome.h"
 #include "tests/platform/HeldWriter.h"
 
@@ -22,7 +22,7 @@ public:
     std::string received = "<none>";
     nlohmann::ordered_json GetData() override { return {{"text", text}}; }
     void SetData(const std::string& data) override { received = data; }
-    void RegisterSaveData() override { SaveGameManager::I().Register(name_, this, true); }
+    void RegisterSaveData() override { SaveStore::I().Register(name_, this, true); }
 
 private:
     std::string name_;
@@ -32,23 +32,23 @@ class SaveStoreTest : public ::testing::Test {
 protected:
     TempHome home;
     Note gift{"gift_code"}, noel{"noel_gift"};
-    SaveGameManager& store = SaveGameManager::I();
-    std::string current = std::string(SaveGameManager::MANDATORY_SAVE_NAME);
+    SaveStore& store = SaveStore::I();
+    std::string current = std::string(SaveStore::MANDATORY_SAVE_NAME);
     std::string backup = "_" + current;
 
     void SetUp() override {
-        store.mMandatory.clear();
-        store.mOptional.clear();
+        store.mandatoryGroup.clear();
+        store.optionalGroup.clear();
         gift.RegisterSaveData();
         noel.RegisterSaveData();
     }
     void TearDown() override {
-        store.mMandatory.clear();
-        store.mOptional.clear();
+        store.mandatoryGroup.clear();
+        store.optionalGroup.clear();
     }
     std::string Plain(const std::string& name) {
         std::string bytes = TempHome::Slurp(home.data() + "/" + name);
-        SaveGameManager::SimpleEncrypt(bytes);
+        SaveStore::SimpleEncrypt(bytes);
         return bytes;
     }
 };
@@ -64,7 +64,7 @@ TEST_F(SaveStoreTest, WritesBothParticipantsInRegistrationOrderScrambledWithTheD
     // The bytes on disk are not the plain text; the optional group has no participants and no file.
     EXPECT_NE(TempHome::Slurp(home.data() + "/" + current), Plain(current));
     EXPECT_EQ(sky::Device::UniqueIdentifier().size(), 32u);
-    EXPECT_FALSE(sky::Files::Exists(SaveGameManager::OPTIONAL_SAVE_NAME));
+    EXPECT_FALSE(sky::Files::Exists(SaveStore::OPTIONAL_SAVE_NAME));
 
     // Registering a name again replaces the participant in place.
     Note other("gift_code");
@@ -136,8 +136,8 @@ TEST_F(SaveStoreTest, AParticipantThatGoesAwayKeepsItsPlaceAndItsRecord) {
 
 TEST_F(SaveStoreTest, EntriesThatNobodyRegisteredAreKeptOnSave) {
     TempHome::Put(home.data() + "/" + current, [] {
-        std::string plain = SaveGameManager::EncodeGroup({{"noel_gift", "{}"}, {"from_later", "{\"x\":1}"}});
-        SaveGameManager::SimpleEncrypt(plain);
+        std::string plain = SaveStore::EncodeGroup({{"noel_gift", "{}"}, {"from_later", "{\"x\":1}"}});
+        SaveStore::SimpleEncrypt(plain);
         return plain;
     }());
     store.Load(true, false);
@@ -190,22 +190,22 @@ TEST_F(SaveStoreTest, AFileThatDoesNotReadBackIsKeptAsideAndTheBackupIsUsed) {
 
 TEST(SaveStoreFormat, ScramblingTwiceGivesBackTheBytesAndAnEmptyKeyChangesNothing) {
     std::string bytes("\x00\xff plain text \x7f", 15), copy = bytes;
-    SaveGameManager::SimpleEncrypt(bytes, "0123abcd");
+    SaveStore::SimpleEncrypt(bytes, "0123abcd");
     EXPECT_NE(bytes, copy);
-    SaveGameManager::SimpleEncrypt(bytes, "0123abcd");
+    SaveStore::SimpleEncrypt(bytes, "0123abcd");
     EXPECT_EQ(bytes, copy);
-    SaveGameManager::SimpleEncrypt(bytes, "");
+    SaveStore::SimpleEncrypt(bytes, "");
     EXPECT_EQ(bytes, copy);
 }
 
 TEST(SaveStoreFormat, DecodesOnlyMatchingListsOfTexts) {
-    EXPECT_EQ(SaveGameManager::DecodeGroup("{}")->size(), 0u);
-    auto ok = SaveGameManager::DecodeGroup(R"({"_keys":["a","b"],"_values":["1",""]})");
+    EXPECT_EQ(SaveStore::DecodeGroup("{}")->size(), 0u);
+    auto ok = SaveStore::DecodeGroup(R"({"_keys":["a","b"],"_values":["1",""]})");
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->at(1), (std::pair<std::string, std::string>{"b", ""}));
     for (const char* bad : {"", "[]", R"({"_keys":["a"]})", R"({"_keys":["a"],"_values":[]})",
                             R"({"_keys":["a"],"_values":[1]})", R"({"_keys":"a","_values":"b"})"})
-        EXPECT_FALSE(SaveGameManager::DecodeGroup(bad)) << bad;
+        EXPECT_FALSE(SaveStore::DecodeGroup(bad)) << bad;
 }
 
 // The store's own reads wait for its writes, and the "save" event comes once the file is on disk,

@@ -44,7 +44,7 @@ protected:
         SetFighters({Fighter("KAIREN", 0, CurrencyType::VESKE), Fighter("GRUNDAL", 1500, CurrencyType::VESKE),
                      Fighter("ZEPHRA", 60, CurrencyType::DIAMOND),
                      Fighter("NYXEN", 6000, CurrencyType::VESKE)});
-        DataManager::I()->saveData.unlockCharacter = {"KAIREN"};
+        PlayerProgress::I()->saveData.unlockCharacter = {"KAIREN"};
     }
     void TearDown() override {
         CasinoView::sConfigReward.clear();
@@ -52,7 +52,7 @@ protected:
     }
     // Runs frames until the spin has paid (the wheel turns 5.5 s, then 0.5 s).
     void FinishSpin(CasinoView* v) {
-        for (int i = 0; i < 400 && v->mIsSpinning && !DialogManager::CurrentDialog(); ++i)
+        for (int i = 0; i < 400 && v->isSpinning && !DialogManager::CurrentDialog(); ++i)
             Steps(1);
     }
     static bool Shown(sky::Text* t) { return t && t->node()->activeSelf(); }
@@ -61,25 +61,25 @@ protected:
 TEST_F(CasinoTest, TheWheelOffersTheLastUnownedFighterNotSoldForDiamondsAndRebuildsWhenItIsWon) {
     auto* v = Show<CasinoView>(ViewIndex::CasinoView);
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(v->mHeroReward, 3); // NYXEN, from the end of the table
+    EXPECT_EQ(v->heroReward, 3); // NYXEN, from the end of the table
     EXPECT_EQ(CasinoView::sConfigReward[0].type, T::FIGHTER);
     EXPECT_EQ(v->RewardTexts[0]->text, "");
     EXPECT_EQ(v->RewardTexts[7]->text, "100");
 
     v->GetCasinoReward(T::FIGHTER, 1);
-    EXPECT_TRUE(DataManager::I()->IsUnlockCharacter("NYXEN"));
+    EXPECT_TRUE(PlayerProgress::I()->IsUnlockCharacter("NYXEN"));
     EXPECT_EQ(TopText(), "Congratulations! You unlocked NYXEN.");
-    EXPECT_EQ(v->mHeroReward, 1); // GRUNDAL next; ZEPHRA is sold for diamonds
+    EXPECT_EQ(v->heroReward, 1); // GRUNDAL next; ZEPHRA is sold for diamonds
     CloseAllDialogs();
 
     v->GetCasinoReward(T::FIGHTER, 1);
-    EXPECT_EQ(v->mHeroReward, -1);
+    EXPECT_EQ(v->heroReward, -1);
     EXPECT_EQ(CasinoView::sConfigReward[0].type, T::DIAMOND); // the table without a fighter
     EXPECT_EQ(v->RewardTexts[2]->text, "100");
 }
 
 TEST_F(CasinoTest, AFreeSpinStartsTheCooldownAfterWhichSpinsCostThirtyVesk) {
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     dm->saveData.lastFreeCasino = DateTimeHelper::GetTimeNow().AddSeconds(-901);
     dm->saveData.vesk = 40;
     auto* v = Show<CasinoView>(ViewIndex::CasinoView);
@@ -88,7 +88,7 @@ TEST_F(CasinoTest, AFreeSpinStartsTheCooldownAfterWhichSpinsCostThirtyVesk) {
     EXPECT_FALSE(Shown(v->FreeCooldownText));
 
     ASSERT_TRUE(Tap(v->node(), "Buttons/BtnFree"));
-    EXPECT_TRUE(v->mIsSpinning);
+    EXPECT_TRUE(v->isSpinning);
     EXPECT_FALSE(v->FreeButton->interactable);
     EXPECT_EQ(dm->vesk(), 40); // the free spin is free
     Steps(1);
@@ -102,7 +102,7 @@ TEST_F(CasinoTest, AFreeSpinStartsTheCooldownAfterWhichSpinsCostThirtyVesk) {
     std::string prize = TopText();
     EXPECT_EQ(prize.rfind("Congratulations! You won ", 0), 0u) << prize;
     EXPECT_GT(dm->vesk() + dm->diamond(), before);
-    EXPECT_FALSE(v->mIsSpinning);
+    EXPECT_FALSE(v->isSpinning);
     EXPECT_TRUE(v->FreeButton->interactable);
     // The wheel stopped on the paid segment (within its half-width of the pointer).
     float z = std::fmod(v->RotateObject->localEulerAngles().z, 360.0f);
@@ -114,28 +114,28 @@ TEST_F(CasinoTest, AFreeSpinStartsTheCooldownAfterWhichSpinsCostThirtyVesk) {
     // During the cooldown the same button spins for 30 Vesk, and without them says so.
     dm->saveData.vesk = 30;
     ASSERT_TRUE(Tap(v->node(), "Buttons/BtnFree"));
-    EXPECT_TRUE(v->mIsSpinning);
+    EXPECT_TRUE(v->isSpinning);
     EXPECT_EQ(dm->vesk(), 0);
     FinishSpin(v);
     CloseAllDialogs();
     dm->saveData.vesk = 29;
     ASSERT_TRUE(Tap(v->node(), "Buttons/BtnFree"));
-    EXPECT_FALSE(v->mIsSpinning);
+    EXPECT_FALSE(v->isSpinning);
     EXPECT_EQ(dm->vesk(), 29);
     EXPECT_EQ(TopText(), "You don't have enough to spin the wheel.");
 }
 
 TEST_F(CasinoTest, BoughtSpinsNeedTenDiamondsAndVideoSpinsAVideo) {
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     dm->saveData.diamond = 9;
     auto* v = Show<CasinoView>(ViewIndex::CasinoView);
     ASSERT_TRUE(Tap(v->node(), "Buttons/BtnBuy"));
     EXPECT_EQ(TopText(), "You don't have enough to spin the wheel.");
-    EXPECT_FALSE(v->mIsSpinning);
+    EXPECT_FALSE(v->isSpinning);
     CloseAllDialogs();
     dm->saveData.diamond = 10;
     ASSERT_TRUE(Tap(v->node(), "Buttons/BtnBuy"));
-    EXPECT_TRUE(v->mIsSpinning);
+    EXPECT_TRUE(v->isSpinning);
     EXPECT_EQ(dm->diamond(), 0);
     FinishSpin(v);
     CloseAllDialogs();
@@ -149,7 +149,7 @@ TEST_F(CasinoTest, BoughtSpinsNeedTenDiamondsAndVideoSpinsAVideo) {
     EXPECT_EQ(TopText(), "Watch a video for a free spin of the wheel?");
     ASSERT_TRUE(TapDialog("Content/BtnOption"));
     FinishAdvert();
-    EXPECT_FALSE(v->mIsSpinning); // not watched: the wheel is usable again
+    EXPECT_FALSE(v->isSpinning); // not watched: the wheel is usable again
     dm->saveData.rewardVideoView = 20;
     Videos("complete");
     ASSERT_TRUE(Tap(v->node(), "Buttons/BtnAds"));
@@ -157,30 +157,30 @@ TEST_F(CasinoTest, BoughtSpinsNeedTenDiamondsAndVideoSpinsAVideo) {
 }
 
 TEST_F(CasinoTest, AWatchedVideoDoublesThePrizeAndASkippedOnePaysNothing) {
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     auto* v = Show<CasinoView>(ViewIndex::CasinoView);
-    v->mIsSpinning = true;
+    v->isSpinning = true;
     v->rewardType = T::VESKE;
     v->rewardAmount = 100;
     v->GetCasinoReward(true);
     EXPECT_EQ(dm->vesk(), 200);
     EXPECT_EQ(TopText(), "Congratulations! You won 200 Vesk.");
     CloseAllDialogs();
-    v->mIsSpinning = true;
+    v->isSpinning = true;
     v->GetCasinoReward(false);
     EXPECT_EQ(dm->vesk(), 200);
-    EXPECT_FALSE(v->mIsSpinning);
+    EXPECT_FALSE(v->isSpinning);
     EXPECT_EQ(DialogManager::CurrentDialog(), nullptr);
 }
 
 TEST_F(CasinoTest, LeavingWhileTheWheelTurnsPaysThePrizeAndLeavesTheWheelUsable) {
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     dm->saveData.diamond = 10;
     auto* v = Show<CasinoView>(ViewIndex::CasinoView);
     ASSERT_TRUE(Tap(v->node(), "Buttons/BtnBuy"));
     Steps(10);
     InFrame([] { ViewManager::SwitchView(ViewIndex::EmptyView); }, 8);
-    EXPECT_FALSE(v->mIsSpinning);
+    EXPECT_FALSE(v->isSpinning);
     EXPECT_EQ(TopText().rfind("Congratulations! You won ", 0), 0u) << TopText();
 }
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "battle/GameManager.h"
 #include "battle/InGameManager.h"
+#include "battle/MatchSetup.h"
 #include "foundation/ConfigBattleMap.h"
 #include "foundation/ConfigDailyMission.h"
 #include "foundation/ConfigFighter.h"
@@ -35,12 +35,12 @@ class LayoutFitTest : public screenstest::ScreensTest {
 protected:
     void SetUp() override {
         Start(true, true);
-        engine->CreateNode("Config")->AddComponent<ConfigDataManager>()->Init(nullptr);
-        ASSERT_TRUE(ConfigDataManager::configFighter && ConfigDataManager::configDailyMission);
-        Longest(ConfigDataManager::configFighter->records, &ConfigFighterRecord::name);
-        Longest(ConfigDataManager::configBattleMap->records, &ConfigBattleMapRecord::name);
-        Longest(ConfigDataManager::configGameMode->records, &ConfigGameModeRecord::rule);
-        Longest(ConfigDataManager::configDailyMission->records, &ConfigDailyMissionRecord::desciption);
+        engine->CreateNode("Config")->AddComponent<ConfigTables>()->Init(nullptr);
+        ASSERT_TRUE(ConfigTables::configFighter && ConfigTables::configDailyMission);
+        Longest(ConfigTables::configFighter->records, &ConfigFighterRecord::name);
+        Longest(ConfigTables::configBattleMap->records, &ConfigBattleMapRecord::name);
+        Longest(ConfigTables::configGameMode->records, &ConfigGameModeRecord::rule);
+        Longest(ConfigTables::configDailyMission->records, &ConfigDailyMissionRecord::desciption);
         sky::Ads::RecordConsent(true);
         auto scene = sky::Assets::LoadJson("Scenes/MainScene");
         ASSERT_TRUE(scene.ok()) << scene.error();
@@ -48,10 +48,10 @@ protected:
             ASSERT_TRUE(sky::Assets::InstantiateJson(root, "MainScene").ok());
         Steps(3);
         // The largest balances a player may reach without overflowing the counters.
-        DataManager::I()->saveData.vesk = 9999999;
-        DataManager::I()->saveData.diamond = 99999;
-        DataManager::I()->saveData.doubleDailyTaskReward = true; // the largest mission reward, doubled
-        DataManager::I()->saveData.lastLogin = DateTimeHelper::GetTimeNow(); // no new-day reset
+        PlayerProgress::I()->saveData.vesk = 9999999;
+        PlayerProgress::I()->saveData.diamond = 99999;
+        PlayerProgress::I()->saveData.doubleDailyTaskReward = true; // the largest mission reward, doubled
+        PlayerProgress::I()->saveData.lastLogin = DateTimeHelper::GetTimeNow(); // no new-day reset
     }
 
     // The problems of one screen's subtree, each naming the widget.
@@ -168,8 +168,8 @@ TEST_F(LayoutFitTest, EveryViewAndDialogFitsItsLongestTexts) {
     auto add = [&](std::vector<std::string> more) {
         problems.insert(problems.end(), more.begin(), more.end());
     };
-    GameManager::I()->isWin = false;
-    GameManager::I()->gameMode = GameMode::ARCADE;
+    MatchSetup::I()->isWin = false;
+    MatchSetup::I()->gameMode = GameMode::ARCADE;
     InGameManager::I()->RebornCounter = 0;
     const ViewIndex views[] = {ViewIndex::MenuView,    ViewIndex::SelectModeView, ViewIndex::ArcadeView,
                                ViewIndex::VersusView,  ViewIndex::ShopView,       ViewIndex::CasinoView,
@@ -201,8 +201,7 @@ TEST_F(LayoutFitTest, EveryViewAndDialogFitsItsLongestTexts) {
         if (index == DialogIndex::MessageDialog) params = std::make_shared<MessageDialogParams>(longMessage);
         if (index == DialogIndex::YesNoDialog) {
             auto p = std::make_shared<YesNoDialogParams>();
-            p->msg =
-                "Are you sure you want to buy " + ConfigDataManager::configFighter->records[0].name + "?";
+            p->msg = "Are you sure you want to buy " + ConfigTables::configFighter->records[0].name + "?";
             params = p;
         }
         if (index == DialogIndex::MessageWithOptionDialog) {

@@ -4,7 +4,7 @@
 #include "foundation/ConfigDailyMission.h"
 #include "foundation/ConfigFighter.h"
 #include "platform/Ads.h"
-#include "progress/SaveGameManager.h"
+#include "progress/SaveStore.h"
 #include "screens/DialogManager.h"
 #include "screens/ViewManager.h"
 #include "tests/screens/ScreensFixture.h"
@@ -23,11 +23,11 @@ protected:
         missions->records = {{1, "Fight 3 VERSUS matches", 3, 20, CurrencyType::VESKE},
                              {2, "Fight 3 ARCADE matches", 3, 50, CurrencyType::VESKE},
                              {4, "Watch 3 videos", 3, 5, CurrencyType::DIAMOND}};
-        ConfigDataManager::configDailyMission = missions;
+        ConfigTables::configDailyMission = missions;
     }
     void TearDown() override {
-        SaveGameManager::I().mMandatory.clear();
-        SaveGameManager::I().mOptional.clear();
+        SaveStore::I().mandatoryGroup.clear();
+        SaveStore::I().optionalGroup.clear();
         ScreensTest::TearDown();
     }
     static ConfigFighterRecord Fighter(const char* name, int price, CurrencyType type) {
@@ -43,7 +43,7 @@ protected:
     static void SetFighters(std::vector<ConfigFighterRecord> records) {
         auto t = std::make_shared<ConfigFighter>();
         t->records = std::move(records);
-        ConfigDataManager::configFighter = t;
+        ConfigTables::configFighter = t;
     }
     template <class T> T* Show(ViewIndex v) {
         InFrame([v] { ViewManager::SwitchView(v); }, 8);

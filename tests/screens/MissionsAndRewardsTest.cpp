@@ -2,9 +2,9 @@
 // bonus, the lifetime video progress and the seasonal gift.
 #include <gtest/gtest.h>
 
-#include "battle/GameManager.h"
+#include "battle/MatchSetup.h"
 #include "progress/DailyMissionRules.h"
-#include "progress/NoelGiftManager.h"
+#include "progress/NoelGift.h"
 #include "screens/AchievementDialog.h"
 #include "screens/BoosterDialog.h"
 #include "screens/DailyTaskPanel.h"
@@ -24,12 +24,12 @@ protected:
         ASSERT_NE(panel, nullptr);
     }
     DailyTaskItem* Row(int i) { return panel->dailyTaskList[static_cast<size_t>(i)]; }
-    void Count(int id, int n) { DataManager::I()->UpdateDailyMission(id, n); }
+    void Count(int id, int n) { PlayerProgress::I()->UpdateDailyMission(id, n); }
     DailyTaskPanel* panel = nullptr;
 };
 
 TEST_F(PanelTest, RowsShowProgressCappedAtTheTargetAndClaimPaysOnceDoubledWhileTheFlagIsSet) {
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     Count(1, 5); // over the target
     Count(2, 1);
     dm->saveData.doubleDailyTaskReward = true;
@@ -59,7 +59,7 @@ TEST_F(PanelTest, RowsShowProgressCappedAtTheTargetAndClaimPaysOnceDoubledWhileT
 }
 
 TEST_F(PanelTest, DoubleAndRefreshTakeAWatchedVideoAndRefreshOnlyOnceAllAreClaimed) {
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     panel->CheckDailyTask();
     EXPECT_TRUE(panel->BTN_DAILY_TASK_X2->interactable);
     EXPECT_FALSE(panel->BTN_DAILY_TASK_REFRESH->interactable);
@@ -107,8 +107,8 @@ protected:
 };
 
 TEST_F(RewardDialogTest, BoosterStockIsRefilledByAVideoAndSpentByNextExceptInTraining) {
-    DataManager* dm = DataManager::I();
-    GameManager* gm = GameManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
+    MatchSetup* gm = MatchSetup::I();
     gm->gameMode = GameMode::ARCADE;
     dm->saveData.boostHp = 1;
     DialogManager::Show(DialogIndex::BoosterDialog);
@@ -148,7 +148,7 @@ TEST_F(RewardDialogTest, BoosterStockIsRefilledByAVideoAndSpentByNextExceptInTra
 }
 
 TEST_F(RewardDialogTest, LoginBonusAchievementAndSeasonGift) {
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     // The claim pays, in the same write as the day it marks; the dialog only shows it.
     DailyMissionRules::ClaimLoginReward(*dm);
     DialogManager::Show(DialogIndex::DailyLoginDialog);
@@ -164,7 +164,7 @@ TEST_F(RewardDialogTest, LoginBonusAchievementAndSeasonGift) {
     EXPECT_FLOAT_EQ(a->ProgressBar->fillAmount, 1.0f);
     CloseAllDialogs();
 
-    NoelGiftManager::I().SetData("");
+    NoelGift::I().SetData("");
     DialogManager::Show(DialogIndex::NoelGiftDialog);
     auto* g = dynamic_cast<NoelGiftDialog*>(DialogManager::CurrentDialog());
     ASSERT_NE(g, nullptr);
@@ -174,7 +174,7 @@ TEST_F(RewardDialogTest, LoginBonusAchievementAndSeasonGift) {
     EXPECT_TRUE(shown == "Cooldown: 23:59:59" || shown == "Cooldown: 23:59:58") << shown;
     CloseAllDialogs();
 
-    NoelGiftManager::I().mSaveData.ClaimedDay = "2001-01-01T00:00:00.0000000Z";
+    NoelGift::I().saveData.ClaimedDay = "2001-01-01T00:00:00.0000000Z";
     DialogManager::Show(DialogIndex::NoelGiftDialog);
     g = dynamic_cast<NoelGiftDialog*>(DialogManager::CurrentDialog());
     EXPECT_TRUE(g->ClaimButton->node()->activeSelf());

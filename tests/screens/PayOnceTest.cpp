@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "adverts/AdsManager.h"
-#include "battle/GameManager.h"
 #include "battle/InGameManager.h"
+#include "battle/MatchSetup.h"
 #include "foundation/ConfigDailyMission.h"
 #include "foundation/GameConfig.h"
 #include "platform/Clock.h"
@@ -45,8 +45,8 @@ public:
         auto missions = std::make_shared<ConfigDailyMission>();
         missions->records = {{1, "Fight 3 VERSUS matches", 3, 20, CurrencyType::VESKE},
                              {4, "Watch 3 videos", 3, 5, CurrencyType::DIAMOND}};
-        ConfigDataManager::configDailyMission = missions;
-        GameSaveData& s = DataManager::I()->saveData;
+        ConfigTables::configDailyMission = missions;
+        GameSaveData& s = PlayerProgress::I()->saveData;
         s.vesk = 1000;
         s.diamond = 100;
         s.ratingCounter = 12;
@@ -91,10 +91,10 @@ struct Case {
 };
 
 TEST_F(PayOnceTest, EveryPayingButtonTappedOnThreeFramesActsOnce) {
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     auto lose = [](PayOnceTest& t) {
-        GameManager::I()->isWin = false;
-        GameManager::I()->gameMode = GameMode::ARCADE;
+        MatchSetup::I()->isWin = false;
+        MatchSetup::I()->gameMode = GameMode::ARCADE;
         InGameManager::I()->RebornCounter = 0;
         t.Show(ViewIndex::RewardView);
     };
@@ -104,8 +104,8 @@ TEST_F(PayOnceTest, EveryPayingButtonTappedOnThreeFramesActsOnce) {
         {"revive by video", lose, "OnReborn", [](PayOnceTest&) { return InGameManager::I()->RebornCounter; }},
         {"claim the result",
          [](PayOnceTest& t) {
-             GameManager::I()->isWin = true;
-             GameManager::I()->gameMode = GameMode::ARCADE;
+             MatchSetup::I()->isWin = true;
+             MatchSetup::I()->gameMode = GameMode::ARCADE;
              AdsScriptControl({{"rewarded", "unavailable"}});
              t.Show(ViewIndex::RewardView);
          },
@@ -151,7 +151,7 @@ TEST_F(PayOnceTest, EveryPayingButtonTappedOnThreeFramesActsOnce) {
         {"start the match with a booster",
          [dm](PayOnceTest& t) {
              dm->saveData.boostPower = 2;
-             GameManager::I()->gameMode = GameMode::ARCADE;
+             MatchSetup::I()->gameMode = GameMode::ARCADE;
              t.Show(ViewIndex::ArcadeView);
              t.Open(DialogIndex::BoosterDialog);
              t.TapOnce("AdsBoost:0", 1);
@@ -162,7 +162,7 @@ TEST_F(PayOnceTest, EveryPayingButtonTappedOnThreeFramesActsOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DataManager::I()->saveData.dayLogin = 0;
+        PlayerProgress::I()->saveData.dayLogin = 0;
         AdsScriptControl({{"rewarded", "complete"}});
         c.reach(*this);
         events.clear();
@@ -192,7 +192,7 @@ TEST_F(PayOnceTest, MenuCountersFollowAMissionClaimAndStayUncoveredByThePanel) {
     auto* menu = dynamic_cast<MenuView*>(ViewManager::I()->currentView);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->LBL_VESKE->text, "1000");
-    DataManager::I()->UpdateDailyMission(1, 3);
+    PlayerProgress::I()->UpdateDailyMission(1, 3);
     menu->OBJ_DAILY_TASK_PANEL->LoadDailyTaskData();
     TapOnce("OnDailyMission", 30);
     for (sky::Text* counter : {menu->LBL_VESKE, menu->LBL_DIAMOND}) {
@@ -203,7 +203,7 @@ TEST_F(PayOnceTest, MenuCountersFollowAMissionClaimAndStayUncoveredByThePanel) {
     }
     TapOnce("BtnClaim", 1);
     EXPECT_EQ(menu->LBL_VESKE->text, "1020");
-    InFrame([] { DataManager::I()->AddDiamond(7); }); // from anywhere: a dialog, an advert
+    InFrame([] { PlayerProgress::I()->AddDiamond(7); }); // from anywhere: a dialog, an advert
     EXPECT_EQ(menu->LBL_DIAMOND->text, "107");
 }
 
@@ -215,7 +215,7 @@ namespace {
 // badge as soon as the new day begins, without a press.
 TEST_F(PayOnceTest, LoginCountdownIsLiveOnEntryAndTheBadgeComesAtMidnight) {
     ASSERT_TRUE(sky::Clock::Init("2026-12-24T23:59:57", true));
-    DataManager::I()->saveData.dayLogin = 24;
+    PlayerProgress::I()->saveData.dayLogin = 24;
     Show(ViewIndex::MenuView);
     auto* menu = dynamic_cast<MenuView*>(ViewManager::I()->currentView);
     ASSERT_NE(menu, nullptr);

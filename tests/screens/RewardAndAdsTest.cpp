@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "adverts/AdsManager.h"
-#include "battle/GameManager.h"
 #include "battle/InGameManager.h"
+#include "battle/MatchSetup.h"
 #include "screens/DialogManager.h"
 #include "screens/MenuView.h"
 #include "screens/RatingDialog.h"
@@ -19,14 +19,14 @@ protected:
         Start(true);
         LoadSmallTables();
         // ARCADE on EASY pays a base 50; SURVIVAL on EASY a base 100.
-        auto& modes = ConfigDataManager::configGameMode->records;
+        auto& modes = ConfigTables::configGameMode->records;
         modes[0].reward = 50;
         modes[2].reward = 100;
         vm = engine->CreateNode("Views")->AddComponent<ViewManager>();
         engine->CreateNode("Dialogs")->AddComponent<DialogManager>();
         vm->currentViewIndex = ViewIndex::EmptyView;
         Steps(3);
-        DataManager::I()->saveData.ratingCounter = 12; // no rating prompt unless a test asks
+        PlayerProgress::I()->saveData.ratingCounter = 12; // no rating prompt unless a test asks
     }
     RewardView* ShowResult() {
         InFrame([] { ViewManager::SwitchView(ViewIndex::RewardView); }, 8);
@@ -67,7 +67,7 @@ TEST_F(ResultTest, OutcomeDecidesTitleLabelsAndButtons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameManager* gm = GameManager::I();
+        MatchSetup* gm = MatchSetup::I();
         gm->isWin = c.win;
         gm->isPerfectWin = c.perfect;
         gm->gameMode = c.mode;
@@ -89,21 +89,21 @@ TEST_F(ResultTest, OutcomeDecidesTitleLabelsAndButtons) {
 }
 
 TEST_F(ResultTest, ClaimPaysTheRewardAtOnceWhenNoVideoCanPlayAndCountsTheFight) {
-    GameManager* gm = GameManager::I();
+    MatchSetup* gm = MatchSetup::I();
     gm->isWin = true;
     gm->isPerfectWin = true;
     gm->gameMode = GameMode::ARCADE;
     RewardView* v = ShowResult();
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(DataManager::I()->GetDailyMission(int(DailyTaskType::ARCADE)).number_, 1);
+    EXPECT_EQ(PlayerProgress::I()->GetDailyMission(int(DailyTaskType::ARCADE)).number_, 1);
     ASSERT_TRUE(Tap(v->node(), "Panel/BtnClaim"));
     ASSERT_TRUE(Tap(v->node(), "Panel/BtnClaim")); // a second tap on the way out pays nothing more
-    EXPECT_EQ(DataManager::I()->vesk(), 110);
+    EXPECT_EQ(PlayerProgress::I()->vesk(), 110);
     EXPECT_EQ(gm->defaultViewIndex, ViewIndex::SelectModeView);
 }
 
 TEST_F(ResultTest, AWatchedVideoDoublesTheClaimAndASkippedOneLeavesTheScreenAsItWas) {
-    GameManager* gm = GameManager::I();
+    MatchSetup* gm = MatchSetup::I();
     gm->isWin = true;
     gm->isPerfectWin = true;
     gm->gameMode = GameMode::ARCADE;
@@ -117,7 +117,7 @@ TEST_F(ResultTest, AWatchedVideoDoublesTheClaimAndASkippedOneLeavesTheScreenAsIt
     EXPECT_EQ(offer->ShownText(), "You won 110 Vesk. Watch a video to double it to 220 Vesk?");
     ASSERT_TRUE(Tap(offer->node(), "Content/BtnOption"));
     FinishAdvert();
-    EXPECT_EQ(DataManager::I()->vesk(), 0);
+    EXPECT_EQ(PlayerProgress::I()->vesk(), 0);
     EXPECT_EQ(vm->currentView, v);
 
     VideosReady("complete");
@@ -125,12 +125,12 @@ TEST_F(ResultTest, AWatchedVideoDoublesTheClaimAndASkippedOneLeavesTheScreenAsIt
     ASSERT_NE(DialogManager::CurrentDialog(), nullptr);
     ASSERT_TRUE(Tap(DialogManager::CurrentDialog()->node(), "Content/BtnOption"));
     FinishAdvert();
-    EXPECT_EQ(DataManager::I()->vesk(), 220);
-    EXPECT_EQ(DataManager::I()->saveData.rewardVideoView, 0); // doubling a reward is not counted
+    EXPECT_EQ(PlayerProgress::I()->vesk(), 220);
+    EXPECT_EQ(PlayerProgress::I()->saveData.rewardVideoView, 0); // doubling a reward is not counted
 }
 
 TEST_F(ResultTest, ReviveByVideoCountsItAndASkippedOneEndsTheRun) {
-    GameManager* gm = GameManager::I();
+    MatchSetup* gm = MatchSetup::I();
     gm->isWin = false;
     gm->gameMode = GameMode::VERSUS;
     InGameManager::I()->RebornCounter = 0;
@@ -140,41 +140,41 @@ TEST_F(ResultTest, ReviveByVideoCountsItAndASkippedOneEndsTheRun) {
     ASSERT_TRUE(Tap(v->node(), "Panel/BtnReborn"));
     FinishAdvert();
     EXPECT_EQ(InGameManager::I()->RebornCounter, 1);
-    EXPECT_EQ(DataManager::I()->saveData.rewardVideoView, 1);
-    EXPECT_EQ(DataManager::I()->GetDailyMission(int(DailyTaskType::VIDEO_ADS)).number_, 1);
+    EXPECT_EQ(PlayerProgress::I()->saveData.rewardVideoView, 1);
+    EXPECT_EQ(PlayerProgress::I()->GetDailyMission(int(DailyTaskType::VIDEO_ADS)).number_, 1);
 
     v = ShowResult();
     VideosReady("skip");
     ASSERT_TRUE(Tap(v->node(), "Panel/BtnReborn"));
     FinishAdvert();
     EXPECT_EQ(InGameManager::I()->RebornCounter, 1);
-    EXPECT_EQ(DataManager::I()->saveData.rewardVideoView, 1);
+    EXPECT_EQ(PlayerProgress::I()->saveData.rewardVideoView, 1);
     EXPECT_EQ(gm->defaultViewIndex, ViewIndex::MenuView); // back to the main menu, no reward
-    EXPECT_EQ(DataManager::I()->vesk(), 0);
+    EXPECT_EQ(PlayerProgress::I()->vesk(), 0);
 }
 
 TEST_F(ResultTest, ReviveForDiamondsNeedsFiveOfThem) {
-    GameManager::I()->isWin = false;
-    GameManager::I()->gameMode = GameMode::ARCADE;
+    MatchSetup::I()->isWin = false;
+    MatchSetup::I()->gameMode = GameMode::ARCADE;
     InGameManager::I()->RebornCounter = 0;
     RewardView* v = ShowResult();
-    DataManager::I()->saveData.diamond = 4;
+    PlayerProgress::I()->saveData.diamond = 4;
     ASSERT_TRUE(Tap(v->node(), "Panel/BtnRebornDiamond"));
     ASSERT_NE(DialogManager::CurrentDialog(), nullptr);
     EXPECT_EQ(DialogManager::CurrentDialog()->ShownText(),
               "A revive costs 5 diamonds. You have 4: 1 more needed.");
     EXPECT_EQ(InGameManager::I()->RebornCounter, 0);
     DialogManager::Hide();
-    DataManager::I()->saveData.diamond = 7;
+    PlayerProgress::I()->saveData.diamond = 7;
     ASSERT_TRUE(Tap(v->node(), "Panel/BtnRebornDiamond"));
-    EXPECT_EQ(DataManager::I()->diamond(), 2);
+    EXPECT_EQ(PlayerProgress::I()->diamond(), 2);
     EXPECT_EQ(InGameManager::I()->RebornCounter, 1);
 }
 
 TEST_F(ResultTest, RatingPromptComesOnWinsOneFourSevenAndTenOnlyAndNeverOverTheResult) {
-    GameManager::I()->isWin = true;
-    GameManager::I()->gameMode = GameMode::TRAINING;
-    DataManager::I()->saveData.ratingCounter = 0;
+    MatchSetup::I()->isWin = true;
+    MatchSetup::I()->gameMode = GameMode::TRAINING;
+    PlayerProgress::I()->saveData.ratingCounter = 0;
     RatingDialog::pending = false;
     int prompts = 0;
     for (int win = 0; win < 14; ++win) {
@@ -193,7 +193,7 @@ TEST_F(ResultTest, RatingPromptComesOnWinsOneFourSevenAndTenOnlyAndNeverOverTheR
         InFrame([] { ViewManager::SwitchView(ViewIndex::EmptyView); }, 8);
     }
     EXPECT_EQ(prompts, 4);
-    EXPECT_EQ(DataManager::I()->saveData.ratingCounter, 12);
+    EXPECT_EQ(PlayerProgress::I()->saveData.ratingCounter, 12);
 }
 
 // The daily cap on counted offers, the free-diamond offer that ignores it, and the ready check.
@@ -204,7 +204,7 @@ TEST_F(ResultTest, OffersThatCheckTheCapRefuseTheTwentyFirstVideo) {
         bool checkCap, played;
     };
     for (const Case& c : {Case{19, true, true}, Case{20, true, false}, Case{25, false, true}}) {
-        DataManager::I()->saveData.rewardVideoView = c.watchedToday;
+        PlayerProgress::I()->saveData.rewardVideoView = c.watchedToday;
         bool called = false;
         size_t dialogs = EventsOf("dialog").size();
         bool offered =
@@ -220,9 +220,9 @@ TEST_F(ResultTest, OffersThatCheckTheCapRefuseTheTwentyFirstVideo) {
             DialogManager::Hide();
     }
     // The result screen's revive is such an offer.
-    DataManager::I()->saveData.rewardVideoView = 20;
-    GameManager::I()->isWin = false;
-    GameManager::I()->gameMode = GameMode::ARCADE;
+    PlayerProgress::I()->saveData.rewardVideoView = 20;
+    MatchSetup::I()->isWin = false;
+    MatchSetup::I()->gameMode = GameMode::ARCADE;
     InGameManager::I()->RebornCounter = 0;
     RewardView* v = ShowResult();
     ASSERT_TRUE(Tap(v->node(), "Panel/BtnReborn"));
@@ -233,7 +233,7 @@ TEST_F(ResultTest, OffersThatCheckTheCapRefuseTheTwentyFirstVideo) {
 TEST_F(ResultTest, FreeDiamondsSayWhatTheyDoFirstAndArePaidWhetherOrNotTheVideoIsWatched) {
     auto* menu = engine->CreateNode("Menu")->AddComponent<MenuView>();
     menu->ShowOfferWall(); // the service has not started: no video
-    EXPECT_EQ(DataManager::I()->diamond(), 0);
+    EXPECT_EQ(PlayerProgress::I()->diamond(), 0);
     EXPECT_EQ(DialogManager::CurrentDialog()->ShownText(), "Ads not available! Please come back later!");
     DialogManager::Hide();
     // The question comes before any video; "not now" plays nothing and pays nothing.
@@ -244,14 +244,14 @@ TEST_F(ResultTest, FreeDiamondsSayWhatTheyDoFirstAndArePaidWhetherOrNotTheVideoI
     EXPECT_FALSE(sky::Ads::IsShowing());
     ASSERT_TRUE(Tap(DialogManager::CurrentDialog()->node(), "Content/BtnClose"));
     EXPECT_FALSE(sky::Ads::IsShowing());
-    EXPECT_EQ(DataManager::I()->diamond(), 0);
+    EXPECT_EQ(PlayerProgress::I()->diamond(), 0);
     for (const char* behaviour : {"skip", "complete"}) {
         VideosReady(behaviour);
         menu->ShowOfferWall();
         ASSERT_TRUE(Tap(DialogManager::CurrentDialog()->node(), "Content/BtnOption"));
         FinishAdvert();
     }
-    EXPECT_EQ(DataManager::I()->diamond(), 10);
+    EXPECT_EQ(PlayerProgress::I()->diamond(), 10);
     EXPECT_EQ(DialogManager::CurrentDialog()->ShownText(), "You won 5 diamonds.");
 }
 

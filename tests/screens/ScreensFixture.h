@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "foundation/ConfigBattleMap.h"
-#include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
 #include "foundation/ConfigGameMode.h"
+#include "foundation/ConfigTables.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Backend.h"
@@ -26,7 +26,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/UI.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 #include "tests/TempHome.h"
 
 namespace screenstest {
@@ -70,7 +70,7 @@ protected:
             for (auto& m : logged)
                 std::cerr << "LOG: " << m << "\n";
         engine.reset();
-        ConfigDataManager::Unload();
+        ConfigTables::Unload();
         sky::Ads::Reset();
         sky::Prefs::Close();
         sky::Events::RemoveListener(eventId);
@@ -130,11 +130,11 @@ protected:
         soon.price_type = CurrencyType::COMMING_SOON;
         soon.unlock_price = -1;
         fighters->records.push_back(soon);
-        ConfigDataManager::configFighter = fighters;
+        ConfigTables::configFighter = fighters;
         auto maps = std::make_shared<ConfigBattleMap>();
         for (int i = 0; i < 3; ++i)
             maps->records.push_back({i, "STAGE " + std::to_string(i), "map" + std::to_string(i)});
-        ConfigDataManager::configBattleMap = maps;
+        ConfigTables::configBattleMap = maps;
         auto modes = std::make_shared<ConfigGameMode>();
         const char* modeNames[] = {"ARCADE", "VERSUS", "SURVIVAL", "TRAINING"};
         for (int id = 0; id < 16; ++id) {
@@ -146,11 +146,11 @@ protected:
             r.difficult = id / 4;
             modes->records.push_back(r);
         }
-        ConfigDataManager::configGameMode = modes;
+        ConfigTables::configGameMode = modes;
     }
     // The progress record owns the four free fighters.
     static void OwnFreeFighters() {
-        auto& s = DataManager::I()->saveData;
+        auto& s = PlayerProgress::I()->saveData;
         s.unlockCharacter = {"AKIRO", "BLUE MORVAK", "CELA", "DOROV"};
     }
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "battle/GameManager.h"
+#include "battle/MatchSetup.h"
 #include "platform/Bindings.h"
 #include "screens/ViewManager.h"
 #include "tests/screens/ScreensFixture.h"
@@ -37,19 +37,19 @@ protected:
 };
 
 TEST_F(ScreenshotTest, FaceOffAndResultScreensRender) {
-    GameManager::I()->player = 1;
-    GameManager::I()->npc = 4;
-    GameManager::I()->map = 2;
+    MatchSetup::I()->player = 1;
+    MatchSetup::I()->npc = 4;
+    MatchSetup::I()->map = 2;
     std::string faceOff = Shoot(ViewIndex::PrepareFightView, "faceoff", 70); // both have slid in
     ASSERT_TRUE(std::filesystem::exists(faceOff));
     EXPECT_GT(std::filesystem::file_size(faceOff), 2000u);
 
-    GameManager* gm = GameManager::I();
+    MatchSetup* gm = MatchSetup::I();
     gm->isWin = true;
     gm->isPerfectWin = true;
     gm->gameMode = GameMode::ARCADE;
-    DataManager::I()->saveData.ratingCounter = 12;
-    DataManager::I()->saveData.vesk = 340;
+    PlayerProgress::I()->saveData.ratingCounter = 12;
+    PlayerProgress::I()->saveData.vesk = 340;
     std::string file = Shoot(ViewIndex::RewardView, "result");
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_GT(std::filesystem::file_size(file), 2000u); // a flat picture compresses to far less

@@ -2,7 +2,7 @@
 // state and the rules of the two-phase versus choice.
 #include <gtest/gtest.h>
 
-#include "battle/GameManager.h"
+#include "battle/MatchSetup.h"
 #include "screens/ArcadeView.h"
 #include "screens/DialogManager.h"
 #include "screens/SelectModeView.h"
@@ -37,7 +37,7 @@ TEST_F(SelectionTest, ModeScreenShowsTheRecordOfModeAndDifficultyAndWritesTheMat
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(Tap(v->node(), "Difficulty"));
     EXPECT_EQ(v->LBL_DIFFICULT->text, "DIFFICULTY: HELL");
-    EXPECT_EQ(DataManager::I()->saveData.gameDifficulty, 3);
+    EXPECT_EQ(PlayerProgress::I()->saveData.gameDifficulty, 3);
     ASSERT_TRUE(Tap(v->node(), "Modes/Mode0"));
     EXPECT_EQ(v->LBL_MODE_NAME->text, "ARCADE MODE");
     EXPECT_EQ(v->LBL_REWARD->text, "x 260"); // record 12 = ARCADE on HELL: a win pays twice its 130
@@ -45,8 +45,8 @@ TEST_F(SelectionTest, ModeScreenShowsTheRecordOfModeAndDifficultyAndWritesTheMat
     EXPECT_EQ(v->BTN_MODES[0]->normalTint, SelectModeView::sSelectedColor);
     EXPECT_EQ(v->BTN_MODES[2]->normalTint, sky::Color::white());
     Go([&] { Tap(v->node(), "BtnGo"); });
-    EXPECT_EQ(GameManager::I()->gameMode, GameMode::ARCADE);
-    EXPECT_EQ(GameManager::I()->gameDifficulty, GameDifficulty::HELL);
+    EXPECT_EQ(MatchSetup::I()->gameMode, GameMode::ARCADE);
+    EXPECT_EQ(MatchSetup::I()->gameDifficulty, GameDifficulty::HELL);
     EXPECT_NE(Current<ArcadeView>(), nullptr);
 }
 
@@ -57,13 +57,13 @@ TEST_F(SelectionTest, TrainingPicksBothFightersAndStartsWithoutTheBoosterDialog)
     auto* v = Current<VersusView>();
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->fighterList.size(), 6u); // the announced-only fighter has no tile
-    GameManager* gm = GameManager::I();
+    MatchSetup* gm = MatchSetup::I();
     EXPECT_EQ(gm->npc, 1); // the default opponent when the last choice was fighter 0
     EXPECT_EQ(gm->player, 0);
 
     ASSERT_TRUE(v->fighterList[2]->BTN_CHOOSE->Click());
     EXPECT_EQ(gm->player, 2);
-    EXPECT_EQ(DataManager::I()->saveData.lastHeroChoose, 2);
+    EXPECT_EQ(PlayerProgress::I()->saveData.lastHeroChoose, 2);
     ASSERT_TRUE(Tap(v->node(), "BtnP1Done"));
     EXPECT_TRUE(v->fighterList[1]->chosen()); // the highlight moves to the opponent
     ASSERT_TRUE(v->fighterList[3]->BTN_CHOOSE->Click());
@@ -84,12 +84,12 @@ TEST_F(SelectionTest, TrainingPicksBothFightersAndStartsWithoutTheBoosterDialog)
 }
 
 TEST_F(SelectionTest, DefaultOpponentIsFighterZeroUnlessThePlayerLastChoseIt) {
-    DataManager::I()->saveData.lastHeroChoose = 3;
+    PlayerProgress::I()->saveData.lastHeroChoose = 3;
     auto* mode = Current<SelectModeView>();
     Go([&] { Tap(mode->node(), "BtnGo"); }); // VERSUS
     ASSERT_NE(Current<VersusView>(), nullptr);
-    EXPECT_EQ(GameManager::I()->player, 3);
-    EXPECT_EQ(GameManager::I()->npc, 0);
+    EXPECT_EQ(MatchSetup::I()->player, 3);
+    EXPECT_EQ(MatchSetup::I()->npc, 0);
 }
 
 TEST_F(SelectionTest, ALockedFighterNeverChangesTheChoiceAndOffersTheShop) {
@@ -119,13 +119,13 @@ TEST_F(SelectionTest, StageButtonCyclesThroughEveryStageAndWraps) {
     std::vector<int> seen;
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(Tap(v->node(), "Stage"));
-        seen.push_back(GameManager::I()->map);
+        seen.push_back(MatchSetup::I()->map);
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 0}));
     EXPECT_EQ(v->stageName->text, "STAGE 0");
     ASSERT_TRUE(v->fighterList[3]->BTN_CHOOSE->Click());
     Go([&] { Tap(v->node(), "BtnFight"); });
-    EXPECT_EQ(GameManager::I()->player, 3);
+    EXPECT_EQ(MatchSetup::I()->player, 3);
     // Arcade goes through the booster dialog (reported as missing while it has no layout).
     BaseDialog* top = DialogManager::CurrentDialog();
     EXPECT_TRUE(Logged("BoosterDialog") || (top && top->dialogID == DialogIndex::BoosterDialog));

@@ -18,7 +18,7 @@ protected:
              Fighter("BLUE MORVAK", 2, CurrencyType::DIRECT_ADS), Fighter("KHORVASH", 3, CurrencyType::ADS),
              Fighter("Boss15", -1, CurrencyType::NOEL_GIFT), Fighter("ASHKA", 1, CurrencyType::COMMING_SOON),
              Fighter("VORTEM", 0, CurrencyType::COMMING_SOON)});
-        DataManager::I()->saveData.unlockCharacter = {"KAIREN", "SORA"};
+        PlayerProgress::I()->saveData.unlockCharacter = {"KAIREN", "SORA"};
     }
     ShopItem* Tile(ShopView* v, const std::string& name) {
         for (ShopItem* t : v->shopItemList)
@@ -49,7 +49,7 @@ TEST_F(ShopTest, CurrencyFightersCostTheirPriceInTheirCurrencyAndOnlyTheTappedOn
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fighter) + " with " + std::to_string(c.vesk) + " Vesk, " +
                      std::to_string(c.diamond) + " diamonds");
-        DataManager* dm = DataManager::I();
+        PlayerProgress* dm = PlayerProgress::I();
         dm->saveData.unlockCharacter = {"KAIREN", "SORA"};
         dm->saveData.vesk = c.vesk;
         dm->saveData.diamond = c.diamond;
@@ -79,16 +79,16 @@ TEST_F(ShopTest, CurrencyFightersCostTheirPriceInTheirCurrencyAndOnlyTheTappedOn
 }
 
 TEST_F(ShopTest, DecliningTheConfirmationSpendsNothing) {
-    DataManager::I()->saveData.vesk = 1000;
+    PlayerProgress::I()->saveData.vesk = 1000;
     auto* v = Show<ShopView>(ViewIndex::ShopView);
     ASSERT_TRUE(Tile(v, "GRUNDAL")->BTN_UNLOCK->Click());
     ASSERT_TRUE(TapDialog("Content/BtnNo"));
-    EXPECT_EQ(DataManager::I()->vesk(), 1000);
-    EXPECT_FALSE(DataManager::I()->IsUnlockCharacter("GRUNDAL"));
+    EXPECT_EQ(PlayerProgress::I()->vesk(), 1000);
+    EXPECT_FALSE(PlayerProgress::I()->IsUnlockCharacter("GRUNDAL"));
 }
 
 TEST_F(ShopTest, TilesShowOwnedGiftAnnouncedAndVideoPrices) {
-    DataManager::I()->saveData.tolmirAdsWatched = 4;
+    PlayerProgress::I()->saveData.tolmirAdsWatched = 4;
     auto* v = Show<ShopView>(ViewIndex::ShopView);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->shopItemList.size(), 11u); // every fighter, the free KAIREN the player owns too
@@ -122,16 +122,16 @@ TEST_F(ShopTest, TilesShowOwnedGiftAnnouncedAndVideoPrices) {
 }
 
 TEST_F(ShopTest, OpeningTheShopUnlocksALifetimeVideoFighterWhoseCountIsReached) {
-    DataManager::I()->saveData.totalAdsWatched = 3;
+    PlayerProgress::I()->saveData.totalAdsWatched = 3;
     auto* v = Show<ShopView>(ViewIndex::ShopView);
     ASSERT_NE(v, nullptr);
-    EXPECT_TRUE(DataManager::I()->IsUnlockCharacter("KHORVASH"));
+    EXPECT_TRUE(PlayerProgress::I()->IsUnlockCharacter("KHORVASH"));
     EXPECT_EQ(TopText().rfind("You have unlocked ", 0), 0u) << TopText();
     EXPECT_TRUE(Shown(Tile(v, "KHORVASH")->OBJ_UNLOCKED));
 }
 
 TEST_F(ShopTest, PerFighterVideosUnlockEachFighterAtItsOwnPrice) {
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     dm->saveData.tolmirAdsWatched = 4;
     auto* v = Show<ShopView>(ViewIndex::ShopView);
     ShopItem* tolmir = Tile(v, "TOLMIR");

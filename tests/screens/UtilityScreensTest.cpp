@@ -11,7 +11,7 @@
 #include "platform/Http.h"
 #include "platform/Prefs.h"
 #include "platform/UI.h"
-#include "progress/GiftCodeManager.h"
+#include "progress/GiftCodes.h"
 #include "screens/DialogManager.h"
 #include "screens/GiftCodeDialog.h"
 #include "screens/PauseView.h"
@@ -26,9 +26,9 @@ class UtilityTest : public screenstest::MenuScreensTest {
 protected:
     // The gift-code dialog opened from the settings, asking `server`; nullptr when it did not open.
     GiftCodeDialog* OpenGiftDialog(const testing_support::GiftServer& server) {
-        GiftCodeManager::SetBaseUrl(server.base());
-        GiftCodeManager::I()->RegisterSaveData();
-        SaveGameManager::I().Load(true, true);
+        GiftCodes::SetBaseUrl(server.base());
+        GiftCodes::I()->RegisterSaveData();
+        SaveStore::I().Load(true, true);
         auto* v = Show<SettingView>(ViewIndex::SettingView);
         if (!Tap(v->node(), "Panel/BtnGift")) return nullptr;
         return dynamic_cast<GiftCodeDialog*>(DialogManager::CurrentDialog());
@@ -116,10 +116,10 @@ using testing_support::GiftServer;
 TEST_F(UtilityTest, GiftCodesThroughTheDialogReportEachResultAndEmptyTheField) {
     GiftServer server;
     ASSERT_GT(server.port(), 0) << "the python3 gift server did not start";
-    GiftCodeManager::sTimeoutSeconds = 3;
+    GiftCodes::sTimeoutSeconds = 3;
     auto* d = OpenGiftDialog(server);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->DeviceIDText->text, "User ID: " + GiftCodeManager::I()->GetShortUDID());
+    EXPECT_EQ(d->DeviceIDText->text, "User ID: " + GiftCodes::I()->GetShortUDID());
 
     struct Case {
         const char* code;
@@ -144,11 +144,11 @@ TEST_F(UtilityTest, GiftCodesThroughTheDialogReportEachResultAndEmptyTheField) {
         DialogManager::Hide(); // the message; the gift dialog stays
         ASSERT_EQ(DialogManager::CurrentDialog(), d);
     }
-    EXPECT_EQ(DataManager::I()->diamond(), 3);
+    EXPECT_EQ(PlayerProgress::I()->diamond(), 3);
     ASSERT_TRUE(TapDialog("Content/BtnClose"));
     EXPECT_EQ(DialogManager::CurrentDialog(), nullptr);
-    GiftCodeManager::sTimeoutSeconds = sky::Http::kDefaultTimeoutSeconds;
-    GiftCodeManager::SetBaseUrl("");
+    GiftCodes::sTimeoutSeconds = sky::Http::kDefaultTimeoutSeconds;
+    GiftCodes::SetBaseUrl("");
 }
 
 TEST_F(UtilityTest, TheCodeFieldTakesWhatIsTypedAndAWrongLengthSendsNothing) {
@@ -164,13 +164,13 @@ TEST_F(UtilityTest, TheCodeFieldTakesWhatIsTypedAndAWrongLengthSendsNothing) {
     Steps(2);
     EXPECT_EQ(TopText(), "Gift code error: Invalid_GiftCode.");
     EXPECT_EQ(server.Requests(), 0);
-    EXPECT_EQ(DataManager::I()->diamond(), 0);
+    EXPECT_EQ(PlayerProgress::I()->diamond(), 0);
     // A paste far longer than any code is cut at the field's bound, and is refused all the same.
     DialogManager::Hide();
     sky::UI::Focus(d->GiftCodeField);
     sky::UI::TextEntered(std::string(200, 'A'));
     EXPECT_EQ(d->GiftCodeField->text.size(), 16u);
-    GiftCodeManager::SetBaseUrl("");
+    GiftCodes::SetBaseUrl("");
 }
 
 } // namespace

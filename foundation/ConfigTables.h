@@ -12,7 +12,7 @@ class ConfigDailyMission;
 class ConfigFighter;
 class ConfigGameMode;
 
-class ConfigDataManager : public SingletonMono<ConfigDataManager> {
+class ConfigTables : public SingletonMono<ConfigTables> {
 public:
     // Empty until loaded.
     static inline std::shared_ptr<ConfigBattleMap> configBattleMap;

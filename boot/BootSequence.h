@@ -5,7 +5,7 @@
 #pragma once
 #include "platform/Object.h"
 
-class BootGameManager : public sky::Component {
+class BootSequence : public sky::Component {
 public:
     void Awake() override;
     void Start() override;

@@ -1,17 +1,17 @@
-#include "boot/BootGameManager.h"
+#include "boot/BootSequence.h"
 
 #include <nlohmann/json.hpp>
 
 #include "boot/BootSteps.h"
 #include "boot/GlobalGUI.h"
 #include "boot/SceneIndex.h"
-#include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigTables.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Tween.h"
 
-SKY_REGISTER_COMPONENT(BootGameManager);
+SKY_REGISTER_COMPONENT_AS(BootSequence, "BootGameManager");
 
 namespace {
 void BootStep(const char* step) {
@@ -19,21 +19,21 @@ void BootStep(const char* step) {
 }
 } // namespace
 
-void BootGameManager::Awake() {
+void BootSequence::Awake() {
     sky::Time().targetFrameRate = 30;
 }
 
-void BootGameManager::Start() {
+void BootSequence::Start() {
     sky::Tweens::Init(/*recycle=*/false, /*safeMode=*/true, /*errorsOnly=*/true);
-    ConfigDataManager::I()->Init([this] { EndInitConfig(); });
+    ConfigTables::I()->Init([this] { EndInitConfig(); });
 }
 
-void BootGameManager::EndInitConfig() {
+void BootSequence::EndInitConfig() {
     BootStep("ConfigLoaded");
     RunStep(0);
 }
 
-void BootGameManager::RunStep(size_t index) {
+void BootSequence::RunStep(size_t index) {
     const auto& steps = BootSteps::All();
     if (index >= steps.size()) {
         StartRoutine("InitGame", InitGame());
@@ -46,7 +46,7 @@ void BootGameManager::RunStep(size_t index) {
     });
 }
 
-sky::Routine BootGameManager::InitGame() {
+sky::Routine BootSequence::InitGame() {
     co_await sky::WaitForSeconds(0.5f);
     BootStep("MenuLoadStart");
     GlobalGUI::I()->loadMainMenu->ShowBackground(SceneIndex::MainScene);

@@ -1,4 +1,4 @@
-#include "progress/GiftCodeManager.h"
+#include "progress/GiftCodes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,39 +11,39 @@
 #include "platform/Http.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
-#include "progress/DataManager.h"
-#include "progress/SaveGameManager.h"
+#include "progress/PlayerProgress.h"
+#include "progress/SaveStore.h"
 
 using nlohmann::ordered_json;
-using eReturnCode = GiftCodeManager::eReturnCode;
+using eReturnCode = GiftCodes::eReturnCode;
 
-std::string GiftCodeManager::BaseUrl() {
+std::string GiftCodes::BaseUrl() {
     return Settings::giftUrl;
 }
-void GiftCodeManager::SetBaseUrl(std::string url) {
+void GiftCodes::SetBaseUrl(std::string url) {
     Settings::giftUrl = std::move(url);
 }
-double GiftCodeManager::sTimeoutSeconds = sky::Http::kDefaultTimeoutSeconds;
-size_t GiftCodeManager::sMaxBytes = sky::Http::kDefaultMaxBytes;
+double GiftCodes::sTimeoutSeconds = sky::Http::kDefaultTimeoutSeconds;
+size_t GiftCodes::sMaxBytes = sky::Http::kDefaultMaxBytes;
 
-void GiftCodeManager::RegisterSaveData() {
-    SaveGameManager::I().Register(kSaveName, this, true);
+void GiftCodes::RegisterSaveData() {
+    SaveStore::I().Register(kSaveName, this, true);
 }
 
-ordered_json GiftCodeManager::GetData() {
+ordered_json GiftCodes::GetData() {
     ordered_json j;
-    j["UsedGiftCode"] = mSaveData.UsedGiftCode;
-    if (!mSaveData.Pending.empty()) {
+    j["UsedGiftCode"] = saveData.UsedGiftCode;
+    if (!saveData.Pending.empty()) {
         ordered_json pending = ordered_json::array();
-        for (const auto& p : mSaveData.Pending)
+        for (const auto& p : saveData.Pending)
             pending.push_back(p.ToJson());
         j["Pending"] = std::move(pending);
     }
     return j;
 }
 
-void GiftCodeManager::SetData(const std::string& data) {
-    mSaveData = SaveData();
+void GiftCodes::SetData(const std::string& data) {
+    saveData = SaveData();
     if (data.empty()) return;
     ordered_json j = sky::CheckJsonBounds(data, "", {sky::JsonBound::kSaveStore})
                          ? ordered_json(ordered_json::value_t::discarded)
@@ -57,10 +57,10 @@ void GiftCodeManager::SetData(const std::string& data) {
                 ok = false;
                 break;
             }
-            mSaveData.UsedGiftCode.push_back(code.get<std::string>());
+            saveData.UsedGiftCode.push_back(code.get<std::string>());
         }
     if (!ok) {
-        mSaveData = SaveData();
+        saveData = SaveData();
         sky::Log::Errorf("gift codes: the stored record is unreadable; starting with no used codes");
         return;
     }
@@ -73,18 +73,18 @@ void GiftCodeManager::SetData(const std::string& data) {
                     readable = false;
                     continue;
                 }
-                mSaveData.Pending.push_back(std::move(*reward));
+                saveData.Pending.push_back(std::move(*reward));
             }
         if (!readable)
             sky::Log::Error("gift codes: a stored reward still to be paid is unreadable and left out");
     }
 }
 
-std::string GiftCodeManager::GetShortUDID() const {
+std::string GiftCodes::GetShortUDID() const {
     return sky::Device::UniqueIdentifier().substr(0, 6);
 }
 
-const char* GiftCodeManager::ReturnCodeName(eReturnCode code) {
+const char* GiftCodes::ReturnCodeName(eReturnCode code) {
     switch (code) {
     case eReturnCode::None:
         return "None";
@@ -104,7 +104,7 @@ const char* GiftCodeManager::ReturnCodeName(eReturnCode code) {
     return "NUM";
 }
 
-void GiftCodeManager::SendGiftCode(const std::string& giftcode, std::function<void(eReturnCode)> done) {
+void GiftCodes::SendGiftCode(const std::string& giftcode, std::function<void(eReturnCode)> done) {
     // The code itself stays out of the event stream: it is as good as a voucher.
     auto finish = [done](const std::string& /*code*/, eReturnCode rc) {
         sky::Events::Emit("gift_code", {{"result", ReturnCodeName(rc)}});
@@ -112,7 +112,7 @@ void GiftCodeManager::SendGiftCode(const std::string& giftcode, std::function<vo
     };
     if (!sky::Http::IsReachable()) return finish(giftcode, eReturnCode::NoInternetConnection);
     if (!IsWellFormedCode(giftcode)) return finish(giftcode, eReturnCode::Invalid_GiftCode);
-    const auto& used = mSaveData.UsedGiftCode;
+    const auto& used = saveData.UsedGiftCode;
     if (std::find(used.begin(), used.end(), giftcode) != used.end())
         return finish(giftcode, eReturnCode::UsedGiftCode);
     const std::string baseUrl = BaseUrl();
@@ -122,11 +122,11 @@ void GiftCodeManager::SendGiftCode(const std::string& giftcode, std::function<vo
         return finish(giftcode, eReturnCode::InternalError);
     }
 
-    sky::Ref<GiftCodeManager> self(this);
+    sky::Ref<GiftCodes> self(this);
     sky::Http::Get(
         baseUrl + giftcode, sTimeoutSeconds, sMaxBytes,
         [self, giftcode, finish](const sky::HttpResponse& res) {
-            GiftCodeManager* me = self.get();
+            GiftCodes* me = self.get();
             if (!me) {
                 // The menu is gone: nobody is there to tell, and nothing was paid.
                 sky::Log::Warning(
@@ -145,7 +145,7 @@ void GiftCodeManager::SendGiftCode(const std::string& giftcode, std::function<vo
             auto reward = ParseReward(res.body, &why);
             if (reward) {
                 std::vector<std::string> roster;
-                for (const auto& f : DataManager::fighterTable())
+                for (const auto& f : PlayerProgress::fighterTable())
                     roster.push_back(f.name);
                 if (!NamesKnownFighters(*reward, roster, &why)) reward.reset();
             }
@@ -157,9 +157,9 @@ void GiftCodeManager::SendGiftCode(const std::string& giftcode, std::function<vo
         });
 }
 
-eReturnCode GiftCodeManager::Redeem(const std::string& giftcode, const GiftCodeReward& reward) {
+eReturnCode GiftCodes::Redeem(const std::string& giftcode, const GiftCodeReward& reward) {
     // Asked twice while the first answer was on its way: only one of them pays.
-    const auto& used = mSaveData.UsedGiftCode;
+    const auto& used = saveData.UsedGiftCode;
     if (std::find(used.begin(), used.end(), giftcode) != used.end()) return eReturnCode::UsedGiftCode;
     if (!reward.UDID.empty() && reward.UDID != GetShortUDID()) return eReturnCode::WrongUDID;
     // The code and its reward are on disk together before anything is paid (this waits for the
@@ -167,11 +167,11 @@ eReturnCode GiftCodeManager::Redeem(const std::string& giftcode, const GiftCodeR
     // a stop at any later moment it finds the reward beside the code and pays it if the progress
     // record does not list it yet. Either way the reward is paid once.
     PendingReward pending{PendingReward::NewId(), reward.Diamond, reward.Fighter};
-    mSaveData.UsedGiftCode.push_back(giftcode);
-    mSaveData.Pending.push_back(pending);
-    if (!SaveGameManager::I().SaveAndWait(true, true)) {
-        mSaveData.UsedGiftCode.pop_back();
-        mSaveData.Pending.pop_back();
+    saveData.UsedGiftCode.push_back(giftcode);
+    saveData.Pending.push_back(pending);
+    if (!SaveStore::I().SaveAndWait(true, true)) {
+        saveData.UsedGiftCode.pop_back();
+        saveData.Pending.pop_back();
         sky::Log::Error("gift codes: the used code could not be stored; nothing was paid, try again later");
         return eReturnCode::InternalError;
     }
@@ -179,33 +179,33 @@ eReturnCode GiftCodeManager::Redeem(const std::string& giftcode, const GiftCodeR
     return eReturnCode::None;
 }
 
-void GiftCodeManager::Settle(const PendingReward& reward) {
-    sky::Ref<GiftCodeManager> self(this);
+void GiftCodes::Settle(const PendingReward& reward) {
+    sky::Ref<GiftCodes> self(this);
     std::string id = reward.id;
-    DataManager::I()->ApplyReward(reward, [self, id] {
-        GiftCodeManager* me = self.get();
+    PlayerProgress::I()->ApplyReward(reward, [self, id] {
+        GiftCodes* me = self.get();
         if (!me) return; // the next menu setup lets it go
-        auto& pending = me->mSaveData.Pending;
+        auto& pending = me->saveData.Pending;
         std::erase_if(pending, [&](const PendingReward& p) { return p.id == id; });
-        if (SaveGameManager::I().SaveAndWait(true, true) && DataManager::IsInstanceValid())
-            DataManager::I()->ForgetApplied(id);
+        if (SaveStore::I().SaveAndWait(true, true) && PlayerProgress::IsInstanceValid())
+            PlayerProgress::I()->ForgetApplied(id);
     });
 }
 
-void GiftCodeManager::SettlePending() {
-    DataManager* data = DataManager::I();
+void GiftCodes::SettlePending() {
+    PlayerProgress* data = PlayerProgress::I();
     // Ids the record lists whose entry has left the store: nothing of them is left to pay. Only
     // when the store was read, or an entry still on its disk could be paid twice.
     if (!sky::Device::IdentifierUnreadable()) {
         std::vector<std::string> done;
         for (const auto& id : data->saveData.appliedRewards)
-            if (std::none_of(mSaveData.Pending.begin(), mSaveData.Pending.end(),
+            if (std::none_of(saveData.Pending.begin(), saveData.Pending.end(),
                              [&](const PendingReward& p) { return p.id == id; }))
                 done.push_back(id);
         for (const auto& id : done)
             data->ForgetApplied(id);
     }
-    auto pending = mSaveData.Pending;
+    auto pending = saveData.Pending;
     for (const auto& reward : pending) {
         if (!data->HasApplied(reward.id))
             sky::Log::Infof("gift codes: paying a redeemed code's reward that an earlier run did not store");
@@ -213,6 +213,6 @@ void GiftCodeManager::SettlePending() {
     }
 }
 
-void GiftCodeManager::OnDestroy() {
-    SaveGameManager::I().Unregister(this);
+void GiftCodes::OnDestroy() {
+    SaveStore::I().Unregister(this);
 }

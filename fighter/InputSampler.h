@@ -6,7 +6,7 @@
 #include "fighter/InputBuffer.h"
 #include "platform/StateArchive.h"
 
-class InputManager {
+class InputSampler {
 public:
     InputBuffer buffer;
     bool screenTab = false;  // a push of the beam struggle this frame, see kButtonPush

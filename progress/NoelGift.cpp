@@ -1,4 +1,4 @@
-#include "progress/NoelGiftManager.h"
+#include "progress/NoelGift.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,9 +6,9 @@
 
 #include "platform/Json.h"
 #include "platform/Log.h"
-#include "progress/DataManager.h"
 #include "progress/DateTimeHelper.h"
-#include "progress/SaveGameManager.h"
+#include "progress/PlayerProgress.h"
+#include "progress/SaveStore.h"
 
 using nlohmann::ordered_json;
 
@@ -41,56 +41,56 @@ std::optional<double> SecondsUntil(const std::string& text) {
 }
 } // namespace
 
-void NoelGiftManager::RegisterSaveData() {
-    SaveGameManager::I().Register(kSaveName, this, true);
+void NoelGift::RegisterSaveData() {
+    SaveStore::I().Register(kSaveName, this, true);
 }
 
-ordered_json NoelGiftManager::GetData() {
+ordered_json NoelGift::GetData() {
     ordered_json j;
-    j["ClaimedDay"] = mSaveData.ClaimedDay;
+    j["ClaimedDay"] = saveData.ClaimedDay;
     return j;
 }
 
-void NoelGiftManager::SetData(const std::string& data) {
-    mSaveData = SaveData();
+void NoelGift::SetData(const std::string& data) {
+    saveData = SaveData();
     if (!data.empty()) {
         ordered_json j = sky::CheckJsonBounds(data, "", {sky::JsonBound::kSaveStore})
                              ? ordered_json(ordered_json::value_t::discarded)
                              : ordered_json::parse(data, nullptr, /*allow_exceptions=*/false);
         if (j.is_object()) {
             if (auto it = j.find("ClaimedDay"); it != j.end() && it->is_string())
-                mSaveData.ClaimedDay = it->get<std::string>();
+                saveData.ClaimedDay = it->get<std::string>();
         } else {
             sky::Log::Errorf("seasonal gift: the stored record is unreadable; starting a new one");
         }
     }
-    if (mSaveData.ClaimedDay.empty()) {
-        mSaveData.ClaimedDay = TomorrowUtcText();
+    if (saveData.ClaimedDay.empty()) {
+        saveData.ClaimedDay = TomorrowUtcText();
         return;
     }
     // Mended here rather than when the dialog asks, so that Init() stores the mended moment before
     // the next load could bring the bad text back.
-    auto remain = SecondsUntil(mSaveData.ClaimedDay);
+    auto remain = SecondsUntil(saveData.ClaimedDay);
     if (!remain || *remain > kCooldownSeconds) {
         sky::Log::Warningf("seasonal gift: stored moment \"{}\" is {}; the gift opens a day from now",
-                           mSaveData.ClaimedDay, remain ? "more than a day ahead" : "not a date-time");
-        mSaveData.ClaimedDay = TomorrowUtcText();
+                           saveData.ClaimedDay, remain ? "more than a day ahead" : "not a date-time");
+        saveData.ClaimedDay = TomorrowUtcText();
     }
 }
 
-void NoelGiftManager::Init() {
-    SaveGameManager::I().Save(true, true);
+void NoelGift::Init() {
+    SaveStore::I().Save(true, true);
 }
 
-double NoelGiftManager::GetRemainTime() {
-    auto remain = SecondsUntil(mSaveData.ClaimedDay);
+double NoelGift::GetRemainTime() {
+    auto remain = SecondsUntil(saveData.ClaimedDay);
     if (!remain || *remain > kCooldownSeconds) {
-        mSaveData.ClaimedDay = TomorrowUtcText();
+        saveData.ClaimedDay = TomorrowUtcText();
         remain = kCooldownSeconds;
     }
     return *remain;
 }
 
-bool NoelGiftManager::IsClaimedGift() const {
-    return DataManager::I()->IsUnlockCharacter(sNoelGiftFighter);
+bool NoelGift::IsClaimedGift() const {
+    return PlayerProgress::I()->IsUnlockCharacter(sNoelGiftFighter);
 }

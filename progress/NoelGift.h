@@ -6,7 +6,7 @@
 #include "foundation/SingletonMono.h"
 #include "progress/ISaveData.h"
 
-class NoelGiftManager : public Singleton<NoelGiftManager>, public ISaveData {
+class NoelGift : public Singleton<NoelGift>, public ISaveData {
 public:
     static constexpr const char* kSaveName = "noel_gift";
     static inline const std::string sNoelGiftFighter = "Boss15";
@@ -14,7 +14,7 @@ public:
     struct SaveData {
         std::string ClaimedDay; // UTC date-time text ("2026-12-23T20:45:30.1234567Z")
     };
-    SaveData mSaveData;
+    SaveData saveData;
 
     void RegisterSaveData() override;
     nlohmann::ordered_json GetData() override;

@@ -1,4 +1,4 @@
-#include "fighter/InputManager.h"
+#include "fighter/InputSampler.h"
 
 #include <cmath>
 #include <string>
@@ -20,14 +20,14 @@ std::string Named(const char* name, int player) {
 }
 } // namespace
 
-FighterInput InputManager::Sample() {
+FighterInput InputSampler::Sample() {
     FighterInput in = ReadDevices(0);
     in.held &= static_cast<uint8_t>(~(kButtonPush | kButtonHold));
     in.pressed &= static_cast<uint8_t>(~(kButtonPush | kButtonHold));
     return in;
 }
 
-FighterInput InputManager::ReadDevices(int player) {
+FighterInput InputSampler::ReadDevices(int player) {
     FighterInput in;
     in.x = StickValue(sky::Input::GetAxis(Named("Horizontal", player)));
     in.y = StickValue(sky::Input::GetAxis(Named("Vertical", player)));
@@ -46,7 +46,7 @@ FighterInput InputManager::ReadDevices(int player) {
     return in;
 }
 
-void InputManager::UpdateInput(const FighterInput& given) {
+void InputSampler::UpdateInput(const FighterInput& given) {
     if (muted) {
         buffer.Clear();
         screenTab = screenHold = latchedTab_ = false;
@@ -64,7 +64,7 @@ void InputManager::UpdateInput(const FighterInput& given) {
     latchedTab_ = false;
 }
 
-void InputManager::Latch() {
+void InputSampler::Latch() {
     FighterInput in = ReadDevices(player);
     latched_ |= static_cast<uint8_t>(in.pressed & ~(kButtonPush | kButtonHold));
     latchedTab_ = latchedTab_ || in.Pressed(kButtonPush);

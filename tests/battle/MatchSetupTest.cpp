@@ -1,7 +1,7 @@
 // The match state: opponent and profile draws, the survival run, the resets and the rewards.
 #include <set>
 
-#include "battle/GameManager.h"
+#include "battle/MatchSetup.h"
 #include "foundation/ConfigAI.h"
 #include "foundation/ConfigBattleMap.h"
 #include "foundation/ConfigFighter.h"
@@ -16,16 +16,15 @@ protected:
         StartEngine();
         // The fixture tables: 8 fighters (row 2 is COMMING_SOON), 3 stages, AI profiles 100..105
         // (difficulty 0: 100, 101; 1: 102; 2: 103; 3: 104, 105), rewards 100 + difficulty.
-        ConfigDataManager::configFighter =
-            ConfigFighter::LoadAs<ConfigFighter>("DataTable/ConfigFighter").value();
-        ConfigDataManager::configAI = ConfigAI::LoadAs<ConfigAI>("DataTable/ConfigAI").value();
-        ConfigDataManager::configBattleMap =
+        ConfigTables::configFighter = ConfigFighter::LoadAs<ConfigFighter>("DataTable/ConfigFighter").value();
+        ConfigTables::configAI = ConfigAI::LoadAs<ConfigAI>("DataTable/ConfigAI").value();
+        ConfigTables::configBattleMap =
             ConfigBattleMap::LoadAs<ConfigBattleMap>("DataTable/ConfigBattleMap").value();
-        ConfigDataManager::configGameMode =
+        ConfigTables::configGameMode =
             ConfigGameMode::LoadAs<ConfigGameMode>("DataTable/ConfigGameMode").value();
-        gm = GameManager::I();
+        gm = MatchSetup::I();
     }
-    GameManager* gm = nullptr;
+    MatchSetup* gm = nullptr;
 };
 
 TEST_F(GameManagerTest, SurvivalRewardsGrowWithTheOpponentsBeaten) {
@@ -146,7 +145,7 @@ TEST_F(GameManagerTest, TheThreeResetsClearTheRunAndPickTheMenusFirstView) {
 }
 
 TEST_F(GameManagerTest, DrawsFromAnEmptyListKeepTheCurrentChoice) {
-    ConfigDataManager::configAI->records.clear();
+    ConfigTables::configAI->records.clear();
     gm->enemyAILv = 42;
     gm->RandomEnemyAI();
     EXPECT_EQ(gm->enemyAILv, 42);

@@ -22,7 +22,7 @@ struct FighterUnlockRule {
     CurrencyType price_type = CurrencyType::VESKE;
 };
 
-class DataManager : public SingletonMono<DataManager> {
+class PlayerProgress : public SingletonMono<PlayerProgress> {
 public:
     static constexpr const char* kSaveKey = "SAVE_GAME_DATA";
     static constexpr int kMinRecordLength = 11; // shorter stored text counts as no record
@@ -38,9 +38,9 @@ public:
     // it emits a "dialog" event and logs the text.
     std::function<void(const std::string&)> showMessage;
 
-    DataManager();
+    PlayerProgress();
 
-    void Init(std::function<void()> _callback);
+    void Init(std::function<void()> callback);
     void LoadSaveGameData();
     // Writes the record; inside a Commit, once the outermost Commit ends.
     void SaveGameData();
@@ -50,13 +50,13 @@ public:
     // together or not at all, never half. Commits nest: inner ones join the outer one.
     class Commit {
     public:
-        explicit Commit(DataManager& dm);
+        explicit Commit(PlayerProgress& dm);
         ~Commit();
         Commit(const Commit&) = delete;
         Commit& operator=(const Commit&) = delete;
 
     private:
-        DataManager& dm_;
+        PlayerProgress& dm_;
     };
 
     // A reward from outside the record (a redeemed gift code), applied in one write together with

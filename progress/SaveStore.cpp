@@ -1,4 +1,4 @@
-#include "progress/SaveGameManager.h"
+#include "progress/SaveStore.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,7 +37,7 @@ std::string TextOf(ISaveData& participant) {
     return participant.GetData().dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
-void RegisterIn(SaveGameManager::Group& group, const std::string& name, ISaveData* participant) {
+void RegisterIn(SaveStore::Group& group, const std::string& name, ISaveData* participant) {
     for (auto& slot : group)
         if (slot.name == name) {
             slot.participant = participant;
@@ -49,13 +49,13 @@ void RegisterIn(SaveGameManager::Group& group, const std::string& name, ISaveDat
 
 } // namespace
 
-void SaveGameManager::Register(const std::string& name, ISaveData* participant, bool mandatory) {
-    RegisterIn(mandatory ? mMandatory : mOptional, name, participant);
+void SaveStore::Register(const std::string& name, ISaveData* participant, bool mandatory) {
+    RegisterIn(mandatory ? mandatoryGroup : optionalGroup, name, participant);
 }
 
-void SaveGameManager::Unregister(ISaveData* participant) {
+void SaveStore::Unregister(ISaveData* participant) {
     if (!participant) return;
-    for (Group* g : {&mMandatory, &mOptional})
+    for (Group* g : {&mandatoryGroup, &optionalGroup})
         for (Slot& slot : *g)
             if (slot.participant == participant) {
                 slot.kept = TextOf(*participant);
@@ -63,18 +63,18 @@ void SaveGameManager::Unregister(ISaveData* participant) {
             }
 }
 
-void SaveGameManager::SimpleEncrypt(std::string& data, const std::string& key) {
+void SaveStore::SimpleEncrypt(std::string& data, const std::string& key) {
     // An empty identifier gives no key: the data stays as it is.
     if (key.empty()) return;
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = char(data[i] ^ key[i % key.size()]);
 }
 
-void SaveGameManager::SimpleEncrypt(std::string& data) {
+void SaveStore::SimpleEncrypt(std::string& data) {
     SimpleEncrypt(data, sky::Device::UniqueIdentifier());
 }
 
-std::string SaveGameManager::EncodeGroup(const Entries& entries) {
+std::string SaveStore::EncodeGroup(const Entries& entries) {
     ordered_json keys = ordered_json::array(), values = ordered_json::array();
     for (const auto& [name, text] : entries) {
         keys.push_back(name);
@@ -86,8 +86,7 @@ std::string SaveGameManager::EncodeGroup(const Entries& entries) {
     return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
-std::optional<SaveGameManager::Entries> SaveGameManager::DecodeGroup(const std::string& text,
-                                                                     std::string* error) {
+std::optional<SaveStore::Entries> SaveStore::DecodeGroup(const std::string& text, std::string* error) {
     auto fail = [&](const char* why) -> std::optional<Entries> {
         if (error) *error = why;
         return std::nullopt;
@@ -114,7 +113,7 @@ std::optional<SaveGameManager::Entries> SaveGameManager::DecodeGroup(const std::
     return out;
 }
 
-bool SaveGameManager::SaveToFile(const std::string& fileName, std::string& data, bool hasBackup) {
+bool SaveStore::SaveToFile(const std::string& fileName, std::string& data, bool hasBackup) {
     SimpleEncrypt(data);
     // The backup rotation and the write run in one background job, in that order; what went wrong
     // is told, and the "save" event emitted, on the frame thread once the file is on disk.
@@ -134,7 +133,7 @@ bool SaveGameManager::SaveToFile(const std::string& fileName, std::string& data,
     return !sky::Files::LastWriteFailed(path);
 }
 
-bool SaveGameManager::LoadFromFile(const std::string& fileName, std::string& data, bool /*hasBackup*/) {
+bool SaveStore::LoadFromFile(const std::string& fileName, std::string& data, bool /*hasBackup*/) {
     std::string name = sky::Files::Exists(fileName) ? fileName : BackupName(fileName);
     if (!sky::Files::Exists(name)) return false;
     std::string error;
@@ -146,7 +145,7 @@ bool SaveGameManager::LoadFromFile(const std::string& fileName, std::string& dat
     return true;
 }
 
-bool SaveGameManager::SaveGroup(const Group& group, const char* fileName) {
+bool SaveStore::SaveGroup(const Group& group, const char* fileName) {
     if (group.empty()) return true;
     Entries entries;
     for (const Slot& slot : group)
@@ -155,7 +154,7 @@ bool SaveGameManager::SaveGroup(const Group& group, const char* fileName) {
     return SaveToFile(fileName, bytes, true);
 }
 
-std::optional<SaveGameManager::Entries> SaveGameManager::ReadGroupFile(const std::string& name) {
+std::optional<SaveStore::Entries> SaveStore::ReadGroupFile(const std::string& name) {
     // Anything at the path counts (a directory, a link that cannot be followed): only a missing
     // file is no file.
     sky::Files::AwaitWrites(sky::Files::PathOf(name));
@@ -180,7 +179,7 @@ std::optional<SaveGameManager::Entries> SaveGameManager::ReadGroupFile(const std
     return std::nullopt;
 }
 
-void SaveGameManager::LoadGroup(Group& group, const char* fileName) {
+void SaveStore::LoadGroup(Group& group, const char* fileName) {
     std::optional<Entries> entries = ReadGroupFile(fileName);
     if (!entries) entries = ReadGroupFile(BackupName(fileName));
     Entries found = entries ? std::move(*entries) : Entries{};
@@ -217,21 +216,21 @@ static bool StoreUsable() {
     return false;
 }
 
-bool SaveGameManager::Save(bool mandatory, bool optional) {
+bool SaveStore::Save(bool mandatory, bool optional) {
     if (!StoreUsable()) return false;
     bool ok = true;
-    if (mandatory) ok = SaveGroup(mMandatory, MANDATORY_SAVE_NAME) && ok;
-    if (optional) ok = SaveGroup(mOptional, OPTIONAL_SAVE_NAME) && ok;
+    if (mandatory) ok = SaveGroup(mandatoryGroup, MANDATORY_SAVE_NAME) && ok;
+    if (optional) ok = SaveGroup(optionalGroup, OPTIONAL_SAVE_NAME) && ok;
     return ok;
 }
 
-bool SaveGameManager::SaveAndWait(bool mandatory, bool optional) {
+bool SaveStore::SaveAndWait(bool mandatory, bool optional) {
     // What Save says is about the writes before this one; here only this one counts.
     Save(mandatory, optional);
     if (!StoreUsable()) return false;
     bool ok = true;
-    for (auto [wanted, group, name] : {std::tuple{mandatory, &mMandatory, MANDATORY_SAVE_NAME},
-                                       std::tuple{optional, &mOptional, OPTIONAL_SAVE_NAME}}) {
+    for (auto [wanted, group, name] : {std::tuple{mandatory, &mandatoryGroup, MANDATORY_SAVE_NAME},
+                                       std::tuple{optional, &optionalGroup, OPTIONAL_SAVE_NAME}}) {
         if (!wanted || group->empty()) continue;
         std::string path = sky::Files::PathOf(name);
         sky::Files::AwaitWrites(path);
@@ -240,16 +239,16 @@ bool SaveGameManager::SaveAndWait(bool mandatory, bool optional) {
     return ok;
 }
 
-void SaveGameManager::Load(bool mandatory, bool optional) {
+void SaveStore::Load(bool mandatory, bool optional) {
     if (!StoreUsable()) {
         // The participants start empty; nothing is written over the files.
-        for (Group* g : {&mMandatory, &mOptional}) {
+        for (Group* g : {&mandatoryGroup, &optionalGroup}) {
             Group participants = *g;
             for (const auto& slot : participants)
                 if (slot.participant) slot.participant->SetData("");
         }
         return;
     }
-    if (mandatory) LoadGroup(mMandatory, MANDATORY_SAVE_NAME);
-    if (optional) LoadGroup(mOptional, OPTIONAL_SAVE_NAME);
+    if (mandatory) LoadGroup(mandatoryGroup, MANDATORY_SAVE_NAME);
+    if (optional) LoadGroup(optionalGroup, OPTIONAL_SAVE_NAME);
 }

@@ -10,7 +10,7 @@
 #include "foundation/SingletonMono.h"
 #include "progress/ISaveData.h"
 
-class SaveGameManager : public Singleton<SaveGameManager> {
+class SaveStore : public Singleton<SaveStore> {
 public:
     static constexpr const char* MANDATORY_SAVE_NAME = "mwovjtpamcjaytifnhyqlbprths";
     static constexpr const char* OPTIONAL_SAVE_NAME = "nalgowuthvnapqyewngoapwvz";
@@ -26,8 +26,8 @@ public:
     };
     // Places in registration order (a name registered again keeps its place).
     using Group = std::vector<Slot>;
-    Group mMandatory;
-    Group mOptional;
+    Group mandatoryGroup;
+    Group optionalGroup;
 
     void Register(const std::string& name, ISaveData* participant, bool mandatory = true);
     // A participant that is going away: its place and its current data stay (see Slot).

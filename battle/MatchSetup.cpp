@@ -1,4 +1,4 @@
-#include "battle/GameManager.h"
+#include "battle/MatchSetup.h"
 
 #include <fmt/format.h>
 
@@ -12,26 +12,26 @@
 #include "boot/ViewRouter.h"
 #include "foundation/ConfigAI.h"
 #include "foundation/ConfigBattleMap.h"
-#include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
 #include "foundation/ConfigGameMode.h"
+#include "foundation/ConfigTables.h"
 #include "foundation/DataErrors.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Log.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 
-SKY_REGISTER_COMPONENT(GameManager);
+SKY_REGISTER_COMPONENT_AS(MatchSetup, "GameManager");
 
-void GameManager::Awake() {
-    SingletonMono<GameManager>::Awake();
+void MatchSetup::Awake() {
+    SingletonMono<MatchSetup>::Awake();
     sceneListener_ =
         sky::engine().AddSceneLoadedListener([this](sky::Scene& s) { OnLevelFinishedLoading(s, 0); });
     sky::Events::SetDumpSection("match", [this] { return ToJson(); });
 }
 
-void GameManager::OnDestroy() {
+void MatchSetup::OnDestroy() {
     if (sceneListener_ >= 0 && sky::Engine::Current())
         sky::engine().RemoveSceneLoadedListener(sceneListener_);
     sceneListener_ = -1;
@@ -40,14 +40,14 @@ void GameManager::OnDestroy() {
 
 // The boot sets the match defaults up once the progress is loaded.
 static const bool bootStepAdded =
-    BootSteps::Add(20, "GameDataDone", [](BootSteps::Done done) { GameManager::I()->Init(std::move(done)); });
+    BootSteps::Add(20, "GameDataDone", [](BootSteps::Done done) { MatchSetup::I()->Init(std::move(done)); });
 
-void GameManager::Init(std::function<void()> _callback) {
+void MatchSetup::Init(std::function<void()> callback) {
     defaultViewIndex = ViewIndex::MenuView;
-    if (_callback) _callback();
+    if (callback) callback();
 }
 
-void GameManager::OnLevelFinishedLoading(const sky::Scene& scene, int /*mode*/) {
+void MatchSetup::OnLevelFinishedLoading(const sky::Scene& scene, int /*mode*/) {
     if (scene.buildIndex != SceneIndex::MainScene) return;
     if (BootOptions::battle) {
         EnterRequestedBattle();
@@ -56,7 +56,7 @@ void GameManager::OnLevelFinishedLoading(const sky::Scene& scene, int /*mode*/) 
     ViewRouter::SwitchView(defaultViewIndex, [] { GlobalGUI::I()->loadMainMenu->HideBackground(); });
 }
 
-void GameManager::OnPlay() {
+void MatchSetup::OnPlay() {
     if (gameMode != GameMode::VERSUS) p2Human = false; // two people fight in VERSUS only
     switch (gameMode) {
     case GameMode::ARCADE:
@@ -72,27 +72,27 @@ void GameManager::OnPlay() {
     ViewRouter::SwitchView(ViewIndex::PrepareFightView);
 }
 
-void GameManager::RandomEnemyAI() {
-    if (!ConfigDataManager::configAI) {
-        sky::Log::Error("[GameManager] RandomEnemyAI: the AI table is not loaded");
+void MatchSetup::RandomEnemyAI() {
+    if (!ConfigTables::configAI) {
+        sky::Log::Error("[MatchSetup] RandomEnemyAI: the AI table is not loaded");
         return;
     }
-    auto profiles = ConfigDataManager::configAI->GetAiLevel(static_cast<int>(gameDifficulty));
+    auto profiles = ConfigTables::configAI->GetAiLevel(static_cast<int>(gameDifficulty));
     if (profiles.empty()) {
         // Nothing to draw from: keep the current profile rather than pick out of an empty list.
-        sky::Log::Errorf("[GameManager] no AI profile for difficulty {}", static_cast<int>(gameDifficulty));
+        sky::Log::Errorf("[MatchSetup] no AI profile for difficulty {}", static_cast<int>(gameDifficulty));
         return;
     }
     enemyAILv = profiles[static_cast<size_t>(sky::Rand().Range(0, static_cast<int>(profiles.size())))].id;
 }
 
-void GameManager::RandomNewEnemy() {
-    if (!ConfigDataManager::configFighter) {
-        sky::Log::Error("[GameManager] RandomNewEnemy: the fighter table is not loaded");
+void MatchSetup::RandomNewEnemy() {
+    if (!ConfigTables::configFighter) {
+        sky::Log::Error("[MatchSetup] RandomNewEnemy: the fighter table is not loaded");
         return;
     }
     std::vector<int32_t> candidates;
-    const auto& rows = ConfigDataManager::configFighter->records;
+    const auto& rows = ConfigTables::configFighter->records;
     for (int32_t i = 0; i < static_cast<int32_t>(rows.size()); ++i) {
         if (rows[static_cast<size_t>(i)].price_type == CurrencyType::COMMING_SOON) continue;
         if (i == player) continue;
@@ -100,30 +100,30 @@ void GameManager::RandomNewEnemy() {
         candidates.push_back(i);
     }
     if (candidates.empty()) {
-        sky::Log::Error("[GameManager] no fighter left to face");
+        sky::Log::Error("[MatchSetup] no fighter left to face");
     } else {
         npc = candidates[static_cast<size_t>(sky::Rand().Range(0, static_cast<int>(candidates.size())))];
     }
     RandomEnemyAI();
 }
 
-void GameManager::RandomMap() {
-    int count = ConfigDataManager::configBattleMap ? ConfigDataManager::configBattleMap->Count() : 0;
+void MatchSetup::RandomMap() {
+    int count = ConfigTables::configBattleMap ? ConfigTables::configBattleMap->Count() : 0;
     if (count <= 0) {
-        sky::Log::Error("[GameManager] RandomMap: no stage to pick");
+        sky::Log::Error("[MatchSetup] RandomMap: no stage to pick");
         return;
     }
     map = sky::Rand().Range(0, count);
 }
 
-void GameManager::NextEnemy() {
+void MatchSetup::NextEnemy() {
     arcadeLastEnemy.push_back(npc);
     RandomNewEnemy();
     RandomMap();
     defaultViewIndex = ViewIndex::PrepareFightView;
 }
 
-void GameManager::ResetNewMatch() {
+void MatchSetup::ResetNewMatch() {
     guidedFight = false;
     currentHP = 0;
     arcadeLastEnemy.clear();
@@ -132,16 +132,16 @@ void GameManager::ResetNewMatch() {
     defaultViewIndex = ViewIndex::PrepareFightView;
 }
 
-void GameManager::ResetVersusMatch() {
+void MatchSetup::ResetVersusMatch() {
     guidedFight = false;
     currentHP = 0;
     arcadeLastEnemy.clear();
     defaultViewIndex = ViewIndex::PrepareFightView;
 }
 
-void GameManager::StartGuidedFight() {
-    int fighters = ConfigDataManager::configFighter ? ConfigDataManager::configFighter->Count() : 0;
-    int last = DataManager::I()->saveData.lastHeroChoose;
+void MatchSetup::StartGuidedFight() {
+    int fighters = ConfigTables::configFighter ? ConfigTables::configFighter->Count() : 0;
+    int last = PlayerProgress::I()->saveData.lastHeroChoose;
     player = last >= 0 && last < fighters ? last : 0;
     npc = player == 0 ? 1 : 0;
     map = 0;
@@ -156,7 +156,7 @@ void GameManager::StartGuidedFight() {
     ViewRouter::SwitchView(ViewIndex::PrepareFightView);
 }
 
-void GameManager::ClearToMenu() {
+void MatchSetup::ClearToMenu() {
     guidedFight = false;
     p2Human = false;
     currentHP = 0;
@@ -165,13 +165,13 @@ void GameManager::ClearToMenu() {
     defaultViewIndex = ViewIndex::SelectModeView;
 }
 
-int32_t GameManager::GetVeskeReward() const {
-    const ConfigGameModeRecord* record = ConfigDataManager::configGameMode
-                                             ? ConfigDataManager::configGameMode->GetRecord(
-                                                   ConfigGameModeRecord::KeyOf(gameMode, gameDifficulty))
-                                             : nullptr;
+int32_t MatchSetup::GetVeskeReward() const {
+    const ConfigGameModeRecord* record =
+        ConfigTables::configGameMode
+            ? ConfigTables::configGameMode->GetRecord(ConfigGameModeRecord::KeyOf(gameMode, gameDifficulty))
+            : nullptr;
     if (!record) {
-        sky::Log::Errorf("[GameManager] no game mode record {}",
+        sky::Log::Errorf("[MatchSetup] no game mode record {}",
                          ConfigGameModeRecord::KeyOf(gameMode, gameDifficulty));
         return 0;
     }
@@ -186,16 +186,16 @@ int32_t GameManager::GetVeskeReward() const {
     return record->reward * (2 * n - 2);
 }
 
-void GameManager::ApplyBattleRequest(const BattleRequest& req) {
+void MatchSetup::ApplyBattleRequest(const BattleRequest& req) {
     player = req.player;
     npc = req.npc;
     map = req.map;
     gameMode = req.mode;
     gameDifficulty = req.difficulty;
     // The mode screen saves the chosen difficulty; the battle reads the saved one for its health factors.
-    if (DataManager::I()->saveData.gameDifficulty != static_cast<int32_t>(req.difficulty)) {
-        DataManager::I()->saveData.gameDifficulty = static_cast<int32_t>(req.difficulty);
-        DataManager::I()->SaveGameData();
+    if (PlayerProgress::I()->saveData.gameDifficulty != static_cast<int32_t>(req.difficulty)) {
+        PlayerProgress::I()->saveData.gameDifficulty = static_cast<int32_t>(req.difficulty);
+        PlayerProgress::I()->SaveGameData();
     }
     bool practice = req.mode == GameMode::TRAINING; // no booster in practice
     BoostPower = req.boostPower && !practice;
@@ -210,12 +210,12 @@ void GameManager::ApplyBattleRequest(const BattleRequest& req) {
     defaultViewIndex = ViewIndex::PrepareFightView;
 }
 
-void GameManager::EnterRequestedBattle() {
+void MatchSetup::EnterRequestedBattle() {
     BattleRequest req = *BootOptions::battle;
     BootOptions::battle.reset(); // once: a return to the menu later shows the menu
     // The rows are checked against the loaded tables: a request past their end is bad input.
     auto rows = [](const auto& table) { return table ? static_cast<int>(table->records.size()) : 0; };
-    int fighters = rows(ConfigDataManager::configFighter), maps = rows(ConfigDataManager::configBattleMap);
+    int fighters = rows(ConfigTables::configFighter), maps = rows(ConfigTables::configBattleMap);
     for (auto [key, value, count] : {std::tuple{"player", req.player, fighters},
                                      std::tuple{"npc", req.npc, fighters}, std::tuple{"map", req.map, maps}})
         if (value < 0 || value >= count) {
@@ -233,7 +233,7 @@ void GameManager::EnterRequestedBattle() {
     });
 }
 
-sky::Json GameManager::ToJson() const {
+sky::Json MatchSetup::ToJson() const {
     return sky::Json{{"player", player},
                      {"npc", npc},
                      {"map", map},

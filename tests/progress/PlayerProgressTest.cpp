@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/Prefs.h"
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 #include "tests/TempHome.h"
 #include "tests/progress/ProgressEnv.h"
 
@@ -13,9 +13,9 @@ namespace {
 using Strings = std::vector<std::string>;
 }
 
-TEST(DataManager, FirstLaunchOwnsTheFreeFightersAndHasAFreeCasinoSpin) {
+TEST(PlayerProgress, FirstLaunchOwnsTheFreeFightersAndHasAFreeCasinoSpin) {
     ProgressEnv env;
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     bool called = false;
     dm->Init([&] { called = true; });
     EXPECT_TRUE(called);
@@ -25,12 +25,12 @@ TEST(DataManager, FirstLaunchOwnsTheFreeFightersAndHasAFreeCasinoSpin) {
     EXPECT_EQ(dm->vesk(), 0);
     EXPECT_EQ(dm->saveData.lastFreeCasino.ToRoundTrip(), "2025-12-22T20:45:30.0000000+01:00");
     // Loading alone writes nothing.
-    EXPECT_FALSE(sky::Prefs::HasKey(DataManager::kSaveKey));
+    EXPECT_FALSE(sky::Prefs::HasKey(PlayerProgress::kSaveKey));
 }
 
-TEST(DataManager, ASavedRecordLoadsBackOnTheNextLaunch) {
+TEST(PlayerProgress, ASavedRecordLoadsBackOnTheNextLaunch) {
     ProgressEnv env;
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     dm->Init(nullptr);
     dm->AddVesk(120);
     dm->SpendVesk(20);
@@ -50,7 +50,7 @@ TEST(DataManager, ASavedRecordLoadsBackOnTheNextLaunch) {
     EXPECT_EQ(env.EventsOf("save").size(), 7u);
 
     env.Relaunch("2026-12-22T21:00:00");
-    DataManager* again = DataManager::I();
+    PlayerProgress* again = PlayerProgress::I();
     // A fresh manager (its address may be the old one's, reused by the allocator) knows nothing yet.
     ASSERT_NE(again->saveData, before);
     again->Init(nullptr);
@@ -62,32 +62,32 @@ TEST(DataManager, ASavedRecordLoadsBackOnTheNextLaunch) {
     EXPECT_EQ(sky::Events::Dump()["progress"]["vesk"], 40);
 }
 
-TEST(DataManager, StoredTextShorterThanElevenCharactersCountsAsNoRecord) {
+TEST(PlayerProgress, StoredTextShorterThanElevenCharactersCountsAsNoRecord) {
     ProgressEnv env;
-    sky::Prefs::SetString(DataManager::kSaveKey, R"({"vesk":9})"); // 10 characters
-    DataManager::I()->LoadSaveGameData();
-    EXPECT_TRUE(DataManager::I()->firstLaunch);
-    EXPECT_EQ(DataManager::I()->vesk(), 0);
+    sky::Prefs::SetString(PlayerProgress::kSaveKey, R"({"vesk":9})"); // 10 characters
+    PlayerProgress::I()->LoadSaveGameData();
+    EXPECT_TRUE(PlayerProgress::I()->firstLaunch);
+    EXPECT_EQ(PlayerProgress::I()->vesk(), 0);
     EXPECT_TRUE(env.errors.empty());
 }
 
-TEST(DataManager, OldRecordsCarryTheirAdvertCountsIntoTheTotal) {
+TEST(PlayerProgress, OldRecordsCarryTheirAdvertCountsIntoTheTotal) {
     ProgressEnv env;
-    sky::Prefs::SetString(DataManager::kSaveKey,
+    sky::Prefs::SetString(PlayerProgress::kSaveKey,
                           R"({"tolmirAdsWatched":3,"orventAdsWatched":2,"totalAdsWatched":0})");
-    DataManager::I()->LoadSaveGameData();
-    EXPECT_EQ(DataManager::I()->saveData.totalAdsWatched, 5);
-    sky::Prefs::SetString(DataManager::kSaveKey, R"({"tolmirAdsWatched":3,"totalAdsWatched":4})");
-    DataManager::I()->LoadSaveGameData();
-    EXPECT_EQ(DataManager::I()->saveData.totalAdsWatched, 4);
+    PlayerProgress::I()->LoadSaveGameData();
+    EXPECT_EQ(PlayerProgress::I()->saveData.totalAdsWatched, 5);
+    sky::Prefs::SetString(PlayerProgress::kSaveKey, R"({"tolmirAdsWatched":3,"totalAdsWatched":4})");
+    PlayerProgress::I()->LoadSaveGameData();
+    EXPECT_EQ(PlayerProgress::I()->saveData.totalAdsWatched, 4);
 }
 
-TEST(DataManager, ADamagedStoredRecordIsKeptAsideAndLoggedBeforeANewOneIsMade) {
+TEST(PlayerProgress, ADamagedStoredRecordIsKeptAsideAndLoggedBeforeANewOneIsMade) {
     ProgressEnv env;
     const std::string damaged = R"({"vesk":1500,"diamond":4)"; // torn: no closing brace
-    sky::Prefs::SetString(DataManager::kSaveKey, damaged);
+    sky::Prefs::SetString(PlayerProgress::kSaveKey, damaged);
     sky::Prefs::Save();
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     dm->Init(nullptr);
     EXPECT_TRUE(dm->firstLaunch);
     EXPECT_EQ(dm->vesk(), 0);
@@ -99,10 +99,10 @@ TEST(DataManager, ADamagedStoredRecordIsKeptAsideAndLoggedBeforeANewOneIsMade) {
     dm->SaveGameData();
     sky::Prefs::Close();
     EXPECT_EQ(sky::Prefs::GetString("SAVE_GAME_DATA_CORRUPT_20261222T204530"), damaged);
-    EXPECT_NE(sky::Prefs::GetString(DataManager::kSaveKey), damaged);
+    EXPECT_NE(sky::Prefs::GetString(PlayerProgress::kSaveKey), damaged);
 
     // A record with one unreadable member keeps the rest and keeps the text too.
-    sky::Prefs::SetString(DataManager::kSaveKey, R"({"vesk":1500,"diamond":"four"})");
+    sky::Prefs::SetString(PlayerProgress::kSaveKey, R"({"vesk":1500,"diamond":"four"})");
     dm->LoadSaveGameData();
     EXPECT_FALSE(dm->firstLaunch);
     EXPECT_EQ(dm->vesk(), 1500);
@@ -110,9 +110,9 @@ TEST(DataManager, ADamagedStoredRecordIsKeptAsideAndLoggedBeforeANewOneIsMade) {
               R"({"vesk":1500,"diamond":"four"})");
 }
 
-TEST(DataManager, ARecordThatIsNotTextIsKeptAsItIsAndAWrongTypedMemberIsKeptOnlyOnce) {
+TEST(PlayerProgress, ARecordThatIsNotTextIsKeptAsItIsAndAWrongTypedMemberIsKeptOnlyOnce) {
     ProgressEnv env;
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     // An object under the record's key: kept as the same object, logged naming the file.
     auto stored = nlohmann::ordered_json::parse(R"({"vesk": 500, "diamond": 7})");
     TempHome::Put(sky::Prefs::Path(), R"({"SAVE_GAME_DATA": {"vesk": 500, "diamond": 7}})");
@@ -126,7 +126,7 @@ TEST(DataManager, ARecordThatIsNotTextIsKeptAsItIsAndAWrongTypedMemberIsKeptOnly
 
     // One member of the wrong type: kept aside once, and the repaired record is saved at once, so
     // later starts find nothing to keep.
-    sky::Prefs::SetString(DataManager::kSaveKey, R"({"vesk":1500,"diamond":"four"})");
+    sky::Prefs::SetString(PlayerProgress::kSaveKey, R"({"vesk":1500,"diamond":"four"})");
     sky::Prefs::Save();
     for (int start = 0; start < 3; ++start) {
         sky::Prefs::Close();
@@ -139,9 +139,9 @@ TEST(DataManager, ARecordThatIsNotTextIsKeptAsItIsAndAWrongTypedMemberIsKeptOnly
     EXPECT_EQ(kept, 2);
 }
 
-TEST(DataManager, TheDailyResetHappensOnceADayAcrossMidnight) {
+TEST(PlayerProgress, TheDailyResetHappensOnceADayAcrossMidnight) {
     ProgressEnv env("2026-12-22T23:59:50");
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     dm->Init(nullptr);
     dm->CheckResetNewDay(); // the unset last login is another day
     EXPECT_EQ(dm->saveData.playedDay, 1);
@@ -172,9 +172,9 @@ TEST(DataManager, TheDailyResetHappensOnceADayAcrossMidnight) {
     EXPECT_FALSE(dm->saveData.doubleDailyTaskReward);
 }
 
-TEST(DataManager, OneAdvertThatReachesTwoPricesUnlocksBothAndShowsTheMessageOnce) {
+TEST(PlayerProgress, OneAdvertThatReachesTwoPricesUnlocksBothAndShowsTheMessageOnce) {
     ProgressEnv env;
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     dm->Init(nullptr);
     dm->saveData.totalAdsWatched = 5;
     dm->saveData.unlockCharacter = {"VESK"};
@@ -194,9 +194,9 @@ TEST(DataManager, OneAdvertThatReachesTwoPricesUnlocksBothAndShowsTheMessageOnce
     EXPECT_TRUE(shown.empty()); // nothing new to unlock
 }
 
-TEST(DataManager, SwitchesAreOnOnlyWhenTheStoredIntegerIsExactlyOne) {
+TEST(PlayerProgress, SwitchesAreOnOnlyWhenTheStoredIntegerIsExactlyOne) {
     ProgressEnv env;
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     EXPECT_TRUE(dm->isSoundOn()); // absent: on
     struct Case {
         int stored;
@@ -213,9 +213,9 @@ TEST(DataManager, SwitchesAreOnOnlyWhenTheStoredIntegerIsExactlyOne) {
     EXPECT_EQ(sky::Prefs::GetInt("SoundOn", 9), 1);
 }
 
-TEST(DataManager, BalancesAndCountsSaturateInsteadOfWrapping) {
+TEST(PlayerProgress, BalancesAndCountsSaturateInsteadOfWrapping) {
     ProgressEnv env;
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     dm->Init(nullptr);
     constexpr int kMax = std::numeric_limits<int32_t>::max();
     constexpr int kMin = std::numeric_limits<int32_t>::min();
@@ -239,13 +239,13 @@ TEST(DataManager, BalancesAndCountsSaturateInsteadOfWrapping) {
     dm->ViewRewardedAds();
     EXPECT_EQ(dm->saveData.totalAdsWatched, kMax);
     // A stored record with huge counts of old adverts gives a saturated total.
-    sky::Prefs::SetString(DataManager::kSaveKey,
+    sky::Prefs::SetString(PlayerProgress::kSaveKey,
                           R"({"tolmirAdsWatched":2147483647,"orventAdsWatched":5,"totalAdsWatched":0})");
     dm->LoadSaveGameData();
     EXPECT_EQ(dm->saveData.totalAdsWatched, kMax);
 }
 
-TEST(DataManager, TheFightersOwnedFromTheStartAreGrantedAgainWhenTheRecordLacksThem) {
+TEST(PlayerProgress, TheFightersOwnedFromTheStartAreGrantedAgainWhenTheRecordLacksThem) {
     struct Case {
         const char* stored;
         Strings owned;
@@ -261,22 +261,22 @@ TEST(DataManager, TheFightersOwnedFromTheStartAreGrantedAgainWhenTheRecordLacksT
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         ProgressEnv env;
-        sky::Prefs::SetString(DataManager::kSaveKey, c.stored);
-        DataManager* dm = DataManager::I();
+        sky::Prefs::SetString(PlayerProgress::kSaveKey, c.stored);
+        PlayerProgress* dm = PlayerProgress::I();
         dm->Init(nullptr);
         EXPECT_FALSE(dm->firstLaunch);
         EXPECT_EQ(dm->vesk(), 120); // the rest of the record is kept
         EXPECT_EQ(dm->saveData.unlockCharacter, c.owned);
         // Stored at once, so the dump and a relaunch see the same list.
-        auto stored = nlohmann::json::parse(sky::Prefs::GetString(DataManager::kSaveKey));
+        auto stored = nlohmann::json::parse(sky::Prefs::GetString(PlayerProgress::kSaveKey));
         EXPECT_EQ(stored["unlockCharacter"], nlohmann::json(c.owned));
     }
 }
 
-TEST(DataManager, TheDumpShowsTheStoredRecordInItsMemberOrder) {
+TEST(PlayerProgress, TheDumpShowsTheStoredRecordInItsMemberOrder) {
     ProgressEnv env;
-    DataManager* dm = DataManager::I();
+    PlayerProgress* dm = PlayerProgress::I();
     dm->Init(nullptr);
     dm->AddVesk(5);
-    EXPECT_EQ(sky::Events::Dump()["progress"].dump(), sky::Prefs::GetString(DataManager::kSaveKey));
+    EXPECT_EQ(sky::Events::Dump()["progress"].dump(), sky::Prefs::GetString(PlayerProgress::kSaveKey));
 }

@@ -1,4 +1,4 @@
-#include "foundation/ConfigDataManager.h"
+#include "foundation/ConfigTables.h"
 #include "foundation/ConfigAI.h"
 #include "foundation/ConfigBattleMap.h"
 #include "foundation/ConfigDailyMission.h"
@@ -9,7 +9,7 @@
 #include "foundation/DataErrors.h"
 #include "platform/Assets.h"
 
-SKY_REGISTER_COMPONENT(ConfigDataManager);
+SKY_REGISTER_COMPONENT_AS(ConfigTables, "ConfigDataManager");
 
 namespace {
 
@@ -39,7 +39,7 @@ template <class T> bool KeyIsValid(const T& table, const char* assetPath) {
 
 } // namespace
 
-bool ConfigDataManager::CheckRequirements() {
+bool ConfigTables::CheckRequirements() {
     bool ok = true;
     ok &= KeyIsValid(*configBattleMap, "DataTable/ConfigBattleMap");
     ok &= KeyIsValid(*configFighter, "DataTable/ConfigFighter");
@@ -109,11 +109,11 @@ bool ConfigDataManager::CheckRequirements() {
     return true;
 }
 
-void ConfigDataManager::Init(std::function<void()> callBack) {
+void ConfigTables::Init(std::function<void()> callBack) {
     StartRoutine("ProgressLoadConfig", ProgressLoadConfig(std::move(callBack)));
 }
 
-sky::Routine ConfigDataManager::ProgressLoadConfig(std::function<void()> callBack) {
+sky::Routine ConfigTables::ProgressLoadConfig(std::function<void()> callBack) {
     // Each slot is tested again every frame but never reloaded: a broken table halts start-up
     // where it is, and the error already names the file.
     LoadInto(configBattleMap, "DataTable/ConfigBattleMap");
@@ -139,7 +139,7 @@ sky::Routine ConfigDataManager::ProgressLoadConfig(std::function<void()> callBac
     co_await sky::NextFrame{};
 }
 
-void ConfigDataManager::Unload() {
+void ConfigTables::Unload() {
     configBattleMap.reset();
     configFighter.reset();
     configAI.reset();

@@ -1,12 +1,12 @@
-#include "progress/DataManager.h"
+#include "progress/PlayerProgress.h"
 
 #include <algorithm>
 #include <limits>
 #include <memory>
 
 #include "boot/BootSteps.h"
-#include "foundation/ConfigDataManager.h"
 #include "foundation/ConfigFighter.h"
+#include "foundation/ConfigTables.h"
 #include "platform/Assets.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
@@ -14,7 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "progress/DateTimeHelper.h"
-#include "progress/SaveGameManager.h"
+#include "progress/SaveStore.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void SetSwitch(const char* key, bool on) {
 // The loaded fighter table, in table order; empty until the tables are loaded.
 std::vector<FighterUnlockRule> LoadedFighters() {
     std::vector<FighterUnlockRule> rows;
-    if (const auto& table = ConfigDataManager::configFighter)
+    if (const auto& table = ConfigTables::configFighter)
         for (const auto& r : table->records)
             rows.push_back({r.name, r.unlock_price, r.price_type});
     return rows;
@@ -58,19 +58,19 @@ std::vector<FighterUnlockRule> LoadedFighters() {
 
 } // namespace
 
-std::function<std::vector<FighterUnlockRule>()> DataManager::fighterTable = LoadedFighters;
+std::function<std::vector<FighterUnlockRule>()> PlayerProgress::fighterTable = LoadedFighters;
 
-int DataManager::AddBalanceListener(std::function<void()> listener) {
+int PlayerProgress::AddBalanceListener(std::function<void()> listener) {
     static int next = 0;
     BalanceListeners()[++next] = std::move(listener);
     return next;
 }
 
-void DataManager::RemoveBalanceListener(int id) {
+void PlayerProgress::RemoveBalanceListener(int id) {
     BalanceListeners().erase(id);
 }
 
-DataManager::DataManager() {
+PlayerProgress::PlayerProgress() {
     showMessage = [](const std::string& msg) {
         sky::Events::Emit("dialog", {{"dialog", "MessageDialog"}, {"msg", msg}});
         sky::Log::Infof("message: {}", msg);
@@ -78,13 +78,13 @@ DataManager::DataManager() {
 }
 
 // Lives on the boot scene's persistent managers node, so the record outlives every scene change.
-SKY_REGISTER_COMPONENT(DataManager);
+SKY_REGISTER_COMPONENT_AS(PlayerProgress, "DataManager");
 
 // The boot sets the progress up right after the tables.
-static const bool bootStepAdded =
-    BootSteps::Add(10, "DataLoaded", [](BootSteps::Done done) { DataManager::I()->Init(std::move(done)); });
+static const bool bootStepAdded = BootSteps::Add(
+    10, "DataLoaded", [](BootSteps::Done done) { PlayerProgress::I()->Init(std::move(done)); });
 
-void DataManager::Init(std::function<void()> _callback) {
+void PlayerProgress::Init(std::function<void()> callback) {
     LoadSaveGameData();
     if (sky::Prefs::Unreadable()) {
         // Said once: in the log now (by the store), and on screen as soon as the menu can show it.
@@ -93,11 +93,11 @@ void DataManager::Init(std::function<void()> _callback) {
         sky::Events::Emit("dialog", {{"dialog", "MessageDialog"}, {"msg", pendingNotice}});
     }
     sky::Files::SetWriteHealthListener([](const std::string& path, bool failing, const std::string& why) {
-        if (DataManager::IsInstanceValid()) DataManager::I()->OnWriteHealth(path, failing, why);
+        if (PlayerProgress::IsInstanceValid()) PlayerProgress::I()->OnWriteHealth(path, failing, why);
     });
     // When the store becomes readable during the run, its record is the player's: take it.
     sky::Prefs::SetReloadedListener([] {
-        if (DataManager::IsInstanceValid()) DataManager::I()->LoadSaveGameData();
+        if (PlayerProgress::IsInstanceValid()) PlayerProgress::I()->LoadSaveGameData();
     });
     // The dump shows the record as it is stored, not the live copy: what a relaunch would load.
     // Members keep their stored order.
@@ -106,10 +106,10 @@ void DataManager::Init(std::function<void()> _callback) {
                                                           {sky::JsonBound::kPrefs});
         return j.ok() ? j.value() : nlohmann::ordered_json();
     });
-    if (_callback) _callback();
+    if (callback) callback();
 }
 
-std::vector<std::string> DataManager::FreeFighters(const std::vector<FighterUnlockRule>& table) {
+std::vector<std::string> PlayerProgress::FreeFighters(const std::vector<FighterUnlockRule>& table) {
     std::vector<std::string> names;
     for (const auto& f : table)
         if (f.price_type == CurrencyType::VESKE && f.unlock_price == 0) names.push_back(f.name);
@@ -118,7 +118,7 @@ std::vector<std::string> DataManager::FreeFighters(const std::vector<FighterUnlo
     return names;
 }
 
-void DataManager::KeepCorruptRecord(const std::string& text, const std::string& why) {
+void PlayerProgress::KeepCorruptRecord(const std::string& text, const std::string& why) {
     // The same damaged value is kept once: a record repaired in memory but not yet saved back must
     // not be copied to a new key at every start.
     if (KeptAside(text)) {
@@ -140,7 +140,7 @@ void DataManager::KeepCorruptRecord(const std::string& text, const std::string& 
                      sky::Prefs::Path(), why, key);
 }
 
-bool DataManager::KeptAside(const std::string& text) {
+bool PlayerProgress::KeptAside(const std::string& text) {
     std::string prefix = std::string(kSaveKey) + "_CORRUPT_";
     for (const std::string& key : sky::Prefs::Keys()) {
         if (key.rfind(prefix, 0) != 0) continue;
@@ -151,7 +151,7 @@ bool DataManager::KeptAside(const std::string& text) {
     return false;
 }
 
-void DataManager::LoadSaveGameData() {
+void PlayerProgress::LoadSaveGameData() {
     auto fresh = [this] {
         saveData = GameSaveData();
         saveData.InitData(FreeFighters(fighterTable()));
@@ -205,7 +205,7 @@ void DataManager::LoadSaveGameData() {
     }
 }
 
-void DataManager::SaveGameData() {
+void PlayerProgress::SaveGameData() {
     if (commitDepth_ > 0) {
         saveWaiting_ = true;
         return;
@@ -213,7 +213,7 @@ void DataManager::SaveGameData() {
     WriteRecord();
 }
 
-void DataManager::WriteRecord() {
+void PlayerProgress::WriteRecord() {
     std::string text = saveData.ToText();
     if (text.size() < size_t(kMinRecordLength)) return;
     sky::Prefs::SetString(kSaveKey, text);
@@ -229,17 +229,17 @@ void DataManager::WriteRecord() {
     });
 }
 
-DataManager::Commit::Commit(DataManager& dm) : dm_(dm) {
+PlayerProgress::Commit::Commit(PlayerProgress& dm) : dm_(dm) {
     ++dm_.commitDepth_;
 }
 
-DataManager::Commit::~Commit() {
+PlayerProgress::Commit::~Commit() {
     if (--dm_.commitDepth_ > 0 || !dm_.saveWaiting_) return;
     dm_.saveWaiting_ = false;
     dm_.WriteRecord();
 }
 
-void DataManager::ApplyReward(const PendingReward& reward, std::function<void()> stored) {
+void PlayerProgress::ApplyReward(const PendingReward& reward, std::function<void()> stored) {
     if (HasApplied(reward.id)) {
         if (stored) stored();
         return;
@@ -253,7 +253,7 @@ void DataManager::ApplyReward(const PendingReward& reward, std::function<void()>
     SaveGameData();
 }
 
-void DataManager::PayPendingPrize() {
+void PlayerProgress::PayPendingPrize() {
     if (!saveData.pendingPrize) return;
     Commit commit(*this);
     GameSaveData::PendingPrize prize = *saveData.pendingPrize;
@@ -265,12 +265,12 @@ void DataManager::PayPendingPrize() {
     SaveGameData();
 }
 
-bool DataManager::HasApplied(const std::string& id) const {
+bool PlayerProgress::HasApplied(const std::string& id) const {
     const auto& ids = saveData.appliedRewards;
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-void DataManager::ForgetApplied(const std::string& id) {
+void PlayerProgress::ForgetApplied(const std::string& id) {
     auto& ids = saveData.appliedRewards;
     auto it = std::find(ids.begin(), ids.end(), id);
     if (it == ids.end()) return;
@@ -278,28 +278,28 @@ void DataManager::ForgetApplied(const std::string& id) {
     SaveGameData();
 }
 
-void DataManager::AddVesk(int amount) {
+void PlayerProgress::AddVesk(int amount) {
     saveData.vesk = SaturatingAdd(saveData.vesk, amount);
     EmitCurrency(CurrencyType::VESKE, amount, saveData.vesk);
     SaveGameData();
 }
-void DataManager::SpendVesk(int amount) {
+void PlayerProgress::SpendVesk(int amount) {
     saveData.vesk = SaturatingAdd(saveData.vesk, -int64_t(amount));
     EmitCurrency(CurrencyType::VESKE, -int64_t(amount), saveData.vesk);
     SaveGameData();
 }
-void DataManager::AddDiamond(int amount) {
+void PlayerProgress::AddDiamond(int amount) {
     saveData.diamond = SaturatingAdd(saveData.diamond, amount);
     EmitCurrency(CurrencyType::DIAMOND, amount, saveData.diamond);
     SaveGameData();
 }
-void DataManager::SpendDiamond(int amount) {
+void PlayerProgress::SpendDiamond(int amount) {
     saveData.diamond = SaturatingAdd(saveData.diamond, -int64_t(amount));
     EmitCurrency(CurrencyType::DIAMOND, -int64_t(amount), saveData.diamond);
     SaveGameData();
 }
 
-void DataManager::UnlockNewCharacter(CurrencyType type, int price, const std::string& name) {
+void PlayerProgress::UnlockNewCharacter(CurrencyType type, int price, const std::string& name) {
     if (type == CurrencyType::VESKE) {
         saveData.vesk = SaturatingAdd(saveData.vesk, -int64_t(price));
         EmitCurrency(type, -int64_t(price), saveData.vesk);
@@ -312,18 +312,18 @@ void DataManager::UnlockNewCharacter(CurrencyType type, int price, const std::st
     SaveGameData();
 }
 
-bool DataManager::IsUnlockCharacter(const std::string& name) const {
+bool PlayerProgress::IsUnlockCharacter(const std::string& name) const {
     const auto& list = saveData.unlockCharacter;
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-DailyTaskData DataManager::GetDailyMission(int taskID) {
+DailyTaskData PlayerProgress::GetDailyMission(int taskID) {
     auto it = saveData.dailyTask.find(taskID);
     if (it == saveData.dailyTask.end()) it = saveData.dailyTask.emplace(taskID, DailyTaskData{}).first;
     return it->second;
 }
 
-void DataManager::UpdateDailyMission(int taskID, int num) {
+void PlayerProgress::UpdateDailyMission(int taskID, int num) {
     auto it = saveData.dailyTask.find(taskID);
     if (it == saveData.dailyTask.end())
         saveData.dailyTask.emplace(taskID, DailyTaskData{num, false});
@@ -332,17 +332,17 @@ void DataManager::UpdateDailyMission(int taskID, int num) {
     SaveGameData();
 }
 
-void DataManager::ClaimedDailyMission(int taskID) {
+void PlayerProgress::ClaimedDailyMission(int taskID) {
     saveData.dailyTask[taskID].isClaimed_ = true;
     SaveGameData();
 }
 
-void DataManager::UpdateLoginReward(int day) {
+void PlayerProgress::UpdateLoginReward(int day) {
     saveData.dayLogin = day;
     SaveGameData();
 }
 
-void DataManager::ViewRewardedAds() {
+void PlayerProgress::ViewRewardedAds() {
     saveData.rewardVideoView = SaturatingAdd(saveData.rewardVideoView, 1);
     saveData.totalAdsWatched = SaturatingAdd(saveData.totalAdsWatched, 1);
     bool shown = false;
@@ -359,7 +359,7 @@ void DataManager::ViewRewardedAds() {
     }
 }
 
-void DataManager::CheckResetNewDay() {
+void PlayerProgress::CheckResetNewDay() {
     // An unset (unspecified) date is a clock-face value already; a UTC one is compared by its
     // local calendar date, the date the player saw.
     const DateTime& last = saveData.lastLogin;
@@ -370,7 +370,7 @@ void DataManager::CheckResetNewDay() {
     SaveGameData();
 }
 
-void DataManager::ResetDailyTask(bool newday) {
+void PlayerProgress::ResetDailyTask(bool newday) {
     if (newday) saveData.refreshDailyTaskReward = false;
     saveData.doubleDailyTaskReward = false;
     saveData.rewardVideoView = 0;
@@ -378,33 +378,33 @@ void DataManager::ResetDailyTask(bool newday) {
     saveData.lastLogin = DateTimeHelper::GetTimeNow();
 }
 
-bool DataManager::isSoundOn() const {
+bool PlayerProgress::isSoundOn() const {
     return SwitchOn("SoundOn");
 }
-void DataManager::SetSoundOn(bool on) {
+void PlayerProgress::SetSoundOn(bool on) {
     SetSwitch("SoundOn", on);
 }
-bool DataManager::isMusicOn() const {
+bool PlayerProgress::isMusicOn() const {
     return SwitchOn("MusicOn");
 }
-void DataManager::SetMusicOn(bool on) {
+void PlayerProgress::SetMusicOn(bool on) {
     SetSwitch("MusicOn", on);
 }
-bool DataManager::isVibrateOn() const {
+bool PlayerProgress::isVibrateOn() const {
     return SwitchOn("VibrateOn");
 }
-void DataManager::SetVibrateOn(bool on) {
+void PlayerProgress::SetVibrateOn(bool on) {
     SetSwitch("VibrateOn", on);
 }
 
-void DataManager::ShowPendingNotice() {
+void PlayerProgress::ShowPendingNotice() {
     if (pendingNotice.empty() || !showMessage) return;
     std::string msg = std::move(pendingNotice);
     pendingNotice.clear();
     showMessage(msg);
 }
 
-void DataManager::OnWriteHealth(const std::string& path, bool failing, const std::string& why) {
+void PlayerProgress::OnWriteHealth(const std::string& path, bool failing, const std::string& why) {
     auto it = std::find(failingFiles_.begin(), failingFiles_.end(), path);
     if (!failing) {
         if (it == failingFiles_.end()) return;
@@ -422,11 +422,11 @@ void DataManager::OnWriteHealth(const std::string& path, bool failing, const std
                 ". The game keeps it and tries again at every save.");
 }
 
-void DataManager::RetryFailedSaves() {
+void PlayerProgress::RetryFailedSaves() {
     if (IsInstanceValid()) I()->SaveGameData();
-    SaveGameManager::I().Save(true, true);
+    SaveStore::I().Save(true, true);
 }
 
-void DataManager::ShowMessage(const std::string& msg) {
+void PlayerProgress::ShowMessage(const std::string& msg) {
     if (showMessage) showMessage(msg);
 }

@@ -6,7 +6,7 @@
 
 enum class UI2D : int { MENU = 0, ARCADE = 1, VERSUS = 2, SHOP = 3, SELECTMODE = 4 };
 
-class UI2DManager : public SingletonMono<UI2DManager> {
+class BackdropSwitch : public SingletonMono<BackdropSwitch> {
 public:
     std::vector<sky::Node*> UIList;
 

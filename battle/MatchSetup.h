@@ -14,7 +14,7 @@
 
 struct BattleRequest;
 
-class GameManager : public SingletonMono<GameManager> {
+class MatchSetup : public SingletonMono<MatchSetup> {
 public:
     int32_t player = 0; // fighter table row of the player's fighter
     int32_t npc = 0;    // fighter table row of the opponent
@@ -38,7 +38,7 @@ public:
     // The guided first fight: lessons laid over an easy arcade fight (the training layer gives them).
     bool guidedFight = false;
 
-    void Init(std::function<void()> _callback);
+    void Init(std::function<void()> callback);
     // Scene-loaded hook: on the menu scene, shows the default view and then hides the menu cover.
     void OnLevelFinishedLoading(const sky::Scene& scene, int mode = 0);
 

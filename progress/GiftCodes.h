@@ -13,7 +13,7 @@
 #include "progress/ISaveData.h"
 #include "progress/PendingReward.h"
 
-class GiftCodeManager : public SingletonMono<GiftCodeManager>, public ISaveData {
+class GiftCodes : public SingletonMono<GiftCodes>, public ISaveData {
 public:
     static constexpr const char* kSaveName = "gift_code";
     static constexpr size_t kCodeLength = 8;
@@ -54,7 +54,7 @@ public:
     static double sTimeoutSeconds;
     static size_t sMaxBytes;
 
-    SaveData mSaveData;
+    SaveData saveData;
 
     void RegisterSaveData() override;
     nlohmann::ordered_json GetData() override;
