@@ -22,7 +22,6 @@ public:
     void UnRegisterOfferWallCallback(int id);
     void OnAdsAvailable(bool available);
     void OnOfferWallAvailable(bool available);
-    void RequestVideo() {}
 
     // The rewarded-video pattern. Checks the daily cap (when `checkCap`) and that a video is
     // ready; if not, shows "Ads not available! Please come back later!" and returns false.

@@ -80,18 +80,18 @@ void FighterHud::SetPlayer(int player, const std::string& fighterName) {
     if (TXT_NAME && TXT_NAME->minFontSize <= 0) TXT_NAME->minFontSize = 12;
 }
 
-void FighterHud::SetHp(float hp_) {
+void FighterHud::SetHp(float hp) {
     // A new loss while the damage bar lags below the health (after a heal), or after the hold
     // has run out, starts the trail from the health shown before this update.
     if (hpRatio > delayRatio || lastTime < 0) delayRatio = hpRatio;
     lastTime = DelayTime;
-    hpRatio = std::clamp(hp_, 0.0f, 1.0f);
+    hpRatio = std::clamp(hp, 0.0f, 1.0f);
     if (IMG_HP) IMG_HP->fillAmount = hpRatio;
     if (IMG_DELAYHP) IMG_DELAYHP->fillAmount = delayRatio;
 }
 
-void FighterHud::SetKi(float ki_, float maxKi) {
-    const float ratio = maxKi > 0 && std::isfinite(ki_) ? std::clamp(ki_ / maxKi, 0.0f, 1.0f) : 0.0f;
+void FighterHud::SetKi(float ki, float maxKi) {
+    const float ratio = maxKi > 0 && std::isfinite(ki) ? std::clamp(ki / maxKi, 0.0f, 1.0f) : 0.0f;
     // Whole percent, rounded down, with a hair of slack so 29 of 100 does not read 28. Charging
     // sets the ki every frame: the text is made again only when the percent changes.
     const int percent = static_cast<int>(ratio * 100 + 1e-3f);

@@ -28,7 +28,6 @@ public:
     float hpRatio = 1;
     float delayRatio = 1;
     std::string kiText = "0%";
-    int kiPercent_ = -1; // the percent kiText shows; -1 before the first SetKi
 
     void SetAvatar(const std::string& image);
     // A disc in the fighter's energy colour with its initial, for a roster without portraits.
@@ -39,9 +38,9 @@ public:
     void SetPlayer(int player, const std::string& fighterName);
     // The keys of a player's fight actions, for the panel: "W A S D · J K L U I".
     static std::string KeysOf(int player);
-    void SetHp(float hp_) override;
+    void SetHp(float hp) override;
     // Shows ki as a whole percentage of maxKi, 0 to 100 (a fighter without a maximum shows 0 %).
-    void SetKi(float ki_, float maxKi) override;
+    void SetKi(float ki, float maxKi) override;
 
     // The high-contrast look (patterned bars) when the player's settings ask for it.
     void ApplyContrast();
@@ -51,4 +50,5 @@ public:
 
 private:
     bool contrastApplied_ = false;
+    int kiPercent_ = -1; // the percent kiText shows; -1 before the first SetKi
 };

@@ -61,7 +61,7 @@ void BM_FightFrame(benchmark::State& state) {
     npc->opponent = player;
     player->StartFight();
     npc->StartFight();
-    npc->aiControl->owner_ = nullptr; // the benchmark drives the opponent
+    npc->aiControl->owner = nullptr; // the benchmark drives the opponent
 
     auto rearm = [&] {
         player->node()->setPosition({-350, 0, 0});

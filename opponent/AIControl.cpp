@@ -112,11 +112,11 @@ ConfigAIRecord AIControl::DefaultProfile() {
 
 void AIControl::InitData(bool practice) {
     ownNode = node();
-    owner_ = nullptr;
-    for (sky::Node* n = node(); n && !owner_; n = n->parent())
+    owner = nullptr;
+    for (sky::Node* n = node(); n && !owner; n = n->parent())
         for (auto& c : n->components())
             if (auto* f = dynamic_cast<AIFighter*>(c.get())) {
-                owner_ = f;
+                owner = f;
                 break;
             }
     currentTask = TaskIndex::None;
@@ -268,17 +268,17 @@ void AIControl::CancelPending() {
 }
 
 float AIControl::Distance() const {
-    if (!owner_ || !owner_->AIHasOpponent()) return 1e9f;
-    return sky::Vec3::Distance(ownNode->position(), owner_->AIOpponentPosition());
+    if (!owner || !owner->AIHasOpponent()) return 1e9f;
+    return sky::Vec3::Distance(ownNode->position(), owner->AIOpponentPosition());
 }
 
 sky::Vec2 AIControl::DirectionToPlayer() const {
-    sky::Vec3 d = (owner_->AIOpponentPosition() - ownNode->position()).normalized();
+    sky::Vec3 d = (owner->AIOpponentPosition() - ownNode->position()).normalized();
     return {d.x, d.y};
 }
 
 void AIControl::Go(AIState s) {
-    if (owner_) owner_->AIGo(s);
+    if (owner) owner->AIGo(s);
 }
 
 void AIControl::Switch(TaskIndex t) {
@@ -287,8 +287,8 @@ void AIControl::Switch(TaskIndex t) {
 }
 
 void AIControl::Block(float seconds) {
-    if (!owner_) return; // detached (a benchmark or test drives the fighter): nothing to block with
-    owner_->AISetBlockTime(seconds);
+    if (!owner) return; // detached (a benchmark or test drives the fighter): nothing to block with
+    owner->AISetBlockTime(seconds);
     Go(AIState::Block);
 }
 
@@ -362,16 +362,16 @@ TaskIndex AIControl::ChooseMeleeTask() {
 
 TaskIndex AIControl::GetNewTask() {
     const float d = Distance();
-    const float ki = owner_->AIKi();
-    const bool maxLevel = owner_->AIIsMaxPowerLevel();
+    const float ki = owner->AIKi();
+    const bool maxLevel = owner->AIIsMaxPowerLevel();
     // Charging overshoots the maximum by a fraction of a frame's gain and a landed combo step may
     // add 5 on top, so "full" is at or above the maximum; an exact comparison would almost never
     // see a full bar and the opponent would rarely transform.
     const bool patient = Patient();
-    if (ki >= owner_->AIMaxKi() && !maxLevel && patient) {
+    if (ki >= owner->AIMaxKi() && !maxLevel && patient) {
         if (Roll(aiParam.transorm_rate)) return TaskIndex::WantToTransform;
         // Never stay a level behind a player who has reached the top.
-        if (owner_->AIOpponentMaxPowerLevel()) return TaskIndex::WantToTransform;
+        if (owner->AIOpponentMaxPowerLevel()) return TaskIndex::WantToTransform;
     }
     if (d > aiParam.melee_range) {
         if (ki < 30) return TaskIndex::WantToChargeEnergy;
@@ -394,13 +394,13 @@ bool AIControl::ReactFirst() {
 }
 
 bool AIControl::GuardBreakChance() const {
-    return playerGuardFrames >= kGuardReadFrames && owner_ && owner_->AICanEnter(AIState::Dash);
+    return playerGuardFrames >= kGuardReadFrames && owner && owner->AICanEnter(AIState::Dash);
 }
 
 void AIControl::IdleStateThinking() {
-    if (!owner_ || owner_->AITraining()) return;
-    if (!owner_->AIHasOpponent()) return;
-    if (owner_->AIOpponentDead()) {
+    if (!owner || owner->AITraining()) return;
+    if (!owner->AIHasOpponent()) return;
+    if (owner->AIOpponentDead()) {
         Go(AIState::Win);
         return;
     }
@@ -431,14 +431,14 @@ void AIControl::IdleStateThinking() {
             Delayed(AIState::Counter, aiParam.action_delay);
         break;
     case TaskIndex::WantToUltimateMove:
-        Go(owner_->AICanEnter(AIState::UltimateMove) ? AIState::UltimateMove : AIState::ChargeEnergy);
+        Go(owner->AICanEnter(AIState::UltimateMove) ? AIState::UltimateMove : AIState::ChargeEnergy);
         break;
     case TaskIndex::WantToTransform:
     case TaskIndex::WantToChargeEnergy:
         Go(AIState::ChargeEnergy);
         break;
     case TaskIndex::WantToNormalMove:
-        Go(owner_->AICanEnter(AIState::NormalMove) ? AIState::NormalMove : AIState::ChargeEnergy);
+        Go(owner->AICanEnter(AIState::NormalMove) ? AIState::NormalMove : AIState::ChargeEnergy);
         break;
     case TaskIndex::None:
         break;
@@ -458,11 +458,11 @@ bool AIControl::AnswerPattern(float d) {
         Switch(TaskIndex::WantToStrongAtk);
         return true;
     }
-    if (alertDash && d < aiParam.defend_move_range && owner_->AICanEnter(AIState::Counter)) {
+    if (alertDash && d < aiParam.defend_move_range && owner->AICanEnter(AIState::Counter)) {
         Go(AIState::Counter);
         return true;
     }
-    if (alertUltimateMove && owner_->AICanEnter(AIState::Dash)) {
+    if (alertUltimateMove && owner->AICanEnter(AIState::Dash)) {
         Go(AIState::Dash);
         return true;
     }
@@ -479,11 +479,11 @@ bool AIControl::Reactions(float& d) {
     }
     if (alertUltimateMove) {
         // Fired back at once, the two beams meet and lock in a struggle.
-        if (Patient() && owner_->AICanEnter(AIState::UltimateMove) && Roll(AnswerUltimateRate(level))) {
+        if (Patient() && owner->AICanEnter(AIState::UltimateMove) && Roll(AnswerUltimateRate(level))) {
             Go(AIState::UltimateMove);
             return true;
         }
-        if (owner_->AICanEnter(AIState::Dash) && Roll(aiParam.dash_counter_rate)) {
+        if (owner->AICanEnter(AIState::Dash) && Roll(aiParam.dash_counter_rate)) {
             Go(AIState::Dash);
             return true;
         }
@@ -511,7 +511,7 @@ bool AIControl::Reactions(float& d) {
         Switch(TaskIndex::WantToStrongAtk);
         return true;
     }
-    if (alertDash && near && owner_->AICanEnter(AIState::Counter) && Roll(aiParam.counter_atk_rate)) {
+    if (alertDash && near && owner->AICanEnter(AIState::Counter) && Roll(aiParam.counter_atk_rate)) {
         Go(AIState::Counter);
         return true;
     }
@@ -524,11 +524,11 @@ bool AIControl::Reactions(float& d) {
 }
 
 void AIControl::MoveStateThinking() {
-    if (!owner_ || !owner_->AIHasOpponent()) return;
+    if (!owner || !owner->AIHasOpponent()) return;
     if (ReactFirst() || isChangingState) return;
     const float d = Distance();
     if (d < aiParam.melee_range) {
-        owner_->AISetMoveDirection({0, 0});
+        owner->AISetMoveDirection({0, 0});
         if (currentTask == TaskIndex::WantToCounter)
             Go(AIState::Counter);
         else if (currentTask == TaskIndex::WantToAtk)
@@ -536,34 +536,34 @@ void AIControl::MoveStateThinking() {
         else
             EndCurrentTask();
     } else if (d < aiParam.strong_atk_range && currentTask == TaskIndex::WantToStrongAtk) {
-        owner_->AISetMoveDirection({0, 0});
+        owner->AISetMoveDirection({0, 0});
         Go(AIState::SuperMove);
     } else {
-        owner_->AISetMoveDirection(DirectionToPlayer());
+        owner->AISetMoveDirection(DirectionToPlayer());
     }
 }
 
 void AIControl::ChargeEnergyStateThinking(bool isMaxKi) {
-    if (!owner_) return;
-    if (owner_->AIHasOpponent() && ReactFirst()) return;
+    if (!owner) return;
+    if (owner->AIHasOpponent() && ReactFirst()) return;
     if (isChangingState) return;
     if (isMaxKi) {
         EndCurrentTask();
         return;
     }
-    if (!owner_->AIHasOpponent()) return;
+    if (!owner->AIHasOpponent()) return;
     const float d = Distance();
     if (d < aiParam.defend_move_range && Roll(aiParam.melee_rate)) Switch(ChooseMeleeTask());
 }
 
 void AIControl::AtkComboThinking(int comboIndex, bool isHitOp, bool isHitGuard) {
-    if (!owner_ || isChangingState) return;
+    if (!owner || isChangingState) return;
     if (comboIndex < 3) {
         const AIState next = ComboStep(comboIndex + 1);
         if (isHitOp) {
             Go(next);
         } else if (isHitGuard) {
-            if (owner_->AICanEnter(AIState::Dash) && Roll(GuardBreakRate(aiParam.diffcult) * 4))
+            if (owner->AICanEnter(AIState::Dash) && Roll(GuardBreakRate(aiParam.diffcult) * 4))
                 Go(AIState::Dash);
             else if (Roll(aiParam.counter_block_rate))
                 Switch(TaskIndex::WantToStrongAtk);
@@ -577,50 +577,50 @@ void AIControl::AtkComboThinking(int comboIndex, bool isHitOp, bool isHitGuard) 
         }
         return;
     }
-    if (isHitOp && owner_->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_combo_rate))
+    if (isHitOp && owner->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_combo_rate))
         Delayed(AIState::Dash, 0.2f);
     else
         currentTask = TaskIndex::None;
 }
 
 void AIControl::DashAtkThinking() {
-    if (!owner_ || isChangingState) return;
+    if (!owner || isChangingState) return;
     currentTask = TaskIndex::None;
-    if (Patient() && owner_->AICanEnter(AIState::UltimateMove) && Roll(aiParam.super_skill_rate))
+    if (Patient() && owner->AICanEnter(AIState::UltimateMove) && Roll(aiParam.super_skill_rate))
         Switch(TaskIndex::WantToUltimateMove);
-    else if (owner_->AICanEnter(AIState::Dash))
-        owner_->AIResetDash();
+    else if (owner->AICanEnter(AIState::Dash))
+        owner->AIResetDash();
 }
 
 void AIControl::BlockStateThinking() {
-    if (!owner_) return;
-    if (alertAtkCombo) owner_->AISetBlockTime(0.4f);
+    if (!owner) return;
+    if (alertAtkCombo) owner->AISetBlockTime(0.4f);
     if (Distance() < aiParam.melee_range && Roll(aiParam.block_counter_rate)) Switch(ChooseMeleeTask());
 }
 
 void AIControl::NormalMoveThinking() {
-    if (!owner_) return;
+    if (!owner) return;
     // Another blast after this one: a newcomer's opponent seldom fires a volley.
     static constexpr int kKeepFiring[] = {20, 30, 70, 60};
-    if (owner_->AICanEnter(AIState::NormalMove) && Draw() % 100 < kKeepFiring[Level(aiParam.diffcult)])
-        owner_->AIResetMove();
+    if (owner->AICanEnter(AIState::NormalMove) && Draw() % 100 < kKeepFiring[Level(aiParam.diffcult)])
+        owner->AIResetMove();
     else
         EndCurrentTask();
 }
 
 void AIControl::StrongAtkThinking() {
-    if (!owner_) return;
-    if (owner_->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_strong_rate))
+    if (!owner) return;
+    if (owner->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_strong_rate))
         Go(AIState::Dash);
     else
         EndCurrentTask();
 }
 
 void AIControl::CounterThinking() {
-    if (!owner_) return;
+    if (!owner) return;
     if (Distance() < aiParam.melee_range)
         Switch(TaskIndex::WantToAtk);
-    else if (owner_->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_counter_rate))
+    else if (owner->AICanEnter(AIState::Dash) && Roll(aiParam.dash_atk_counter_rate))
         Go(AIState::Dash);
     else
         EndCurrentTask();

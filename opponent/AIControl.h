@@ -19,7 +19,7 @@ public:
     static constexpr float kStunChainCapEasy =
         1.2f; // seconds of stuns in a row (hit-stops included) before EASY breaks free
     static constexpr float kBreakFreeGuard = 0.6f; // seconds of guard once free
-    AIFighter* owner_ = nullptr;
+    AIFighter* owner = nullptr;
     sky::Node* ownNode = nullptr;
     ConfigAIRecord aiParam = DefaultProfile();
     TaskIndex currentTask = TaskIndex::None;

@@ -53,7 +53,6 @@ public:
     void SpawnMoveFX(bool isFlip);
     void SpawnSmokeFX();
     void SpawnBlockFX(sky::Vec3 position);
-    void SpawnGroundSmashFX() {}
     int superAuraCount() const { return superAuras_; }
 
     // Tints every drawn part of an effect instance (sprites, particles, skeletons).

@@ -94,7 +94,7 @@ protected:
         player->StartFight();
         npc->StartFight();
         // The opponent thinks through its AI; without a fighter to steer the AI leaves it be.
-        npc->aiControl->owner_ = nullptr;
+        npc->aiControl->owner = nullptr;
         Step();
     }
 
