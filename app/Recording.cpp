@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Bindings.h"
+
 namespace {
 // About a year of frames at 30 a second: beyond any run, and far from where frame sums overflow.
 constexpr int64_t kMaxFrame = 1'000'000'000;
@@ -22,7 +24,12 @@ template <class F> void ReadTap(const sky::Json& j, F& f) {
 } // namespace
 
 sky::Json InputFrameToJson(const sky::InputFrame& f) {
-    sky::Json j{{"axes", f.axes}, {"buttons", f.buttons}, {"back", f.back}};
+    // Buttons under the names recordings have always had (Bindings::StoredName); the reader takes
+    // them back to the actions' present names.
+    sky::Json buttons = sky::Json::object();
+    for (const auto& [name, held] : f.buttons)
+        buttons[sky::Bindings::StoredName(name)] = held;
+    sky::Json j{{"axes", f.axes}, {"buttons", buttons}, {"back", f.back}};
     WriteTap(j, f);
     return j;
 }
@@ -42,7 +49,9 @@ sky::Result<sky::InputFrame> InputFrameFromJson(const sky::Json& j) {
                 f.axes[it.key()] = it->get<float>();
             }
         }
-        if (j.contains("buttons")) f.buttons = j.at("buttons").get<std::map<std::string, bool>>();
+        if (j.contains("buttons"))
+            for (const auto& [name, held] : j.at("buttons").get<std::map<std::string, bool>>())
+                f.buttons[sky::Bindings::ActionNamed(name)] = held;
         if (j.contains("back")) f.back = j.at("back").get<bool>();
         ReadTap(j, f);
     } catch (const std::exception& e) {

@@ -62,7 +62,7 @@ void BattleBot::Think(const BaseCharacter* self, const BaseCharacter* opponent, 
     if (struggle) {
         // Mash the push button: a press every other frame.
         Axis(0, 0);
-        if (tick_ % 2 == 0) Press("SCREEN_TAB");
+        if (tick_ % 2 == 0) Press("SCREEN_TAP");
         return;
     }
     if (blockFrames_ > 0) {

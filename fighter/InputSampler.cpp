@@ -37,11 +37,11 @@ FighterInput InputSampler::ReadDevices(int player) {
         if (sky::Input::GetButtonDown(name)) in.pressed |= b.bit;
     }
     // One push of the beam struggle: the PUSH! button (or Space, or the pad's shoulder, which feed
-    // SCREEN_TAB) going down, or, for player 1, a tap or click anywhere that hit no button.
-    std::string tab = Named("SCREEN_TAB", player);
-    if (sky::Input::GetButtonDown(tab) || (player == 0 && sky::Input::GetScreenTap()))
+    // SCREEN_TAP) going down, or, for player 1, a tap or click anywhere that hit no button.
+    std::string push = Named("SCREEN_TAP", player);
+    if (sky::Input::GetButtonDown(push) || (player == 0 && sky::Input::GetScreenTap()))
         in.pressed |= kButtonPush;
-    if (sky::Input::GetButton(tab)) in.held |= kButtonPush | kButtonHold;
+    if (sky::Input::GetButton(push)) in.held |= kButtonPush | kButtonHold;
     if (player == 0 && sky::Input::GetButton("SCREEN_HOLD")) in.held |= kButtonHold;
     return in;
 }

@@ -26,7 +26,7 @@ const std::vector<MoveLine> kMoves = {
      "Spends 50 KI to reach the next form, with more power, speed and health."},
     {"ultimate", "ULTIMATE BEAM", "hold {CHARGE}, then press {KI}",
      "Fires a charged beam across the stage; it costs a lot of KI."},
-    {"struggle", "BEAM STRUGGLE", "press {SCREEN_TAB} again and again",
+    {"struggle", "BEAM STRUGGLE", "press {SCREEN_TAP} again and again",
      "When two beams meet, the faster presser pushes both beams into the other fighter."},
 };
 
@@ -44,7 +44,7 @@ const std::vector<MoveLine> kOther = {
 // The on-screen control a mouse or touch player uses for an action.
 std::string TouchControl(const std::string& action) {
     if (action == "MOVE") return "the stick";
-    if (action == "SCREEN_TAB") return "the screen";
+    if (action == "SCREEN_TAP") return "the screen";
     if (action == "PAUSE") return "the pause button";
     return "the " + action + " button";
 }

@@ -147,20 +147,32 @@ const std::vector<std::string>& Bindings::ButtonActions() {
     return Actions().buttons;
 }
 
+const std::string& Bindings::ActionNamed(const std::string& name) {
+    for (const auto& a : Actions().actions)
+        if (!a.stored.empty() && a.stored == name) return a.name;
+    return name;
+}
+
+const std::string& Bindings::StoredName(const std::string& action) {
+    for (const auto& a : Actions().actions)
+        if (a.name == action && !a.stored.empty()) return a.stored;
+    return action;
+}
+
 std::string Bindings::Key(const std::string& action) {
-    return Get(T().keys, action);
+    return Get(T().keys, ActionNamed(action));
 }
 std::string Bindings::Pad(const std::string& action) {
-    return Get(T().pads, action);
+    return Get(T().pads, ActionNamed(action));
 }
 std::string Bindings::DefaultKey(const std::string& action) {
     for (const auto& a : Actions().actions)
-        if (action == a.name) return a.key;
+        if (ActionNamed(action) == a.name) return a.key;
     return {};
 }
 std::string Bindings::DefaultPad(const std::string& action) {
     for (const auto& a : Actions().actions)
-        if (action == a.name) return a.pad;
+        if (ActionNamed(action) == a.name) return a.pad;
     return {};
 }
 
@@ -204,9 +216,9 @@ std::string Bindings::Path() {
 Json Bindings::ToJson() {
     Json keys = Json::object(), pads = Json::object();
     for (auto& [a, k] : T().keys)
-        keys[a] = k;
+        keys[StoredName(a)] = k;
     for (auto& [a, p] : T().pads)
-        pads[a] = p;
+        pads[StoredName(a)] = p;
     return {{"keyboard", keys}, {"gamepad", pads}};
 }
 
@@ -274,6 +286,9 @@ void Bindings::LoadText(const std::string& text, const std::string& path) {
         std::map<std::string, std::string> wanted; // action -> name from the file
         for (auto it = s.begin(); it != s.end(); ++it) {
             auto action = Spelt(table, it.key());
+            if (!action)
+                for (const auto& a : Actions().actions)
+                    if (!a.stored.empty() && Lower(a.stored) == Lower(it.key())) action = a.name;
             auto bound =
                 it.value().is_string() ? Spelt(allowed, it.value().get<std::string>()) : std::nullopt;
             if (!action) {

@@ -23,9 +23,13 @@ class Bindings {
 public:
     // A fight action the player binds: its name (a virtual button of Input, or a direction of the
     // movement axes), its default key and pad button ("" for none), and whether it is a button.
+    // `stored` is the name files already have for it where that differs (bindings files, layouts,
+    // scripts and recordings made before the action got its present name): read as well as
+    // `name`, and the one written, so older and newer builds read each other's files.
     struct Action {
         std::string name, key, pad;
         bool button = true;
+        std::string stored;
     };
     // The game's list of actions, given once at start-up by the layer that owns the fight's
     // inputs: the defaults, the orders below and what Load accepts follow it.
@@ -36,6 +40,11 @@ public:
     static const std::vector<std::string>& PadActions();
     // The actions that are buttons (Input's fight buttons), in the same order.
     static const std::vector<std::string>& ButtonActions();
+    // The action a name read from a file or a layout means: the action whose stored name it is,
+    // otherwise the name itself (then the reference is to the argument: keep it while in use).
+    static const std::string& ActionNamed(const std::string& name);
+    // The name files have for an action (its stored name, or the action's own).
+    static const std::string& StoredName(const std::string& action);
 
     static std::string Key(const std::string& action);
     static std::string Pad(const std::string& action);

@@ -41,19 +41,23 @@ float Input::GetAxis(const std::string& name) {
     auto it = S().cur.axes.find(name);
     return it == S().cur.axes.end() ? 0.0f : it->second;
 }
+// Buttons are kept under their actions' present names; a layout, a script or a recording may
+// still give the stored one (Bindings::Action::stored).
 bool Input::IsButtonName(const std::string& name) {
     const auto& buttons = Bindings::ButtonActions();
-    return std::find(buttons.begin(), buttons.end(), name) != buttons.end();
+    return std::find(buttons.begin(), buttons.end(), Bindings::ActionNamed(name)) != buttons.end();
 }
 
 bool Input::GetButton(const std::string& name) {
-    return Held(S().cur, name);
+    return Held(S().cur, Bindings::ActionNamed(name));
 }
 bool Input::GetButtonDown(const std::string& name) {
-    return Held(S().cur, name) && !Held(S().prev, name);
+    const std::string& n = Bindings::ActionNamed(name);
+    return Held(S().cur, n) && !Held(S().prev, n);
 }
 bool Input::GetButtonUp(const std::string& name) {
-    return !Held(S().cur, name) && Held(S().prev, name);
+    const std::string& n = Bindings::ActionNamed(name);
+    return !Held(S().cur, n) && Held(S().prev, n);
 }
 bool Input::GetBackKeyDown() {
     return S().cur.back;
@@ -66,8 +70,9 @@ void Input::SetAxis(const std::string& source, const std::string& axis, float va
     S().axes[source][axis] = std::isfinite(value) ? value : 0.0f;
 }
 void Input::SetButton(const std::string& source, const std::string& button, bool held) {
-    bool& slot = S().buttons[source][button];
-    if (held && !slot) S().pressedSince[button] = true;
+    const std::string& name = Bindings::ActionNamed(button);
+    bool& slot = S().buttons[source][name];
+    if (held && !slot) S().pressedSince[name] = true;
     slot = held;
 }
 void Input::PressBack() {
@@ -81,7 +86,8 @@ void Input::ConsumeBack() {
 }
 void Input::ConsumeButton(const std::string& name) {
     // Seen as held in the previous frame too, so it does not count as going down again.
-    if (Held(S().cur, name)) S().prev.buttons[name] = true;
+    const std::string& n = Bindings::ActionNamed(name);
+    if (Held(S().cur, n)) S().prev.buttons[n] = true;
 }
 void Input::HoldUntilReleased() {
     State& s = S();
@@ -165,7 +171,16 @@ const InputFrame& Input::current() {
     return S().cur;
 }
 void Input::InjectFrame(const InputFrame& f) {
-    S().injected = f;
+    InputFrame& in = S().injected.emplace(f);
+    for (auto it = in.buttons.begin(); it != in.buttons.end();) {
+        const std::string& name = Bindings::ActionNamed(it->first);
+        if (name == it->first) {
+            ++it;
+            continue;
+        }
+        in.buttons[name] = in.buttons[name] || it->second;
+        it = in.buttons.erase(it);
+    }
 }
 void Input::Reset() {
     S() = State{};

@@ -26,7 +26,7 @@ public:
     static bool GetButtonDown(const std::string& name); // went down this frame
     static bool GetButtonUp(const std::string& name);
     static bool GetBackKeyDown();
-    // A tap anywhere on the screen this frame (mouse or touch), besides SCREEN_TAB.
+    // A tap anywhere on the screen this frame (mouse or touch), besides SCREEN_TAP.
     static bool GetScreenTap();
     // Is this one of the fight's buttons (Bindings::ButtonActions)?
     static bool IsButtonName(const std::string& name);

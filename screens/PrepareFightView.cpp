@@ -70,7 +70,7 @@ void PrepareFightView::Update() {
     shown_ += sky::Time().unscaledDeltaTime;
     if (shown_ < kSkippableAfter) return;
     bool pressed = sky::Input::GetScreenTap();
-    for (const char* b : {"UI_OK", "UI_BACK", "ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"})
+    for (const char* b : {"UI_OK", "UI_BACK", "ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAP"})
         pressed = pressed || sky::Input::GetButtonDown(b);
     if (!pressed) return;
     StopRoutine("Effect");

@@ -128,7 +128,7 @@ std::string FightReadouts::CurrentToken() {
     int row = y > 0.3f ? 2 : y < -0.3f ? 0 : 1;
     std::string token = std::to_string(1 + col + 3 * row); // numpad: 1 down-left ... 9 up-right
     for (const std::string& b : sky::Bindings::ButtonActions())
-        if (sky::Input::GetButton(b)) token += "+" + (b == "SCREEN_TAB" ? std::string("PUSH") : b);
+        if (sky::Input::GetButton(b)) token += "+" + (b == "SCREEN_TAP" ? std::string("PUSH") : b);
     return token;
 }
 

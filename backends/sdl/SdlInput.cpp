@@ -266,7 +266,7 @@ void SdlInput::Publish() {
     bool kLeft = aLeft || bound("LEFT"), kRight = aRight || bound("RIGHT");
     // Two people on one keyboard: the arrows and the number pad move player 2, not player 1.
     const bool split = Bindings::TwoPlayers();
-    static const char* const kFight[] = {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAB"};
+    static const char* const kFight[] = {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAP"};
     if (split) {
         bool fUp = bound("UP"), fDown = bound("DOWN"), fLeft = bound("LEFT"), fRight = bound("RIGHT");
         Input::SetAxis("keyboard", "Horizontal", static_cast<float>(fRight - fLeft));

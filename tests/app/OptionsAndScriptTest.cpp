@@ -211,8 +211,11 @@ TEST(Recording, InputFramesRoundTrip) {
     sky::InputFrame f;
     f.axes["Horizontal"] = -0.5f;
     f.buttons["ATK"] = true;
+    f.buttons["SCREEN_TAP"] = true; // recorded under its stored name, as older builds read it
     f.back = true;
-    auto back = InputFrameFromJson(InputFrameToJson(f));
+    const nlohmann::json j = InputFrameToJson(f);
+    EXPECT_TRUE(j["buttons"].contains("SCREEN_TAB")) << j.dump();
+    auto back = InputFrameFromJson(j);
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(back.value(), f);
     EXPECT_FALSE(InputFrameFromJson(nlohmann::json{{"axes", "left"}}).ok());

@@ -335,12 +335,12 @@ TEST_P(BeamStruggle, TheFasterBeamWinsAndTheLoserTakesItsOwnLoseRecord) {
     ASSERT_NO_FATAL_FAILURE(BothFireUltimates());
     bool struggled = false;
     for (int f = 0; f < 600 && Events("hit").empty(); ++f) {
-        if (push == Push::Button) Hold("SCREEN_TAB", f % 2 == 0);
+        if (push == Push::Button) Hold("SCREEN_TAP", f % 2 == 0);
         if (push == Push::ScreenTap && f % 2 == 0) sky::Input::Tap();
         Step();
         struggled = struggled || player->stateID() == StateID::UltimateMoveStateID;
     }
-    Hold("SCREEN_TAB", false);
+    Hold("SCREEN_TAP", false);
     ASSERT_FALSE(Events("hit").empty()) << "the struggle ended";
     auto first = Events("hit").front();
     EXPECT_EQ(first["index"], "ULTIMATE_MOVE_LOSE");
@@ -430,10 +430,10 @@ TEST_P(HoldToPush, AHeldButtonWinsTheStruggleOnlyWithTheSetting) {
     const bool setting = GetParam();
     AccessOptions::Current().holdToPush = setting;
     ASSERT_NO_FATAL_FAILURE(BothFireUltimates());
-    Hold("SCREEN_TAB"); // held down for the whole struggle, never released
+    Hold("SCREEN_TAP"); // held down for the whole struggle, never released
     for (int f = 0; f < 600 && Events("hit").empty(); ++f)
         Step();
-    Hold("SCREEN_TAB", false);
+    Hold("SCREEN_TAP", false);
     ASSERT_FALSE(Events("hit").empty()) << "the struggle ended";
     auto first = Events("hit").front();
     EXPECT_EQ(first["index"], "ULTIMATE_MOVE_LOSE");

@@ -13,6 +13,7 @@
 
 #include "platform/Bindings.h"
 #include "platform/Files.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "tests/TempHome.h"
 
@@ -94,7 +95,7 @@ TEST_F(BindingsTest, ASwapMadeInStepsReadsBackAsSaved) {
     ASSERT_TRUE(sky::Bindings::SetKey("ATK", "H").ok());
     ASSERT_TRUE(sky::Bindings::SetKey("KI", "J").ok());
     ASSERT_TRUE(sky::Bindings::SetKey("ATK", "K").ok());
-    EXPECT_FALSE(sky::Bindings::SetPad("ATK", "leftshoulder").ok()); // SCREEN_TAB has it
+    EXPECT_FALSE(sky::Bindings::SetPad("ATK", "leftshoulder").ok()); // SCREEN_TAP has it
     ASSERT_TRUE(sky::Bindings::Save());
     sky::Bindings::Load(path);
     EXPECT_EQ(sky::Bindings::Key("ATK"), "K");
@@ -138,6 +139,31 @@ TEST_F(BindingsTest, NamesAreReadWhateverTheirCaseAndUnknownSectionsAreWarnedAbo
     EXPECT_EQ(sky::Bindings::Pad("KI"), "righttrigger");
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings.front().find("\"keybaord\""), std::string::npos) << warnings.front();
+}
+
+// The struggle's push is SCREEN_TAP in the game and "SCREEN_TAB" in what was stored before: a
+// bindings file, a layout's button and an injected frame with that name still reach it, and the
+// file is written with it, so older builds read the file too.
+TEST_F(BindingsTest, TheStruggleButtonIsReadAndWrittenUnderItsStoredName) {
+    Write(R"({"keyboard": {"screen_tab": "O", "P2_SCREEN_TAB": "Keypad 9"}})");
+    sky::Bindings::Load(path);
+    EXPECT_EQ(sky::Bindings::Key("SCREEN_TAP"), "O");
+    EXPECT_EQ(sky::Bindings::Key("P2_SCREEN_TAP"), "Keypad 9");
+    EXPECT_EQ(sky::Bindings::Prompt("SCREEN_TAB", sky::InputDevice::Keyboard), "O");
+    const nlohmann::json saved = sky::Bindings::ToJson();
+    EXPECT_EQ(saved["keyboard"].value("SCREEN_TAB", ""), "O") << saved.dump();
+    EXPECT_FALSE(saved["keyboard"].contains("SCREEN_TAP")) << saved.dump();
+
+    sky::Input::Reset();
+    EXPECT_TRUE(sky::Input::IsButtonName("SCREEN_TAB"));
+    sky::Input::SetButton("layout", "SCREEN_TAB", true);
+    sky::Input::Sample();
+    EXPECT_TRUE(sky::Input::GetButtonDown("SCREEN_TAP"));
+    sky::Input::InjectFrame(sky::InputFrame{{}, {{"P2_SCREEN_TAB", true}}});
+    sky::Input::Sample();
+    EXPECT_TRUE(sky::Input::GetButton("P2_SCREEN_TAP"));
+    EXPECT_FALSE(sky::Input::GetButton("SCREEN_TAP"));
+    sky::Input::Reset();
 }
 
 // Labels name a key as the player's layout prints it; play keeps the stored place.
