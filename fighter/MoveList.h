@@ -1,7 +1,8 @@
-// The fighter's moves and the controls that make each, in the words the help and the tutorial use.
-// The help screens show these lines (their "{ACTION}" marks filled from the key and pad bindings in
-// effect), and a test plays each line's controls in a training fight and checks that the move it
-// names happens, so what the player is told is what the fighter does.
+// The controls that make each of the fighter's moves, for the guide's lines that name one state
+// (foundation/MoveGuide holds every text the player reads about a move). A test plays each entry
+// in a training fight and checks that the move happens and that the guide's line names the same
+// buttons, so what the help, the how-to-play pages and the guided fight say is what the fighter
+// does.
 #pragma once
 #include <string>
 #include <vector>
@@ -17,9 +18,8 @@ struct MoveControls {
     const char* move;          // what the move is called
     std::vector<Frame> frames; // played in order from a standing fighter
     StateID result;            // the state the move puts the fighter in
-    const char* helpLine;      // the help page's line for it ("{ATK}" marks a binding)
-    const char* guideId;       // the move's line in the guide the menus teach from (MoveGuide)
+    const char* guideId;       // the move's line in the guide (MoveGuide)
 };
 
-// Every move a help or tutorial line names.
+// Every guide move that puts the fighter in one state.
 const std::vector<MoveControls>& MoveList();

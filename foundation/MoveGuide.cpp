@@ -32,13 +32,17 @@ const std::vector<MoveLine> kMoves = {
 
 const std::vector<MoveLine> kOther = {
     {"pause", "PAUSE", "press {PAUSE}", "Stops the fight: resume, read the help or quit from there."},
-    {"practice", "TRAINING: PANEL", "F1 (pad: right-stick click)",
-     "Opens the practice panel: what the dummy does, energy, health, read-outs."},
-    {"freeze", "TRAINING: FREEZE", "F, then . for one frame",
-     "Stops the fight and steps it one frame at a time."},
-    {"reset", "TRAINING: RESET", "R (pad: left-stick click)", "Puts both fighters back at their start."},
-    {"record", "TRAINING: RECORD", "T",
-     "Records 10 s of the dummy moved by your controls; T again plays it back."},
+    {"practice", "TRAINING: PANEL", "press F1",
+     "Opens the practice panel: what the dummy does, energy, health, read-outs.", "click the right stick",
+     "PRACTICE on the pause screen"},
+    {"freeze", "TRAINING: FRAME STEP", "press F, then . for each frame",
+     "Stops the fight and steps it one frame at a time.", "Frame step in the practice panel",
+     "Frame step in the practice panel"},
+    {"reset", "TRAINING: RESET", "press R", "Puts both fighters back at their start.", "click the left stick",
+     "Reset positions in the practice panel"},
+    {"record", "TRAINING: RECORD", "press T",
+     "Records 10 s of the dummy moved by your controls; T again plays it back.", "keyboard only",
+     "keyboard only"},
 };
 
 // The on-screen control a mouse or touch player uses for an action.
@@ -69,6 +73,8 @@ const MoveLine* Find(const std::string& id) {
 }
 
 std::string InputFor(const MoveLine& line, sky::InputDevice device) {
+    if (device == sky::InputDevice::Gamepad && !line.pad.empty()) return line.pad;
+    if (device == sky::InputDevice::Pointer && !line.touch.empty()) return line.touch;
     if (device != sky::InputDevice::Pointer) return sky::Bindings::Format(line.input, device);
     std::string out;
     const std::string& t = line.input;

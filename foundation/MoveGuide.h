@@ -13,12 +13,16 @@ struct MoveLine {
     std::string name;  // the heading the player reads: "ATTACK COMBO"
     std::string input; // "{ATK} again and again"
     std::string does;  // what happens, in one sentence
+    // Keys the bindings do not hold (the training room's) are written out per device; empty: the
+    // input above, filled from the bindings for every device.
+    std::string pad = {};
+    std::string touch = {};
 };
 
 namespace MoveGuide {
 // The fight's moves, in the order a new player learns them.
 const std::vector<MoveLine>& Moves();
-// Keys outside the fight actions: pause, and the training room's keys.
+// Keys outside the fight actions: pause, and the training room's keys (fixed keys, not bound).
 const std::vector<MoveLine>& OtherKeys();
 // One line by id, or nullptr.
 const MoveLine* Find(const std::string& id);

@@ -1,5 +1,5 @@
-// The help and the tutorial tell the truth: each line that names a move is in the move list, and
-// the controls the list gives for it, played in a training fight, make that move.
+// The help and the tutorial tell the truth: the guide they are written from names, for each move,
+// the buttons that make it, and those buttons, played in a training fight, make that move.
 #include <algorithm>
 #include <fstream>
 
@@ -32,17 +32,18 @@ std::vector<std::string> LayoutLines(const std::string& name) {
 
 class HelpTruth : public BattleTest {};
 
-TEST_F(HelpTruth, EveryMoveTheHelpNamesIsMadeByTheControlsItGives) {
-    const std::vector<std::string> help = LayoutLines("HelpView");
-    for (const MoveControls& m : MoveList())
-        EXPECT_NE(std::find(help.begin(), help.end(), m.helpLine), help.end())
-            << "the help page has no line \"" << m.helpLine << "\" for the " << m.move;
-    // The inputs the help once told wrongly are gone from both pages.
-    std::vector<std::string> all = help, tutorial = LayoutLines("TutorialView");
+TEST_F(HelpTruth, EveryMoveTheGuideNamesIsMadeByTheControlsItGives) {
+    // The inputs the help once told wrongly are gone from the guide and from every page.
+    std::vector<std::string> all = LayoutLines("HelpView"), tutorial = LayoutLines("TutorialView");
     all.insert(all.end(), tutorial.begin(), tutorial.end());
+    for (const auto* list : {&MoveGuide::Moves(), &MoveGuide::OtherKeys()})
+        for (const MoveLine& m : *list) {
+            all.push_back(m.input);
+            all.push_back(m.does);
+        }
     for (const std::string& line : all)
         for (const char* wrong :
-             {"toward the foe", "behind the opponent", "on impact", "just as a hit lands"})
+             {"toward the foe", "behind the opponent", "on impact", "just as a hit lands", "no melee damage"})
             EXPECT_EQ(line.find(wrong), std::string::npos) << line;
 
     // The guide the menus and the guided fight teach from names the same buttons for each move.

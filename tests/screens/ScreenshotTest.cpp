@@ -65,10 +65,12 @@ TEST_F(ScreenshotTest, TheHelpPageNamesTheKeysAsTheKeyboardLayoutDoes) {
         auto it = azerty.find(key);
         return it == azerty.end() ? key : it->second;
     });
+    sky::Bindings::SetLastDevice(sky::InputDevice::Keyboard); // the page shows the device in hand
     std::string file = Shoot(ViewIndex::HelpView, "help-azerty");
     std::string move;
     engine->ForEachNode([&move](sky::Node* n) {
-        if (auto* t = n->GetComponent<sky::Text>(); t && t->text.rfind("Move:", 0) == 0) move = t->text;
+        if (auto* t = n->GetComponent<sky::Text>(); t && t->text.rfind("MOVE AND FLY:", 0) == 0)
+            move = t->text;
         return move.empty();
     });
     sky::Bindings::SetKeyNamer(nullptr);

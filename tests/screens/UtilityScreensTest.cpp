@@ -6,7 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "battle/InGameManager.h"
+#include "battle/MatchSetup.h"
+#include "foundation/MoveGuide.h"
+#include "platform/Bindings.h"
 #include "platform/Engine.h"
 #include "platform/Http.h"
 #include "platform/Prefs.h"
@@ -14,6 +19,7 @@
 #include "progress/GiftCodes.h"
 #include "screens/DialogManager.h"
 #include "screens/GiftCodeDialog.h"
+#include "screens/HelpView.h"
 #include "screens/PauseView.h"
 #include "screens/SettingView.h"
 #include "screens/TutorialView.h"
@@ -66,12 +72,12 @@ TEST_F(UtilityTest, SettingsSwitchesAreStoredAndTheClickIsHeardOnlyWithSoundOn) 
 TEST_F(UtilityTest, TutorialPagesWrapAtBothEndsAndTheReachedPageIsKept) {
     auto* v = Show<TutorialView>(ViewIndex::TutorialView);
     ASSERT_NE(v, nullptr);
-    int pages = static_cast<int>(v->tutorialStep.size());
-    ASSERT_GE(pages, 9);
+    int pages = v->PageCount();
+    ASSERT_EQ(pages, static_cast<int>(MoveGuide::Moves().size()) + 1);
     ASSERT_TRUE(Tap(v->node(), "Nav/BtnPre"));
     EXPECT_EQ(v->currentStep, pages - 1);
-    EXPECT_TRUE(v->tutorialStep.back()->activeSelf());
-    EXPECT_FALSE(v->tutorialStep.front()->activeSelf());
+    EXPECT_TRUE(v->OBJ_KEYS->activeSelf());
+    EXPECT_FALSE(v->OBJ_MOVE->activeSelf());
     EXPECT_EQ(v->LBL_PAGE->text, std::to_string(pages) + " / " + std::to_string(pages));
     ASSERT_TRUE(Tap(v->node(), "Nav/BtnNext"));
     ASSERT_TRUE(Tap(v->node(), "Nav/BtnNext"));
@@ -79,7 +85,45 @@ TEST_F(UtilityTest, TutorialPagesWrapAtBothEndsAndTheReachedPageIsKept) {
     InFrame([] { ViewManager::SwitchView(ViewIndex::EmptyView); }, 8);
     v = Show<TutorialView>(ViewIndex::TutorialView);
     EXPECT_EQ(v->currentStep, 1);
-    EXPECT_TRUE(v->tutorialStep[1]->activeSelf());
+    EXPECT_EQ(v->LBL_TITLE->text, MoveGuide::Moves()[1].name);
+}
+
+TEST_F(UtilityTest, TutorialAndHelpShowTheKeysInEffectForTheDeviceInHand) {
+    sky::Bindings::SetLastDevice(sky::InputDevice::Keyboard);
+    ASSERT_TRUE(sky::Bindings::SetKey("ATK", "H").ok());
+    auto* v = Show<TutorialView>(ViewIndex::TutorialView);
+    ASSERT_NE(v, nullptr);
+    v->currentStep = 1; // the combo
+    v->ShowStep();
+    EXPECT_EQ(v->LBL_INPUT->text, "Press H again and again");
+    EXPECT_EQ(v->LBL_DOES->text, MoveGuide::Find("combo")->does);
+    // A pad in hand: the page changes without a turn.
+    sky::Bindings::SetLastDevice(sky::InputDevice::Gamepad);
+    InFrame([] {}, 1);
+    EXPECT_EQ(v->LBL_INPUT->text,
+              "Press " + sky::Bindings::Prompt("ATK", sky::InputDevice::Gamepad) + " again and again");
+    // The last page names the pause and every training key, for the pad too.
+    v->currentStep = v->PageCount() - 1;
+    v->ShowStep();
+    std::vector<std::string> keys;
+    for (sky::Text* t : v->keyLines)
+        keys.push_back(t->text);
+    EXPECT_EQ(keys[0], "PAUSE:  press START");
+    EXPECT_EQ(keys[1], "TRAINING: PANEL:  click the right stick");
+    sky::Bindings::SetLastDevice(sky::InputDevice::Keyboard);
+    v->ShowStep();
+    EXPECT_EQ(v->keyLines[0]->text, "PAUSE:  press ESC");
+    EXPECT_EQ(v->keyLines[2]->text, "TRAINING: FRAME STEP:  press F, then . for each frame");
+    // The help page in a fight reads the same guide, keyboard keys filled in.
+    std::vector<std::string> help = HelpView::Lines(sky::InputDevice::Keyboard);
+    EXPECT_NE(std::find(help.begin(), help.end(), "ATTACK COMBO: press H again and again"), help.end());
+    EXPECT_EQ(help.back(), "PAUSE: press ESC");
+    sky::Bindings::ResetToDefaults();
+
+    // PLAY THE GUIDED FIGHT starts the fight that teaches the same moves.
+    ASSERT_TRUE(Tap(v->node(), "TopBar/BtnGuided"));
+    InFrame([] {}, 30);
+    EXPECT_TRUE(MatchSetup::I()->guidedFight);
 }
 
 TEST_F(UtilityTest, PauseStopsGameTimeHelpKeepsItStoppedAndResumeRestartsIt) {
