@@ -6,6 +6,7 @@
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "progress/DailyMissionRules.h"
+#include "progress/DailyTaskType.h"
 #include "progress/PlayerProgress.h"
 
 int AdsManager::RegisterAdsAvailableCallback(std::function<void(bool)> callback) {
@@ -90,7 +91,14 @@ void AdsManager::Awake() {
 void AdsManager::Start() {
     // The card and the consent panel hang under this manager, which lives for the whole run, so
     // they stay over every scene.
-    sky::Ads::SetPresenter([this](sky::Ads::Kind kind, sky::Ads::Finish finish) {
+    sky::Ads::SetPresenter([this](sky::Ads::Kind kind, sky::Ads::Finish shown) {
+        // The daily "watch videos" mission counts every rewarded video watched to its end, from
+        // whichever screen offered it, and nothing else (a spin of the wheel is not a video).
+        sky::Ads::Finish finish = [kind, shown = std::move(shown)](bool completed) {
+            if (completed && kind == sky::Ads::Kind::Rewarded && PlayerProgress::IsInstanceValid())
+                PlayerProgress::I()->UpdateDailyMission(DailyTaskType::VIDEO_ADS, 1);
+            if (shown) shown(completed);
+        };
         if (const CardPresenter& present = CardPresenterSlot()) {
             present(node(), sponsorCardTemplate, kind, std::move(finish));
             return;

@@ -52,7 +52,7 @@ std::vector<FighterUnlockRule> LoadedFighters() {
     std::vector<FighterUnlockRule> rows;
     if (const auto& table = ConfigTables::configFighter)
         for (const auto& r : table->records)
-            rows.push_back({r.name, r.unlock_price, r.price_type});
+            rows.push_back({r.name, r.unlock_price, r.price_type, r.DisplayName()});
     return rows;
 }
 
@@ -345,18 +345,20 @@ void PlayerProgress::UpdateLoginReward(int day) {
 void PlayerProgress::ViewRewardedAds() {
     saveData.rewardVideoView = SaturatingAdd(saveData.rewardVideoView, 1);
     saveData.totalAdsWatched = SaturatingAdd(saveData.totalAdsWatched, 1);
-    bool shown = false;
+    std::vector<std::string> unlocked;
     for (const auto& f : fighterTable()) {
         if (f.price_type != CurrencyType::ADS || IsUnlockCharacter(f.name) ||
             f.unlock_price > saveData.totalAdsWatched)
             continue;
         saveData.unlockCharacter.push_back(f.name);
         sky::Events::Emit("unlock", {{"name", f.name}});
-        if (!shown) {
-            ShowMessage("You have unlocked a new warrior through view Ads!!");
-            shown = true;
-        }
+        unlocked.push_back(f.displayName.empty() ? f.name : f.displayName);
     }
+    if (unlocked.empty()) return;
+    std::string names = unlocked[0];
+    for (size_t i = 1; i < unlocked.size(); ++i)
+        names += (i + 1 == unlocked.size() ? " and " : ", ") + unlocked[i];
+    ShowMessage("You unlocked " + names + " by watching videos.");
 }
 
 void PlayerProgress::CheckResetNewDay() {

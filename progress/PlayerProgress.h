@@ -20,6 +20,7 @@ struct FighterUnlockRule {
     std::string name;
     int32_t unlock_price = 0;
     CurrencyType price_type = CurrencyType::VESKE;
+    std::string displayName = {}; // the name the player reads; empty: `name`
 };
 
 class PlayerProgress : public SingletonMono<PlayerProgress> {

@@ -277,7 +277,6 @@ void CasinoView::RequestSpin(int) {
         else
             prize.vesk = seg.amount;
         dm->saveData.pendingPrize = prize;
-        dm->UpdateDailyMission(DailyTaskType::VIDEO_ADS, 1);
     }
     if (!RotateObject) {
         StartRoutine("CRGetReward", CRGetReward(seg.type, seg.amount));

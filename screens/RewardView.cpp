@@ -195,9 +195,8 @@ void RewardView::RebornAds(bool completed) {
     }
     PlayerProgress* dm = PlayerProgress::I();
     {
-        PlayerProgress::Commit commit(*dm); // the advert and its mission count: one write
+        PlayerProgress::Commit commit(*dm); // the advert and the mission count it made: one write
         dm->ViewRewardedAds();
-        dm->UpdateDailyMission(DailyTaskType::VIDEO_ADS, 1);
     }
     InGameManager::I()->Reborn();
 }

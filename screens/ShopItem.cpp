@@ -23,8 +23,8 @@ void ShopItem::SetPrice(int type, int amount, int currentAmong) {
         SetActive(LBL_PRICE ? LBL_PRICE->node() : nullptr, false);
         SetActive(VIEWADS ? VIEWADS->node() : nullptr, true);
         SetText(VIEWADS, t == CurrencyType::DIRECT_ADS
-                             ? fmt::format("View {0}/{1} Ads\nto unlock", currentAmong, amount)
-                             : fmt::format("View total {0} Ads\nto unlock", amount));
+                             ? fmt::format("{0}/{1} videos\nto unlock", currentAmong, amount)
+                             : fmt::format("{0} videos in all\nto unlock", amount));
         if (art) art->color = AdsSprite;
     } else {
         SetActive(LBL_PRICE ? LBL_PRICE->node() : nullptr, true);

@@ -185,7 +185,7 @@ TEST(PlayerProgress, OneAdvertThatReachesTwoPricesUnlocksBothAndShowsTheMessageO
     auto dialogs = env.EventsOf("dialog");
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0]["dialog"], "MessageDialog");
-    EXPECT_EQ(dialogs[0]["msg"], "You have unlocked a new warrior through view Ads!!");
+    EXPECT_EQ(dialogs[0]["msg"], "You unlocked ADS5 and ADS6 by watching videos.");
     EXPECT_TRUE(env.EventsOf("save").empty()); // the caller saves
 
     std::vector<std::string> shown;

@@ -2,6 +2,8 @@
 // the fighter prize and the doubled prize.
 #include <gtest/gtest.h>
 
+#include "adverts/AdsManager.h"
+
 #include "progress/DateTimeHelper.h"
 #include "screens/CasinoView.h"
 #include "tests/screens/MenuScreensFixture.h"
@@ -94,7 +96,8 @@ TEST_F(CasinoTest, AFreeSpinStartsTheCooldownAfterWhichSpinsCostThirtyVesk) {
     Steps(1);
     EXPECT_TRUE(Shown(v->FreeCooldownText));
     EXPECT_EQ(v->FreeCooldownText->text, "Free on 00:15:00");
-    EXPECT_EQ(dm->GetDailyMission(int(DailyTaskType::VIDEO_ADS)).number_, 1);
+    // A spin is not a video: the "watch videos" mission counts only videos watched.
+    EXPECT_EQ(dm->GetDailyMission(int(DailyTaskType::VIDEO_ADS)).number_, 0);
 
     int before = dm->vesk() + dm->diamond();
     FinishSpin(v);
@@ -150,6 +153,19 @@ TEST_F(CasinoTest, BoughtSpinsNeedTenDiamondsAndVideoSpinsAVideo) {
     ASSERT_TRUE(TapDialog("Content/BtnOption"));
     FinishAdvert();
     EXPECT_FALSE(v->isSpinning); // not watched: the wheel is usable again
+    // The missions count the video watched to its end, not the spins bought or the video closed.
+    EXPECT_EQ(dm->GetDailyMission(int(DailyTaskType::VIDEO_ADS)).number_, 0);
+    engine->CreateNode("Ads")->AddComponent<AdsManager>(); // the game's presenter of adverts
+    Steps(2);
+    Videos("complete");
+    ASSERT_TRUE(Tap(v->node(), "Buttons/BtnAds"));
+    ASSERT_TRUE(TapDialog("Content/BtnOption"));
+    FinishAdvert();
+    EXPECT_TRUE(v->isSpinning);
+    EXPECT_EQ(dm->GetDailyMission(int(DailyTaskType::VIDEO_ADS)).number_, 1);
+    FinishSpin(v);
+    ASSERT_TRUE(TapDialog("Content/BtnClose")); // the prize as it is, no second video
+    CloseAllDialogs();
     dm->saveData.rewardVideoView = 20;
     Videos("complete");
     ASSERT_TRUE(Tap(v->node(), "Buttons/BtnAds"));

@@ -110,9 +110,9 @@ TEST_F(ShopTest, TilesShowOwnedGiftAnnouncedAndVideoPrices) {
     EXPECT_EQ(unpriced->LBL_UNLOCKED->text, "COMING SOON");
     EXPECT_FALSE(Shown(unpriced->BTN_UNLOCK->node()));
     ShopItem* tolmir = Tile(v, "TOLMIR");
-    EXPECT_EQ(tolmir->VIEWADS->text, "View 4/5 Ads\nto unlock");
+    EXPECT_EQ(tolmir->VIEWADS->text, "4/5 videos\nto unlock");
     EXPECT_FALSE(Shown(tolmir->LBL_PRICE->node()));
-    EXPECT_EQ(Tile(v, "KHORVASH")->VIEWADS->text, "View total 3 Ads\nto unlock");
+    EXPECT_EQ(Tile(v, "KHORVASH")->VIEWADS->text, "3 videos in all\nto unlock");
     EXPECT_EQ(Tile(v, "ZEPHRA")->LBL_PRICE->text, "x300");
     EXPECT_TRUE(Shown(Tile(v, "ZEPHRA")->IMG_DIAMOND));
     EXPECT_FALSE(Shown(Tile(v, "ZEPHRA")->IMG_VESKE));
@@ -146,7 +146,7 @@ TEST_F(ShopTest, PerFighterVideosUnlockEachFighterAtItsOwnPrice) {
     ASSERT_TRUE(morvak->BTN_UNLOCK->Click());
     FinishAdvert();
     EXPECT_EQ(dm->saveData.blueMorvakAdsWatched, 1);
-    EXPECT_EQ(morvak->VIEWADS->text, "View 1/2 Ads\nto unlock");
+    EXPECT_EQ(morvak->VIEWADS->text, "1/2 videos\nto unlock");
     EXPECT_FALSE(dm->IsUnlockCharacter("BLUE MORVAK"));
 
     ASSERT_TRUE(tolmir->BTN_UNLOCK->Click());
