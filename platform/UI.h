@@ -251,6 +251,10 @@ Component* FocusedWidget(); // a Button or a Slider, nullptr when none
 void PauseNavigation(bool paused);
 bool FocusVisible();
 void SetFocusedWidget(Component* widget); // shows the focus on it (tests, screens)
+// A panel that opens over its screen (not a dialog, which takes the focus by covering the screen)
+// moves the focus to its widget; the widget that had it gets it back when the panel goes away.
+// Whether the focus frame shows does not change.
+void TakeFocus(Component* widget);
 // The widgets Navigate() may focus now, in drawing order (tests).
 std::vector<Component*> NavigableWidgets();
 // The widget Navigate() would move to from `from` in direction (dx, dy) (canvas space, y up).

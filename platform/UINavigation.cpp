@@ -31,7 +31,12 @@ struct FocusState {
     Component* hitWidget = nullptr;
     Vec2 hitAt;
     int64_t hitFrame = -1000;
+    // The widgets the focus was on before the screens, dialogs and panels it moved into, the last
+    // one last: when the focus loses its widget it goes back to the latest of them that can take
+    // it again (Back from a page lands on the button that opened it), else to the primary.
+    std::vector<Ref<Component>> openers;
 };
+constexpr size_t kMaxOpeners = 16;
 constexpr int64_t kRecheckFrames = 15;
 FocusState& F() {
     static FocusState f;
@@ -185,6 +190,27 @@ Component* Pick(const std::vector<Candidate>& all, const Candidate& from, Vec2 d
     return best;
 }
 
+void RememberOpener(Component* w) {
+    if (!w || w->IsDestroyed()) return;
+    auto& o = F().openers;
+    if (!o.empty() && o.back().get() == w) return;
+    o.push_back(Ref<Component>(w));
+    if (o.size() > kMaxOpeners) o.erase(o.begin());
+}
+
+// The latest opener that is a candidate again; it and every later one leave the list (a dialog's
+// buttons remembered on the way back must not pull the focus when the dialog opens again).
+const Candidate* ReturnTo(std::vector<Candidate>& all) {
+    auto& o = F().openers;
+    for (size_t i = o.size(); i-- > 0;) {
+        if (const Candidate* c = Find(all, o[i].get())) {
+            o.resize(i);
+            return c;
+        }
+    }
+    return nullptr;
+}
+
 const Candidate* Initial(const std::vector<Candidate>& all) {
     const Candidate* found = nullptr;
     for (const auto& c : all)
@@ -298,6 +324,14 @@ void SetFocusedWidget(Component* widget) {
     F().visible = true;
 }
 
+void TakeFocus(Component* widget) {
+    FocusState& f = F();
+    if (!widget || f.widget.get() == widget) return;
+    RememberOpener(FocusedWidget());
+    f.widget = Ref<Component>(widget);
+    f.assignedFrame = Time().frameCount;
+}
+
 void PauseNavigation(bool paused) {
     F().paused = paused;
 }
@@ -318,8 +352,11 @@ void Navigate() {
     const Candidate* cur = Find(all, FocusedWidget());
     int64_t frame = Time().frameCount;
     if (!cur) {
-        // What had the focus went away (a new screen, a dialog on top): start on the primary.
-        const Candidate* init = Initial(all);
+        // What had the focus went away (a new screen, a dialog on top): back to the button that
+        // opened what has just closed, else the primary of what is on top.
+        RememberOpener(FocusedWidget());
+        const Candidate* init = ReturnTo(all);
+        if (!init) init = Initial(all);
         f.widget = Ref<Component>(init ? init->widget : nullptr);
         f.assignedFrame = frame;
         cur = init;

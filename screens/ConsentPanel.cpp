@@ -5,7 +5,11 @@
 #include "platform/Assets.h"
 #include "platform/Device.h"
 #include "platform/Fields.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/UI.h"
+#include "screens/BackKey.h"
+#include "screens/ScreenFlow.h"
 
 bool OpenGameAddress(const std::string& url) {
     if (url.empty()) return false;
@@ -34,6 +38,18 @@ void ConsentPanel::Update() {
     if (sky::Ads::ConsentRecorded()) {
         sky::Ads::Initialize();
         node()->SetActive(false);
+        return;
+    }
+    if (BackKey::Pressed()) AskForAnswer();
+}
+
+void ConsentPanel::AskForAnswer() {
+    sky::Input::ConsumeBack();
+    sky::Input::ConsumeButton("UI_BACK");
+    ScreenFlow::Sound(MenuSoundIndex::BACK);
+    if (LBL_TITLE) {
+        LBL_TITLE->text = "PLEASE CHOOSE ACCEPT OR DECLINE";
+        LBL_TITLE->color = {1, 0.55f, 0.35f, 1};
     }
 }
 
@@ -61,6 +77,7 @@ void ConsentPanel::BindHandlers(HandlerTable& t) {
 
 void ConsentPanel::Reflect(sky::Fields& f) {
     f("BTN_PRIVACY", BTN_PRIVACY);
+    f("LBL_TITLE", LBL_TITLE);
 }
 
 SKY_REGISTER_COMPONENT(ConsentPanel);

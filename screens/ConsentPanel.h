@@ -1,5 +1,6 @@
 // The advert consent question of the first start. Once answered (here, or by a script) the
-// service starts and the panel goes away for good.
+// service starts and the panel goes away for good. Back cannot skip it (the game needs an answer
+// before it may serve a video), so Back says so.
 #pragma once
 #include "foundation/HandlerTable.h"
 #include "platform/UI.h"
@@ -7,6 +8,7 @@
 class ConsentPanel : public sky::Component, public HandlerHost {
 public:
     sky::Node* BTN_PRIVACY = nullptr; // shown only when a privacy-policy address is set
+    sky::Text* LBL_TITLE = nullptr;   // says an answer is needed when Back is pressed
 
     void OnAccept();
     void OnDecline();
@@ -19,6 +21,7 @@ public:
 
 private:
     void Answer(bool accept);
+    void AskForAnswer();
     bool bound_ = false;
 };
 

@@ -93,7 +93,27 @@ void DailyTaskPanel::OnClaim(int taskIndex) {
 }
 
 void DailyTaskPanel::Open() {
-    if (auto* rt = GetComponent<sky::RectTransform>()) sky::Tweens::AnchorPos(rt, {showPosX, posY}, showTime);
+    auto* rt = GetComponent<sky::RectTransform>();
+    if (!rt) return;
+    std::shared_ptr<sky::Liveness> alive = liveness();
+    // Once in place the panel takes the keyboard and pad focus: a mission ready to claim, else
+    // its close button. Closed, the focus goes back to the button that opened it.
+    sky::Tweens::AnchorPos(rt, {showPosX, posY}, showTime).OnComplete([this, alive] {
+        if (!alive->alive) return;
+        sky::Button* to = nullptr;
+        for (sky::Button* b : node()->GetComponentsInChildren<sky::Button>()) {
+            if (!b->navigable || !b->IsClickable()) continue;
+            bool claim = false;
+            for (DailyTaskItem* item : dailyTaskList)
+                claim |= item && item->BTN_CLAIM == b;
+            if (claim) {
+                to = b;
+                break;
+            }
+            if (!to && b->handler == "OnDailyMission") to = b;
+        }
+        sky::UI::TakeFocus(to);
+    });
 }
 
 void DailyTaskPanel::Close() {

@@ -74,21 +74,47 @@ TEST_F(NavigationTest, FocusStartsOnThePrimaryButtonAndEnterPressesIt) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(NavigationTest, ADialogAboveTakesTheFocusAndGivesItBack) {
+TEST_F(NavigationTest, ADialogAboveTakesTheFocusAndGivesItBackToTheButtonThatOpenedIt) {
     Menu();
     Steps(10);
-    // A full-screen dialog with a dim backdrop and one button: the menu below is out of reach.
+    Press("UI_DOWN");
+    Press("UI_RIGHT");
+    ASSERT_EQ(sky::UI::FocusedWidget(), buttons["B"]);
+    // A full-screen dialog with a dim backdrop and two buttons: the menu below is out of reach.
     sky::Node* dialog = Box(canvasNode, "Dialog", {0, 0}, {1280, 720});
     dialog->AddComponent<sky::Image>();
     int dialogClicks = 0;
-    sky::Button* ok = ButtonAt(dialog, "OK", {0, 0}, {200, 80}, &dialogClicks);
+    sky::Button* ok = ButtonAt(dialog, "OK", {-150, 0}, {200, 80}, &dialogClicks);
+    sky::Button* no = ButtonAt(dialog, "NO", {150, 0}, {200, 80}, &dialogClicks);
+    ok->primary = true;
     Steps(1);
     EXPECT_EQ(sky::UI::FocusedWidget(), ok);
-    Press("UI_LEFT"); // nothing else is reachable
+    Press("UI_UP"); // nothing else is reachable that way
+    EXPECT_EQ(sky::UI::FocusedWidget(), ok);
+    Press("UI_RIGHT");
+    EXPECT_EQ(sky::UI::FocusedWidget(), no);
+    dialog->SetActive(false);
+    Steps(1);
+    EXPECT_EQ(sky::UI::FocusedWidget(), buttons["B"]);
+    // Opened again, the dialog starts on its primary, not where the focus left it last time.
+    dialog->SetActive(true);
+    Steps(1);
     EXPECT_EQ(sky::UI::FocusedWidget(), ok);
     dialog->SetActive(false);
     Steps(1);
-    EXPECT_EQ(sky::UI::FocusedWidget(), buttons["START"]);
+    EXPECT_EQ(sky::UI::FocusedWidget(), buttons["B"]);
+
+    // A panel beside the menu (nothing covered) takes the focus when told, and gives it back.
+    sky::Node* panel = Box(canvasNode, "Panel", {500, -200}, {200, 200});
+    sky::Button* claim = ButtonAt(panel, "CLAIM", {0, 0}, {160, 60}, &dialogClicks);
+    Steps(1);
+    EXPECT_EQ(sky::UI::FocusedWidget(), buttons["B"]);
+    sky::UI::TakeFocus(claim);
+    Steps(1);
+    EXPECT_EQ(sky::UI::FocusedWidget(), claim);
+    panel->SetActive(false);
+    Steps(1);
+    EXPECT_EQ(sky::UI::FocusedWidget(), buttons["B"]);
 }
 
 // A fight's canvas has only buttons for the pointer: nothing takes the focus, frame after frame.
