@@ -7,6 +7,7 @@
 #include "foundation/ConfigTables.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
+#include "platform/Prefs.h"
 #include "progress/PlayerProgress.h"
 #include "screens/BackdropSwitch.h"
 #include "screens/ScreenFlow.h"
@@ -35,6 +36,9 @@ void SelectModeView::Setup(ViewParamsPtr) {
     int saved = PlayerProgress::I()->saveData.gameDifficulty;
     currentDifficulty =
         (saved >= 0 && saved <= 3) ? static_cast<GameDifficulty>(saved) : GameDifficulty::EASY;
+    // The mode last played is picked again: back from a fight, the player finds the same choice.
+    int mode = sky::Prefs::GetInt(kModeKey, static_cast<int>(GameMode::VERSUS));
+    currentGameMode = mode >= 0 && mode <= 3 ? static_cast<GameMode>(mode) : GameMode::VERSUS;
     ShowMode();
 }
 
@@ -49,13 +53,18 @@ void SelectModeView::ShowMode() {
     SetText(LBL_REWARD, currentGameMode == GameMode::SURVIVAL
                             ? std::string("x???")
                             : fmt::format("x {0}", rec ? 2 * rec->reward : 0));
+    // The chosen mode: a gold frame on a lighter plate; the others a dim frame. Nothing else on
+    // the screen is bright and light-coloured, so the cyan focus frame stands out beside both.
     for (size_t i = 0; i < BTN_MODES.size(); ++i) {
         sky::Button* b = BTN_MODES[i];
         if (!b) continue;
-        sky::Color tint =
-            static_cast<int>(i) == static_cast<int>(currentGameMode) ? sSelectedColor : sky::Color::white();
-        b->normalTint = tint;
-        if (auto* img = b->node()->GetComponent<sky::Image>()) img->color = tint;
+        bool chosen = static_cast<int>(i) == static_cast<int>(currentGameMode);
+        b->normalTint = sky::Color::white();
+        if (auto* img = b->node()->GetComponent<sky::Image>())
+            img->color = chosen ? sSelectedColor : sDimFrame;
+        sky::Node* plate = b->node()->Find("Plate");
+        if (auto* img = plate ? plate->GetComponent<sky::Image>() : nullptr)
+            img->color = chosen ? sSelectedPlate : sPlate;
     }
 }
 
@@ -79,6 +88,8 @@ void SelectModeView::OnGo() {
     MatchSetup* gm = MatchSetup::I();
     gm->gameMode = currentGameMode;
     gm->gameDifficulty = currentDifficulty;
+    sky::Prefs::SetInt(kModeKey, static_cast<int>(currentGameMode));
+    sky::Prefs::Save();
     bool arcadeScreen = currentGameMode == GameMode::ARCADE || currentGameMode == GameMode::SURVIVAL;
     FadeThen([arcadeScreen] {
         ViewManager::SwitchView(arcadeScreen ? ViewIndex::ArcadeView : ViewIndex::VersusView);

@@ -18,7 +18,12 @@ public:
     GameMode currentGameMode = GameMode::VERSUS;
     GameDifficulty currentDifficulty = GameDifficulty::EASY;
 
-    static constexpr sky::Color sSelectedColor{0.945098f, 1, 0, 1};
+    static constexpr sky::Color sSelectedColor{1, 0.784f, 0.239f, 1}; // the chosen mode's frame
+    static constexpr sky::Color sDimFrame{0.227f, 0.275f, 0.439f, 1};
+    static constexpr sky::Color sPlate{0.141f, 0.188f, 0.322f, 1};
+    static constexpr sky::Color sSelectedPlate{0.224f, 0.302f, 0.518f, 1};
+    // The preference that keeps the mode last started (a GameMode value).
+    static constexpr const char* kModeKey = "LastGameMode";
 
     void Setup(ViewParamsPtr viewParams) override;
     void OnBalanceChanged() override;

@@ -35,6 +35,8 @@ void VersusView::WalkedOut() {
 }
 
 void VersusView::ResetData() {
+    // One screen sets up both: its title says which the player picked.
+    SetText(LBL_TITLE, MatchSetup::I()->gameMode == GameMode::TRAINING ? "TRAINING" : "VERSUS");
     MatchSetup::I()->map = 0;
     ShowStage(0);
     int last = LastHero();
@@ -129,6 +131,7 @@ void VersusView::Reflect(sky::Fields& f) {
     f("P1DoneBtn", P1DoneBtn);
     f("P2DoneBtn", P2DoneBtn);
     f("LBL_PHASE", LBL_PHASE);
+    f("LBL_TITLE", LBL_TITLE);
     f("SecondBtn", SecondBtn);
 }
 

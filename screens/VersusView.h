@@ -12,6 +12,7 @@ public:
     sky::Node* P1DoneBtn = nullptr;
     sky::Node* P2DoneBtn = nullptr;
     sky::Text* LBL_PHASE = nullptr; // tells which side is being picked
+    sky::Text* LBL_TITLE = nullptr; // VERSUS, or TRAINING when the training room is being set up
     // Who fights the second fighter: the AI or player 2 on this machine (not on a touch screen,
     // where the browser build runs: one person holds the phone).
     sky::Node* SecondBtn = nullptr;

@@ -42,12 +42,21 @@ TEST_F(SelectionTest, ModeScreenShowsTheRecordOfModeAndDifficultyAndWritesTheMat
     EXPECT_EQ(v->LBL_MODE_NAME->text, "ARCADE MODE");
     EXPECT_EQ(v->LBL_REWARD->text, "x 260"); // record 12 = ARCADE on HELL: a win pays twice its 130
     EXPECT_EQ(v->LBL_RULE->text, "rule 12");
-    EXPECT_EQ(v->BTN_MODES[0]->normalTint, SelectModeView::sSelectedColor);
-    EXPECT_EQ(v->BTN_MODES[2]->normalTint, sky::Color::white());
+    auto frame = [&](int i) {
+        return v->BTN_MODES[static_cast<size_t>(i)]->GetComponent<sky::Image>()->color;
+    };
+    EXPECT_EQ(frame(0), SelectModeView::sSelectedColor);
+    EXPECT_EQ(frame(2), SelectModeView::sDimFrame);
     Go([&] { Tap(v->node(), "BtnGo"); });
     EXPECT_EQ(MatchSetup::I()->gameMode, GameMode::ARCADE);
     EXPECT_EQ(MatchSetup::I()->gameDifficulty, GameDifficulty::HELL);
     EXPECT_NE(Current<ArcadeView>(), nullptr);
+    // After the fight the screen is built anew (the battle scene replaced it): the mode played
+    // is still the one chosen.
+    v->currentGameMode = GameMode::VERSUS;
+    v->Setup(nullptr);
+    EXPECT_EQ(v->LBL_MODE_NAME->text, "ARCADE MODE");
+    EXPECT_EQ(frame(0), SelectModeView::sSelectedColor);
 }
 
 TEST_F(SelectionTest, TrainingPicksBothFightersAndStartsWithoutTheBoosterDialog) {
@@ -56,7 +65,8 @@ TEST_F(SelectionTest, TrainingPicksBothFightersAndStartsWithoutTheBoosterDialog)
     Go([&] { Tap(mode->node(), "BtnGo"); });
     auto* v = Current<VersusView>();
     ASSERT_NE(v, nullptr);
-    ASSERT_EQ(v->fighterList.size(), 6u); // the announced-only fighter has no tile
+    ASSERT_EQ(v->fighterList.size(), 6u);      // the announced-only fighter has no tile
+    EXPECT_EQ(v->LBL_TITLE->text, "TRAINING"); // one screen sets up both, named for what it sets up
     MatchSetup* gm = MatchSetup::I();
     EXPECT_EQ(gm->npc, 1); // the default opponent when the last choice was fighter 0
     EXPECT_EQ(gm->player, 0);
