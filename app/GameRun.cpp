@@ -177,6 +177,7 @@ private:
     std::unique_ptr<sky::Engine> engine_;
     std::optional<int64_t> limit_, driftedAt_;
     int64_t hookedUpTo_ = 0, preparedUpTo_ = 0;
+    const SyncTest* sync_ = nullptr; // the rewind check of --sync-test, while it runs
     std::vector<FightPartHash> partScratch_;
     bool fatalShown_ = false;
     int dataSink_ = -1, sceneListener_ = -1, pre_ = -1, post_ = -1;
@@ -500,9 +501,9 @@ std::string GameRun::DriftedPart(int64_t f) {
 
 void GameRun::BeforeFrameSample() {
     int64_t f = sky::Time().frameCount;
-    // The sync test runs frames again after a rewind: what is recorded or scripted for a frame
-    // happens the first time it runs.
-    if (f <= hookedUpTo_) return;
+    // The sync test runs frames again after a rewind (at engine frames of their own): what is
+    // recorded or scripted for a frame happens the first time it runs.
+    if (f <= hookedUpTo_ || (sync_ && sync_->runningAgain())) return;
     hookedUpTo_ = f;
     if (!o_.record.empty()) recorder_.Frame(f, sky::Input::current(), FightStateHash(), PartHashes());
     if (replay_ && !driftedAt_) {
@@ -570,7 +571,7 @@ int GameRun::Run() {
         // the frame under way, the normal way: pending saves written, outputs closed, status
         // 128 + the signal.
         std::optional<SyncTest> sync;
-        if (o_.syncTest) sync.emplace(*o_.syncTest);
+        if (o_.syncTest) sync_ = &sync.emplace(*o_.syncTest);
         while (!(DataErrors::I().Any()) && !engine_->quitRequested() && !sky::StopSignals::Received()) {
             if (limit_ && sky::Time().frameCount >= *limit_) break;
             if (!sync) {
@@ -595,6 +596,7 @@ int GameRun::Run() {
         if (driftedAt_) rc = 3;
         if (int sig = sky::StopSignals::Received()) rc = 128 + sig;
         recorder_.End(sky::Time().frameCount);
+        sync_ = nullptr;
     } else {
         engine_->RunWindowLoop();
         KeepWindowState();

@@ -118,6 +118,12 @@ bool BattleFight::Walk(sky::StateArchive& ar, FightState* out) const {
                 }
             });
         });
+        // Which beams are locked in a struggle, once every beam is back.
+        part("locked", [&] {
+            pool->ForEachSpawned([&](sky::Node* n) {
+                if (auto* h = n->GetComponent<Havoran>()) h->PersistLock(ar, pool);
+            });
+        });
     }
     return !ar.failed();
 }

@@ -68,6 +68,10 @@ public:
         auto* mgr = ExistingManager<InGameManager>();
         return mgr ? static_cast<double>(mgr->fightFrame) / 30.0 : FightHost::FightTime();
     }
+    int64_t FightFrame() const override {
+        auto* mgr = ExistingManager<InGameManager>();
+        return mgr ? mgr->fightFrame : FightHost::FightFrame();
+    }
     const FighterInput* SuppliedInput(int side) const override {
         auto* mgr = ExistingManager<InGameManager>();
         return mgr && mgr->fight ? mgr->fight->Supplied(side) : nullptr;

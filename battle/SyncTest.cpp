@@ -7,6 +7,18 @@ std::string SyncMismatch::Describe() const {
            " differs after a rollback (byte " + std::to_string(byte) + " of the part)";
 }
 
+namespace {
+// How far the engine's clock is moved for the second run: far from any frame the first run saw.
+constexpr int64_t kEngineFramesAway = 1'000'003;
+
+sky::TimeState Shifted(sky::TimeState t) {
+    t.frameCount += kEngineFramesAway;
+    t.time += double(kEngineFramesAway) / 30.0;
+    t.unscaledTime += double(kEngineFramesAway) / 30.0;
+    return t;
+}
+} // namespace
+
 std::optional<SyncMismatch> SyncTest::Advance(const std::function<void()>& live) {
     auto* fight = dynamic_cast<BattleFight*>(Fight::Current());
     if (!fight) {
@@ -14,9 +26,12 @@ std::optional<SyncMismatch> SyncTest::Advance(const std::function<void()>& live)
         live();
         return std::nullopt;
     }
-    // The clock of the whole game goes back with the fight, so everything that runs by frame
-    // numbers (scripts, presentation) sees the same frames again.
+    // The second run happens at another engine frame and game time, as a state restored in
+    // another process (online play) would: whatever in the fight counts the engine's clock
+    // instead of the fight's shows as a difference. Afterwards the game's clock goes on from the
+    // first run's, so scripts and presentation, which run by engine frames, see each frame once.
     const sky::TimeState clock0 = sky::Time();
+    sky::TimeState clockNext = clock0;
     fight->Save(start_);
     if (first_.size() < size_t(n_)) first_.resize(size_t(n_));
 
@@ -31,6 +46,7 @@ std::optional<SyncMismatch> SyncTest::Advance(const std::function<void()>& live)
         }
         if (Fight::Current() != fight) break;
         fight->Save(first_[size_t(ran)]);
+        if (ran == 0) clockNext = sky::Time();
     }
     if (ran == 0 || Fight::Current() != fight) {
         decided_.clear();
@@ -38,7 +54,7 @@ std::optional<SyncMismatch> SyncTest::Advance(const std::function<void()>& live)
     }
 
     ++rollbacks_;
-    sky::Time() = clock0;
+    sky::Time() = Shifted(clock0);
     if (!fight->Restore(start_)) {
         // The fight refuses a state of other fighters: a survival opponent came in during the
         // window (a new fighter, not the one saved). The check goes on from here.
@@ -46,9 +62,10 @@ std::optional<SyncMismatch> SyncTest::Advance(const std::function<void()>& live)
         decided_.clear();
         return std::nullopt;
     }
-    sky::TimeState clock1 = clock0;
     for (int k = 0; k < ran; ++k) {
+        againRunning_ = true;
         fight->Step(decided_[size_t(k)]);
+        againRunning_ = false;
         fight->Save(again_);
         ++checked_;
         if (again_.Hash() != first_[size_t(k)].Hash()) {
@@ -56,13 +73,10 @@ std::optional<SyncMismatch> SyncTest::Advance(const std::function<void()>& live)
             m.part = FightState::FirstDifference(first_[size_t(k)], again_, &m.byte);
             return m;
         }
-        if (k == 0) {
-            next_ = again_;
-            clock1 = sky::Time();
-        }
+        if (k == 0) next_ = again_;
     }
     // On from the frame after the start.
-    sky::Time() = clock1;
+    sky::Time() = clockNext;
     fight->Restore(next_);
     decided_.erase(decided_.begin());
     return std::nullopt;

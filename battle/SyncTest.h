@@ -33,6 +33,9 @@ public:
     // Windows whose rewind the fight refused: a new survival opponent arrived inside them.
     int64_t refused() const { return refused_; }
     size_t stateSize() const { return start_.size(); }
+    // The check's second run of a window is under way: its frames were run before (and its engine
+    // clock is far from the game's), so what happens once per frame has happened already.
+    bool runningAgain() const { return againRunning_; }
 
 private:
     int n_;
@@ -41,4 +44,5 @@ private:
     std::vector<FightState> first_; // the first run's states, one per frame of the window
     FightState again_;
     int64_t checked_ = 0, rollbacks_ = 0, refused_ = 0;
+    bool againRunning_ = false;
 };

@@ -1,5 +1,7 @@
 #include "fighter/ControlRules.h"
 
+#include <utility>
+
 #include "fighter/FighterControl.h"
 #include "fighter/InputBuffer.h"
 #include "fighter/states/AttackStates.h"
@@ -20,14 +22,50 @@ bool Start(FighterControl& f, InputBuffer& in, FightButton b, BasicState* s) {
     return Go(f, s);
 }
 
-// CHARGE held with a fresh second button makes the move that needs both at once: the strong
-// attack, the ultimate or the counter, without a frame of charging in between (which, on a full
-// bar, would transform instead).
+// CHARGE with a second button makes the move that needs both: the strong attack, the ultimate or
+// the counter, without a frame of charging in between (which, on a full bar, would transform
+// instead). CHARGE may be held already (charging, or held through another move), or the two
+// presses may come up to InputBuffer::kChordFrames frames apart in either order.
+bool ChordOf(const InputBuffer& in, FightButton b) {
+    return in.Pressed(b) &&
+           (in.Held(kButtonCharge) || in.Followed(kButtonCharge, b) || in.Followed(b, kButtonCharge));
+}
+
 bool Chord(FighterControl& f, InputBuffer& in) {
-    if (!in.Held(kButtonCharge)) return false;
     auto& s = f.states;
-    return Start(f, in, kButtonBlock, s.counter) || Start(f, in, kButtonKi, s.ultimateMove) ||
-           Start(f, in, kButtonAttack, s.superMove);
+    const std::pair<FightButton, BasicState*> chords[] = {
+        {kButtonBlock, s.counter}, {kButtonKi, s.ultimateMove}, {kButtonAttack, s.superMove}};
+    for (auto [b, move] : chords)
+        if (ChordOf(in, b) && Start(f, in, b, move)) {
+            in.Use(kButtonCharge);
+            return true;
+        }
+    return false;
+}
+
+// CHARGE pressed or held: charging starts, but not while the press is so fresh that the second
+// button of a chord may still come (a tap of CHARGE charges once that moment has passed, as a
+// tap did at once before). True when CHARGE decided the frame.
+bool Charging(FighterControl& f, const InputBuffer& in) {
+    const int age = in.Age(kButtonCharge);
+    if (age > 0 && age <= InputBuffer::kChordFrames) return true;
+    if (!in.Held(kButtonCharge) && age != InputBuffer::kChordFrames + 1) return false;
+    Go(f, f.states.chargeEnergy);
+    return true;
+}
+
+// A plain move pressed a moment before CHARGE becomes the move that needs both, while it has
+// done nothing yet that cannot be taken back: `press` started `plain`, CHARGE came up to
+// InputBuffer::kChordFrames frames after it, and `refund` is the energy the plain move took.
+bool LateCharge(FighterControl& f, InputBuffer& in, FightButton press, BasicState* chord, float refund = 0) {
+    if (!chord || !in.Followed(press, kButtonCharge)) return false;
+    f.SetKI(f.KI() + refund);
+    if (!chord->CanEnterState()) {
+        f.SetKI(f.KI() - refund);
+        return false;
+    }
+    in.Use(kButtonCharge);
+    return Go(f, chord);
 }
 
 bool Teleport(FighterControl& f, InputBuffer& in) {
@@ -48,10 +86,7 @@ void FreeToAct(FighterControl& f, InputBuffer& in) {
         Go(f, s.block);
         return;
     }
-    if (in.Held(kButtonCharge)) {
-        Go(f, s.chargeEnergy);
-        return;
-    }
+    if (Charging(f, in)) return;
     if (Start(f, in, kButtonKi, s.normalMove) || Start(f, in, kButtonAttack, s.atkCombo[0]) ||
         Teleport(f, in))
         return;
@@ -61,6 +96,9 @@ void FreeToAct(FighterControl& f, InputBuffer& in) {
 
 void Combo(FighterControl& f, InputBuffer& in, AtkComboStateBase& step) {
     auto& s = f.states;
+    if (step.comboIndex == 0 && !step.hitOpponent && !step.hitBlocked &&
+        LateCharge(f, in, kButtonAttack, s.superMove))
+        return;
     const bool open = step.stateTime > step.stateData.changeTime;
     // The next step takes a press from its change time on, the step's last frame included.
     if (open && step.comboIndex < 3 && Start(f, in, kButtonAttack, s.atkCombo[size_t(step.comboIndex + 1)]))
@@ -75,10 +113,7 @@ void Combo(FighterControl& f, InputBuffer& in, AtkComboStateBase& step) {
         Go(f, s.block);
         return;
     }
-    if (in.Held(kButtonCharge)) {
-        Go(f, s.chargeEnergy);
-        return;
-    }
+    if (Charging(f, in)) return;
     Start(f, in, kButtonKi, s.normalMove);
 }
 
@@ -118,6 +153,11 @@ void FollowControls(FighterControl& f, InputBuffer& in) {
     auto& s = f.states;
     if (cur == s.idle || cur == s.move) return FreeToAct(f, in);
     if (cur == s.block) {
+        // BLOCK a moment before CHARGE: the counter (the guard's press is not spent by guarding).
+        if (in.Followed(kButtonBlock, kButtonCharge) && Start(f, in, kButtonBlock, s.counter)) {
+            in.Use(kButtonCharge);
+            return;
+        }
         // Let go of the guard: whatever was pressed meanwhile starts now, else back to standing.
         if (in.Held(kButtonBlock)) return;
         FreeToAct(f, in);
@@ -133,8 +173,13 @@ void FollowControls(FighterControl& f, InputBuffer& in) {
     // fighter (the opponent's own states would wait for its AI, which a piloted dummy does not hear).
     if (cur == s.superMove)
         return static_cast<SuperMoveStateBase*>(cur)->SuperMoveStateBase::CheckNextState();
-    if (cur == s.normalMove)
-        return static_cast<NormalMoveStateBase*>(cur)->NormalMoveStateBase::CheckNextState();
+    if (cur == s.normalMove) {
+        auto* blast = static_cast<NormalMoveStateBase*>(cur);
+        if (!blast->isSpawnProjectile &&
+            LateCharge(f, in, kButtonKi, s.ultimateMove, blast->stateData.kiCost))
+            return;
+        return blast->NormalMoveStateBase::CheckNextState();
+    }
     if (cur == s.ultimateMove)
         return static_cast<UltimateMoveStateBase*>(cur)->UltimateMoveStateBase::CheckNextState();
     cur->CheckNextState();

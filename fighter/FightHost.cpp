@@ -18,3 +18,7 @@ void FightHost::Install(FightHost* host) {
 double FightHost::FightTime() const {
     return sky::Time().time;
 }
+
+int64_t FightHost::FightFrame() const {
+    return sky::Time().frameCount;
+}

@@ -2,6 +2,8 @@
 // turns of the fight it reports. The battle layer installs its implementation; with none installed
 // (a lone fighter in a test) a fighter fights an ordinary arcade match and reports to no one.
 #pragma once
+#include <cstdint>
+
 #include "fighter/FighterInput.h"
 #include "foundation/GameDifficulty.h"
 #include "foundation/GameMode.h"
@@ -58,6 +60,10 @@ public:
     // The fight's clock in seconds: fight frames / 30 in a battle (saved with the fight), the
     // engine's game time for a lone fighter.
     virtual double FightTime() const;
+    // The fight frame now running: what counters of the fight count (hit-stop, the AI's reaction
+    // delay), so a fight restored at another engine frame, or in another process, runs the same.
+    // The engine's frame for a lone fighter.
+    virtual int64_t FightFrame() const;
     // The input a side is given for this frame by whoever steps the fight (a replay, the sync
     // test, online play); nullptr: the side reads its own controls.
     virtual const FighterInput* SuppliedInput(int side) const {

@@ -231,7 +231,10 @@ void FighterControl::Update() {
     if (sky::Time().timeScale <= 0) return;
     const bool held = HeldByHit();
     if (held != animationHeld_) SetAnimationHeld(held);
-    if (held) return;
+    if (held) {
+        ReadControlsWhileHeld();
+        return;
+    }
     if (guardWear > 0 && currentState != states.block)
         guardWear = std::max(0, guardWear - kGuardHealPerFrame);
     StepFrame();
@@ -256,7 +259,7 @@ int FighterControl::HitStopFrames(const HitData& hit, const char* result) {
 
 void FighterControl::HoldForHit(int frames) {
     if (frames <= 0) return;
-    const int64_t now = sky::Time().frameCount;
+    const int64_t now = FightHost::Current().FightFrame();
     if (hitStopTo < now) hitStopFrom = now + 1;
     hitStopTo = std::max(hitStopTo, now + frames);
     if (!animationHeld_) SetAnimationHeld(true);
@@ -267,7 +270,7 @@ bool FighterControl::ChargingUltimate() const {
     // Until its own beam has been out for a frame: a beam made this frame is not in the physics
     // queries yet, and the other beam would strike the fighter through it.
     const auto* u = static_cast<const UltimateMoveStateBase*>(currentState);
-    return !u->isSpawnProjectile || sky::Time().frameCount - u->launchFrame < 2;
+    return !u->isSpawnProjectile || FightHost::Current().FightFrame() - u->launchFrame < 2;
 }
 
 BaseSkill* FighterControl::UltimateBeam() const {
@@ -276,7 +279,7 @@ BaseSkill* FighterControl::UltimateBeam() const {
 }
 
 bool FighterControl::HeldByHit() const {
-    const int64_t now = sky::Time().frameCount;
+    const int64_t now = FightHost::Current().FightFrame();
     return now >= hitStopFrom && now <= hitStopTo;
 }
 

@@ -117,7 +117,10 @@ protected:
     void EnterNullState();
 
     // Side hooks.
-    virtual void StepFrame();                             // the per-frame state machine step
+    virtual void StepFrame(); // the per-frame state machine step
+    // A frame the fighter stands still for a hit: its controls are still read (a press made
+    // meanwhile acts when the hold ends), nothing else runs.
+    virtual void ReadControlsWhileHeld() {}
     virtual void OnStateEntered(StateID id) { (void)id; } // after a switch took effect
     virtual int ScaleDamage(int damage) const { return damage; }
     virtual float HpBoostFactor() const { return 1.0f; }

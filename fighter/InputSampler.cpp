@@ -46,7 +46,7 @@ FighterInput InputSampler::ReadDevices(int player) {
     return in;
 }
 
-void InputSampler::UpdateInput(const FighterInput& given) {
+void InputSampler::UpdateInput(const FighterInput& given, bool frozen) {
     if (muted) {
         buffer.Clear();
         screenTab = screenHold = latchedTab_ = false;
@@ -59,7 +59,7 @@ void InputSampler::UpdateInput(const FighterInput& given) {
     in.held &= static_cast<uint8_t>(~(kButtonPush | kButtonHold));
     in.pressed &= static_cast<uint8_t>(~(kButtonPush | kButtonHold));
     in.pressed |= latched_;
-    buffer.Feed(in);
+    buffer.Feed(in, frozen);
     latched_ = 0;
     latchedTab_ = false;
 }

@@ -17,7 +17,9 @@ public:
     int player = 0;
 
     void UpdateInput() { UpdateInput(ReadDevices(player)); }
-    void UpdateInput(const FighterInput& in);
+    // `frozen`: the fighter stands still this frame (a hit-stop): new presses go in, the
+    // waiting ones do not age.
+    void UpdateInput(const FighterInput& in, bool frozen = false);
     // On a frame the fight is held (the training room's frame step), keeps the presses of that
     // frame for the next frame the fighter runs, so a press between two steps is not lost.
     void Latch();

@@ -77,15 +77,21 @@ void PlayerControl::LoadLevelPower() {
     LoadStateData();
 }
 
-void PlayerControl::StepFrame() {
-    // The frame's record: handed in by whoever steps the fight (a replay, a rewind, online play),
-    // else read from this side's devices; either way the fight learns what the side read.
+FighterInput PlayerControl::ReadControls() {
     FightHost& host = FightHost::Current();
     const int side = inputCtr->player;
     const FighterInput* given = host.SuppliedInput(side);
     const FighterInput in = given ? *given : InputSampler::ReadDevices(side);
     host.InputRead(side, in);
-    inputCtr->UpdateInput(in);
+    return in;
+}
+
+void PlayerControl::ReadControlsWhileHeld() {
+    inputCtr->UpdateInput(ReadControls(), true);
+}
+
+void PlayerControl::StepFrame() {
+    inputCtr->UpdateInput(ReadControls());
     if (!currentState) return;
     currentState->ExecuteState();
     FollowControls(*this, inputCtr->buffer);

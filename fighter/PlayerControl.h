@@ -35,8 +35,14 @@ public:
 
 protected:
     void StepFrame() override;
+    void ReadControlsWhileHeld() override;
     void OnStateEntered(StateID id) override;
     int ScaleDamage(int damage) const override;
     float HpBoostFactor() const override;
     void HitFeedback() override;
+
+private:
+    // This frame's record: handed in by whoever steps the fight (a replay, a rewind, online
+    // play), else read from this side's devices; either way the fight learns what the side read.
+    FighterInput ReadControls();
 };

@@ -218,14 +218,14 @@ void AIControl::Notice(StateID move) {
     playerMove_ = move;
     seenMove = move;
     // Counted from the frame the move began, whichever fighter the frame stepped first.
-    reactAtFrame = sky::Time().frameCount + DrawIn(ReactionFrames(aiParam.diffcult));
+    reactAtFrame = FightHost::Current().FightFrame() + DrawIn(ReactionFrames(aiParam.diffcult));
     lastMoves = {lastMoves[1], lastMoves[2], move};
 }
 
 void AIControl::Tick(StateID playerNow) {
     ++fightFrames;
     playerGuardFrames = playerNow == StateID::BlockStateID ? playerGuardFrames + 1 : 0;
-    if (seenMove == StateID::NullStateID || sky::Time().frameCount < reactAtFrame) return;
+    if (seenMove == StateID::NullStateID || FightHost::Current().FightFrame() < reactAtFrame) return;
     const StateID move = seenMove;
     seenMove = StateID::NullStateID;
     // A move over before the AI saw it through needs no answer.

@@ -6,6 +6,7 @@
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
+#include "platform/Pool.h"
 #include "platform/Renderer.h"
 #include "skills/HitboxArea.h"
 #include "skills/SkillUser.h"
@@ -82,6 +83,13 @@ void Havoran::Persist(sky::StateArchive& ar) {
                 {(currentDistance - startSprWidth - endSprWidth) / midSprWidth, s.y, s.z});
         }
     }
+}
+
+void Havoran::PersistLock(sky::StateArchive& ar, const sky::SpawnPool* pool) {
+    Havoran* other = locked_.get();
+    sky::Node* at = other ? other->node() : nullptr;
+    sky::SpawnPool::PersistInstance(pool, ar, at);
+    if (ar.loading() && !ar.failed()) locked_ = sky::Ref<Havoran>(at ? at->GetComponent<Havoran>() : nullptr);
 }
 
 void Havoran::Update() {

@@ -8,6 +8,10 @@
 #include "platform/Physics.h"
 #include "skills/BaseSkill.h"
 
+namespace sky {
+class SpawnPool;
+}
+
 class Havoran : public BaseSkill {
 public:
     sky::Node* ownNode = nullptr;
@@ -39,6 +43,9 @@ public:
     bool CanHitOpponent() override;
     // The beam's length, speeds, hits and struggle, for a saved fight.
     void Persist(sky::StateArchive& ar);
+    // The beam this one is locked with, saved as its place in `pool` (the pool both beams come
+    // from); restored after every beam's own values, so the link finds the other beam restored.
+    void PersistLock(sky::StateArchive& ar, const sky::SpawnPool* pool);
 
     void Reflect(sky::Fields& f) override;
     void OnEnable() override;

@@ -151,7 +151,7 @@ void UltimateMoveStateBase::ShowEffect(const ParticleEffect& e, std::vector<sky:
 }
 
 void UltimateMoveStateBase::LaunchBeam() {
-    launchFrame = sky::Time().frameCount;
+    launchFrame = FightHost::Current().FightFrame();
     Sound(SoundIndex::FINAL_SKILL_LAUNCH);
     FighterEffectSpawner* fx = owner_->effectSpawner;
     if (!fx) return;

@@ -15,11 +15,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "automation/HeadlessBattle.h"
+#include "battle/BattleFight.h"
 #include "battle/InGameManager.h"
 #include "battle/SyncTest.h"
 #include "fighter/BaseCharacter.h"
+#include "fighter/FighterControl.h"
+#include "fighter/states/SpecialMoveStates.h"
 #include "platform/Events.h"
 #include "platform/Log.h"
 #include "tests/TempHome.h"
@@ -99,6 +103,85 @@ TEST(SyncTable, EveryFightOfTheTableRunsTheSameAfterARewind) {
                         static_cast<long long>(sync.refused()));
         }
     }
+}
+
+// Two people fire the ultimate on the same frame: the beams lock, both push at their own pace
+// until one gives way. Run once straight and once with a rewind of 8 from every frame, the fight
+// goes through the same states: a rewind that left part of the struggle behind (which beam holds
+// which) shows, even where both runs of a window would agree with each other.
+struct StruggleRun {
+    std::vector<FightState> states; // the fight after each frame
+    int lockedFrames = 0, ended = 0;
+    std::optional<SyncMismatch> bad;
+    int64_t refused = 0;
+};
+
+StruggleRun RunStruggle(bool rewinding) {
+    StruggleRun r;
+    TempDir home("sync-struggle");
+    HeadlessBattle::Options o;
+    o.home = home.path();
+    o.request = BattleRequest::Parse("player=3,npc=5,map=1,mode=VERSUS,difficulty=MEDIUM,p2=human").value();
+    HeadlessBattle run(o);
+    while (run.frame() < 1000 && !(run.battle() && run.battle()->phase == InGameManager::Phase::Fighting))
+        run.Step();
+    auto* fight = dynamic_cast<BattleFight*>(Fight::Current());
+    EXPECT_TRUE(run.battle() && fight);
+    if (!run.battle() || !fight) return r;
+    FighterControl* side[2] = {dynamic_cast<FighterControl*>(run.battle()->playerP1),
+                               dynamic_cast<FighterControl*>(run.battle()->npcP2)};
+    for (FighterControl* f : side) {
+        EXPECT_NE(f, nullptr);
+        if (!f) return r;
+        f->SetKI(f->maxKI);
+    }
+    auto struggling = [](FighterControl* f) {
+        auto* u = dynamic_cast<UltimateMoveStateBase*>(f->currentState);
+        return u && u->hitUltimateMove;
+    };
+    // Both press CHARGE and KI together, then push every 3rd and every 5th frame.
+    auto input = [](int frame) {
+        FrameInput in;
+        for (int s = 0; s < 2; ++s) {
+            FighterInput& p = in.player[size_t(s)];
+            if (frame == 1) p.held = p.pressed = kButtonCharge | kButtonKi;
+            if (frame > 1 && frame % (s == 0 ? 3 : 5) == 0) p.held = p.pressed = kButtonPush;
+        }
+        return in;
+    };
+    SyncTest sync(8);
+    int firstRun = 0; // the frames run for the first time (the sync test runs ahead of the state)
+    bool wasLocked = false;
+    for (int f = 0; f < 400 && !r.bad && r.ended == 0; ++f) {
+        if (rewinding)
+            r.bad = sync.Advance([&] { fight->Step(input(firstRun++)); });
+        else
+            fight->Step(input(f));
+        r.states.push_back(fight->Save());
+        const bool locked = struggling(side[0]) && struggling(side[1]);
+        r.lockedFrames += locked;
+        if (wasLocked && !locked) ++r.ended;
+        wasLocked = locked;
+    }
+    r.refused = sync.refused();
+    return r;
+}
+
+TEST(SyncTable, ABeamStruggleRunsTheSameWithRewindsAsWithout) {
+    sky::Log::SetConsole(false);
+    const StruggleRun straight = RunStruggle(false);
+    EXPECT_GT(straight.lockedFrames, 8) << "the beams never locked for longer than a rewind";
+    EXPECT_EQ(straight.ended, 1) << "the struggle did not end within the run";
+    const StruggleRun rewound = RunStruggle(true);
+    EXPECT_FALSE(rewound.bad) << rewound.bad->Describe();
+    EXPECT_EQ(rewound.refused, 0);
+    for (size_t i = 0; i < std::min(straight.states.size(), rewound.states.size()); ++i) {
+        size_t at = 0;
+        const std::string part = FightState::FirstDifference(straight.states[i], rewound.states[i], &at);
+        ASSERT_EQ(part, "") << "the fights part at frame " << i << " of the run (byte " << at << ")";
+    }
+    EXPECT_EQ(rewound.states.size(), straight.states.size());
+    EXPECT_EQ(rewound.lockedFrames, straight.lockedFrames);
 }
 
 } // namespace

@@ -176,8 +176,11 @@ TEST_F(FightTest, EnergyChargesAfterTheWindUpAndAFullBarTransforms) {
     Build(400);
     const CharacterInfo lv0 = player->currentPowerData();
     EXPECT_FLOAT_EQ(player->KI(), lv0.maxKI * 0.5f);
+    // Charging begins once the second button of a chord could no longer come.
     Hold("CHARGE");
-    Step(2);
+    Step(InputBuffer::kChordFrames);
+    EXPECT_EQ(player->stateID(), StateID::IdleStateID);
+    Step();
     ASSERT_EQ(player->stateID(), StateID::ChargeEnergyStateID);
     const float start = player->KI();
     Step(int(lv0.chargeEnergyData.waitTime / kDt) + 1);
@@ -190,13 +193,13 @@ TEST_F(FightTest, EnergyChargesAfterTheWindUpAndAFullBarTransforms) {
     Step(3);
     EXPECT_EQ(player->stateID(), StateID::IdleStateID);
 
-    // Full energy below the top level: the next charge transforms at once (charging may overshoot
-    // the maximum by a frame's gain, and the transformation takes 50 of what there is).
+    // Full energy below the top level: a tap of CHARGE transforms as soon as no chord can follow
+    // (charging may overshoot the maximum by a frame's gain, and the transformation takes 50 of
+    // what there is).
     player->SetHP(700);
     const float full = player->KI();
-    Hold("CHARGE");
-    Step();
-    Hold("CHARGE", false);
+    Press("CHARGE");
+    Step(InputBuffer::kChordFrames);
     EXPECT_EQ(player->currentPowerLevel, 1);
     const CharacterInfo& lv1 = player->currentPowerData();
     EXPECT_FLOAT_EQ(player->KI(), full - 50);
@@ -510,6 +513,59 @@ TEST_F(FightTest, EarlyPressesWaitForTheFighterAndChordsMakeTheirMove) {
     }
 }
 
+// The two buttons of a chord may come up to InputBuffer::kChordFrames frames apart, in either
+// order, on a full bar: a plain move pressed just before CHARGE turns into the chord's move (the
+// blast's energy comes back), and CHARGE just before the second button does not transform first.
+// One frame more apart, the first press acts alone.
+TEST_F(FightTest, AChordsButtonsMayComeAFrameOrTwoApartInEitherOrder) {
+    Build(400, 0, {"kairen_0", "kairen_1", "kairen_2", "kairen_2"}); // a level to gain in each row
+    const int lenience = InputBuffer::kChordFrames;
+    struct Row {
+        const char* second;
+        StateID chord, plain;
+    };
+    const Row rows[] = {{"ATK", StateID::SuperMoveStateID, StateID::AtkComboStateID},
+                        {"KI", StateID::UltimateMoveStateID, StateID::NormalMoveStateID},
+                        {"BLOCK", StateID::CounterStateID, StateID::BlockStateID}};
+    for (const Row& row : rows)
+        for (int late = -lenience - 1; late <= lenience + 1; ++late) { // CHARGE's frame - the other's
+            SCOPED_TRACE(std::string(row.second) + ", CHARGE " + std::to_string(late) + " frames after it");
+            for (int i = 0; i < 300 && player->stateID() != StateID::IdleStateID; ++i)
+                Step();
+            ASSERT_EQ(player->stateID(), StateID::IdleStateID);
+            Step(InputBuffer::kFrames + 1); // no press of the last case left waiting
+            player->SetKI(player->maxKI);
+            npc->SetHP(npc->maxHP); // the ultimates of the cases before knock out no one
+            const int level = player->currentPowerLevel;
+            const float ultimateCost =
+                static_cast<UltimateMoveStateBase*>(player->states.ultimateMove)->stateData.kiCost;
+            const int first = std::min(0, late), last = std::max(0, late);
+            std::set<StateID> seen;
+            float kiAtChord = -1;
+            for (int t = first; t <= last + 3; ++t) {
+                if (t == 0) Hold(row.second);
+                if (t == late) Hold("CHARGE");
+                Step();
+                seen.insert(player->stateID());
+                if (player->stateID() == row.chord && kiAtChord < 0) kiAtChord = player->KI();
+            }
+            Hold(row.second, false);
+            Hold("CHARGE", false);
+            if (std::abs(late) <= lenience) {
+                EXPECT_TRUE(seen.count(row.chord));
+                EXPECT_EQ(player->currentPowerLevel, level) << "transformed instead";
+                if (row.chord == StateID::UltimateMoveStateID)
+                    EXPECT_FLOAT_EQ(kiAtChord, player->maxKI - ultimateCost);
+            } else if (late > 0) {
+                EXPECT_TRUE(seen.count(row.plain));
+                EXPECT_FALSE(seen.count(row.chord));
+            } else {
+                EXPECT_EQ(player->currentPowerLevel, level + 1)
+                    << "a CHARGE pressed alone transforms a full bar";
+            }
+        }
+}
+
 // A landed hit holds both fighters still for the same frames, more for a stronger blow, less for
 // a blocked one; the clocks of their states stand still meanwhile.
 TEST_F(FightTest, AHitHoldsBothFightersForAMoment) {
@@ -533,7 +589,11 @@ TEST_F(FightTest, AHitHoldsBothFightersForAMoment) {
     const float clock = reel->stateTime;
     const sky::Vec3 at = npc->node()->position();
     for (int i = 0; i < normal; ++i) {
-        Step();
+        // A press made while held is kept for when the hold ends: the combo goes on with it.
+        if (i == 0)
+            Press("ATK");
+        else
+            Step();
         EXPECT_TRUE(player->HeldByHit() && npc->HeldByHit());
     }
     EXPECT_EQ(reel->stateTime, clock);
@@ -541,4 +601,5 @@ TEST_F(FightTest, AHitHoldsBothFightersForAMoment) {
     Step();
     EXPECT_FALSE(player->HeldByHit() || npc->HeldByHit());
     EXPECT_GT(reel->stateTime, clock);
+    EXPECT_TRUE(StepUntil([&] { return player->currentState == player->states.atkCombo[1]; }, 30));
 }
