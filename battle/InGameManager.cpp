@@ -274,6 +274,8 @@ void InGameManager::StartSequenceStep(int frames) {
         SetPhase(Phase::Fighting);
         StartRoundClock();
         sky::Events::Emit("fightStart", {{"reborn", RebornCounter}});
+        // What was paid for this fight (a revive, boosters) has bought it now.
+        if (PlayerProgress::IsInstanceValid()) PlayerProgress::I()->FightBegan();
         if (playerP1 && !playerP1->IsDestroyed()) playerP1->StartFight();
         if (npcP2 && !npcP2->IsDestroyed()) npcP2->StartFight();
     }

@@ -64,6 +64,12 @@ ordered_json GameSaveData::ToJson() const {
         j["pendingPrize"] = {{"vesk", pendingPrize->vesk},
                              {"diamond", pendingPrize->diamond},
                              {"fighter", pendingPrize->fighter}};
+    if (unclaimedReward > 0) j["unclaimedReward"] = unclaimedReward;
+    if (!fightPrepaid.Empty())
+        j["fightPrepaid"] = {{"diamond", fightPrepaid.diamond},
+                             {"boostPower", fightPrepaid.boostPower},
+                             {"boostHp", fightPrepaid.boostHp},
+                             {"boostKi", fightPrepaid.boostKi}};
     return j;
 }
 
@@ -234,6 +240,28 @@ GameSaveData::ReadResult GameSaveData::ReadJson(const json& j) {
         } else {
             bad("pendingPrize");
         }
+    }
+    if (auto it = j.find("unclaimedReward"); it != j.end()) {
+        int32_t v = 0;
+        if (ReadInt(*it, v) && v >= 0)
+            unclaimedReward = v;
+        else
+            bad("unclaimedReward");
+    }
+    if (auto it = j.find("fightPrepaid"); it != j.end()) {
+        // Every part a count of zero or more; a part left out counts as zero.
+        FightPrepaid p;
+        bool ok = it->is_object();
+        for (auto [key, field] : {std::pair{"diamond", &p.diamond}, std::pair{"boostPower", &p.boostPower},
+                                  std::pair{"boostHp", &p.boostHp}, std::pair{"boostKi", &p.boostKi}}) {
+            if (!ok) break;
+            auto f = it->find(key);
+            if (f != it->end()) ok = ReadInt(*f, *field) && *field >= 0;
+        }
+        if (ok)
+            fightPrepaid = p;
+        else
+            bad("fightPrepaid");
     }
     return r;
 }

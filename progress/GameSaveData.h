@@ -56,6 +56,22 @@ public:
         bool operator==(const PendingPrize&) const = default;
     };
     std::optional<PendingPrize> pendingPrize;
+    // The Vesk a decided fight pays, from the moment the result screen shows it until the claim
+    // pays it (and clears this in the same write); a run that ends in between has it paid at the
+    // next start. 0 = none.
+    int32_t unclaimedReward = 0;
+    // What was paid for a fight that has not begun yet (a revive's diamonds, the boosters taken
+    // into a match): stored with the payment, cleared in one write when the fight begins, given
+    // back at the next start when the run ended first. All zero = none.
+    struct FightPrepaid {
+        int32_t diamond = 0;
+        int32_t boostPower = 0;
+        int32_t boostHp = 0;
+        int32_t boostKi = 0;
+        bool Empty() const { return diamond == 0 && boostPower == 0 && boostHp == 0 && boostKi == 0; }
+        bool operator==(const FightPrepaid&) const = default;
+    };
+    FightPrepaid fightPrepaid;
 
     // Fills a first-launch record; `freeFighters` are the names owned from the start.
     void InitData(const std::vector<std::string>& freeFighters);

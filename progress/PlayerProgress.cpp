@@ -88,9 +88,10 @@ void PlayerProgress::Init(std::function<void()> callback) {
     LoadSaveGameData();
     if (sky::Prefs::Unreadable()) {
         // Said once: in the log now (by the store), and on screen as soon as the menu can show it.
-        pendingNotice =
+        const char* msg =
             "Your saved progress cannot be read. The game runs on without saving and leaves it untouched.";
-        sky::Events::Emit("dialog", {{"dialog", "MessageDialog"}, {"msg", pendingNotice}});
+        AddNotice(msg);
+        sky::Events::Emit("dialog", {{"dialog", "MessageDialog"}, {"msg", msg}});
     }
     sky::Files::SetWriteHealthListener([](const std::string& path, bool failing, const std::string& why) {
         if (PlayerProgress::IsInstanceValid()) PlayerProgress::I()->OnWriteHealth(path, failing, why);
@@ -199,10 +200,72 @@ void PlayerProgress::LoadSaveGameData() {
         KeepCorruptRecord(text, why);
     }
     if (granted || !r.errors.empty()) SaveGameData();
+    SettleLastRun();
+}
+
+void PlayerProgress::SettleLastRun() {
     if (saveData.pendingPrize) {
         sky::Log::Info("casino: paying the prize of a spin the last run did not finish");
         PayPendingPrize();
     }
+    if (saveData.unclaimedReward > 0) {
+        sky::Log::Infof("paying the {} Vesk of a fight whose reward the last run did not claim",
+                        saveData.unclaimedReward);
+        ClaimFightReward(saveData.unclaimedReward);
+    }
+    if (!saveData.fightPrepaid.Empty()) {
+        GameSaveData::FightPrepaid back = saveData.fightPrepaid;
+        Commit commit(*this);
+        saveData.fightPrepaid = {};
+        if (back.diamond) AddDiamond(back.diamond);
+        saveData.boostPower = SaturatingAdd(saveData.boostPower, back.boostPower);
+        saveData.boostHp = SaturatingAdd(saveData.boostHp, back.boostHp);
+        saveData.boostKi = SaturatingAdd(saveData.boostKi, back.boostKi);
+        SaveGameData();
+        sky::Log::Infof("giving back what was paid for a fight the last run never began: {} diamonds, "
+                        "boosters {} power, {} health, {} energy",
+                        back.diamond, back.boostPower, back.boostHp, back.boostKi);
+        std::string what = back.diamond ? fmt::format("revive began: your {} diamonds are", back.diamond)
+                                        : std::string("match began: your boosters are");
+        AddNotice("The last run ended before your " + what + " back.");
+    }
+}
+
+void PlayerProgress::OweFightReward(int vesk) {
+    saveData.unclaimedReward = std::max(0, vesk);
+    SaveGameData();
+}
+
+void PlayerProgress::ClaimFightReward(int amount) {
+    Commit commit(*this);
+    saveData.unclaimedReward = 0;
+    AddVesk(amount);
+}
+
+void PlayerProgress::ForgoFightReward() {
+    if (saveData.unclaimedReward == 0) return;
+    saveData.unclaimedReward = 0;
+    SaveGameData();
+}
+
+void PlayerProgress::PrepayFight(const GameSaveData::FightPrepaid& cost) {
+    Commit commit(*this);
+    GameSaveData::FightPrepaid& p = saveData.fightPrepaid;
+    if (cost.diamond) SpendDiamond(cost.diamond);
+    saveData.boostPower = SaturatingAdd(saveData.boostPower, -int64_t(cost.boostPower));
+    saveData.boostHp = SaturatingAdd(saveData.boostHp, -int64_t(cost.boostHp));
+    saveData.boostKi = SaturatingAdd(saveData.boostKi, -int64_t(cost.boostKi));
+    p.diamond = SaturatingAdd(p.diamond, cost.diamond);
+    p.boostPower = SaturatingAdd(p.boostPower, cost.boostPower);
+    p.boostHp = SaturatingAdd(p.boostHp, cost.boostHp);
+    p.boostKi = SaturatingAdd(p.boostKi, cost.boostKi);
+    SaveGameData();
+}
+
+void PlayerProgress::FightBegan() {
+    if (saveData.fightPrepaid.Empty()) return;
+    saveData.fightPrepaid = {};
+    SaveGameData();
 }
 
 void PlayerProgress::SaveGameData() {
@@ -397,6 +460,10 @@ bool PlayerProgress::isVibrateOn() const {
 }
 void PlayerProgress::SetVibrateOn(bool on) {
     SetSwitch("VibrateOn", on);
+}
+
+void PlayerProgress::AddNotice(const std::string& msg) {
+    pendingNotice += (pendingNotice.empty() ? "" : " ") + msg;
 }
 
 void PlayerProgress::ShowPendingNotice() {

@@ -68,6 +68,20 @@ public:
     // Pays the stored casino prize, if any, and clears it: one write. Start-up calls it for a
     // prize whose wheel was stopped by the end of the run.
     void PayPendingPrize();
+    // A decided fight's reward, from the moment the result screen shows it: stored (in the caller's
+    // Commit, with the fight's counts) and paid by ClaimFightReward, or at the next start when the
+    // run ends first.
+    void OweFightReward(int vesk);
+    // Pays `amount` Vesk for the owed reward (twice it after a video) and clears it: one write.
+    void ClaimFightReward(int amount);
+    // The player leaves the result without the reward: nothing is owed any longer.
+    void ForgoFightReward();
+    // Pays for a fight that has not begun yet (a revive's diamonds, the boosters taken into a
+    // match): the payment and its record in one write. FightBegan() settles it; the next start
+    // gives back one the run never got to.
+    void PrepayFight(const GameSaveData::FightPrepaid& cost);
+    // The fight paid for is under way: what was paid is spent for good.
+    void FightBegan();
     // The journal entry of `id` is gone from where it was kept: the id need not be listed longer.
     void ForgetApplied(const std::string& id);
 
@@ -121,6 +135,9 @@ public:
 
 private:
     std::string pendingNotice;
+    void AddNotice(const std::string& msg);
+    // Start-up: pays a reward and gives back a payment that the last run left unsettled.
+    void SettleLastRun();
     int commitDepth_ = 0;
     bool saveWaiting_ = false; // a save was asked for inside a Commit
     // Run when the next write of the record lands on disk.

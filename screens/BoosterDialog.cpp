@@ -105,15 +105,16 @@ void BoosterDialog::OnNext() {
     gm->BoostPower = gm->BoostHp = gm->BoostKi = false;
     if (gm->gameMode != GameMode::TRAINING) {
         bool* flags[] = {&gm->BoostPower, &gm->BoostHp, &gm->BoostKi};
-        bool spent = false;
+        GameSaveData::FightPrepaid taken;
+        int32_t* counts[] = {&taken.boostPower, &taken.boostHp, &taken.boostKi};
         for (int i = 0; i < 3; ++i) {
             if (!used[static_cast<size_t>(i)] || Stock(i) <= 0) continue;
-            Stock(i) -= 1;
+            *counts[i] = 1;
             *flags[i] = true;
-            spent = true;
         }
-        // The stock just spent must survive the match even if the run ends there.
-        if (spent) PlayerProgress::I()->SaveGameData();
+        // Spent in one write with the match they go into: once it begins they are gone for good,
+        // and a run that ends before that gives them back at the next start.
+        if (!taken.Empty()) PlayerProgress::I()->PrepayFight(taken);
     }
     gm->OnPlay();
     DialogManager::Hide(this);

@@ -34,7 +34,9 @@ void RewardView::Setup(ViewParamsPtr) {
     InGameGUI::I()->HideAll();
     PlayerProgress* dm = PlayerProgress::I();
     MatchSetup* gm = MatchSetup::I();
-    PlayerProgress::Commit commit(*dm); // the fight's counts: one write
+    // The fight's counts and the reward it pays: one write, so a run that ends before the claim has
+    // the reward paid at the next start.
+    PlayerProgress::Commit commit(*dm);
     SetText(LBL_VESKE, std::to_string(dm->vesk()));
     if (gm->p2Human) {
         // Two people on one machine: the winner is named, nothing is paid and no mission counts
@@ -67,6 +69,7 @@ void RewardView::Setup(ViewParamsPtr) {
         SetActive(BTN_MAIN_MENU, false);
         SetActive(BTN_REBORN, false);
         SetActive(BTN_REBORN_DIAMOND, false);
+        dm->OweFightReward(reward + bonus);
     } else {
         bonus = 2 * gm->totalBonus;
         reward = 2 * gm->GetVeskeReward();
@@ -78,6 +81,7 @@ void RewardView::Setup(ViewParamsPtr) {
             SetActive(BTN_MAIN_MENU, false);
             SetActive(BTN_REBORN, false);
             SetActive(BTN_REBORN_DIAMOND, false);
+            dm->OweFightReward(reward + bonus);
         } else {
             SetText(LBL_TITLE, "DEFEAT");
             SetText(LBL_REWARD, "x0");
@@ -112,7 +116,7 @@ void RewardView::OnAdsRefresh(bool) {
 void RewardView::PayAndLeave(int amount) {
     if (leaving_) return;
     leaving_ = true;
-    PlayerProgress::I()->AddVesk(amount);
+    PlayerProgress::I()->ClaimFightReward(amount);
     bool guided = MatchSetup::I()->guidedFight;
     MatchSetup::I()->ClearToMenu();
     // After the guided first fight the player has not chosen a mode yet: home, not the mode screen.
@@ -155,6 +159,7 @@ void RewardView::OnMainMenu() {
     leaving_ = true;
     // The button says where it goes: the main menu, with nothing in between.
     Sound(MenuSoundIndex::CLICK);
+    PlayerProgress::I()->ForgoFightReward();
     MatchSetup::I()->ClearToMenu();
     MatchSetup::I()->defaultViewIndex = ViewIndex::MenuView;
     InGameManager::I()->ChangeScene();
@@ -165,7 +170,9 @@ void RewardView::OnRebornDiamond() {
     // comes up again after the next fight.
     if (leaving_ || !StartOnce("revive")) return;
     if (PlayerProgress::I()->diamond() >= kRebornPrice) {
-        PlayerProgress::I()->SpendDiamond(kRebornPrice);
+        // Paid in one write with the revive it buys: until the revived fight begins, a run that
+        // ends gives the diamonds back at the next start.
+        PlayerProgress::I()->PrepayFight({.diamond = kRebornPrice});
         ViewManager::SwitchView(ViewIndex::EmptyView);
         InGameManager::I()->Reborn();
     } else {

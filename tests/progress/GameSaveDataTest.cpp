@@ -104,3 +104,33 @@ TEST_F(GameSaveDataTest, ReaderReportsMembersOfTheWrongTypeAndKeepsTheRest) {
         EXPECT_FALSE(n.ReadText(notARecord).usable) << notARecord;
     }
 }
+
+// What a fight owes or was paid for is written only while it is there (so most records never carry
+// it), reads back, and a bad value of it is reported and left at none rather than paid.
+TEST_F(GameSaveDataTest, AFightsOwedRewardAndPrepaymentAreWrittenOnlyWhileSetAndReadBack) {
+    GameSaveData r;
+    const std::string plain = r.ToText();
+    r.unclaimedReward = 130;
+    r.fightPrepaid = {.diamond = 5, .boostKi = 1};
+    const std::string text = r.ToText();
+    EXPECT_NE(
+        text.find(
+            R"("unclaimedReward":130,"fightPrepaid":{"diamond":5,"boostPower":0,"boostHp":0,"boostKi":1})"),
+        std::string::npos)
+        << text;
+    GameSaveData back;
+    auto res = back.ReadText(text);
+    EXPECT_TRUE(res.errors.empty());
+    EXPECT_EQ(back, r);
+    r.unclaimedReward = 0;
+    r.fightPrepaid = {};
+    EXPECT_EQ(r.ToText(), plain);
+
+    GameSaveData bad;
+    res = bad.ReadText(R"({"unclaimedReward":-4,"fightPrepaid":{"diamond":-5}})");
+    EXPECT_EQ(res.errors.size(), 2u);
+    EXPECT_EQ(bad.unclaimedReward, 0);
+    EXPECT_TRUE(bad.fightPrepaid.Empty());
+    res = bad.ReadText(R"({"fightPrepaid":[5]})");
+    EXPECT_EQ(res.errors.size(), 1u);
+}

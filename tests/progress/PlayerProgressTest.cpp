@@ -280,3 +280,79 @@ TEST(PlayerProgress, TheDumpShowsTheStoredRecordInItsMemberOrder) {
     dm->AddVesk(5);
     EXPECT_EQ(sky::Events::Dump()["progress"].dump(), sky::Prefs::GetString(PlayerProgress::kSaveKey));
 }
+
+// A fight's reward owed by the result screen, and what was paid for a fight (a revive, boosters):
+// each change is one write, and what a run leaves unsettled is settled exactly once at the next
+// start: an owed reward paid, a payment for a fight that never began given back and told.
+TEST(PlayerProgress, WhatARunLeavesUnsettledIsSettledOnceAtTheNextStart) {
+    using Prepaid = GameSaveData::FightPrepaid;
+    struct Case {
+        const char* name;
+        std::function<void(PlayerProgress&)> run;
+        int writes; // saves the run makes
+        int vesk, diamond, boostPower, boostKi;
+        const char* told; // what the menu says at the next start, if anything
+    };
+    const Case cases[] = {
+        {"a reward shown, the run ends", [](PlayerProgress& d) { d.OweFightReward(130); }, 1, 130, 20, 2, 2,
+         nullptr},
+        {"a reward shown and claimed twice over",
+         [](PlayerProgress& d) {
+             d.OweFightReward(130);
+             d.ClaimFightReward(260);
+         },
+         2, 260, 20, 2, 2, nullptr},
+        {"a reward left at the menu",
+         [](PlayerProgress& d) {
+             d.OweFightReward(130);
+             d.ForgoFightReward();
+         },
+         2, 0, 20, 2, 2, nullptr},
+        {"a revive paid, the run ends", [](PlayerProgress& d) { d.PrepayFight({.diamond = 5}); }, 1, 0, 20, 2,
+         2, "The last run ended before your revive began: your 5 diamonds are back."},
+        {"boosters taken, the run ends",
+         [](PlayerProgress& d) { d.PrepayFight({.boostPower = 1, .boostKi = 1}); }, 1, 0, 20, 2, 2,
+         "The last run ended before your match began: your boosters are back."},
+        {"a revive paid and its fight begun",
+         [](PlayerProgress& d) {
+             d.PrepayFight({.diamond = 5});
+             d.FightBegan();
+         },
+         2, 0, 15, 2, 2, nullptr},
+        {"boosters taken and the match begun",
+         [](PlayerProgress& d) {
+             d.PrepayFight({.boostPower = 1});
+             d.FightBegan();
+         },
+         2, 0, 20, 1, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressEnv env;
+        PlayerProgress* dm = PlayerProgress::I();
+        dm->Init(nullptr);
+        dm->saveData.diamond = 20;
+        dm->saveData.boostPower = dm->saveData.boostKi = 2;
+        dm->SaveGameData();
+        size_t saves = env.EventsOf("save").size();
+        c.run(*dm);
+        EXPECT_EQ(env.EventsOf("save").size() - saves, size_t(c.writes));
+        for (int launch = 0; launch < 2; ++launch) {
+            env.Relaunch("2026-12-22T21:00:00");
+            std::vector<std::string> shown;
+            PlayerProgress::I()->showMessage = [&](const std::string& m) { shown.push_back(m); };
+            PlayerProgress::I()->Init(nullptr);
+            PlayerProgress::I()->ShowPendingNotice();
+            const GameSaveData& s = PlayerProgress::I()->saveData;
+            EXPECT_EQ(s.vesk, c.vesk) << "launch " << launch;
+            EXPECT_EQ(s.diamond, c.diamond) << "launch " << launch;
+            EXPECT_EQ(s.boostPower, c.boostPower) << "launch " << launch;
+            EXPECT_EQ(s.boostKi, c.boostKi) << "launch " << launch;
+            EXPECT_EQ(s.unclaimedReward, 0);
+            EXPECT_EQ(s.fightPrepaid, Prepaid{});
+            EXPECT_EQ(shown,
+                      c.told && launch == 0 ? std::vector<std::string>{c.told} : std::vector<std::string>{});
+            sky::Files::AwaitAllWrites();
+        }
+    }
+}
