@@ -53,8 +53,18 @@ public:
         MatchSetup* gm = MatchSetup::I();
         gm->isWin = true;
         gm->currentHP = playerHp;
+        // A perfect win: the player's fighter took no damage in the battle. Health never comes
+        // back within a fight, so a full bar at the end means no hit got through; in a survival
+        // run every opponent so far must have been beaten so.
+        auto* mgr = ExistingManager<InGameManager>();
+        const BaseCharacter* p1 = mgr ? mgr->playerP1 : nullptr;
+        bool untouched = p1 && p1->maxHP > 0 && playerHp >= p1->maxHP;
+        gm->isPerfectWin = untouched && (gm->arcadeLastEnemy.empty() || gm->isPerfectWin);
     }
-    void RecordPlayerLoss() override { MatchSetup::I()->isWin = false; }
+    void RecordPlayerLoss() override {
+        MatchSetup::I()->isWin = false;
+        MatchSetup::I()->isPerfectWin = false;
+    }
     void ShowStrugglePush(bool on) override {
         if (auto* gui = ExistingManager<InGameGUI>(); gui && gui->pushBtn) gui->pushBtn->SetActive(on);
     }

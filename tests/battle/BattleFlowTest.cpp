@@ -7,6 +7,9 @@
 #include "foundation/ConfigFighter.h"
 #include "foundation/ConfigGameMode.h"
 #include "foundation/ConfigTables.h"
+#include "platform/Ads.h"
+#include "screens/RewardView.h"
+#include "screens/ViewManager.h"
 
 namespace {
 
@@ -164,6 +167,41 @@ TEST_F(BattleTest, AKnockOutEndsTheFightAndTheResultViewFollowsSixSecondsLater) 
     EXPECT_TRUE(InGameGUI::I()->winImg->activeSelf());
     InGameGUI::I()->HideAll();
     EXPECT_FALSE(InGameGUI::I()->winImg->activeSelf());
+}
+
+// The perfect-win bonus: a win in which the player's fighter took no damage pays it on the result
+// screen, once; a single hit taken before the win takes it away.
+TEST_F(BattleTest, AWinWithoutDamageTakenPaysThePerfectWinBonusOnce) {
+    for (bool hit : {false, true}) {
+        SCOPED_TRACE(hit ? "hit once" : "untouched");
+        Boot("player=0,npc=1,map=0,mode=ARCADE,difficulty=EASY");
+        AdsScriptControl({{"rewarded", "unavailable"}, {"interstitial", "unavailable"}});
+        ASSERT_NO_FATAL_FAILURE(StepToBattle());
+        ASSERT_GE(StepUntil("fightStart"), 0);
+        if (hit) static_cast<FighterControl*>(player())->OnGetDamage(1);
+        KnockOut(npc());
+        ASSERT_GE(StepUntil("battleEnd", "isWin", true), 0);
+        EXPECT_EQ(MatchSetup::I()->isPerfectWin, !hit);
+        ASSERT_GE(StepUntil("view", "view", "RewardView", 400), 0);
+        const size_t shown = events.size();
+        StepFrames(30); // the screen comes in
+        int vesk = 0, payments = 0;
+        for (int tap = 0; tap < 3; ++tap) {
+            auto* result = dynamic_cast<RewardView*>(ViewManager::I()->currentView);
+            ASSERT_NE(result, nullptr);
+            result->OnClaim();
+            StepFrames(1);
+        }
+        StepFrames(30);
+        for (size_t i = shown; i < events.size(); ++i)
+            if (const auto& e = events[i];
+                e.value("type", "") == "currency" && e.value("currency", "") == "VESKE") {
+                ++payments;
+                vesk += e.value("amount", 0);
+            }
+        EXPECT_EQ(payments, 1);
+        EXPECT_EQ(vesk, 2 * MatchSetup::I()->GetVeskeReward() + (hit ? 0 : 10));
+    }
 }
 
 } // namespace
