@@ -239,8 +239,7 @@ void MenuView::PlayFreeDiamondVideo() {
     sky::Ads::ShowRewardedVideo([this, alive](bool) {
         if (alive->alive) FinishOnce("freeDiamonds");
         DialogManager::ShowMessage(fmt::format("You won {0} diamonds.", kFreeDiamondReward));
-        PlayerProgress::I()->AddDiamond(kFreeDiamondReward);
-        PlayerProgress::I()->SaveGameData();
+        PlayerProgress::I()->AddDiamond(kFreeDiamondReward); // one write
     });
     if (!sky::Ads::IsShowing()) FinishOnce("freeDiamonds");
 }

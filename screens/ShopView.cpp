@@ -282,11 +282,14 @@ void ShopView::FighterAdsWatched(int fighterIndex, bool completed) {
     const ConfigFighterRecord* rec = Record(fighterIndex);
     int* counter = rec ? AdsCounterFor(rec->name) : nullptr;
     if (!counter) return;
-    *counter += 1;
-    if (*counter >= Price(*rec)) UnlocFighter(fighterIndex);
-    // The video is counted before the save, so a run that ends here keeps both counts.
-    PlayerProgress::I()->ViewRewardedAds();
-    PlayerProgress::I()->SaveGameData();
+    {
+        // The fighter's count, the unlock it may reach and the video's own counts: one write.
+        PlayerProgress::Commit commit(*PlayerProgress::I());
+        *counter += 1;
+        if (*counter >= Price(*rec)) UnlocFighter(fighterIndex);
+        PlayerProgress::I()->ViewRewardedAds();
+        PlayerProgress::I()->SaveGameData();
+    }
     Refresh();
 }
 
