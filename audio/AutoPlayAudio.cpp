@@ -17,8 +17,8 @@ void AutoPlayAudio::Awake() {
 void AutoPlayAudio::OnSpawned() {
     if (source && !muted) source->Play();
     float clipLength = (source && source->clip) ? source->clip->length : 0.0f;
-    if (auto* pool = GetComponentInParent<sky::SpawnPool>())
-        pool->Despawn(node(), std::max(lifeTime, clipLength));
+    // Its pool, wherever the sound was placed (under a fighter, say).
+    if (auto* pool = sky::SpawnPool::Of(node())) pool->Despawn(node(), std::max(lifeTime, clipLength));
 }
 
 SKY_REGISTER_COMPONENT(AutoPlayAudio);

@@ -9,14 +9,9 @@ void AutoDestroyFX::Reflect(sky::Fields& f) {
 }
 
 void AutoDestroyFX::OnSpawned() {
-    // The instance may be spawned under another parent, so search for the pool that owns it.
-    for (sky::Node* n = node()->parent(); n; n = n->parent())
-        if (auto* pool = n->GetComponent<sky::SpawnPool>(); pool && pool->IsSpawned(node())) {
-            pool->Despawn(node(), lifeTime);
-            return;
-        }
-    if (auto* pool = sky::SpawnPool::Get("InGameEffect"); pool && pool->IsSpawned(node()))
-        pool->Despawn(node(), lifeTime);
+    // The instance may be spawned under another parent (a fighter, a stage prop): the pool that
+    // owns it is not necessarily above it.
+    if (auto* pool = sky::SpawnPool::Of(node())) pool->Despawn(node(), lifeTime);
 }
 
 SKY_REGISTER_COMPONENT(AutoDestroyFX);

@@ -56,6 +56,12 @@ SpawnPool* SpawnPool::Get(const std::string& name) {
     return nullptr;
 }
 
+SpawnPool* SpawnPool::Of(const Node* instance) {
+    for (auto& p : Pools())
+        if (p.life->alive && !p.pool->IsDestroyed() && p.pool->IsSpawned(instance)) return p.pool;
+    return nullptr;
+}
+
 SpawnPool* SpawnPool::Create(const std::string& name, Node* parent) {
     Node* n = parent ? parent->CreateChild(name) : (Engine::Current() ? engine().CreateNode(name) : nullptr);
     if (!n) return nullptr;

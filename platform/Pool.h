@@ -20,6 +20,8 @@ public:
     std::string poolName;
     // Lookup by name among pools whose node is alive; nullptr when none.
     static SpawnPool* Get(const std::string& name);
+    // The pool `instance` is spawned from, wherever it was placed; nullptr when none.
+    static SpawnPool* Of(const Node* instance);
     static SpawnPool* Create(const std::string& name, Node* parent = nullptr); // new node + pool
 
     // Makes `count` inactive instances of the template in advance.

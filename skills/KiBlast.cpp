@@ -16,7 +16,8 @@ void KiBlast::Reflect(sky::Fields& f) {
 
 void KiBlast::OnSpawned() {
     isCollider = false;
-    if (auto* pool = GetComponentInParent<sky::SpawnPool>()) pool->Despawn(node(), lifeTime);
+    // Its pool, wherever it was placed.
+    if (auto* pool = sky::SpawnPool::Of(node())) pool->Despawn(node(), lifeTime);
 }
 
 void KiBlast::StartSkill(SkillUser* owner_) {
@@ -30,8 +31,7 @@ void KiBlast::StartSkill(SkillUser* owner_) {
 }
 
 void KiBlast::ReturnToPool() {
-    if (auto* pool = GetComponentInParent<sky::SpawnPool>(); pool && pool->IsSpawned(node()))
-        pool->Despawn(node());
+    if (auto* pool = sky::SpawnPool::Of(node())) pool->Despawn(node());
 }
 
 void KiBlast::GetDestroy() {
