@@ -11,28 +11,28 @@
 
 int AdsManager::RegisterAdsAvailableCallback(std::function<void(bool)> callback) {
     int id = nextId_++;
-    OnAdsVideoAvailable[id] = std::move(callback);
+    adsAvailableCallbacks_[id] = std::move(callback);
     return id;
 }
 void AdsManager::UnRegisterAdsAvailableCallback(int id) {
-    OnAdsVideoAvailable.erase(id);
+    adsAvailableCallbacks_.erase(id);
 }
 int AdsManager::RegisterOfferWallCallback(std::function<void(bool)> callback) {
     int id = nextId_++;
-    OnOfferRewardAvailable[id] = std::move(callback);
+    offerWallCallbacks_[id] = std::move(callback);
     return id;
 }
 void AdsManager::UnRegisterOfferWallCallback(int id) {
-    OnOfferRewardAvailable.erase(id);
+    offerWallCallbacks_.erase(id);
 }
 
 void AdsManager::OnAdsAvailable(bool available) {
-    auto subscribers = OnAdsVideoAvailable; // a subscriber may unsubscribe while called
+    auto subscribers = adsAvailableCallbacks_; // a subscriber may unsubscribe while called
     for (auto& [id, fn] : subscribers)
         if (fn) fn(available);
 }
 void AdsManager::OnOfferWallAvailable(bool available) {
-    auto subscribers = OnOfferRewardAvailable;
+    auto subscribers = offerWallCallbacks_;
     for (auto& [id, fn] : subscribers)
         if (fn) fn(available);
 }

@@ -52,10 +52,8 @@ public:
     void OnDestroy() override;
 
 private:
-    std::map<int, std::function<void(bool)>> OnAdsVideoAvailable;
-    std::map<int, std::function<void(bool)>> OnOfferRewardAvailable;
+    std::map<int, std::function<void(bool)>> adsAvailableCallbacks_;
+    std::map<int, std::function<void(bool)>> offerWallCallbacks_;
     int nextId_ = 1;
-
-private:
     sky::Ref<sky::Node> consentPanel_; // while the question is open
 };
