@@ -507,12 +507,26 @@ void Engine::Step(float dt, bool draw) {
     RunHooksOf(impl_->post, impl_->running);
     impl_->inStep = false;
 
-    if (draw && backend_ && backend_->render().WantsRender(t.frameCount))
+    if (draw && !drawsHeld_) Draw();
+}
+
+void Engine::Draw() {
+    if (backend_ && backend_->render().WantsRender(g_time.frameCount))
         if (Renderer* r = backend_->render().BeginFrame()) {
             RenderScene(*this, *r);
             backend_->render().EndFrame();
             ++drawn_;
         }
+}
+
+void Engine::RunFrame(float dt, bool draw) {
+    if (driver_) {
+        // A copy: the driver may take itself away.
+        FrameDriver d = driver_;
+        d(dt, draw);
+    } else {
+        Step(dt, draw);
+    }
 }
 
 namespace {
@@ -529,7 +543,7 @@ double RunDueSteps(Engine& engine, double& last, double& acc) {
     if (acc > 0.25) acc = 0.25;
     while (acc >= kWindowStep && !engine.quitRequested()) {
         acc -= kWindowStep;
-        engine.Step(static_cast<float>(kWindowStep), acc < kWindowStep);
+        engine.RunFrame(static_cast<float>(kWindowStep), acc < kWindowStep);
     }
     return kWindowStep - acc;
 }
@@ -538,7 +552,7 @@ double RunDueSteps(Engine& engine, double& last, double& acc) {
 void Engine::RunWindowLoop() {
     if (!backend_) {
         while (!quit_)
-            Step(static_cast<float>(kWindowStep));
+            RunFrame(static_cast<float>(kWindowStep));
         return;
     }
     static double last, acc;

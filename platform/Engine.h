@@ -131,6 +131,18 @@ public:
     // Runs the window loop until quit: fixed 1/30 s game steps on the wall clock, each step that
     // is due, drawing after the last of them.
     void RunWindowLoop();
+    // Who runs the game's frames. While a driver is set, the loops (the window's and the headless
+    // run's) hand each frame to it instead of stepping once: online play steps the fight as often
+    // as a rollback needs, or not at all while it waits for the other player. RunFrame is one
+    // frame of a loop: the driver's, else one Step.
+    using FrameDriver = std::function<void(float dt, bool draw)>;
+    void SetFrameDriver(FrameDriver driver) { driver_ = std::move(driver); }
+    bool HasFrameDriver() const { return static_cast<bool>(driver_); }
+    void RunFrame(float dt, bool draw = true);
+    // While held, Step draws nothing (the frames a rollback runs again); Draw then shows the
+    // frame as it stands, once.
+    void HoldDraws(bool held) { drawsHeld_ = held; }
+    void Draw();
     // Frames drawn so far (fewer than frameCount when a slow device skipped drawing some).
     int64_t drawnFrames() const { return drawn_; }
     void RequestQuit() { quit_ = true; }
@@ -161,7 +173,9 @@ private:
     std::unique_ptr<Scene> persistent_, active_;
     std::unique_ptr<Impl> impl_;
     bool quit_ = false;
+    bool drawsHeld_ = false;
     int64_t drawn_ = 0;
+    FrameDriver driver_;
 };
 
 inline Engine& engine() {

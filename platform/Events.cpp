@@ -22,6 +22,7 @@ struct State {
     int everyType = 0; // listeners of every type
     std::map<std::string, std::function<nlohmann::ordered_json()>> sections;
     int nextId = 1;
+    bool held = false;
 };
 State& S() {
     static State s;
@@ -29,11 +30,16 @@ State& S() {
 }
 } // namespace
 
+void Hold(bool held) {
+    S().held = held;
+}
+
 bool Enabled() {
-    return S().everyType > 0;
+    return S().everyType > 0 && !S().held;
 }
 
 bool Enabled(std::string_view type) {
+    if (S().held) return false;
     if (S().everyType > 0) return true;
     for (const Entry& e : S().listeners)
         if (e.type == type) return true;

@@ -15,6 +15,10 @@ namespace Events {
 void Emit(const std::string& type, nlohmann::json fields);
 void Emit(const std::string& type); // no fields
 
+// While held, nothing is emitted: online play runs frames again after a rollback, and their
+// events were reported the first time.
+void Hold(bool held);
+
 bool Enabled();                      // someone listens to every type (the --events stream)
 bool Enabled(std::string_view type); // someone listens to this type
 using Listener = std::function<void(const nlohmann::json&)>;

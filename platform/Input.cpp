@@ -26,6 +26,8 @@ struct State {
     bool curCombined = false, prevCombined = false;
     std::set<std::string> heldOff; // fight buttons that count again once released
     int pads = 0;
+    bool holdSamples = false;
+    int heldSamples = 0;
 };
 State& S() {
     static State s;
@@ -113,8 +115,21 @@ std::string Input::PressedPad() {
     return S().pad;
 }
 
+void Input::HoldSamples(bool held) {
+    S().holdSamples = held;
+    S().heldSamples = 0;
+}
+
 void Input::Sample() {
     State& s = S();
+    if (s.holdSamples) {
+        if (s.heldSamples++ > 0) {
+            s.prev = s.cur;
+            s.prevCombined = false;
+            s.cur.back = s.cur.tap = false;
+        }
+        return;
+    }
     // The frame before last becomes this frame's storage: swapping keeps both maps' nodes.
     std::swap(s.prev, s.cur);
     std::swap(s.prevCombined, s.curCombined);

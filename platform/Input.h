@@ -57,6 +57,10 @@ public:
     // Samples every source into the frame record (engine, once per frame).
     static void Sample();
     static const InputFrame& current();
+    // Online play samples the controls once per shown frame and may then run several fight
+    // frames: while held, a sample keeps the frame record, and from the second one on nothing
+    // counts as going down (so a screen acts on a press once).
+    static void HoldSamples(bool held);
     // Replay: overrides the next sample with a recorded frame.
     static void InjectFrame(const InputFrame& f);
     static void Reset();
