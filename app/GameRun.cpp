@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/EventWriter.h"
 #include "app/Options.h"
@@ -27,6 +28,10 @@
 #include "foundation/DataErrors.h"
 #include "foundation/PlayerOptions.h"
 #include "foundation/Settings.h"
+#include "net/LobbyClient.h"
+#include "net/LobbyWire.h"
+#include "net/OnlineFight.h"
+#include "net/OnlineMatch.h"
 #include "platform/Assets.h"
 #include "platform/Backend.h"
 #include "platform/Bindings.h"
@@ -140,6 +145,10 @@ public:
     // Everything before the engine exists: nullopt to go on, else the exit status.
     std::optional<int> Prepare();
     std::optional<int> StartEngine();
+    // An online run meets its opponent before the game boots, so both boot alike into the same
+    // battle; a recorded online fight is set up the same way.
+    std::optional<int> ConnectOnline();
+    std::optional<int> StartNetReplay();
     std::optional<int> InstallAutomation();
     void Boot();
     int Run();
@@ -184,6 +193,8 @@ private:
 };
 
 GameRun::~GameRun() {
+    net::OnlineFight::Stop();
+    net::OnlineMatch::End();
     if (engine_) {
         if (pre_ >= 0) engine_->RemoveHook(pre_);
         if (post_ >= 0) engine_->RemoveHook(post_);
@@ -452,7 +463,7 @@ std::optional<int> GameRun::InstallAutomation() {
     sceneListener_ = engine_->AddSceneLoadedListener([](sky::Scene& s) {
         sky::Events::Emit("sceneLoaded", {{"index", s.buildIndex}, {"name", s.name}});
     });
-    if (!o_.record.empty()) {
+    if (!o_.record.empty() && !o_.Online()) {
         std::string err;
         std::vector<std::pair<int, sky::Json>> lines;
         if (script_)
@@ -469,6 +480,128 @@ std::optional<int> GameRun::InstallAutomation() {
     if (!o_.screenshot.empty())
         engine_->backend()->RequestScreenshot(
             o_.atFrame ? *o_.atFrame : (limit_ ? std::max<int64_t>(1, *limit_) : 1), o_.screenshot);
+    return std::nullopt;
+}
+
+std::optional<int> GameRun::ConnectOnline() {
+    if (!o_.Online()) return std::nullopt;
+    auto fail = [](const std::string& why) {
+        PrintError("online: " + why);
+        return 6;
+    };
+    net::ConnectPlan plan;
+    if (o_.hostPort) {
+        plan.mode = net::ConnectPlan::Mode::Host;
+    } else if (!o_.join.empty()) {
+        plan.mode = net::ConnectPlan::Mode::Join;
+        auto a = net::ParseAddress(o_.join);
+        if (!a || a->port == 0) return (PrintError("--join: \"" + o_.join + "\" is not HOST:PORT"), 2);
+        plan.address = *a;
+    } else {
+        auto lobby = net::ParseLobbyUrl(o_.lobby);
+        if (!lobby)
+            return (PrintError("--lobby: \"" + o_.lobby + "\" is not a lobby address (udp://HOST:PORT)"), 2);
+        plan.lobby = *lobby;
+        if (o_.room == "new") {
+            plan.mode = net::ConnectPlan::Mode::LobbyCreate;
+        } else {
+            auto code = net::NormalizeRoomCode(o_.room);
+            if (!code)
+                return (PrintError("--room: \"" + o_.room +
+                                   "\" is not a room code (6 letters and digits) or new"),
+                        2);
+            plan.mode = net::ConnectPlan::Mode::LobbyJoin;
+            plan.code = *code;
+        }
+    }
+    net::NetConditions conditions;
+    if (!o_.netSim.empty()) {
+        std::string why;
+        auto c = net::ParseNetConditions(o_.netSim, &why);
+        if (!c) return (PrintError("--net-sim: " + why), 2);
+        conditions = *c;
+    }
+    const bool host =
+        plan.mode == net::ConnectPlan::Mode::Host || plan.mode == net::ConnectPlan::Mode::LobbyCreate;
+    // This side's fighter (and, on the host, the stage and the fight's seed).
+    const BattleRequest mine = o_.battle.value_or(BattleRequest{});
+    net::FightSetup own{mine.player, mine.map, seed_};
+    if (own.fighter < 0 || own.fighter > net::kMaxSetupIndex || own.map < 0 || own.map > net::kMaxSetupIndex)
+        return (PrintError("--battle: a fighter or stage number out of range for online play"), 2);
+    net::LinkConfig link;
+    link.buildId = net::BuildId(SKYCLASH_VERSION);
+    link.dataId = net::FightDataId(dataDir_);
+    link.setup = net::EncodeSetup(own);
+    std::string error;
+    net::OnlineMatch* match =
+        net::OnlineMatch::Start(plan, link, o_.hostPort.value_or(0), conditions, &error);
+    if (!match) return fail(error);
+    if (o_.hostPort) sky::Events::Emit("net", {{"event", "listening"}, {"port", match->Port()}});
+    net::Connector& c = match->Connection();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    bool codeShown = false;
+    while (c.GetState() == net::Connector::State::Working && !sky::StopSignals::Received() &&
+           Clock::now() - start < std::chrono::seconds(60)) {
+        c.Poll();
+        if (!codeShown && !c.RoomCode().empty()) {
+            codeShown = true;
+            sky::Events::Emit("net", {{"event", "room"}, {"code", c.RoomCode()}});
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (int sig = sky::StopSignals::Received()) return 128 + sig;
+    if (c.GetState() != net::Connector::State::Connected)
+        return fail(c.GetState() == net::Connector::State::Failed ? c.Status() : "no opponent within 60 s");
+    // A moment of pings, so the input delay can follow the round trip.
+    for (auto t0 = Clock::now(); Clock::now() - t0 < std::chrono::milliseconds(500);) {
+        c.Poll();
+        c.Link().Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    auto theirs = net::DecodeSetup(c.Link().PeerSetup());
+    if (!theirs) return fail("the other player's game sent a fight setup this game cannot read");
+    const net::FightSetup& hostSetup = host ? own : *theirs;
+    const net::FightSetup& guestSetup = host ? *theirs : own;
+    const std::string battle = net::OnlineBattle(hostSetup, guestSetup);
+    auto request = BattleRequest::Parse(battle);
+    if (!request.ok()) return fail(request.error());
+    o_.battle = request.value();
+    BootOptions::battle = o_.battle;
+    seed_ = hostSetup.seed;
+    sky::SeedRandomSources(seed_);
+    sky::Events::Emit("net", {{"event", "connect"},
+                              {"peer", c.Link().Peer().ToString()},
+                              {"relayed", c.Relayed()},
+                              {"ping", c.Link().RttMs()},
+                              {"player", host ? 1 : 2},
+                              {"battle", battle}});
+    net::OnlineFightOptions fo;
+    fo.localPlayer = host ? 0 : 1;
+    fo.inputDelay = o_.inputDelay.value_or(-1);
+    fo.paceWallClock = o_.headless;
+    fo.endRun = o_.headless;
+    fo.battle = battle;
+    fo.seed = seed_;
+    fo.record = o_.record;
+    fo.desyncFolder = home_;
+    fo.driftAt = o_.netDriftAt ? static_cast<int>(std::min<int64_t>(*o_.netDriftAt, 1 << 30)) : -1;
+    net::OnlineFight::Start(*engine_, c, fo);
+    return std::nullopt;
+}
+
+std::optional<int> GameRun::StartNetReplay() {
+    if (o_.netReplay.empty()) return std::nullopt;
+    std::string error;
+    auto rec = net::ReadOnlineRecording(o_.netReplay, &error);
+    if (!rec) return (PrintError("--net-replay: " + error), 2);
+    auto request = BattleRequest::Parse(rec->battle);
+    if (!request.ok()) return (PrintError("--net-replay: " + o_.netReplay + ": " + request.error()), 2);
+    o_.battle = request.value();
+    BootOptions::battle = o_.battle;
+    seed_ = rec->seed;
+    sky::SeedRandomSources(seed_);
+    net::OnlineFight::StartReplay(*engine_, std::move(*rec), true);
     return std::nullopt;
 }
 
@@ -505,7 +638,8 @@ void GameRun::BeforeFrameSample() {
     // recorded or scripted for a frame happens the first time it runs.
     if (f <= hookedUpTo_ || (sync_ && sync_->runningAgain())) return;
     hookedUpTo_ = f;
-    if (!o_.record.empty()) recorder_.Frame(f, sky::Input::current(), FightStateHash(), PartHashes());
+    if (!o_.record.empty() && !o_.Online())
+        recorder_.Frame(f, sky::Input::current(), FightStateHash(), PartHashes());
     if (replay_ && !driftedAt_) {
         // The fight as this frame begins is what the previous frame made of it.
         const auto& state = replay_->At(f).state;
@@ -575,7 +709,7 @@ int GameRun::Run() {
         while (!(DataErrors::I().Any()) && !engine_->quitRequested() && !sky::StopSignals::Received()) {
             if (limit_ && sky::Time().frameCount >= *limit_) break;
             if (!sync) {
-                engine_->Step(kStep);
+                engine_->RunFrame(kStep);
             } else if (auto bad = sync->Advance([&] {
                            // The frames run again after a rewind sample the controls too: what the
                            // script sets for a frame goes in just before that frame first runs.
@@ -594,8 +728,10 @@ int GameRun::Run() {
                         static_cast<long long>(sync->rollbacks()), sync->stateSize());
         if (DataErrors::I().Any()) rc = 2;
         if (driftedAt_) rc = 3;
+        if (const net::OnlineFight* online = net::OnlineFight::Current(); online && rc == 0)
+            rc = online->ExitStatus();
         if (int sig = sky::StopSignals::Received()) rc = 128 + sig;
-        recorder_.End(sky::Time().frameCount);
+        if (!o_.Online()) recorder_.End(sky::Time().frameCount);
         sync_ = nullptr;
     } else {
         engine_->RunWindowLoop();
@@ -634,6 +770,8 @@ int RunGame(const AppOptions& given) {
     GameRun run(given);
     if (auto rc = run.Prepare()) return *rc;
     if (auto rc = run.StartEngine()) return *rc;
+    if (auto rc = run.ConnectOnline()) return *rc;
+    if (auto rc = run.StartNetReplay()) return *rc;
     if (auto rc = run.InstallAutomation()) return *rc;
     run.Boot();
     int rc = run.Run();

@@ -128,6 +128,24 @@ OptionError ReadSyncTest(Argument& a, AppOptions& o) {
     return std::nullopt;
 }
 
+OptionError ReadHostPort(Argument& a, AppOptions& o) {
+    std::string v;
+    if (!a.Take(v)) return Missing(a);
+    auto n = ParseNumber<uint32_t>(v);
+    if (!n || *n > 65535) return "--host: \"" + v + "\" is not a UDP port (0 to 65535; 0: any free one)";
+    o.hostPort = static_cast<uint16_t>(*n);
+    return std::nullopt;
+}
+
+OptionError ReadInputDelay(Argument& a, AppOptions& o) {
+    std::string v;
+    if (!a.Take(v)) return Missing(a);
+    auto n = ParseNumber<int>(v);
+    if (!n || *n < 0 || *n > 3) return "--input-delay: \"" + v + "\" is not a number of frames (0 to 3)";
+    o.inputDelay = *n;
+    return std::nullopt;
+}
+
 OptionError ReadGiftUrl(Argument& a, AppOptions& o) {
     std::string v;
     if (!a.Take(v)) return Missing(a);
@@ -172,6 +190,14 @@ constexpr OptionEntry kOptions[] = {
     {"--screenshot", ReadPath<&AppOptions::screenshot>},
     {"--record", ReadPath<&AppOptions::record>},
     {"--replay", ReadPath<&AppOptions::replay>},
+    {"--host", ReadHostPort},
+    {"--join", ReadPath<&AppOptions::join>},
+    {"--lobby", ReadPath<&AppOptions::lobby>},
+    {"--room", ReadPath<&AppOptions::room>},
+    {"--net-sim", ReadPath<&AppOptions::netSim>},
+    {"--input-delay", ReadInputDelay},
+    {"--net-replay", ReadPath<&AppOptions::netReplay>},
+    {"--net-drift-at", [](Argument& a, AppOptions& o) { return ReadFrameCount(a, o.netDriftAt, 1); }},
 };
 
 // Options that cannot go together, or one that needs another.
@@ -180,6 +206,18 @@ OptionError CheckCombination(const AppOptions& o) {
     if (!o.record.empty() && !o.replay.empty()) return "--record and --replay: give one of them";
     if (o.atFrame && o.screenshot.empty()) return "--at-frame: needs --screenshot";
     if (o.syncTest && !o.headless) return "--sync-test: needs --headless";
+    if ((o.hostPort ? 1 : 0) + (o.join.empty() ? 0 : 1) + (o.lobby.empty() ? 0 : 1) > 1)
+        return "--host, --join and --lobby: give one of them";
+    if (o.lobby.empty() != o.room.empty()) return "--lobby and --room go together";
+    if (!o.Online() && (!o.netSim.empty() || o.inputDelay || o.netDriftAt))
+        return std::string(!o.netSim.empty() ? "--net-sim"
+                           : o.inputDelay    ? "--input-delay"
+                                             : "--net-drift-at") +
+               ": needs --host, --join or --lobby";
+    if (o.Online() && (o.syncTest || !o.replay.empty() || !o.netReplay.empty()))
+        return "an online fight cannot be a replay or a sync test";
+    if (!o.netReplay.empty() && (!o.headless || !o.replay.empty() || o.syncTest))
+        return "--net-replay: needs --headless, without --replay or --sync-test";
     return std::nullopt;
 }
 
@@ -305,11 +343,28 @@ Automation (man 6 skyclash; docs/automation.md in the sources):
                          N frames, restore it, run them again with the same
                          input and compare (status 3 on a difference)
 
+Online (docs/netplay.md):
+  --host PORT            wait for one opponent on UDP port PORT (0: any)
+  --join HOST:PORT       fight the game waiting at HOST:PORT
+  --lobby URL --room C   meet through a lobby (udp://HOST:PORT) in room C, or
+                         "new" to make a room (its code is in the events)
+                         Each side's --battle player=I names its own fighter;
+                         the host's map= picks the stage. --record FILE
+                         writes both players' inputs of the fight.
+  --net-sim delay=MS,jitter=MS,loss=PCT
+                         add delay, jitter and loss to this side's packets
+  --input-delay N        frames of input delay (0-3; default: from the ping)
+  --net-replay FILE      headless: play a recorded online fight offline
+  --net-drift-at N       tests: change this side's fight at fight frame N, so
+                         the two sides go out of sync
+
 Exit status: 0 done; 1 no window could be opened; 2 bad input (options,
 script, data files), or another copy of the game running on the same home;
-3 a replay drifted from its recording or the sync test found a difference;
+3 a replay drifted from its recording, the sync test found a difference or an
+online fight went out of sync;
 4 no text can be shown (the SDL_ttf library or the fonts are missing);
 5 progress could not be saved (the file is named); 128+N a headless run
-stopped by signal N (SIGTERM 143, SIGINT 130) after writing what was pending.
+stopped by signal N (SIGTERM 143, SIGINT 130) after writing what was pending;
+6 an online opponent could not be reached, left or was lost mid-fight.
 )";
 }

@@ -29,6 +29,16 @@ struct AppOptions {
     std::optional<std::string> giftUrl;
     // Rewind check of every fight frame over this many frames (headless only).
     std::optional<int> syncTest;
+    // Online: wait for one opponent on this UDP port, join the host at HOST:PORT, or meet through a
+    // lobby's room (a code, or "new" to make one); bad-network simulation; a fixed input delay.
+    std::optional<uint16_t> hostPort;
+    std::string join, lobby, room, netSim;
+    std::optional<int> inputDelay;
+    std::optional<int64_t> netDriftAt; // tests: this side's fight drifts at that frame
+    // Plays a recording of an online fight offline (headless).
+    std::string netReplay;
+
+    bool Online() const { return hostPort || !join.empty() || !lobby.empty(); }
 
     // Frames to run, when bounded (--frames, or --seconds at 30 frames a second).
     std::optional<int64_t> FrameLimit() const;

@@ -60,6 +60,9 @@ public:
     // A battle asked for on the command line: the match state it sets (enemyAILv drawn for its
     // difficulty). Called from the menu scene's hook; the battle route follows.
     void ApplyBattleRequest(const BattleRequest& req);
+    // Goes into the battle BootOptions::battle asks for (checked against the tables), from the
+    // menu: the command line's request after boot, or an online fight the two games agreed on.
+    void EnterRequestedBattle();
     // The fields, for the automation dump.
     sky::Json ToJson() const;
 
@@ -67,6 +70,5 @@ public:
     void OnDestroy() override;
 
 private:
-    void EnterRequestedBattle();
     int sceneListener_ = -1;
 };

@@ -28,15 +28,32 @@ bool IsValidPackedInput(uint32_t packed) {
            (in.pressed & ~kAllButtons) == 0;
 }
 
+void FightHooks::Save(int slot) {
+    const auto i = static_cast<size_t>(slot);
+    fight_.Save(slots_[i]);
+    clocks_[i] = sky::Time();
+    slotFrames_[i] = frame_;
+}
+
 void FightHooks::Restore(int slot) {
-    if (!fight_.Restore(slots_[static_cast<size_t>(slot)])) ++failedRestores_;
+    const auto i = static_cast<size_t>(slot);
+    if (!fight_.Restore(slots_[i])) {
+        ++failedRestores_;
+        return;
+    }
+    sky::Time() = clocks_[i];
+    frame_ = slotFrames_[i];
 }
 
 void FightHooks::Step(uint32_t p1, uint32_t p2) {
     FrameInput in;
     in.player[0] = UnpackInput(p1);
     in.player[1] = UnpackInput(p2);
+    const bool again = frame_ < newest_;
+    if (beforeStep) beforeStep(again);
     fight_.Step(in);
+    ++frame_;
+    if (afterStep) afterStep();
 }
 
 } // namespace net

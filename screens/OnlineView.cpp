@@ -4,10 +4,15 @@
 
 #include <cstring>
 
+#include "battle/MatchSetup.h"
+#include "boot/BootOptions.h"
 #include "foundation/Settings.h"
 #include "net/LobbyWire.h"
+#include "net/OnlineFight.h"
 #include "net/OnlineMatch.h"
 #include "platform/Assets.h"
+#include "platform/Backend.h"
+#include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/UI.h"
 #include "screens/BaseDialog.h"
@@ -113,6 +118,12 @@ void OnlineView::Begin(bool create, const std::string& code) {
     net::LinkConfig link;
     link.buildId = net::BuildId(SKYCLASH_VERSION);
     link.dataId = net::FightDataId(sky::Assets::Root());
+    // This player's fighter and stage; the host's stage and seed are the fight's.
+    const MatchSetup* match = MatchSetup::I();
+    net::FightSetup own{std::clamp(match->player, 0, net::kMaxSetupIndex),
+                        std::clamp(match->map, 0, net::kMaxSetupIndex), sky::EffectsRand().NextU64()};
+    link.setup = net::EncodeSetup(own);
+    ownSetup_ = link.setup;
     std::string error;
     if (!net::OnlineMatch::Start(plan, link, 0, {}, &error)) {
         Status("Cannot play online: " + error);
@@ -142,8 +153,11 @@ void OnlineView::Update() {
                                       {"relayed", c.Relayed()},
                                       {"ping", m->Link().RttMs()}});
             connected_ = true;
+            connectedFrames_ = 0;
         }
         Status("Connected to the other player (ping " + std::to_string(m->Link().RttMs()) + " ms).");
+        // A moment of pings first, so the input delay follows the round trip.
+        if (++connectedFrames_ == kPingFrames) EnterFight();
     } else {
         Status(c.Status());
         if (c.GetState() == net::Connector::State::Failed) {
@@ -152,6 +166,39 @@ void OnlineView::Update() {
             net::OnlineMatch::End();
         }
     }
+}
+
+void OnlineView::EnterFight() {
+    net::OnlineMatch* m = net::OnlineMatch::Current();
+    sky::Engine* engine = sky::Engine::Current();
+    if (!m || !engine) return;
+    auto theirs = net::DecodeSetup(m->Link().PeerSetup());
+    auto mine = net::DecodeSetup(ownSetup_);
+    const bool host = m->Link().IsHost();
+    if (!theirs || !mine) {
+        const std::string why = "The other player's game sent a fight setup this game cannot read.";
+        Status(why);
+        sky::Events::Emit("net", {{"event", "failed"}, {"message", why}});
+        connecting_ = connected_ = false;
+        net::OnlineMatch::End();
+        return;
+    }
+    const net::FightSetup& hostSetup = host ? *mine : *theirs;
+    const std::string battle = net::OnlineBattle(hostSetup, host ? *theirs : *mine);
+    auto request = BattleRequest::Parse(battle);
+    if (!request.ok()) return;
+    net::OnlineFightOptions o;
+    o.localPlayer = host ? 0 : 1;
+    // A headless game keeps the fight's pace on the wall clock, as a window does.
+    o.paceWallClock = engine->backend() && engine->backend()->clock().followsGameTime();
+    o.battle = battle;
+    o.seed = hostSetup.seed;
+    o.desyncFolder = engine->config().homeDir;
+    sky::SeedRandomSources(o.seed); // both games draw the same from here on
+    net::OnlineFight::Start(*engine, m->Connection(), o);
+    connecting_ = false; // the fight keeps the connection from here
+    BootOptions::battle = request.value();
+    MatchSetup::I()->EnterRequestedBattle();
 }
 
 void OnlineView::OnCreate() {

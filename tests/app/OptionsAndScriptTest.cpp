@@ -81,6 +81,13 @@ TEST(Options, RejectedFormsNameTheOption) {
         {"--home=", "--home: empty value"},
         {"--version=3", "--version takes no value"},
         {"--help=all", "--help takes no value"},
+        {"--host 70000", "--host: \"70000\" is not a UDP port"},
+        {"--host 1 --join a:2", "--host, --join and --lobby: give one of them"},
+        {"--lobby udp://x:1", "--lobby and --room go together"},
+        {"--net-sim delay=5", "--net-sim: needs --host, --join or --lobby"},
+        {"--join a:2 --input-delay 4", "--input-delay: \"4\" is not a number of frames"},
+        {"--join a:2 --replay r", "an online fight cannot be a replay"},
+        {"--net-replay r", "--net-replay: needs --headless"},
     };
     for (const auto& c : cases) {
         auto o = ParseOptions(Split(c.args));

@@ -1,5 +1,6 @@
 // ONLINE as two players use it: one game makes a room on one lobby process, the other types the
-// code on its JOIN ROOM screen and joins through another process, and both games connect.
+// code on its JOIN ROOM screen and joins through another process, both games connect and go into
+// the same online fight.
 #include "LobbyCluster.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +33,15 @@ TEST_F(LobbyCluster, OneGameMakesARoomTheOtherTypesItsCodeAndTheyConnect) {
         fs::create_directories(Path(side));
         Write(Path(side) + "/settings.json",
               "{\"lobbyUrl\": \"" + urls_[std::string(side) == "host" ? 0 : 1] + "\"}");
-        Write(Path(side) + "/prefs.json", "{\"GuidedFightDone\": 1}"); // straight to the menu, not the first fight
+        Write(Path(side) + "/prefs.json",
+              "{\"GuidedFightDone\": 1}"); // straight to the menu, not the first fight
     }
     // The menu's adverts question first, then ONLINE.
     const std::string start = "{\"on\": \"view:MenuView\", \"delay\": 20, \"click\": \"OnAccept\"}\n"
                               "{\"on\": \"view:MenuView\", \"delay\": 40, \"click\": \"OnOnline\"}\n";
     Write(Path("host.jsonl"), start +
                                   "{\"on\": \"view:OnlineView\", \"delay\": 10, \"click\": \"OnCreate\"}\n"
-                                  "{\"on\": \"net:connect\", \"delay\": 5, \"quit\": true}\n");
+                                  "{\"on\": \"net:fight\", \"delay\": 400, \"quit\": true}\n");
     Process host(Game(Path("host"), Path("host.jsonl"), Path("host.events")), Path("host.log"));
     ASSERT_TRUE(host.Started());
     std::string code;
@@ -61,11 +63,12 @@ TEST_F(LobbyCluster, OneGameMakesARoomTheOtherTypesItsCodeAndTheyConnect) {
         script += "{\"on\": \"view:OnlineView\", \"delay\": " + std::to_string(22 + i) +
                   ", \"click\": \"Key" + code[static_cast<size_t>(i)] + "\"}\n";
     script += "{\"on\": \"view:OnlineView\", \"delay\": 40, \"click\": \"OnJoinGo\"}\n"
-              "{\"on\": \"net:connect\", \"delay\": 5, \"quit\": true}\n";
+              "{\"on\": \"net:fight\", \"delay\": 60, \"quit\": true}\n";
     Write(Path("guest.jsonl"), script);
     Process guest(Game(Path("guest"), Path("guest.jsonl"), Path("guest.events")), Path("guest.log"));
     ASSERT_EQ(guest.Wait(90000), 0) << guest.Output();
-    ASSERT_EQ(host.Wait(30000), 0) << host.Output();
+    // The guest left the fight first: the host is told, and its run says so in its status.
+    ASSERT_EQ(host.Wait(60000), 6) << host.Output();
     auto events = [&](const char* side) {
         std::ifstream in(Path(std::string(side) + ".events"));
         std::stringstream s;
@@ -73,7 +76,20 @@ TEST_F(LobbyCluster, OneGameMakesARoomTheOtherTypesItsCodeAndTheyConnect) {
         return s.str();
     };
     std::string h = events("host"), g = events("guest");
-    EXPECT_NE(h.find("\"event\":\"connect\""), std::string::npos) << h;
-    EXPECT_NE(g.find("\"event\":\"connect\""), std::string::npos) << g;
-    EXPECT_EQ(g.find("\"event\":\"failed\""), std::string::npos) << g;
+    for (const std::string* side : {&h, &g}) {
+        EXPECT_NE(side->find("\"event\":\"connect\""), std::string::npos) << *side;
+        EXPECT_EQ(side->find("\"event\":\"failed\""), std::string::npos) << *side;
+        // Into the same battle: the host's fighter against the guest's, player 1 and player 2.
+        EXPECT_NE(side->find("\"request\":\"player=0,npc=0,map=0,mode=VERSUS"), std::string::npos) << *side;
+    }
+    // The fight's first frame, each on its own side.
+    auto fightLine = [](const std::string& events) {
+        size_t at = events.find("\"event\":\"fight\"");
+        if (at == std::string::npos) return std::string();
+        size_t start = events.rfind('\n', at), end = events.find('\n', at);
+        return events.substr(start == std::string::npos ? 0 : start + 1, end - start);
+    };
+    EXPECT_NE(fightLine(h).find("\"player\":1"), std::string::npos) << h;
+    EXPECT_NE(fightLine(g).find("\"player\":2"), std::string::npos) << g;
+    EXPECT_NE(h.find("The other player left the fight."), std::string::npos) << h;
 }
