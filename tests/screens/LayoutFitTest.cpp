@@ -1,6 +1,8 @@
 // Every view and dialog of the menu, shown with the longest texts of the game's data in every
 // place a data text goes (the longest fighter name for every fighter, and so on): no text may
-// leave its box, even at its smallest allowed size, and no two buttons a player sees may overlap.
+// leave its box, even at its smallest allowed size, no button label may break where it was not
+// written to, no text may come closer than a few units to a button it is not part of, and no two
+// buttons a player sees may overlap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +73,13 @@ protected:
                 if (!t->FitsIn(*r, {f.local.w, f.local.h}))
                     problems.push_back(screen + ": text \"" + t->text + "\" leaves its box " + Path(n));
                 texts.push_back({n, Drawn(*r, *t, f)});
+                // A button's label reads on the lines it was written on: "REVIVE (5 DIAMONDS)"
+                // must not break into "(5" and "DIAMONDS)". Only a written line break splits it.
+                auto* b = n->GetComponentInParent<sky::Button>();
+                size_t written = static_cast<size_t>(std::count(t->text.begin(), t->text.end(), '\n')) + 1;
+                if (b && b->IsClickable() &&
+                    t->Lines(*r, f.local.w, t->FittedSize(*r, {f.local.w, f.local.h})).size() > written)
+                    problems.push_back(screen + ": button label \"" + t->text + "\" breaks " + Path(n));
             }
             if (auto* b = n->GetComponent<sky::Button>(); b && b->IsClickable())
                 buttons.push_back({n, f.CanvasBounds()});
@@ -103,7 +112,7 @@ protected:
                     problems.push_back(screen + ": texts touch " + Path(texts[i].node) + " and " +
                                        Path(texts[j].node));
             for (const Seen& b : buttons)
-                if (!IsUnder(texts[i].node, b.node) && overlap(Grown(texts[i].rect, 1.5f), b.rect))
+                if (!IsUnder(texts[i].node, b.node) && overlap(Grown(texts[i].rect, kTextAir), b.rect))
                     problems.push_back(screen + ": text " + Path(texts[i].node) + " runs into button " +
                                        Path(b.node));
         }
@@ -126,7 +135,8 @@ protected:
         return !rt ||
                (rt->anchorMin.x == 0 && rt->anchorMin.y == 0 && rt->anchorMax.x == 1 && rt->anchorMax.y == 1);
     }
-    // A text needs a little air from a button next to it.
+    // A text needs air from a button next to it, or it reads as part of the button.
+    static constexpr float kTextAir = 6;
     static sky::Rect Grown(sky::Rect r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
     static bool Contains(sky::Rect outer, sky::Rect inner) {
         return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
