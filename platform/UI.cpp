@@ -214,7 +214,8 @@ void Image::Reflect(Fields& f) {
                 {{"Rect", Shape::Rect},
                  {"RoundRect", Shape::RoundRect},
                  {"Circle", Shape::Circle},
-                 {"Sprite", Shape::Sprite}});
+                 {"Sprite", Shape::Sprite},
+                 {"Gem", Shape::Gem}});
     f("sprite", sprite)("cornerRadius", cornerRadius)("fillAmount", fillAmount);
     ReflectEnum(f, "fillMethod", fillMethod,
                 {{"Horizontal", FillMethod::Horizontal},

@@ -85,7 +85,7 @@ public:
 
 class Image : public Graphic {
 public:
-    enum class Shape { Rect, RoundRect, Circle, Sprite };
+    enum class Shape { Rect, RoundRect, Circle, Sprite, Gem }; // Gem: the diamond currency's icon
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     Shape shape = Shape::Rect;
     std::string sprite; // asset path of a PNG ("UI/MenuAvatar/Veske"); sets shape = Sprite

@@ -21,6 +21,16 @@ std::vector<Vec2> RectPoly(Rect r) {
     return {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
 }
 
+std::vector<Vec2> GemPoly(Rect r) {
+    // A cut gem: a flat table on top, wide shoulders, one point at the bottom (counter-clockwise,
+    // y up, as RectPoly).
+    return {{r.x + r.w * 0.5f, r.y},
+            {r.x + r.w, r.y + r.h * 0.62f},
+            {r.x + r.w * 0.76f, r.y + r.h * 0.94f},
+            {r.x + r.w * 0.24f, r.y + r.h * 0.94f},
+            {r.x, r.y + r.h * 0.62f}};
+}
+
 std::vector<Vec2> RoundRectPoly(Rect r, float radius, float frameScale) {
     float rad = std::min(radius, std::min(r.w, r.h) * 0.5f);
     if (rad <= 0.5f) return RectPoly(r);
@@ -232,6 +242,7 @@ void Image::Draw(Renderer& r, const UIFrame& frame, float alpha, Color tint) {
     float sc = frame.Scale();
     std::vector<Vec2> poly = shape == Shape::RoundRect && !isSprite ? RoundRectPoly(dr, cornerRadius, sc)
                              : shape == Shape::Circle && !isSprite  ? EllipsePoly(dr, sc)
+                             : shape == Shape::Gem && !isSprite     ? GemPoly(dr)
                                                                     : RectPoly(dr);
     bool gray = grayscale && tex;
     if (grayscale && !tex) c = Gray(c);

@@ -31,6 +31,7 @@ void Canvases(std::vector<Canvas*>& out);
 
 // Convex polygons in a frame's local space (counter-clockwise, y up).
 std::vector<Vec2> RectPoly(Rect r);
+std::vector<Vec2> GemPoly(Rect r); // the diamond currency's one icon
 std::vector<Vec2> RoundRectPoly(Rect r, float radius, float frameScale);
 std::vector<Vec2> EllipsePoly(Rect r, float frameScale);
 // Keeps the part of a convex polygon where dot(p, n) <= d.
