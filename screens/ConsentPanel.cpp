@@ -4,6 +4,7 @@
 #include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Device.h"
+#include "platform/Events.h"
 #include "platform/Fields.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -47,10 +48,12 @@ void ConsentPanel::AskForAnswer() {
     sky::Input::ConsumeBack();
     sky::Input::ConsumeButton("UI_BACK");
     ScreenFlow::Sound(MenuSoundIndex::BACK);
+    const char* ask = "PLEASE ACCEPT OR DECLINE";
     if (LBL_TITLE) {
-        LBL_TITLE->text = "PLEASE CHOOSE ACCEPT OR DECLINE";
+        LBL_TITLE->text = ask;
         LBL_TITLE->color = {1, 0.55f, 0.35f, 1};
     }
+    sky::Events::Emit("consent", {{"msg", ask}});
 }
 
 void ConsentPanel::Answer(bool accept) {

@@ -352,7 +352,8 @@ TEST_F(HeadlessRun, EscapeOnThePauseScreenResumesTheFightInsteadOfPausingAgain) 
 }
 
 // The consent question and the sponsor card take the back key before the menu does: no exit
-// dialog opens hidden under them, and the card closes as its close button would.
+// dialog opens hidden under them, the question says it needs an answer, and the card closes as
+// its close button would.
 TEST_F(HeadlessRun, TheBackKeyGoesToTheConsentPanelAndTheSponsorCardFirst) {
     std::string script = File("back.jsonl", R"({"frame": 40, "key": "Escape"}
 {"frame": 50, "ads": {"consent": true, "rewarded": "complete"}}
@@ -365,13 +366,16 @@ TEST_F(HeadlessRun, TheBackKeyGoesToTheConsentPanelAndTheSponsorCardFirst) {
 )");
     ASSERT_EQ(Run("--headless " + Home("back") + " --script " + script + " --events -"), 0) << err;
     std::vector<int64_t> exitDialogs, closed;
-    bool closedEarly = false;
+    bool closedEarly = false, asked = false;
     for (const auto& e : JsonLines(out)) {
+        // Back on the question says an answer is needed instead of doing nothing.
+        if (e["type"] == "consent") asked = e["frame"] == 40 && e["msg"] == "PLEASE ACCEPT OR DECLINE";
         if (e["type"] == "dialog" && e["dialog"] == "ExitGameDialog") exitDialogs.push_back(e["frame"]);
         if (e["type"] == "dialogClosed") closed.push_back(e["frame"]);
         if (e["type"] == "ad" && e["kind"] == "rewarded" && e["result"] == "closed")
             closedEarly = e["frame"] == 90;
     }
+    EXPECT_TRUE(asked);
     EXPECT_TRUE(closedEarly);
     // The card's reward message is the top dialog then: the next back closes it, the one after
     // offers to quit, once nothing covers the menu.
