@@ -25,6 +25,7 @@
 #include "boot/GlobalGUI.h"
 #include "boot/SceneIndex.h"
 #include "boot/SceneList.h"
+#include "foundation/AccessOptions.h"
 #include "foundation/DataErrors.h"
 #include "foundation/PlayerOptions.h"
 #include "foundation/Settings.h"
@@ -445,6 +446,7 @@ std::optional<int> GameRun::StartEngine() {
     cfg_.seed = seed_;
     engine_ = std::make_unique<sky::Engine>(cfg_, std::move(backend_));
     PlayerOptions::ApplyVolumes();
+    AccessOptions::Reload(); // the stereo cues choose the sound device's channels
     sky::SeedRandomSources(seed_);
     sky::Assets::SetRoot(cfg_.dataDir);
     engine_->SetBuildScenes(SceneList::Paths());

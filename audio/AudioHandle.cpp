@@ -12,8 +12,17 @@ void AudioHandle::InitAudio(const std::vector<SoundData>& soundList) {
         sounds.emplace_back(soundList[i]);
         // Kept under the fighter so the sources go with it.
         sky::Node* n = node()->CreateChild(node()->name() + "_sound_" + std::to_string(i));
-        sounds.back().SetSource(n->AddComponent<sky::AudioSource>());
+        auto* src = n->AddComponent<sky::AudioSource>();
+        src->spatial = true;
+        sounds.back().SetSource(src);
+        sounds.back().side = side_;
     }
+}
+
+void AudioHandle::SetSide(int side) {
+    side_ = side;
+    for (Sound& s : sounds)
+        s.side = side;
 }
 
 void AudioHandle::LoadAudio(const std::vector<SoundData>& soundList) {

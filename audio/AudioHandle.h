@@ -10,7 +10,10 @@ public:
     std::vector<Sound> sounds;
     bool isMute = false;
 
+    // Sounds are heard from the fighter's place on screen (with stereo cues on).
     void InitAudio(const std::vector<SoundData>& soundList);
+    // Which side the fighter fights on (0 left, 1 right), for its own timbre.
+    void SetSide(int side);
     void LoadAudio(const std::vector<SoundData>& soundList);
     void PlaySound(SoundIndex index);
     void StopSound(SoundIndex index);
@@ -21,4 +24,5 @@ public:
 
 private:
     Sound* Find(SoundIndex index);
+    int side_ = -1;
 };

@@ -12,6 +12,7 @@ void AutoPlayAudio::Reflect(sky::Fields& f) {
 
 void AutoPlayAudio::Awake() {
     if (!source) source = GetComponent<sky::AudioSource>();
+    if (source) source->spatial = true; // a hit is heard where it lands
 }
 
 void AutoPlayAudio::OnSpawned() {

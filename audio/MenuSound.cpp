@@ -20,7 +20,8 @@ void MenuSound::Play() {
     source->pitch = pitch;
     source->Stop();
     source->Play();
-    if (sky::Events::Enabled("sound")) sky::Events::Emit("sound", {{"name", EnumName(soundIndex)}});
+    if (sky::Events::Enabled("sound"))
+        sky::Events::Emit("sound", {{"name", EnumName(soundIndex)}, {"pan", source->PlayedPan()}});
 }
 
 void from_json(const nlohmann::json& j, MenuSound& s) {

@@ -1,5 +1,7 @@
 #include "audio/Sound.h"
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/EnumName.h"
 #include "foundation/SoundIndexJson.h"
 #include "platform/Assets.h"
@@ -21,14 +23,25 @@ void Sound::SetSource(sky::AudioSource* src) {
     ApplyClip();
 }
 
+float Sound::SideTimbre(int side) {
+    if (!sky::AudioSource::Stereo()) return 1;
+    constexpr float kSemitone = 1.0594631f;
+    return side == 0 ? kSemitone : side == 1 ? 1 / kSemitone : 1.0f;
+}
+
 void Sound::Play() {
     if (!source) return;
     fade_.Kill();
     source->volume = soundData.volume;
-    source->pitch = soundData.pitch;
+    source->pitch = soundData.pitch * SideTimbre(side);
     source->Stop();
     source->Play();
-    if (sky::Events::Enabled("sound")) sky::Events::Emit("sound", {{"name", EnumName(soundData.soundIndex)}});
+    if (sky::AudioSource::Stereo()) sky::AudioSource::Duck(kDuckSeconds);
+    if (sky::Events::Enabled("sound")) {
+        nlohmann::json e = {{"name", EnumName(soundData.soundIndex)}, {"pan", source->PlayedPan()}};
+        if (side >= 0) e["side"] = side;
+        sky::Events::Emit("sound", e);
+    }
 }
 
 void Sound::Stop() {

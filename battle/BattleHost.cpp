@@ -2,6 +2,7 @@
 // battle driver and HUD of the loaded battle scene hear of knock-outs and struggles. Installed for
 // every program that links the battle layer.
 #include "battle/BattleFight.h"
+#include "battle/FightCues.h"
 #include "battle/FighterHud.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
@@ -66,6 +67,7 @@ public:
         MatchSetup::I()->isPerfectWin = false;
     }
     void ShowStrugglePush(bool on) override {
+        FightCues::StruggleShown(on);
         if (auto* gui = ExistingManager<InGameGUI>(); gui && gui->pushBtn) gui->pushBtn->SetActive(on);
     }
     void ShowCue(const char* text) override {

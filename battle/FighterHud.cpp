@@ -10,6 +10,7 @@
 
 #include "battle/BarPattern.h"
 #include "foundation/AccessOptions.h"
+#include "foundation/ColourPalette.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
@@ -101,8 +102,22 @@ void FighterHud::SetKi(float ki, float maxKi) {
     if (TXT_KI) TXT_KI->text = kiText;
 }
 
+void FighterHud::ApplyColourMode() {
+    const ColourMode mode = ColourPalette::Current();
+    if (mode == ColourMode::Normal) return;
+    const bool left = side == 0;
+    const sky::Color sideColour = ColourPalette::Of(left ? ColourRole::Player1 : ColourRole::Player2, mode);
+    if (sky::Node* ring = node()->Find("AvatarRing"))
+        if (auto* img = ring->GetComponent<sky::Image>()) img->color = sideColour;
+    if (sky::Node* label = node()->Find("KiLabel"))
+        if (auto* text = label->GetComponent<sky::Text>()) text->color = sideColour;
+    if (TXT_KI)
+        TXT_KI->color = ColourPalette::Of(left ? ColourRole::Player1Energy : ColourRole::Player2Energy, mode);
+    if (IMG_HP) IMG_HP->color = ColourPalette::Of(ColourRole::Health, mode);
+    if (IMG_DELAYHP) IMG_DELAYHP->color = ColourPalette::Of(ColourRole::DamageTrail, mode);
+}
+
 void FighterHud::ApplyContrast() {
-    contrastApplied_ = true;
     if (!AccessOptions::Current().highContrast || !IMG_HP) return;
     // Bright health on a dark ground, the damage trail white, and notches over both.
     IMG_HP->color = {1, 0.86f, 0.1f, 1};
@@ -112,7 +127,11 @@ void FighterHud::ApplyContrast() {
 }
 
 void FighterHud::Update() {
-    if (!contrastApplied_) ApplyContrast();
+    if (!lookApplied_) {
+        lookApplied_ = true;
+        ApplyColourMode();
+        ApplyContrast();
+    }
     float dt = sky::Time().deltaTime;
     if (dt <= 0) return; // a paused game freezes the trail too
     lastTime -= dt;

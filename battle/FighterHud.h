@@ -42,13 +42,18 @@ public:
     // Shows ki as a whole percentage of maxKi, 0 to 100 (a fighter without a maximum shows 0 %).
     void SetKi(float ki, float maxKi) override;
 
-    // The high-contrast look (patterned bars) when the player's settings ask for it.
+    // Which side the panel shows (0 left, 1 right; set by the battle's overlay), for its colours.
+    int side = 0;
+    // The colour-blind mode's colours for the side, the health and the damage trail (the normal
+    // mode keeps the layout's), then the high-contrast look when the player's settings ask for
+    // them. Done on the first update.
+    void ApplyColourMode();
     void ApplyContrast();
 
     void Reflect(sky::Fields& f) override;
     void Update() override;
 
 private:
-    bool contrastApplied_ = false;
+    bool lookApplied_ = false;
     int kiPercent_ = -1; // the percent kiText shows; -1 before the first SetKi
 };

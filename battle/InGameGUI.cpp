@@ -1,6 +1,7 @@
 #include "battle/InGameGUI.h"
 
 #include "adverts/AdsManager.h"
+#include "battle/FightCues.h"
 #include "battle/InGameManager.h"
 #include "battle/MatchSetup.h"
 #include "boot/ViewRouter.h"
@@ -44,6 +45,7 @@ void InGameGUI::Reflect(sky::Fields& f) {
 
 void InGameGUI::Awake() {
     SingletonMono<InGameGUI>::Awake();
+    if (p2Hud) p2Hud->side = 1; // for its colours
     // The starting look: the ready banner waits at scale 0, everything else is hidden until used.
     if (readyImg) {
         readyImg->SetActive(true);
@@ -124,6 +126,7 @@ void InGameGUI::ApplyControlsOptions() {
 void InGameGUI::Announce(const std::string& what) {
     lastShown = what;
     sky::Events::Emit("hud", {{"show", what}});
+    FightCues::Announced(what);
 }
 
 void InGameGUI::Pop(sky::Node* n, float to) {
@@ -354,6 +357,7 @@ void InGameGUI::ShowCue(const std::string& text) {
 }
 
 void InGameGUI::SetSurvivalRound(int round, int of) {
+    survivalRound = round;
     if (!survivalTx) return;
     survivalTx->node()->SetActive(round > 0);
     survivalTx->text = "ROUND " + std::to_string(round) + "/" + std::to_string(of);

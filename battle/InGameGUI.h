@@ -30,6 +30,7 @@ public:
     sky::Node* pausePanel = nullptr;  // the overlay's own pause screen, when no pause view exists
     sky::Node* newEnemyImg = nullptr; // "NEW CHALLENGER" banner of a survival exchange
     sky::Text* survivalTx = nullptr;  // "ROUND 2/5" in survival
+    int survivalRound = 0;            // the round it shows; 0 outside survival
     sky::Text* timerTx = nullptr;     // the seconds left in the round
     sky::Text* cueTx = nullptr;       // a short line on why a press did nothing ("NO TARGET")
     // How long a cue stays up, in frames of the overlay.

@@ -1,8 +1,11 @@
 #include "battle/InGameManager.h"
 
+#include "battle/FightCues.h"
+
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "audio/AudioHandle.h"
 #include "audio/AudioManager.h"
 #include "audio/AutoPlayAudio.h"
 #include "battle/BattleFight.h"
@@ -172,6 +175,7 @@ void InGameManager::InitBattle() {
     fight = std::make_unique<BattleFight>(*this);
     // The training room, and the debug drawings of every mode, come from the layer above.
     if (OnBattleBuilt()) OnBattleBuilt()(*this, gm->gameMode == GameMode::TRAINING);
+    if (!GetComponent<FightCues>()) node()->AddComponent<FightCues>();
     if (InGameGUI* gui = Gui()) {
         bool survival = gm->gameMode == GameMode::SURVIVAL;
         gui->SetSurvivalRound(survival ? static_cast<int>(gm->arcadeLastEnemy.size()) + 1 : 0,
@@ -218,6 +222,7 @@ BaseCharacter* InGameManager::CreateFighter(int row, const std::string& template
         if (MatchSetup::I()->p2Human) hub->SetPlayer(side, rec.DisplayName());
     }
     fighter->InitFighter(levels);
+    if (fighter->audioHandle) fighter->audioHandle->SetSide(side);
     if (spawn) fighter->transform()->setPosition(spawn->position());
     return fighter;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/AccessOptions.h"
+#include "foundation/ColourPalette.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
@@ -22,6 +23,11 @@ sky::Vec3 MoveTowards(sky::Vec3 cur, sky::Vec3 target, float maxDelta) {
 void BattleCamera::Awake() {
     SingletonMono<BattleCamera>::Awake();
     ownNode = node();
+    // The markers wear the sides' colours of the player's colour mode.
+    if (const ColourMode mode = ColourPalette::Current(); mode != ColourMode::Normal) {
+        p1Color = ColourPalette::Of(ColourRole::Player1, mode);
+        p2Color = ColourPalette::Of(ColourRole::Player2, mode);
+    }
 }
 
 void BattleCamera::Reflect(sky::Fields& f) {

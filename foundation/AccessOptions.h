@@ -1,6 +1,8 @@
 // Options any player can set in the settings, read by every mode: holding to push in a beam
-// struggle, no screen shake, fewer flashes, a high-contrast HUD, and the debug drawings (hit boxes
-// and the read-outs outside the training room). Kept in the preference store as 0/1 integers.
+// struggle, no screen shake, fewer flashes, a high-contrast HUD, sounds placed by position with a
+// distance tone, colours for colour-blind eyes, and the debug drawings (hit boxes and the read-outs
+// outside the training room). Kept in the preference store as integers (0/1 for the switches).
+// None of them changes the fight: a replay plays the same with any of them.
 #pragma once
 #include <string>
 
@@ -11,6 +13,9 @@ struct AccessOptions {
     bool highContrast = false;   // HUD bars with patterns as well as colours
     bool hitboxes = false;       // hit boxes drawn in every mode
     bool readouts = false;       // input display and damage panel in every mode
+    bool stereoCues = false;     // each sound panned by where it is on screen, each side its own timbre
+    bool distanceCue = false;    // a soft tone whose rate follows the fighters' distance, pitch their height
+    int colourMode = 0;          // ColourMode: 0 normal, 1 red-green, 2 blue-yellow
 
     // The options in force; loaded from the preference store on first use.
     static AccessOptions& Current();

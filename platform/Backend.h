@@ -67,12 +67,17 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     virtual std::shared_ptr<AudioClip> LoadClip(const std::string& file, const std::string& name) = 0;
-    // Starts a voice; returns its id (>= 0) or -1 when it cannot play.
-    virtual int Play(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop) = 0;
+    // Starts a voice heard at `pan` (-1 left .. 1 right); returns its id (>= 0) or -1 when it
+    // cannot play.
+    virtual int Play(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop,
+                     float pan) = 0;
     virtual void Stop(int voice) = 0;
     virtual void Pause(int voice) = 0;
     virtual void Resume(int voice) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
+    virtual void SetPan(int voice, float pan) = 0;
+    // Two channels (sounds placed by pan) or one (every sound centred, half the memory per sound).
+    virtual void SetStereo(bool on) { (void)on; }
     // True while the voice holds its sound: playing, or paused and not yet stopped.
     virtual bool IsPlaying(int voice) const = 0;
     // What played, in order: the most recent entries only (see KeepRecent), so a long session
@@ -83,12 +88,14 @@ public:
         std::string_view clip;
         float volume;
         bool loop;
+        float pan;
     };
     virtual const std::vector<Played>& history() const = 0;
 
 protected:
     // Appends a play to `history` (KeepRecent).
-    static void Record(std::vector<Played>& history, const std::string& clip, float volume, bool loop);
+    static void Record(std::vector<Played>& history, const std::string& clip, float volume, bool loop,
+                       float pan);
 };
 
 class HapticsBackend {

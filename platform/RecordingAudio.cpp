@@ -92,7 +92,8 @@ size_t RecordingAudio::liveVoices() const {
         std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id >= 0; }));
 }
 
-int RecordingAudio::Play(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop) {
+int RecordingAudio::Play(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop,
+                         float pan) {
     if (!clip) return -1;
     Prune();
     int id = next_;
@@ -100,7 +101,7 @@ int RecordingAudio::Play(const std::shared_ptr<AudioClip>& clip, float volume, f
     if (Voice* old = Find(id)) old->id = -1; // ids wrapped round onto a voice still looping
     Voice* v = Find(-1);
     if (!v) v = &voices_.emplace_back();
-    Record(history_, clip->name, volume, loop);
+    Record(history_, clip->name, volume, loop, pan);
     *v = Voice{};
     v->id = id;
     v->clip = history_.back().clip;
@@ -108,6 +109,7 @@ int RecordingAudio::Play(const std::shared_ptr<AudioClip>& clip, float volume, f
     v->loop = loop;
     v->resumedAt = Now();
     v->volume = volume;
+    v->pan = pan;
     return id;
 }
 
@@ -132,6 +134,20 @@ void RecordingAudio::Resume(int voice) {
 
 void RecordingAudio::SetVolume(int voice, float volume) {
     if (Voice* v = voice < 0 ? nullptr : Find(voice)) v->volume = volume;
+}
+
+void RecordingAudio::SetPan(int voice, float pan) {
+    if (Voice* v = voice < 0 ? nullptr : Find(voice)) v->pan = pan;
+}
+
+std::optional<float> RecordingAudio::VolumeOf(int voice) const {
+    if (!IsPlaying(voice)) return std::nullopt;
+    return Find(voice)->volume;
+}
+
+std::optional<float> RecordingAudio::PanOf(int voice) const {
+    if (!IsPlaying(voice)) return std::nullopt;
+    return Find(voice)->pan;
 }
 
 bool RecordingAudio::IsPlaying(int voice) const {

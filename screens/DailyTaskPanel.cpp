@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "adverts/AdsManager.h"
+#include "foundation/ColourPalette.h"
 #include "foundation/ConfigDailyMission.h"
 #include "foundation/ConfigTables.h"
 #include "platform/Ads.h"
@@ -27,6 +28,16 @@ void SetInteractable(sky::Button* b, bool on) {
     if (!b) return;
     b->interactable = on;
     SetGray(b->GetComponent<sky::Image>(), !on);
+}
+// In a colour-blind mode a claim button wears its mission's state (ready, under way, claimed) in
+// colours that stay apart for that eye, in place of the normal look's green and greys.
+void ShowMissionState(sky::Button* b, ColourRole state) {
+    const ColourMode mode = ColourPalette::Current();
+    auto* img = b ? b->GetComponent<sky::Image>() : nullptr;
+    if (!img || mode == ColourMode::Normal) return;
+    img->grayscale = false;
+    img->color = ColourPalette::Of(state, mode);
+    b->disabledTint = sky::Color::white(); // the colour is the state; no dimming on top
 }
 } // namespace
 
@@ -78,6 +89,9 @@ bool DailyTaskPanel::LoadDailyTaskData() {
                 fmt::format("PROGRESS: {0}/{1}", DailyMissionRules::ShownProgress(dm, r), r.target));
         SetText(row->LBL_CLAIM, claimed ? "CLAIMED" : "CLAIM");
         SetInteractable(row->BTN_CLAIM, claimable);
+        ShowMissionState(row->BTN_CLAIM, claimed     ? ColourRole::MissionClaimed
+                                         : claimable ? ColourRole::MissionReady
+                                                     : ColourRole::MissionOpen);
         ready = ready || claimable;
     }
     SetInteractable(BTN_DAILY_TASK_X2, DailyMissionRules::CanOfferDouble(dm));

@@ -1,6 +1,7 @@
 // Synthesises every sound of the game into 16-bit 44.1 kHz mono WAV files:
 //   <out>/Audio/Sfx/<SoundIndex>.wav, <out>/Audio/Menu/<MenuSoundIndex>.wav,
-//   <out>/Audio/Music/<MusicIndex>.wav (seamless loops).
+//   <out>/Audio/Music/<MusicIndex>.wav (seamless loops), <out>/Audio/Cue/DISTANCE.wav (the
+//   distance tone).
 // The sound indexes are the list: every name they hold gets a clip, so the build keeps no copy.
 // Usage: sfxgen OUT_DIR (the build's generated data folder). Deterministic: the same program
 // writes the same bytes.
@@ -745,6 +746,13 @@ int main(int argc, char** argv) {
             continue;
         }
         emit(audio / "Menu" / (name + ".wav"), it->second(), 0.22, 0.85f, false);
+    }
+    // The distance tone: a soft sine blip with a round onset, repeated faster as the fighters
+    // close in and pitched by their height (battle/FightSounds.cpp). Quiet: it sits under the fight.
+    {
+        Buf b = Clip(0.1);
+        Glide(b, 0, 0.09, 660, 660, 0, 0.015, 0.07, 0.5, 3000);
+        emit(audio / "Cue" / "DISTANCE.wav", b, 0.12, 0.6f, false);
     }
     auto tracks = Tracks();
     for (int i = 0; i <= static_cast<int>(MusicIndex::BATTLE); ++i) {

@@ -1,6 +1,7 @@
 #include "training/HitboxOverlay.h"
 
 #include "fighter/CheckAtkCollider.h"
+#include "foundation/ColourPalette.h"
 #include "platform/Assets.h"
 #include "platform/Physics.h"
 #include "platform/Renderer.h"
@@ -12,17 +13,16 @@ SKY_REGISTER_COMPONENT(HitboxOverlay);
 sky::Color HitboxOverlay::ColorOf(Kind k) {
     switch (k) {
     case Kind::Body:
-        return {0.25f, 1, 0.45f, 1};
+        return ColourPalette::Of(ColourRole::HitBody);
     case Kind::Attack:
-        return {1, 0.2f, 0.2f, 1};
-    case Kind::AttackConnected:
-        return {1, 0.2f, 0.2f, 1};
+    case Kind::AttackConnected: // told apart by the fill
+        return ColourPalette::Of(ColourRole::HitAttack);
     case Kind::Skill:
-        return {1, 0.75f, 0.1f, 1};
+        return ColourPalette::Of(ColourRole::HitSkill);
     case Kind::Other:
         break;
     }
-    return {0.7f, 0.7f, 0.8f, 1};
+    return ColourPalette::Of(ColourRole::HitOther);
 }
 
 HitboxOverlay::Kind HitboxOverlay::Classify(const sky::Node* n) {

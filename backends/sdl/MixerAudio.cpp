@@ -44,6 +44,7 @@ bool LoadMixer(std::string&) {
     X(Mix_Volume)                                                                                            \
     X(Mix_PlayChannel)                                                                                       \
     X(Mix_Pause)                                                                                             \
+    X(Mix_SetPanning)                                                                                        \
     X(Mix_Resume)
 
 struct MixerApi {
@@ -121,19 +122,25 @@ std::unique_ptr<AudioBackend> MixerAudio::OpenOrSilent() {
     return std::make_unique<RecordingAudio>();
 }
 
+bool MixerAudio::OpenDevice(int channels, std::string& error) {
+    if (SKY_MIX(Mix_OpenAudio)(44100, AUDIO_S16SYS, channels, 1024) == 0) return true;
+    error = Mix_GetError();
+    return false;
+}
+
 std::unique_ptr<MixerAudio> MixerAudio::Open() {
     std::string error;
     {
-        // One channel, like every sound of the game (nothing is panned): a sound is then kept in
-        // memory as it is stored, not doubled into stereo (a music track: 4 MB, not 8), and loading
-        // needs no conversion pass. SDL plays the one channel on every speaker.
+        // One channel unless the player placed sounds by position: every sound of the game is mono,
+        // so a sound is then kept in memory as it is stored, not doubled into stereo (a music track:
+        // 4 MB, not 8), and loading needs no conversion pass. SDL plays the one channel on every
+        // speaker.
         QuietStderr quiet;
         if (!LoadMixer(error)) {
             // reported below
         } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
-        } else if (SKY_MIX(Mix_OpenAudio)(44100, AUDIO_S16SYS, 1, 1024) != 0) {
-            error = Mix_GetError();
+        } else if (!OpenDevice(AudioSource::Stereo() ? 2 : 1, error)) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
     }
@@ -146,6 +153,26 @@ std::unique_ptr<MixerAudio> MixerAudio::Open() {
     SKY_MIX(Mix_AllocateChannels)(kChannels);
     a->generation_.assign(kChannels, 0);
     return a;
+}
+
+void MixerAudio::SetStereo(bool on) {
+    if ((on ? 2 : 1) == channels_) return;
+    // Every voice stops and every decoded sound goes (it was made for the old channel count); each
+    // decodes again when it next plays. The sources' stale voice ids find no channel any more.
+    SKY_MIX(Mix_HaltChannel)(-1);
+    for (auto& w : clips_)
+        if (auto c = w.lock()) c->Free();
+    for (int& g : generation_)
+        g = (g + 1) & ((1 << 22) - 1);
+    SKY_MIX(Mix_CloseAudio)();
+    std::string error;
+    QuietStderr quiet;
+    if (!OpenDevice(on ? 2 : 1, error) && !OpenDevice(channels_, error)) {
+        Log::Warning("the sound device did not open again (" + error + ")");
+        return;
+    }
+    SKY_MIX(Mix_QuerySpec)(&freq_, &format_, &channels_);
+    SKY_MIX(Mix_AllocateChannels)(static_cast<int>(generation_.size()));
 }
 
 MixerAudio::~MixerAudio() {
@@ -210,7 +237,8 @@ int MixerAudio::ChannelOf(int voice) const {
     return ch;
 }
 
-int MixerAudio::Play(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop) {
+int MixerAudio::Play(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop,
+                     float pan) {
     auto* c = dynamic_cast<ClipData*>(clip.get());
     if (!c || !Decode(*c)) return -1;
     Mix_Chunk* chunk = c->chunk;
@@ -251,9 +279,10 @@ int MixerAudio::Play(const std::shared_ptr<AudioClip>& clip, float volume, float
     }
     if (ch < 0) return -1;
     SKY_MIX(Mix_Volume)(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
+    ApplyPan(ch, pan); // also clears the pan the channel's last voice had
     if (SKY_MIX(Mix_PlayChannel)(ch, chunk, loop ? -1 : 0) < 0) return -1;
     generation_[ch] = (generation_[ch] + 1) & ((1 << 22) - 1);
-    Record(history_, clip->name, volume, loop);
+    Record(history_, clip->name, volume, loop, pan);
     return generation_[ch] << kChannelBits | ch;
 }
 
@@ -269,6 +298,17 @@ void MixerAudio::Resume(int voice) {
 void MixerAudio::SetVolume(int voice, float volume) {
     if (int ch = ChannelOf(voice); ch >= 0)
         SKY_MIX(Mix_Volume)(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
+}
+// A balance: the near side stays at full level, the far side fades as the sound moves away from
+// the middle, so a centred sound plays as it does in one channel (255/255 removes the effect).
+void MixerAudio::ApplyPan(int channel, float pan) {
+    if (channels_ != 2) return;
+    const float p = std::isfinite(pan) ? Clamp(pan, -1.0f, 1.0f) : 0.0f;
+    const auto level = [](float x) { return static_cast<Uint8>(std::lround(Clamp01(x) * 255)); };
+    SKY_MIX(Mix_SetPanning)(channel, level(1 - p), level(1 + p));
+}
+void MixerAudio::SetPan(int voice, float pan) {
+    if (int ch = ChannelOf(voice); ch >= 0) ApplyPan(ch, pan);
 }
 bool MixerAudio::IsPlaying(int voice) const {
     int ch = ChannelOf(voice);

@@ -62,19 +62,42 @@ TEST_F(WindowBackendTest, MixerVoicesStartStopAndGoStale) {
     ASSERT_TRUE(clip);
     EXPECT_NEAR(clip->length, 2.0f, 0.01f);
     sky::AudioBackend& a = engine->backend()->audio();
-    int first = a.Play(clip, 0.5f, 1, false);
+    int first = a.Play(clip, 0.5f, 1, false, 0);
     ASSERT_GE(first, 0);
     EXPECT_TRUE(a.IsPlaying(first));
     a.Stop(first);
     EXPECT_FALSE(a.IsPlaying(first));
-    int second = a.Play(clip, 1, 1.5f, true); // a resampled copy, likely on the same channel
+    int second = a.Play(clip, 1, 1.5f, true, 0); // a resampled copy, likely on the same channel
     ASSERT_GE(second, 0);
     EXPECT_NE(second, first);
     EXPECT_TRUE(a.IsPlaying(second));
     a.Stop(first); // stale: must not stop the new voice
     EXPECT_TRUE(a.IsPlaying(second));
     EXPECT_EQ(a.history().size(), 2u);
-    EXPECT_EQ(a.Play(nullptr, 1, 1, false), -1);
+    EXPECT_EQ(a.Play(nullptr, 1, 1, false, 0), -1);
+}
+
+// Stereo cues open the device again in two channels: a voice of the old device goes stale, every
+// sound plays again (decoded anew) and can be panned; back to one channel the same.
+TEST_F(WindowBackendTest, TheMixerSwitchesBetweenOneAndTwoChannelsAndPlaysOn) {
+    uitest::WriteWav(dir / "Audio" / "Hum.wav", 2.0f);
+    auto clip = sky::Assets::LoadClip("Audio/Hum");
+    ASSERT_TRUE(clip);
+    sky::AudioBackend& a = engine->backend()->audio();
+    int mono = a.Play(clip, 1, 1, true, 0);
+    ASSERT_GE(mono, 0);
+    for (bool stereo : {true, false}) {
+        SCOPED_TRACE(stereo ? "stereo" : "mono");
+        sky::AudioSource::SetStereo(stereo);
+        EXPECT_FALSE(a.IsPlaying(mono)) << "the old device's voice is gone";
+        int v = a.Play(clip, 1, 1.5f, true, -0.75f);
+        ASSERT_GE(v, 0);
+        EXPECT_TRUE(a.IsPlaying(v));
+        a.SetPan(v, 0.5f);
+        EXPECT_TRUE(a.IsPlaying(v));
+        EXPECT_EQ(a.history().back().pan, -0.75f);
+        mono = v;
+    }
 }
 
 // Music-sized clips are decoded on first play and let go while silent when another one plays;
@@ -87,17 +110,17 @@ TEST_F(WindowBackendTest, LongClipsDecodeOnFirstPlayAndPlayAgainAfterBeingLetGo)
     EXPECT_NEAR(a->length, 30.0f, 0.01f);
     EXPECT_NEAR(b->length, 26.0f, 0.01f);
     sky::AudioBackend& audio = engine->backend()->audio();
-    int va = audio.Play(a, 1, 1, true);
+    int va = audio.Play(a, 1, 1, true, 0);
     ASSERT_GE(va, 0);
-    int vb = audio.Play(b, 1, 1, true); // A still plays: it stays
+    int vb = audio.Play(b, 1, 1, true, 0); // A still plays: it stays
     ASSERT_GE(vb, 0);
     EXPECT_TRUE(audio.IsPlaying(va));
     audio.Stop(va);
     audio.Stop(vb);
-    int again = audio.Play(a, 1, 1, false); // B is let go here; A plays again
+    int again = audio.Play(a, 1, 1, false, 0); // B is let go here; A plays again
     EXPECT_GE(again, 0);
     EXPECT_TRUE(audio.IsPlaying(again));
-    EXPECT_GE(audio.Play(b, 1, 1, false), 0);
+    EXPECT_GE(audio.Play(b, 1, 1, false, 0), 0);
     EXPECT_EQ(sky::Assets::LoadClip("Audio/Missing"), nullptr);
 }
 

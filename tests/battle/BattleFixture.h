@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ protected:
         o.request = req.value();
         o.seed = seed;
         o.home = home.str() + "/home" + std::to_string(boots_++);
+        if (!prefs.empty()) { // the player's settings for this boot
+            std::filesystem::create_directories(o.home);
+            std::ofstream(o.home + "/prefs.json") << prefs.dump();
+        }
         run.reset(); // one engine at a time
         run = std::make_unique<HeadlessBattle>(o);
     }
@@ -81,6 +86,7 @@ protected:
     BaseCharacter* npc() { return battle()->npcP2; }
 
     TempDir home{"battle"};
+    nlohmann::json prefs = nlohmann::json::object(); // written into each boot's home
     std::unique_ptr<HeadlessBattle> run;
     std::vector<nlohmann::json> events;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Assets.h"
+#include "platform/Camera.h"
 #include "platform/Display.h"
 #include "platform/Haptics.h"
 #include "platform/RecordingAudio.h"
@@ -138,11 +139,11 @@ TEST_F(AudioTest, FinishedVoicesMakeRoomWithoutMixingUpTheirIds) {
     uitest::WriteWav(dir / "Audio" / "Hum.wav", 1.0f);
     auto tick = sky::Assets::LoadClip("Audio/Tick"), hum = sky::Assets::LoadClip("Audio/Hum");
     sky::RecordingAudio audio;
-    int first = audio.Play(tick, 1, 1, false);
-    int longOne = audio.Play(hum, 1, 1, false);
-    int looping = audio.Play(tick, 1, 1, true);
+    int first = audio.Play(tick, 1, 1, false, 0);
+    int longOne = audio.Play(hum, 1, 1, false, 0);
+    int looping = audio.Play(tick, 1, 1, true, 0);
     Steps(3); // 0.1 s: the first tick is over
-    int second = audio.Play(tick, 1, 1, false);
+    int second = audio.Play(tick, 1, 1, false, 0);
     EXPECT_NE(second, first);
     EXPECT_FALSE(audio.IsPlaying(first));
     EXPECT_TRUE(audio.IsPlaying(second));
@@ -152,7 +153,7 @@ TEST_F(AudioTest, FinishedVoicesMakeRoomWithoutMixingUpTheirIds) {
     EXPECT_TRUE(audio.IsPlaying(second));
     EXPECT_FALSE(audio.IsPlaying(-1));
     for (int i = 0; i < 50; ++i) {
-        audio.Play(tick, 1, 1, false);
+        audio.Play(tick, 1, 1, false, 0);
         Steps(2);
     }
     EXPECT_LE(audio.liveVoices(), 3u);
@@ -195,7 +196,7 @@ TEST_F(AudioTest, TheRecordOfALongSessionStaysBounded) {
     auto clip = sky::Assets::LoadClip("Audio/Tick");
     auto& audio = engine->backend()->audio();
     for (int i = 0; i < 3 * int(sky::kRecentCap); ++i) {
-        audio.Play(clip, float(i), 1, false);
+        audio.Play(clip, float(i), 1, false, 0);
         sky::Haptics::Pulse();
     }
     EXPECT_LE(audio.history().size(), sky::kRecentCap);
@@ -237,6 +238,76 @@ TEST_F(AudioTest, GroupVolumesScaleVoicesAndMusicDucksWithoutFocus) {
     EXPECT_FLOAT_EQ(sky::AudioSource::GroupVolume("sound"), 1.0f);
     sky::Display::SimulateFocus(std::nullopt);
     sky::AudioSource::SetGroupVolume("sound", 1);
+}
+
+// With stereo cues on a spatial source is heard from where its node is on the main camera's screen,
+// as it starts and as it moves; a plain source from its own pan. Off, every voice is centred.
+TEST_F(AudioTest, StereoCuesPlaceSpatialSoundsByWhereTheyAreOnScreen) {
+    struct Reset { // a failed check leaves the next test in one channel still
+        ~Reset() { sky::AudioSource::SetStereo(false); }
+    } reset;
+    engine->CreateNode("Camera")->AddComponent<sky::Camera>(); // 1280 x 720 world units at the origin
+    uitest::WriteWav(dir / "Audio" / "Hum.wav", 5.0f);
+    auto& audio = dynamic_cast<sky::RecordingAudio&>(engine->backend()->audio());
+    sky::AudioSource* hum = Source("Audio/Hum");
+    hum->spatial = true;
+    hum->node()->setPosition({-320, 100, 0}); // half way to the left edge
+    sky::AudioSource* plain = Source("Audio/Hum");
+    plain->pan = 0.3f;
+
+    hum->Play();
+    plain->Play();
+    EXPECT_EQ(audio.history().back().pan, 0) << "stereo cues off: centred";
+    EXPECT_EQ(audio.PanOf(hum->channel), 0);
+    EXPECT_FALSE(audio.stereo());
+
+    sky::AudioSource::SetStereo(true);
+    EXPECT_TRUE(audio.stereo()) << "the device plays two channels";
+    hum->Play();
+    plain->Play();
+    EXPECT_NEAR(audio.PanOf(hum->channel).value_or(9), -0.5f, 1e-3f);
+    EXPECT_NEAR(audio.PanOf(plain->channel).value_or(9), 0.3f, 1e-3f);
+    hum->node()->setPosition({320, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(audio.PanOf(hum->channel).value_or(9), 0.5f, 1e-3f) << "a playing sound follows its node";
+    hum->node()->setPosition({5000, 0, 0});
+    plain->pan = std::nanf("");
+    Steps(1);
+    EXPECT_EQ(audio.PanOf(hum->channel), 1) << "off the screen: at the edge";
+    EXPECT_EQ(audio.PanOf(plain->channel), 0) << "a nonsense pan plays centred";
+
+    sky::AudioSource::SetStereo(false);
+    Steps(1);
+    EXPECT_EQ(audio.PanOf(hum->channel), 0);
+}
+
+// A cue lowers the music at once (a short fade) for as long as it asks, then the music comes back;
+// cues that overlap keep it down.
+TEST_F(AudioTest, MusicDucksUnderCuesAndComesBack) {
+    uitest::WriteWav(dir / "Audio" / "Tune.wav", 10.0f);
+    auto& audio = dynamic_cast<sky::RecordingAudio&>(engine->backend()->audio());
+    sky::AudioSource* music = Source("Audio/Tune");
+    music->group = "music";
+    sky::AudioSource* sfx = Source("Audio/Tune");
+    Steps(1);
+    music->Play();
+    sfx->Play();
+    const auto volume = [&](sky::AudioSource* s) { return audio.VolumeOf(s->channel).value_or(-1); };
+    EXPECT_FLOAT_EQ(volume(music), 1);
+
+    sky::AudioSource::Duck(0.5f);
+    Steps(3); // 0.1 s: past the fade
+    EXPECT_FLOAT_EQ(volume(music), sky::AudioSource::kDuckedMusic);
+    EXPECT_FLOAT_EQ(volume(sfx), 1) << "only the music ducks";
+    Steps(9); // 0.4 s in: a second cue extends the dip
+    sky::AudioSource::Duck(0.5f);
+    Steps(12); // 0.8 s: still inside the second dip
+    EXPECT_FLOAT_EQ(volume(music), sky::AudioSource::kDuckedMusic);
+    Steps(6); // 1.0 s: coming back
+    EXPECT_GT(volume(music), sky::AudioSource::kDuckedMusic);
+    EXPECT_LT(volume(music), 1);
+    Steps(15);
+    EXPECT_FLOAT_EQ(volume(music), 1);
 }
 
 } // namespace
