@@ -160,16 +160,28 @@ TEST(Replay, DisplayOptionsNeverChangeTheFight) {
     const std::vector<std::string> fight = FightEvents(dir.str() + "/a.events");
     ASSERT_GT(fight.size(), 20u);
 
-    const std::vector<std::vector<std::string>> cases = {
-        {"NoShake"},       {"ReducedFlashes"},
-        {"HighContrast"},  {"DebugHitboxes"},
-        {"DebugReadouts"}, {"NoShake", "ReducedFlashes", "HighContrast", "DebugHitboxes", "DebugReadouts"}};
+    // Each display and sound option alone, then all at once.
+    const std::vector<nlohmann::json> cases = {{{"NoShake", 1}},
+                                               {{"ReducedFlashes", 1}},
+                                               {{"HighContrast", 1}},
+                                               {{"DebugHitboxes", 1}},
+                                               {{"DebugReadouts", 1}},
+                                               {{"StereoCues", 1}},
+                                               {{"DistanceCue", 1}},
+                                               {{"ColourMode", 1}},
+                                               {{"ColourMode", 2}},
+                                               {{"NoShake", 1},
+                                                {"ReducedFlashes", 1},
+                                                {"HighContrast", 1},
+                                                {"DebugHitboxes", 1},
+                                                {"DebugReadouts", 1},
+                                                {"StereoCues", 1},
+                                                {"DistanceCue", 1},
+                                                {"ColourMode", 2}}};
     for (size_t c = 0; c < cases.size(); ++c) {
         std::string home = dir.str() + "/replay" + std::to_string(c);
         std::filesystem::create_directories(home);
-        nlohmann::json prefs = nlohmann::json::object();
-        for (const std::string& key : cases[c])
-            prefs[key] = 1;
+        const nlohmann::json& prefs = cases[c];
         std::ofstream(home + "/prefs.json") << prefs.dump();
         FightHashes replayed;
         std::string events = home + "/events";
