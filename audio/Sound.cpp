@@ -38,7 +38,10 @@ void Sound::Play() {
     source->Play();
     if (sky::AudioSource::Stereo()) sky::AudioSource::Duck(kDuckSeconds);
     if (sky::Events::Enabled("sound")) {
-        nlohmann::json e = {{"name", EnumName(soundData.soundIndex)}, {"pan", source->PlayedPan()}};
+        // Where the sound comes from: the pan heard and the place in the world it was taken from.
+        nlohmann::json e = {{"name", EnumName(soundData.soundIndex)},
+                            {"pan", source->PlayedPan()},
+                            {"x", source->node()->position().x}};
         if (side >= 0) e["side"] = side;
         sky::Events::Emit("sound", e);
     }

@@ -232,7 +232,7 @@ TEST_F(ColourModeTest, MeaningfulColoursStayApartForTheEyesEachModeIsFor) {
         }
     }
     std::cout << table.str();
-    if (!ShotDir().empty()) std::ofstream(ShotDir() + "/colour_distances.md") << table.str();
+    if (!ShotDir().empty()) std::ofstream(ShotDir() + "/colour-distances.md") << table.str();
 }
 
 } // namespace
