@@ -162,7 +162,7 @@ void MatchSetup::ClearToMenu() {
     currentHP = 0;
     totalBonus = 0;
     arcadeLastEnemy.clear();
-    defaultViewIndex = ViewIndex::SelectModeView;
+    defaultViewIndex = onlineMatch ? ViewIndex::OnlineView : ViewIndex::SelectModeView;
 }
 
 int32_t MatchSetup::GetVeskeReward() const {

@@ -63,6 +63,9 @@ public:
     // Goes into the battle BootOptions::battle asks for (checked against the tables), from the
     // menu: the command line's request after boot, or an online fight the two games agreed on.
     void EnterRequestedBattle();
+    // An online match is on: after a fight the menu comes back on the online screen (rematch or
+    // leave) rather than the mode screen.
+    bool onlineMatch = false;
     // The fields, for the automation dump.
     sky::Json ToJson() const;
 

@@ -41,6 +41,9 @@ void DecodeAll(const std::vector<uint8_t>& bytes) {
     case net::MsgType::Bye:
         (void)net::DecodeBye(r);
         break;
+    case net::MsgType::Rematch:
+        (void)net::DecodeRematch(r);
+        break;
     case net::MsgType::Punch:
         break;
     }

@@ -10,6 +10,8 @@
 #include "battle/FighterHud.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
+#include "battle/MatchSetup.h"
+#include "boot/BootOptions.h"
 #include "fighter/BaseCharacter.h"
 #include "fighter/InputSampler.h"
 #include "platform/Backend.h"
@@ -160,7 +162,73 @@ std::optional<OnlineRecording> ReadOnlineRecording(const std::string& path, std:
 }
 
 OnlineFight::OnlineFight(sky::Engine& engine, Connector* connection, OnlineFightOptions options)
-    : engine_(engine), connection_(connection), options_(std::move(options)) {}
+    : engine_(engine), connection_(connection), options_(std::move(options)), firstSeed_(options_.seed) {}
+
+bool OnlineFight::BetweenFights() const {
+    // The battle may have gone in this very frame (the driver notices at the next one).
+    return connection_ && outcome_ == FightOutcome::KnockOut && lastFight_ && Fight::Current() == nullptr;
+}
+
+void OnlineFight::SendRematch() {
+    if (rematchFrames_++ % 10 != 0) return;
+    PeerLink& link = connection_->Link();
+    link.SendGame(EncodeRematch(link.Session(),
+                                static_cast<uint8_t>(std::min(fightNumber_ + (rematchAsked_ ? 1 : 0), 255))));
+}
+
+void OnlineFight::AskRematch() {
+    if (!BetweenFights() || rematchAsked_ || fightNumber_ >= 255) return;
+    rematchAsked_ = true;
+    rematchFrames_ = 0;
+    Emit("rematchAsked", {{"by", "you"}, {"fight", fightNumber_ + 1}});
+}
+
+void OnlineFight::BetweenFightsFrame(float dt, bool draw) {
+    PeerLink& link = connection_->Link();
+    connection_->Poll();
+    link.Poll();
+    // Late inputs of the fight just over are dropped; the other side's ask for the next fight is
+    // kept. Once both asked, what follows the ask is the next fight's and stays for its session.
+    while (!(rematchAsked_ && peerRematch_)) {
+        auto m = link.NextGameMessage();
+        if (!m) break;
+        if (m->type != MsgType::Rematch) continue;
+        ByteReader r(m->body);
+        if (auto n = DecodeRematch(r); n && *n == fightNumber_ + 1 && !peerRematch_) {
+            peerRematch_ = true;
+            Emit("rematchAsked", {{"by", "other"}, {"fight", fightNumber_ + 1}});
+        }
+    }
+    if (rematchAsked_) SendRematch();
+    if (link.State() != LinkState::Connected) {
+        outcome_ = link.State() == LinkState::PeerLeft ? FightOutcome::PeerLeft : FightOutcome::Lost;
+        problem_ = link.Problem().empty() ? "The connection to the other player was lost." : link.Problem();
+        Emit("disconnect", {{"message", problem_}});
+        engine_.SetFrameDriver(nullptr);
+    } else if (rematchAsked_ && peerRematch_) {
+        StartRematch();
+    }
+    engine_.Step(dt, draw);
+}
+
+void OnlineFight::StartRematch() {
+    auto request = BattleRequest::Parse(options_.battle);
+    if (!request.ok() || !MatchSetup::IsInstanceValid()) return;
+    ++fightNumber_;
+    lastFight_ = nullptr; // gone: the next battle's fight may even take its place in memory
+    rematchAsked_ = peerRematch_ = false;
+    rematchFrames_ = 0;
+    outcome_ = FightOutcome::Waiting;
+    winner_ = 0;
+    problem_.clear();
+    // Both draw the same from here on: the first fight's seed, moved on by the fight's number.
+    options_.seed = firstSeed_ + static_cast<uint64_t>(fightNumber_ - 1) * 0x9e3779b97f4a7c15ull;
+    sky::SeedRandomSources(options_.seed);
+    sky::Events::Emit("rematch", {{"fight", fightNumber_}});
+    BootOptions::battle = request.value();
+    MatchSetup::I()->EnterRequestedBattle();
+    MatchSetup::I()->onlineMatch = true;
+}
 
 OnlineFight::~OnlineFight() {
     if (engine_.HasFrameDriver()) engine_.SetFrameDriver(nullptr);
@@ -291,18 +359,30 @@ void OnlineFight::Frame(float dt, bool draw) {
         hooks_.reset();
         hud_ = nullptr;
         hudLine_ = hudWarning_ = nullptr;
-        // The battle is over and gone (the result screen led out of it): so is the match. The
-        // connection closes and the frames are the game's own again.
-        if (connection_) {
-            connection_->Link().Close(outcome_ == FightOutcome::KnockOut ? ByeReason::Finished
-                                                                         : ByeReason::Quit);
-            connection_->Finish();
+        // The battle is over and gone (the result screen led out of it). After a knock-out the two
+        // stay connected for a rematch; after a problem the match is over, the connection closes
+        // and the frames are the game's own again.
+        if (outcome_ != FightOutcome::KnockOut || !connection_) {
+            if (connection_) {
+                connection_->Link().Close(ByeReason::Quit);
+                connection_->Finish();
+            }
+            engine_.SetFrameDriver(nullptr);
         }
-        engine_.SetFrameDriver(nullptr);
         engine_.Step(dt, draw);
         return;
     }
+    if (BetweenFights()) {
+        BetweenFightsFrame(dt, draw);
+        return;
+    }
     if (!fight_ && now && now != lastFight_ && outcome_ == FightOutcome::Waiting) BeginFight(*now);
+    // A rematch's first frames: the other side may have missed the ask, so it goes again until
+    // the other side's inputs arrive.
+    if (fightNumber_ > 1 && connection_ &&
+        (outcome_ == FightOutcome::Waiting ||
+         (session_ && session_->ConfirmedFrames() == 0 && outcome_ == FightOutcome::Running)))
+        SendRematch();
     if (fight_ && outcome_ == FightOutcome::Running) {
         if (replay_)
             ReplayFrame(dt, draw);
@@ -315,7 +395,8 @@ void OnlineFight::Frame(float dt, bool draw) {
         ++finishFrames_;
         session_->Step(0);
         if (session_->PeerHasEverything()) finishFrames_ = kFinishFrames;
-        if (finishFrames_ >= kFinishFrames && connection_) connection_->Link().Close(ByeReason::Finished);
+        if (finishFrames_ >= kFinishFrames && connection_ && options_.endRun)
+            connection_->Link().Close(ByeReason::Finished);
         if (draw) engine_.Draw();
         if (finishFrames_ >= kFinishFrames && options_.endRun) engine_.RequestQuit();
         return;
@@ -502,13 +583,16 @@ void OnlineFight::Finish(FightOutcome outcome) {
     if (outcome == FightOutcome::KnockOut) {
         winner_ = WinnerNow();
         problem_.clear();
+        if (MatchSetup::IsInstanceValid() && connection_ && !options_.endRun)
+            MatchSetup::I()->onlineMatch = true;
         const int frames = session_->EndFrame().value_or(session_->Frame());
         const double wallMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - fightStart_).count();
         wallMsPerFrame_ = frames > 0 ? wallMs / frames : 0;
         meanStepUs_ =
             session_->Stats().ticks ? stepMicros_ / static_cast<double>(session_->Stats().ticks) : 0;
-        Emit("end", {{"endFrame", frames},
+        Emit("end", {{"fight", fightNumber_},
+                     {"endFrame", frames},
                      {"winner", winner_},
                      {"stateHash", Hex(fight_->Hash())},
                      {"wallMsPerFrame", wallMsPerFrame_},

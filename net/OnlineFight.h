@@ -87,6 +87,8 @@ public:
     FightOutcome Outcome() const { return outcome_; }
     // 1 or 2 once a knock-out decided the fight, else 0.
     int Winner() const { return winner_; }
+    // This player's side: 0 the host (player 1), 1 the guest.
+    int LocalPlayer() const { return options_.localPlayer; }
     const RollbackSession* Session() const { return session_.get(); }
     // What ended the fight, in words a player reads; empty while it runs and after a knock-out.
     std::string Problem() const { return problem_; }
@@ -99,6 +101,16 @@ public:
     // The merged inputs of the fight so far (both players, every confirmed frame).
     OnlineRecording Recording() const;
 
+    // After a knock-out, once the battle is over: the two are still connected and may fight again
+    // with the same fighters and stage (the next fight's seed follows from the first).
+    bool BetweenFights() const;
+    // This player asks for the next fight; it begins as soon as the other asks too.
+    void AskRematch();
+    bool RematchAsked() const { return rematchAsked_; }
+    bool OtherAskedRematch() const { return peerRematch_; }
+    // The fight being played or last played: 1, 2, ...
+    int FightNumber() const { return fightNumber_; }
+
 private:
     OnlineFight(sky::Engine& engine, Connector* connection, OnlineFightOptions options);
     void Frame(float dt, bool draw);
@@ -106,6 +118,9 @@ private:
     void FightFrame(float dt, bool draw);
     void ReplayFrame(float dt, bool draw);
     void Finish(FightOutcome outcome);
+    void BetweenFightsFrame(float dt, bool draw);
+    void StartRematch();
+    void SendRematch();
     void ReportSecond();
     void ShowHud();
     void Emit(const char* event, nlohmann::json fields) const;
@@ -128,6 +143,10 @@ private:
     double stepMicros_ = 0, wallMsPerFrame_ = 0, meanStepUs_ = 0; // time in the session's steps
     uint64_t reportedRollbackFrames_ = 0, reportedStalls_ = 0;
     int warnSeconds_ = 0;
+    int fightNumber_ = 1;
+    uint64_t firstSeed_ = 0;
+    bool rematchAsked_ = false, peerRematch_ = false;
+    int rematchFrames_ = 0; // frames since the rematch was last asked for
     sky::Node* hud_ = nullptr;
     sky::Text* hudLine_ = nullptr;
     sky::Text* hudWarning_ = nullptr;

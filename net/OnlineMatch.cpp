@@ -1,5 +1,6 @@
 #include "net/OnlineMatch.h"
 
+#include "net/OnlineFight.h"
 #include "net/Packets.h"
 
 #include <algorithm>
@@ -64,6 +65,8 @@ OnlineMatch* OnlineMatch::Current() {
 }
 
 void OnlineMatch::End() {
+    // The fight played over the connection goes first: it must never outlive it.
+    OnlineFight::Stop();
     if (!g_match) return;
     g_match->connector_->Link().Close(ByeReason::Quit);
     g_match->connector_->Finish();

@@ -86,11 +86,17 @@ std::vector<uint8_t> EncodePunch() {
     return Start(MsgType::Punch, 0).Take();
 }
 
+std::vector<uint8_t> EncodeRematch(uint32_t session, uint8_t fight) {
+    auto w = Start(MsgType::Rematch, session);
+    w.U8(fight);
+    return w.Take();
+}
+
 std::optional<Header> DecodeHeader(ByteReader& r) {
     if (r.U32() != kGameMagic) return std::nullopt;
     uint8_t t = r.U8();
     uint32_t session = r.U32();
-    if (!r.Ok() || t < static_cast<uint8_t>(MsgType::Hello) || t > static_cast<uint8_t>(MsgType::Punch))
+    if (!r.Ok() || t < static_cast<uint8_t>(MsgType::Hello) || t > static_cast<uint8_t>(MsgType::Rematch))
         return std::nullopt;
     return Header{static_cast<MsgType>(t), session};
 }
@@ -158,6 +164,12 @@ std::optional<ByeReason> DecodeBye(ByteReader& r) {
     uint8_t v = r.U8();
     if (!r.Done() || v < 1 || v > static_cast<uint8_t>(ByeReason::Desync)) return std::nullopt;
     return static_cast<ByeReason>(v);
+}
+
+std::optional<uint8_t> DecodeRematch(ByteReader& r) {
+    uint8_t v = r.U8();
+    if (!r.Done() || v < 2) return std::nullopt;
+    return v;
 }
 
 uint64_t Fnv1a64(std::span<const uint8_t> bytes, uint64_t h) {

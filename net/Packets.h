@@ -19,7 +19,8 @@ constexpr int kMaxInputsPerPacket = 64;
 // Longest setup blob (fighter, stage, seed...) a side may send at connection.
 constexpr size_t kMaxSetupBytes = 128;
 
-enum class MsgType : uint8_t { Hello = 1, Accept, Reject, Ping, Pong, Input, Desync, Bye, Punch };
+// Rematch: after a fight, a side asks for the next one (the fight's number, from 2 on).
+enum class MsgType : uint8_t { Hello = 1, Accept, Reject, Ping, Pong, Input, Desync, Bye, Punch, Rematch };
 
 enum class RejectReason : uint8_t { Protocol = 1, Build, Data, Busy };
 enum class ByeReason : uint8_t { Quit = 1, Finished, Desync };
@@ -66,6 +67,7 @@ std::vector<uint8_t> Encode(uint32_t session, const InputMsg& m);
 std::vector<uint8_t> Encode(uint32_t session, const DesyncMsg& m);
 std::vector<uint8_t> EncodeBye(uint32_t session, ByeReason r);
 std::vector<uint8_t> EncodePunch();
+std::vector<uint8_t> EncodeRematch(uint32_t session, uint8_t fight);
 
 // Reads the header; nothing when the datagram is not one of ours. The body decoders leave the
 // reader at the end and return nothing when a field is out of bounds or bytes are left over.
@@ -77,6 +79,7 @@ std::optional<uint32_t> DecodePing(ByteReader& r);
 std::optional<InputMsg> DecodeInput(ByteReader& r);
 std::optional<DesyncMsg> DecodeDesync(ByteReader& r);
 std::optional<ByeReason> DecodeBye(ByteReader& r);
+std::optional<uint8_t> DecodeRematch(ByteReader& r); // 2..255
 
 // A 64-bit FNV-1a hash, used to name a build or a set of data in HELLO.
 uint64_t Fnv1a64(std::span<const uint8_t> bytes, uint64_t h = 1469598103934665603ull);

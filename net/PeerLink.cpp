@@ -154,6 +154,7 @@ void PeerLink::Handle(const Datagram& d) {
         break;
     case MsgType::Input:
     case MsgType::Desync:
+    case MsgType::Rematch:
         lastHeardMs_ = now;
         if (inbox_.size() < 256)
             inbox_.push_back({h->type, std::vector<uint8_t>(d.bytes.begin() + 9, d.bytes.end())});

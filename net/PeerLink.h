@@ -40,7 +40,7 @@ public:
     void Close(ByeReason reason);
 
     bool SendGame(const std::vector<uint8_t>& datagram);
-    // The next INPUT or DESYNC message from the opponent, in arrival order.
+    // The next INPUT, DESYNC or REMATCH message from the opponent, in arrival order.
     std::optional<GameMessage> NextGameMessage();
 
     LinkState State() const { return state_; }

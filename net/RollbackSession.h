@@ -40,9 +40,9 @@ struct SessionConfig {
     int maxRollback = 8; // at most 8 frames past the confirmed ones, then stall
     int checkInterval = 30;
     int frameMs = 33;
-    uint32_t inputMask = 0xffffffffu; // bits an input may use; a datagram with others is dropped
+    uint32_t inputMask = 0xffffffffu;       // bits an input may use; a datagram with others is dropped
     bool (*validInput)(uint32_t) = nullptr; // a finer check of each input (bounds); none: the mask only
-    int maxFrames = 30 * 60 * 30;     // the longest fight kept (30 minutes)
+    int maxFrames = 30 * 60 * 30;           // the longest fight kept (30 minutes)
 };
 
 // The automatic input delay for a round trip: about half the round trip, in frames, at most 3.

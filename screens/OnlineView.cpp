@@ -38,7 +38,9 @@ sky::TextInput* OnlineView::Field() const {
 }
 
 void OnlineView::Setup(ViewParamsPtr) {
-    net::OnlineMatch::End();
+    // A match that is over goes; one between two fights stays for the rematch (see WalkedIn).
+    const net::OnlineFight* online = net::OnlineFight::Current();
+    if (!online || !online->BetweenFights()) net::OnlineMatch::End();
     connecting_ = connected_ = false;
     Show("home");
     bool haveLobby = !Settings::lobbyUrl.empty() && net::ParseLobbyUrl(Settings::lobbyUrl);
@@ -70,6 +72,17 @@ void OnlineView::Setup(ViewParamsPtr) {
 
 void OnlineView::WalkedIn() {
     FadeOut();
+    // Back from an online fight: fight again, or leave.
+    const net::OnlineFight* online = net::OnlineFight::Current();
+    if (online && online->BetweenFights()) {
+        connected_ = true;
+        Show("again");
+        sky::Node* n = Find("LBL_RESULT");
+        const bool won = online->Winner() == online->LocalPlayer() + 1;
+        SetText(n ? n->GetComponent<sky::Text>() : nullptr, won ? "YOU WON" : "YOU LOST");
+        sky::Node* b = Find("BtnRematch");
+        if (auto* button = b ? b->GetComponent<sky::Button>() : nullptr) button->interactable = true;
+    }
 }
 
 void OnlineView::WalkedOut() {
@@ -82,6 +95,7 @@ void OnlineView::Show(const std::string& page) {
     SetActive(Find("Home"), page == "home");
     SetActive(Find("Create"), page == "create");
     SetActive(Find("Join"), page == "join");
+    SetActive(Find("Again"), page == "again");
     if (page == "join") {
         if (auto* f = Field()) {
             f->text.clear();
@@ -94,7 +108,7 @@ void OnlineView::Show(const std::string& page) {
 }
 
 void OnlineView::Status(const std::string& s) {
-    for (const char* group : {"Create", "Join"}) {
+    for (const char* group : {"Create", "Join", "Again"}) {
         sky::Node* g = Find(group);
         sky::Node* n = g ? FindChildDeep(g, "Status") : nullptr;
         SetText(n ? n->GetComponent<sky::Text>() : nullptr, s);
@@ -102,7 +116,7 @@ void OnlineView::Status(const std::string& s) {
 }
 
 std::string OnlineView::StatusText() const {
-    sky::Node* g = Find(page_ == "join" ? "Join" : "Create");
+    sky::Node* g = Find(page_ == "join" ? "Join" : page_ == "again" ? "Again" : "Create");
     sky::Node* n = g ? FindChildDeep(g, "Status") : nullptr;
     auto* t = n ? n->GetComponent<sky::Text>() : nullptr;
     return t ? t->text : "";
@@ -133,6 +147,10 @@ void OnlineView::Begin(bool create, const std::string& code) {
 }
 
 void OnlineView::Update() {
+    if (page_ == "again") {
+        UpdateAgain();
+        return;
+    }
     net::OnlineMatch* m = net::OnlineMatch::Current();
     if (!m || !connecting_) return;
     net::Connector& c = m->Connection();
@@ -166,6 +184,21 @@ void OnlineView::Update() {
             net::OnlineMatch::End();
         }
     }
+}
+
+void OnlineView::UpdateAgain() {
+    const net::OnlineFight* online = net::OnlineFight::Current();
+    if (!online) return;
+    if (!online->BetweenFights()) {
+        // The other player left, or the connection went: the match is over.
+        if (!online->Problem().empty()) Status(online->Problem());
+        sky::Node* b = Find("BtnRematch");
+        if (auto* button = b ? b->GetComponent<sky::Button>() : nullptr) button->interactable = false;
+        return;
+    }
+    Status(online->RematchAsked()        ? "Waiting for the other player to press REMATCH..."
+           : online->OtherAskedRematch() ? "The other player wants a rematch."
+                                         : "");
 }
 
 void OnlineView::EnterFight() {
@@ -202,6 +235,7 @@ void OnlineView::EnterFight() {
 }
 
 void OnlineView::OnCreate() {
+    if (page_ != "home") return; // a button of another page
     Sound(MenuSoundIndex::CLICK);
     Show("create");
     shownCode_.clear();
@@ -212,6 +246,7 @@ void OnlineView::OnCreate() {
 }
 
 void OnlineView::OnJoin() {
+    if (page_ != "home") return; // a button of another page
     Sound(MenuSoundIndex::CLICK);
     Show("join");
 }
@@ -236,14 +271,30 @@ void OnlineView::OnBack() {
 bool OnlineView::OnBackKey() {
     if (page_ == "home")
         OnBack();
+    else if (page_ == "again")
+        OnLeave();
     else
         OnCancel();
     return true;
 }
 
+void OnlineView::OnRematch() {
+    Sound(MenuSoundIndex::CLICK);
+    if (auto* online = net::OnlineFight::Current(); online && online->BetweenFights()) online->AskRematch();
+}
+
+void OnlineView::OnLeave() {
+    Sound(MenuSoundIndex::BACK);
+    net::OnlineFight::Stop();
+    net::OnlineMatch::End();
+    MatchSetup::I()->onlineMatch = false;
+    connecting_ = connected_ = false;
+    Show("home");
+}
+
 void OnlineView::OnKeyChar(int index) {
     auto* f = Field();
-    if (!f || connecting_) return;
+    if (!f || connecting_ || page_ != "join") return;
     Sound(MenuSoundIndex::CLICK);
     const int letters = static_cast<int>(sizeof net::kRoomCodeAlphabet) - 1;
     if (index == letters) {
@@ -255,6 +306,7 @@ void OnlineView::OnKeyChar(int index) {
 }
 
 void OnlineView::OnJoinGo() {
+    if (page_ != "join") return;
     auto* f = Field();
     auto code = net::NormalizeRoomCode(f ? f->text : "");
     if (!code) {
@@ -274,6 +326,8 @@ void OnlineView::BindHandlers(HandlerTable& t) {
     t.Add("OnJoin", this, &OnlineView::OnJoin);
     t.Add("OnBack", this, &OnlineView::OnBack);
     t.Add("OnCancel", this, &OnlineView::OnCancel);
+    t.Add("OnRematch", this, &OnlineView::OnRematch);
+    t.Add("OnLeave", this, &OnlineView::OnLeave);
     t.Add("OnKeyChar", this, &OnlineView::OnKeyChar);
     t.Add("OnJoinGo", this, &OnlineView::OnJoinGo);
     t.Add("OnJoinBack", this, &OnlineView::OnJoinBack);

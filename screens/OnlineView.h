@@ -32,9 +32,12 @@ public:
     void OnKeyChar(int index);
     void OnJoinGo();
     void OnJoinBack();
+    // After an online fight: ask for another one, or leave the match.
+    void OnRematch();
+    void OnLeave();
     void BindHandlers(HandlerTable& t) override;
 
-    // The page on screen ("home", "create", "join"), and its status line (tests).
+    // The page on screen ("home", "create", "join", "again"), and its status line (tests).
     const std::string& Page() const { return page_; }
     std::string StatusText() const;
 
@@ -44,6 +47,7 @@ private:
     void Begin(bool create, const std::string& code);
     // Connected: both games go into the battle their setups make.
     void EnterFight();
+    void UpdateAgain();
     sky::Node* Find(const std::string& name) const;
     sky::TextInput* Field() const;
 

@@ -161,7 +161,8 @@ void RewardView::OnMainMenu() {
     Sound(MenuSoundIndex::CLICK);
     PlayerProgress::I()->ForgoFightReward();
     MatchSetup::I()->ClearToMenu();
-    MatchSetup::I()->defaultViewIndex = ViewIndex::MenuView;
+    // After an online fight the online screen comes back (fight again or leave).
+    if (!MatchSetup::I()->onlineMatch) MatchSetup::I()->defaultViewIndex = ViewIndex::MenuView;
     InGameManager::I()->ChangeScene();
 }
 

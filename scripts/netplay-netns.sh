@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Plays one online fight between two skyclash-netcheck games in two network namespaces joined by a
+# Plays one online fight between two skyclash-netcheck games (or, with --game, two headless games
+# of skyclash itself, each scripted for its own fighter) in two network namespaces joined by a
 # wire that delays (vde_switch + wirefilter) and loses (nftables) datagrams, and checks that both
 # sides end on the same state and winner, equal to the offline replay of their recording.
 #   scripts/netplay-netns.sh NETCHECK [DELAY_MS JITTER_MS LOSS_PCT]
+#   scripts/netplay-netns.sh --game SKYCLASH [DELAY_MS JITTER_MS LOSS_PCT]
 # DELAY_MS is added to each direction of the wire (75 makes a 150 ms round trip); LOSS_PCT drops
 # that share of each side's outgoing UDP. Needs root, ip, nft, vde_switch and wirefilter; exits 77
 # (skipped) without them. Everything it makes is removed on exit.
 set -euo pipefail
+game=
+if [ "${1:-}" = --game ]; then
+  game=$(readlink -f "$2")
+  shift
+fi
 netcheck=$(readlink -f "$1")
 delay=${2:-75} jitter=${3:-10} loss=${4:-2}
 skip() { echo "netns netplay: skipped ($1)"; exit 77; }
@@ -64,6 +71,58 @@ table inet skyclash_loss {
 }
 NFT
 done
+
+if [ -n "$game" ]; then
+  fixtures=$(dirname "$(readlink -f "$0")")/../tests/fixtures/netplay
+  for side in host guest replay; do
+    mkdir -p "$work/$side"
+    echo '{"GuidedFightDone": 1, "AdsConsent": 0}' >"$work/$side/prefs.json"
+  done
+  run_side() { # side, then the side's own options
+    local side=$1
+    shift
+    "$game" --headless --home "$work/$side" --frames 6000 --script "$fixtures/$side.script.jsonl" \
+      --events "$work/$side/events.jsonl" --dump "$work/$side/dump.json" --record "$work/$side/fight.rec" "$@"
+  }
+  ip netns exec $B bash -c "$(declare -f run_side); game='$game' work='$work' fixtures='$fixtures' \
+    run_side host --host 7000 --battle player=0,map=1" >"$work/host.out" 2>&1 &
+  host_pid=$!
+  sleep 1
+  status=0
+  ip netns exec $A bash -c "$(declare -f run_side); game='$game' work='$work' fixtures='$fixtures' \
+    run_side guest --join 10.201.0.2:7000 --battle player=3" >"$work/guest.out" 2>&1 || status=$?
+  wait $host_pid || status=$?
+  host_pid=
+  "$game" --headless --home "$work/replay" --net-replay "$work/host/fight.rec" --dump "$work/replay/dump.json" \
+    >"$work/replay.out" 2>&1 || status=$?
+  python3 - "$work" "$status" "$delay" "$jitter" "$loss" <<'PY'
+import json, sys
+work, status = sys.argv[1], sys.argv[2]
+def dump(side):
+    try:
+        return json.load(open(f"{work}/{side}/dump.json"))
+    except (OSError, ValueError):
+        return None
+h, g, r = dump("host"), dump("guest"), dump("replay")
+if not h or not g or not r or not h.get("net") or not g.get("net"):
+    print("netns netplay (game): no result (exit", status, ")", open(f"{work}/host.out").read()[-500:],
+          open(f"{work}/guest.out").read()[-500:])
+    sys.exit(1)
+hn, gn = h["net"], g["net"]
+hh, gh, rh = h["battle"]["stateHash"], g["battle"]["stateHash"], r["battle"]["stateHash"]
+ok = status == "0" and hn["outcome"] == gn["outcome"] == "ko" and hh == gh == rh and hn["winner"] == gn["winner"]
+same = open(f"{work}/host/fight.rec").read().splitlines()[1:] == open(f"{work}/guest/fight.rec").read().splitlines()[1:]
+ok = ok and same
+print(f"netns netplay (game): wire delay {sys.argv[3]}±{sys.argv[4]} ms each way, loss {sys.argv[5]} % each way: "
+      f"ping {hn['ping']}/{gn['ping']} ms, delay {hn['inputDelay']}/{gn['inputDelay']}, end frame {hn['endFrame']}/{gn['endFrame']}, "
+      f"hash {hh}/{gh} (replay {rh}), winner {hn['winner']}/{gn['winner']}, same inputs {same}, "
+      f"rollbacks {hn['rollbacks']}/{gn['rollbacks']}, max {hn['maxRollback']}/{gn['maxRollback']} frames, "
+      f"stalls {hn['stalls']}/{gn['stalls']}, wall {hn['wallMsPerFrame']:.2f}/{gn['wallMsPerFrame']:.2f} ms per frame")
+print("netns netplay (game): 1 passed, 0 failed" if ok else "netns netplay (game): 0 passed, 1 failed")
+sys.exit(0 if ok else 1)
+PY
+  exit $?
+fi
 
 ip netns exec $B "$netcheck" --host 7000 --bind 10.201.0.2 --record "$work/host.rec" >"$work/host.out" 2>&1 &
 host_pid=$!

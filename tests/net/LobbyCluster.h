@@ -49,6 +49,10 @@ protected:
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
+public:
+    std::string PathOf(const std::string& name) const { return Path(name); }
+
+protected:
     fs::path dir_;
     std::optional<TempDir> temp_;
     std::string socket_;
