@@ -24,6 +24,9 @@ import tempfile
 import time
 from concurrent.futures import ThreadPoolExecutor
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from netplay_report import print_table  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = os.path.join(HERE, "..", "tests", "fixtures", "netplay")
 SHORT = [(0, 0, 0), (60, 20, 2), (150, 20, 2)]
@@ -197,27 +200,7 @@ def main():
         fault_run = None if args.no_faults else pool.submit(faults, game, work)
         results = list(pool.map(lambda j: (j[0], play(game, *j[0], j[1], work)), jobs))
         fault_problems = fault_run.result() if fault_run else []
-    failed = 0
-    print("| round trip | jitter | loss | fights | desyncs | rollback frames mean / max | stalls (host / guest) "
-          "| wall ms per frame (host / guest) | mean step µs (host / guest) |")
-    print("|---|---|---|---|---|---|---|---|---|")
-    for case in cases:
-        rs = [r for c, r in results if c == case]
-        ok = [r for r in rs if "host" in r]
-        for r in rs:
-            failed += bool(r["problems"])
-            for p in r["problems"]:
-                print(f"FAIL {r['tag']}: {p}", file=sys.stderr)
-        sides = [r[s] for r in ok for s in ("host", "guest")]
-        rb = sum(s["rollbacks"] for s in sides)
-        rbf = sum(s["rollbackFrames"] for s in sides)
-        mx = max((s["maxRollback"] for s in sides), default=0)
-        tot = lambda side, key: sum(r[side][key] for r in ok)
-        avg = lambda side, key: tot(side, key) / max(len(ok), 1)
-        print(f"| {case[0]} ms | ±{case[1]} ms | {case[2]} % | {len(rs)} | {sum(r.get('desync', False) for r in rs)} "
-              f"| {rbf / rb if rb else 0:.2f} / {mx} | {tot('host', 'stalls')} / {tot('guest', 'stalls')} "
-              f"| {avg('host', 'wallMsPerFrame'):.2f} / {avg('guest', 'wallMsPerFrame'):.2f} "
-              f"| {avg('host', 'meanStepUs'):.0f} / {avg('guest', 'meanStepUs'):.0f} |")
+    failed = print_table(cases, results, "meanStepUs", "mean step µs")
     print(f"{len(jobs)} fights in {time.time() - start:.1f} s")
     failed += bool(fault_problems)
     if not failed and not args.keep:

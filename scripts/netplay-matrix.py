@@ -21,6 +21,9 @@ import tempfile
 import time
 from concurrent.futures import ThreadPoolExecutor
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from netplay_report import print_table  # noqa: E402
+
 SHORT = [(0, 0, 0), (60, 0, 0), (150, 20, 2)]
 FULL = [(rtt, 20 if rtt else 0, loss) for rtt in (0, 60, 150, 250) for loss in (0, 2, 5)]
 
@@ -129,27 +132,7 @@ def main():
         fault_run = pool.submit(faults, args.netcheck, work)
         results = list(pool.map(lambda j: (j[0], play(args.netcheck, *j[0], j[1], work)), jobs))
         fault_problems = fault_run.result()
-    failed = 0  # fights with a problem
-    print("| round trip | jitter | loss | fights | desyncs | rollback frames mean / max | stalls (host / guest) "
-          "| wall ms per frame (host / guest) | mean tick µs (host / guest) |")
-    print("|---|---|---|---|---|---|---|---|---|")
-    for case in cases:
-        rs = [r for c, r in results if c == case]
-        ok = [r for r in rs if "host" in r]
-        for r in rs:
-            failed += bool(r["problems"])
-            for p in r["problems"]:
-                print(f"FAIL {r['tag']}: {p}", file=sys.stderr)
-        sides = [r[s] for r in ok for s in ("host", "guest")]
-        rb = sum(s["rollbacks"] for s in sides)
-        rbf = sum(s["rollbackFrames"] for s in sides)
-        mx = max((s["maxRollback"] for s in sides), default=0)
-        st = lambda side, key: sum(r[side][key] for r in ok)
-        avg = lambda side, key: sum(r[side][key] for r in ok) / max(len(ok), 1)
-        print(f"| {case[0]} ms | ±{case[1]} ms | {case[2]} % | {len(rs)} | {sum(r.get('desync', False) for r in rs)} "
-              f"| {rbf / rb if rb else 0:.2f} / {mx} | {st('host', 'stalls')} / {st('guest', 'stalls')} "
-              f"| {avg('host', 'wallMsPerFrame'):.2f} / {avg('guest', 'wallMsPerFrame'):.2f} "
-              f"| {avg('host', 'meanTickUs'):.0f} / {avg('guest', 'meanTickUs'):.0f} |")
+    failed = print_table(cases, results, "meanTickUs", "mean tick µs")
     print(f"{len(jobs)} fights in {time.time() - start:.1f} s")
     if not failed and not args.keep:
         shutil.rmtree(work, ignore_errors=True)
