@@ -133,6 +133,63 @@ std::optional<int64_t> LimitOf(const sky::Json& options) {
 
 } // namespace
 
+namespace {
+
+// The first line: the version this game reads, the seed, the clock and the run's options. An
+// empty text is no fault; anything else says what is wrong.
+std::string ReadHeader(const sky::Json& v, const std::string& type, const std::string& where,
+                       Recording& rec) {
+    if (type != "header") return where + ": the first line must be the header";
+    auto version = v.find("version");
+    if (version == v.end() || !version->is_number_integer() || version->get<int64_t>() != Recording::kVersion)
+        return where + ": header: key \"version\": " +
+               (version == v.end() ? std::string("missing") : version->dump()) +
+               " is not a version this game reads (" + std::to_string(Recording::kVersion) + ")";
+    try {
+        rec.seed = v.at("seed").get<uint64_t>();
+        rec.now = v.value("now", "");
+        rec.options = v.value("options", sky::Json::object());
+    } catch (const std::exception& e) {
+        return where + ": header: " + e.what();
+    }
+    return {};
+}
+
+// A line of the run's script, kept to be played again; they all come before the frames.
+std::string ReadScriptLine(const sky::Json& v, const std::string& where, Recording& rec) {
+    auto no = v.find("lineNo");
+    auto body = v.find("line");
+    if (no == v.end() || !no->is_number_integer() || no->get<int64_t>() < 1 ||
+        no->get<int64_t>() > 100'000'000 || body == v.end() || !body->is_object())
+        return where + ": a script line needs \"lineNo\" and \"line\"";
+    if (rec.frameLines > 0) return where + ": script lines come before the frames";
+    rec.scriptLines.emplace_back(int(no->get<int64_t>()), *body);
+    return {};
+}
+
+// One line after the header: a script line, the end of the run, or a frame (frames rise).
+std::string ReadBodyLine(const sky::Json& v, const std::string& type, const std::string& where,
+                         Recording& rec) {
+    if (rec.ended) return where + ": a line after the end of the run";
+    if (type == "script") return ReadScriptLine(v, where, rec);
+    if (type == "end") {
+        if (!v.contains("frame") || !v["frame"].is_number_integer() ||
+            v["frame"].get<int64_t>() != rec.lastFrame)
+            return where + ": key \"frame\": the end must name the last frame recorded";
+        rec.ended = true;
+        return {};
+    }
+    auto f = ReadFrameLine(v, where);
+    if (!f.ok()) return f.error();
+    if (f.value().frame <= rec.lastFrame)
+        return where + ": key \"frame\": frames must rise (after " + std::to_string(rec.lastFrame) + ")";
+    rec.lastFrame = f.value().frame;
+    ++rec.frameLines;
+    return {};
+}
+
+} // namespace
+
 sky::Result<Recording> Recording::Open(const std::string& path) {
     using R = sky::Result<Recording>;
     std::error_code ec;
@@ -148,7 +205,6 @@ sky::Result<Recording> Recording::Open(const std::string& path) {
     std::string line;
     bool tooLong = false, header = false;
     int lineNo = 0;
-    int64_t previous = 0;
     while (ReadLine(*in, line, tooLong)) {
         ++lineNo;
         std::string where = path + ":" + std::to_string(lineNo);
@@ -161,49 +217,9 @@ sky::Result<Recording> Recording::Open(const std::string& path) {
         const sky::Json& v = j.value();
         if (!v.is_object()) return R::Fail(where + ": expected a JSON object");
         std::string type = v.contains("type") && v["type"].is_string() ? v["type"].get<std::string>() : "";
-        if (!header) {
-            if (type != "header") return R::Fail(where + ": the first line must be the header");
-            auto version = v.find("version");
-            if (version == v.end() || !version->is_number_integer() || version->get<int64_t>() != kVersion)
-                return R::Fail(where + ": header: key \"version\": " +
-                               (version == v.end() ? std::string("missing") : version->dump()) +
-                               " is not a version this game reads (" + std::to_string(kVersion) + ")");
-            try {
-                rec.seed = v.at("seed").get<uint64_t>();
-                rec.now = v.value("now", "");
-                rec.options = v.value("options", sky::Json::object());
-            } catch (const std::exception& e) {
-                return R::Fail(where + ": header: " + e.what());
-            }
-            header = true;
-            continue;
-        }
-        if (rec.ended) return R::Fail(where + ": a line after the end of the run");
-        if (type == "script") {
-            auto no = v.find("lineNo");
-            auto body = v.find("line");
-            if (no == v.end() || !no->is_number_integer() || no->get<int64_t>() < 1 ||
-                no->get<int64_t>() > 100'000'000 || body == v.end() || !body->is_object())
-                return R::Fail(where + ": a script line needs \"lineNo\" and \"line\"");
-            if (rec.frameLines > 0) return R::Fail(where + ": script lines come before the frames");
-            rec.scriptLines.emplace_back(int(no->get<int64_t>()), *body);
-            continue;
-        }
-        if (type == "end") {
-            if (!v.contains("frame") || !v["frame"].is_number_integer() ||
-                v["frame"].get<int64_t>() != rec.lastFrame)
-                return R::Fail(where + ": key \"frame\": the end must name the last frame recorded");
-            rec.ended = true;
-            continue;
-        }
-        auto f = ReadFrameLine(v, where);
-        if (!f.ok()) return R::Fail(f.error());
-        if (f.value().frame <= previous)
-            return R::Fail(where + ": key \"frame\": frames must rise (after " + std::to_string(previous) +
-                           ")");
-        previous = f.value().frame;
-        rec.lastFrame = f.value().frame;
-        ++rec.frameLines;
+        std::string error = header ? ReadBodyLine(v, type, where, rec) : ReadHeader(v, type, where, rec);
+        if (!error.empty()) return R::Fail(error);
+        header = true;
     }
     if (!header) return R::Fail(path + ": empty recording");
     if (auto limit = LimitOf(rec.options); limit && *limit > rec.lastFrame && !rec.ended)

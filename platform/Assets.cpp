@@ -227,6 +227,62 @@ Node* BuildNode(BuildCtx& ctx, const Json& j, const std::string& file, const std
     return node;
 }
 
+// One entry of a node's "components": made by its type name, its fields read from the entry (each
+// must be read), attached to the node. A bad entry is reported and left out.
+void AttachComponent(BuildCtx& ctx, const Json& cj, const std::string& file, const std::string& prefix,
+                     const std::string& at, Node* node, Node* fileRoot) {
+    auto fail = [&](const std::string& where, const std::string& why) {
+        ctx.errors.push_back(file + ": " + prefix + where + ": " + why);
+    };
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+        fail(at, "expected {\"type\": \"Name\", ...}");
+        return;
+    }
+    std::string type = cj["type"].get<std::string>();
+    auto comp = ComponentRegistry::Create(type);
+    if (!comp) {
+        fail(at + ".type", "unknown component type '" + type + "'");
+        return;
+    }
+    if (auto en = cj.find("enabled"); en != cj.end()) {
+        if (!en->is_boolean())
+            fail(at + ".enabled", "expected true or false");
+        else
+            detail::Access::enabledFlag(comp.get()) = en->get<bool>();
+    }
+    auto f = std::make_unique<Fields>(cj, file, prefix + at + "(" + type + ").", fileRoot);
+    comp->Reflect(*f);
+    f->CheckAllConsumed();
+    node->AttachComponent(std::move(comp));
+    ctx.fields.push_back(std::move(f));
+}
+
+// The node's own keys (name, tag, layer, active, transform); false when `key` is none of them.
+bool ApplyNodeKey(const std::string& key, const Json& v, Node* node,
+                  const std::function<void(const std::string&)>& fail) {
+    if (key == "name")
+        node->setName(v.get<std::string>());
+    else if (key == "tag")
+        node->tag = v.get<std::string>();
+    else if (key == "layer") {
+        int layer = v.get<int>();
+        if (layer < 0 || layer > 31)
+            fail("layer must be 0..31");
+        else
+            node->layer = layer;
+    } else if (key == "active")
+        detail::Access::activeSelf(node) = v.get<bool>();
+    else if (key == "position")
+        node->setLocalPosition(v.get<Vec3>());
+    else if (key == "rotation")
+        node->setLocalEulerAngles(v.get<Vec3>());
+    else if (key == "scale")
+        node->setLocalScale(v.get<Vec3>());
+    else
+        return false;
+    return true;
+}
+
 void ApplyKeys(BuildCtx& ctx, const Json& j, const std::string& file, const std::string& prefix, Node* node,
                Node* fileRoot) {
     auto fail = [&](const std::string& key, const std::string& why) {
@@ -236,65 +292,22 @@ void ApplyKeys(BuildCtx& ctx, const Json& j, const std::string& file, const std:
         const std::string& key = it.key();
         const Json& v = it.value();
         try {
-            if (key == "template") continue;
-            if (key == "name")
-                node->setName(v.get<std::string>());
-            else if (key == "tag")
-                node->tag = v.get<std::string>();
-            else if (key == "layer") {
-                int layer = v.get<int>();
-                if (layer < 0 || layer > 31)
-                    fail(key, "layer must be 0..31");
-                else
-                    node->layer = layer;
-            } else if (key == "active")
-                detail::Access::activeSelf(node) = v.get<bool>();
-            else if (key == "position")
-                node->setLocalPosition(v.get<Vec3>());
-            else if (key == "rotation")
-                node->setLocalEulerAngles(v.get<Vec3>());
-            else if (key == "scale")
-                node->setLocalScale(v.get<Vec3>());
-            else if (key == "components") {
-                if (!v.is_array()) {
-                    fail(key, "expected an array");
-                    continue;
-                }
-                for (size_t i = 0; i < v.size(); ++i) {
-                    const Json& cj = v[i];
-                    std::string at = "components[" + std::to_string(i) + "]";
-                    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-                        fail(at, "expected {\"type\": \"Name\", ...}");
-                        continue;
-                    }
-                    std::string type = cj["type"].get<std::string>();
-                    auto comp = ComponentRegistry::Create(type);
-                    if (!comp) {
-                        fail(at + ".type", "unknown component type '" + type + "'");
-                        continue;
-                    }
-                    if (auto en = cj.find("enabled"); en != cj.end()) {
-                        if (!en->is_boolean())
-                            fail(at + ".enabled", "expected true or false");
-                        else
-                            detail::Access::enabledFlag(comp.get()) = en->get<bool>();
-                    }
-                    auto f = std::make_unique<Fields>(cj, file, prefix + at + "(" + type + ").", fileRoot);
-                    comp->Reflect(*f);
-                    f->CheckAllConsumed();
-                    node->AttachComponent(std::move(comp));
-                    ctx.fields.push_back(std::move(f));
-                }
+            if (key == "template" ||
+                ApplyNodeKey(key, v, node, [&](const std::string& why) { fail(key, why); }))
+                continue;
+            if ((key == "components" || key == "children") && !v.is_array()) {
+                fail(key, "expected an array");
+            } else if (key == "components") {
+                for (size_t i = 0; i < v.size(); ++i)
+                    AttachComponent(ctx, v[i], file, prefix, "components[" + std::to_string(i) + "]", node,
+                                    fileRoot);
             } else if (key == "children") {
-                if (!v.is_array()) {
-                    fail(key, "expected an array");
-                    continue;
-                }
                 for (size_t i = 0; i < v.size(); ++i)
                     BuildNode(ctx, v[i], file, prefix + "children[" + std::to_string(i) + "].", node, nullptr,
                               fileRoot);
-            } else
+            } else {
                 fail(key, "unknown key");
+            }
         } catch (const std::exception& e) {
             fail(key, std::string("wrong type: ") + e.what());
         }

@@ -237,19 +237,12 @@ void Bindings::Load(const std::string& path) {
     LoadText(text, path);
 }
 
-void Bindings::LoadText(const std::string& text, const std::string& path) {
-    ResetToDefaults();
-    JsonLimits limits;
-    limits.maxBytes = JsonBound::kSettings;
-    auto parsed = ParseJson(text, path, limits);
-    if (!parsed.ok() || !parsed.value().is_object()) {
-        Log::Error((parsed.ok() ? path + ": expected an object" : parsed.error()) +
-                   "; using the default keys");
-        return;
-    }
-    const Json& j = parsed.value();
-    // The file's own section names, matched whatever their case; any other section is a mistake
-    // worth a word (a "keybaord" section would otherwise leave every key at its default silently).
+namespace {
+
+// The file's own section names ("keyboard", "gamepad"), matched whatever their case; any other
+// section is a mistake worth a word (a "keybaord" section would otherwise leave every key at its
+// default silently).
+std::map<std::string, std::string> SectionsOf(const Json& j, const std::string& path) {
     std::map<std::string, std::string> sections;
     for (auto it = j.begin(); it != j.end(); ++it) {
         std::string known = Lower(it.key());
@@ -264,78 +257,134 @@ void Bindings::LoadText(const std::string& text, const std::string& path) {
                          "\" is not one the game knows (keyboard, gamepad); ignored");
         }
     }
-    // Each section as a whole over the defaults, so a table with two actions swapped (saved by the
-    // controls screen) reads back as it was: every good entry of the file is taken first; an entry
-    // that is bad keeps its default; where the file gives one name to two actions, the first (in
-    // the controls screen's order) keeps it and the other its default; where a file entry takes
-    // the default of an action the file leaves alone, the entry gives way.
-    auto apply = [&](const char* name, bool pad) {
-        if (!sections.count(name)) return;
-        const std::string& section = sections[name];
-        const Json& s = j[section];
+    return sections;
+}
+
+// The action a file's key names, whatever its case, by the action's name or its stored one.
+std::optional<std::string> ActionSpelt(const std::map<std::string, std::string>& table,
+                                       const std::string& key) {
+    if (auto action = Spelt(table, key)) return action;
+    for (const auto& a : Actions().actions)
+        if (!a.stored.empty() && Lower(a.stored) == Lower(key)) return a.name;
+    return std::nullopt;
+}
+
+// One section of a bindings file read over the defaults, so a table with two actions swapped
+// (saved by the controls screen) reads back as it was: every good entry of the file is taken
+// first; an entry that is bad keeps its default; where the file gives one name to two actions,
+// the first (in the controls screen's order) keeps it and the other its default; where a file
+// entry takes the default of an action the file leaves alone, the entry gives way.
+class SectionReader {
+public:
+    SectionReader(const std::string& path, const std::string& section, bool pad)
+        : path_(path), section_(section), pad_(pad), table_(pad ? T().pads : T().keys),
+          order_(pad ? Bindings::PadActions() : Bindings::KeyActions()) {}
+
+    void Apply(const Json& s) {
         if (!s.is_object()) {
-            Log::Warning("key bindings " + path + ": key \"" + section + "\": expected an object");
+            Log::Warning("key bindings " + path_ + ": key \"" + section_ + "\": expected an object");
             return;
         }
-        auto& table = pad ? T().pads : T().keys;
-        const auto& allowed = pad ? BindablePads() : BindableKeys();
-        auto warn = [&](const std::string& action, const std::string& why) {
-            Log::Warning("key bindings " + path + ": key \"" + section + "." + action + "\": " + why +
-                         "; keeping the default");
-        };
-        std::map<std::string, std::string> wanted; // action -> name from the file
+        std::map<std::string, std::string> result = TakeInOrder(Wanted(s));
+        if (!GiveWay(result)) {
+            Log::Warning("key bindings " + path_ + ": section \"" + section_ +
+                         "\" cannot be used as it stands; using the default keys there");
+            return;
+        }
+        table_ = result;
+        ++T().revision;
+    }
+
+private:
+    void Warn(const std::string& action, const std::string& why) const {
+        Log::Warning("key bindings " + path_ + ": key \"" + section_ + "." + action + "\": " + why +
+                     "; keeping the default");
+    }
+    std::string Default(const std::string& action) const {
+        return pad_ ? Bindings::DefaultPad(action) : Bindings::DefaultKey(action);
+    }
+
+    // Action -> the key or button the file gives it, for the entries that read.
+    std::map<std::string, std::string> Wanted(const Json& s) const {
+        const auto& allowed = pad_ ? BindablePads() : BindableKeys();
+        std::map<std::string, std::string> wanted;
         for (auto it = s.begin(); it != s.end(); ++it) {
-            auto action = Spelt(table, it.key());
-            if (!action)
-                for (const auto& a : Actions().actions)
-                    if (!a.stored.empty() && Lower(a.stored) == Lower(it.key())) action = a.name;
+            auto action = ActionSpelt(table_, it.key());
             auto bound =
                 it.value().is_string() ? Spelt(allowed, it.value().get<std::string>()) : std::nullopt;
-            if (!action) {
-                warn(it.key(), "no such action");
-            } else if (!bound) {
-                warn(it.key(), "not a name that can be bound");
-            } else {
+            if (!action)
+                Warn(it.key(), "no such action");
+            else if (!bound)
+                Warn(it.key(), "not a name that can be bound");
+            else
                 wanted[*action] = *bound;
-            }
         }
-        const auto& order = pad ? PadActions() : KeyActions();
-        std::map<std::string, std::string> result = table; // the defaults
+        return wanted;
+    }
+
+    // The defaults with the file's entries taken in the controls screen's order, a name once.
+    std::map<std::string, std::string> TakeInOrder(const std::map<std::string, std::string>& wanted) const {
+        std::map<std::string, std::string> result = table_;
         std::set<std::string> taken;
-        for (const std::string& action : order) {
+        for (const std::string& action : order_) {
             auto w = wanted.find(action);
             if (w == wanted.end()) continue;
             if (!taken.insert(w->second).second) {
-                warn(action, "\"" + w->second + "\" is used by another action");
+                Warn(action, "\"" + w->second + "\" is used by another action");
                 continue;
             }
             result[action] = w->second;
         }
-        // A default left in place may collide with a name the file took: that file entry gives way
-        // to its own default, until nothing collides (each step puts one more action back).
-        for (size_t step = 0; step <= order.size(); ++step) {
+        return result;
+    }
+
+    // A default left in place may collide with a name the file took: that file entry gives way to
+    // its own default, until nothing collides (each step puts one more action back). False when a
+    // collision is left between defaults alone.
+    bool GiveWay(std::map<std::string, std::string>& result) const {
+        for (size_t step = 0; step <= order_.size(); ++step) {
             std::map<std::string, std::vector<std::string>> users;
-            for (const std::string& action : order)
+            for (const std::string& action : order_)
                 users[result[action]].push_back(action);
             std::string revert;
             for (auto& [name, actions] : users) {
                 if (actions.size() < 2) continue;
                 for (const std::string& action : actions)
-                    if (result[action] != (pad ? DefaultPad(action) : DefaultKey(action))) revert = action;
-                if (!revert.empty()) break;
-                Log::Warning("key bindings " + path + ": section \"" + section +
-                             "\" cannot be used as it stands; using the default keys there");
-                return;
+                    if (result[action] != Default(action)) revert = action;
+                if (revert.empty()) return false;
+                break;
             }
-            if (revert.empty()) break;
-            warn(revert, "\"" + result[revert] + "\" is needed by another action");
-            result[revert] = pad ? DefaultPad(revert) : DefaultKey(revert);
+            if (revert.empty()) return true;
+            Warn(revert, "\"" + result[revert] + "\" is needed by another action");
+            result[revert] = Default(revert);
         }
-        table = result;
-        ++T().revision;
-    };
-    apply("keyboard", false);
-    apply("gamepad", true);
+        return true;
+    }
+
+    const std::string& path_;
+    const std::string& section_;
+    bool pad_;
+    std::map<std::string, std::string>& table_;
+    const std::vector<std::string>& order_;
+};
+
+} // namespace
+
+void Bindings::LoadText(const std::string& text, const std::string& path) {
+    ResetToDefaults();
+    JsonLimits limits;
+    limits.maxBytes = JsonBound::kSettings;
+    auto parsed = ParseJson(text, path, limits);
+    if (!parsed.ok() || !parsed.value().is_object()) {
+        Log::Error((parsed.ok() ? path + ": expected an object" : parsed.error()) +
+                   "; using the default keys");
+        return;
+    }
+    const Json& j = parsed.value();
+    std::map<std::string, std::string> sections = SectionsOf(j, path);
+    for (auto [name, pad] : {std::pair{"keyboard", false}, std::pair{"gamepad", true}})
+        if (auto it = sections.find(name); it != sections.end())
+            SectionReader(path, it->second, pad).Apply(j[it->second]);
 }
 
 bool Bindings::Save() {

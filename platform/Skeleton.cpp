@@ -115,21 +115,34 @@ struct Parser {
     bool Obj(const Json& o, const std::string& at) { return o.is_object() || Fail(at, "expected an object"); }
     bool Arr(const Json& o, const std::string& at) { return o.is_array() || Fail(at, "expected an array"); }
 
-    bool ParseAttachment(const Json& j, const std::string& at, Attachment& a) {
-        if (!Obj(j, at)) return false;
+    // The attachment's shape: 0 box (the default), 1 ellipse, 2 polygon, 3 capsule.
+    bool ParseShape(const Json& j, const std::string& at, Attachment& a) {
+        static constexpr const char* kShapes[] = {"box", "ellipse", "polygon", "capsule"};
         auto t = j.find("type");
         if (t != j.end() && !t->is_string()) return Fail(at + ".type", "expected \"box\" or \"ellipse\"");
         std::string type = t == j.end() ? std::string("box") : t->get<std::string>();
-        if (type == "box")
-            a.shape = 0;
-        else if (type == "ellipse")
-            a.shape = 1;
-        else if (type == "polygon")
-            a.shape = 2;
-        else if (type == "capsule")
-            a.shape = 3;
-        else
-            return Fail(at + ".type", "unknown attachment type '" + type + "'");
+        for (int i = 0; i < 4; ++i)
+            if (type == kShapes[i]) {
+                a.shape = i;
+                return true;
+            }
+        return Fail(at + ".type", "unknown attachment type '" + type + "'");
+    }
+
+    bool ParsePoints(const Json& j, const std::string& at, Attachment& a) {
+        const Json* p = j.contains("points") ? &j["points"] : nullptr;
+        if (!p || !p->is_array() || p->size() < 6 || p->size() % 2 != 0)
+            return Fail(at + ".points", "expected [x, y, ...] with at least three points");
+        for (size_t i = 0; i < p->size(); i += 2) {
+            if (!(*p)[i].is_number() || !(*p)[i + 1].is_number())
+                return Fail(at + ".points", "expected numbers");
+            a.points.push_back({(*p)[i].get<float>(), (*p)[i + 1].get<float>()});
+        }
+        return true;
+    }
+
+    bool ParseAttachment(const Json& j, const std::string& at, Attachment& a) {
+        if (!Obj(j, at) || !ParseShape(j, at, a)) return false;
         if (!Num(j, "x", a.x, at) || !Num(j, "y", a.y, at) || !Num(j, "width", a.width, at) ||
             !Num(j, "height", a.height, at) || !Num(j, "rotation", a.rotation, at) ||
             !Num(j, "radius", a.radius, at) || !Col(j, "color", a.color, at))
@@ -143,16 +156,114 @@ struct Parser {
             if (!j["additive"].is_boolean()) return Fail(at + ".additive", "expected true or false");
             a.additive = j["additive"].get<bool>();
         }
-        if (a.shape == 2) {
-            const Json* p = j.contains("points") ? &j["points"] : nullptr;
-            if (!p || !p->is_array() || p->size() < 6 || p->size() % 2 != 0)
-                return Fail(at + ".points", "expected [x, y, ...] with at least three points");
-            for (size_t i = 0; i < p->size(); i += 2) {
-                if (!(*p)[i].is_number() || !(*p)[i + 1].is_number())
-                    return Fail(at + ".points", "expected numbers");
-                a.points.push_back({(*p)[i].get<float>(), (*p)[i + 1].get<float>()});
+        return a.shape != 2 || ParsePoints(j, at, a);
+    }
+
+    // Every key of one bone's or slot's timelines ({"rotate": [{"time": ...}, ...], ...}):
+    // `perKey(kind, key, time, timelineAt, keyAt)` reads what the kind of timeline holds; the latest
+    // key lengthens the animation to reach it.
+    template <class PerKey>
+    bool ParseTimelines(const Json& timelines, const std::string& at, AnimationData& a, PerKey perKey) {
+        for (auto k = timelines.begin(); k != timelines.end(); ++k) {
+            std::string kat = at + "." + k.key();
+            if (!Arr(*k, kat)) return false;
+            for (size_t i = 0; i < k->size(); ++i) {
+                const Json& key = (*k)[i];
+                std::string iat = kat + "[" + std::to_string(i) + "]";
+                float t = 0;
+                if (!Obj(key, iat) || !Num(key, "time", t, iat) || !perKey(k.key(), key, t, kat, iat))
+                    return false;
+                a.duration = std::max(a.duration, t);
             }
         }
+        return true;
+    }
+
+    bool ParseBoneKey(BoneTimeline& tl, const std::string& kind, const Json& key, float t,
+                      const std::string& kat, const std::string& iat) {
+        if (kind == "rotate") {
+            float angle = 0;
+            if (!Num(key, "angle", angle, iat)) return false;
+            tl.rotate.push_back({t, angle});
+            return true;
+        }
+        if (kind == "translate" || kind == "scale") {
+            float x = kind == "scale" ? 1.0f : 0.0f, y = x;
+            if (!Num(key, "x", x, iat) || !Num(key, "y", y, iat)) return false;
+            (kind == "scale" ? tl.scale : tl.translate).push_back({t, x, y});
+            return true;
+        }
+        return Fail(kat, "unknown timeline (rotate, translate, scale)");
+    }
+
+    bool ParseSlotKey(SlotTimeline& tl, const std::string& kind, const Json& key, float t,
+                      const std::string& kat, const std::string& iat) {
+        if (kind == "attachment") {
+            auto n = key.find("name");
+            if (n == key.end() || n->is_null())
+                tl.attachment.push_back({t, std::nullopt});
+            else if (n->is_string())
+                tl.attachment.push_back({t, n->get<std::string>()});
+            else
+                return Fail(iat + ".name", "expected a name or null");
+            return true;
+        }
+        if (kind == "color") {
+            Color c;
+            if (!Col(key, "color", c, iat)) return false;
+            tl.color.push_back({t, c});
+            return true;
+        }
+        return Fail(kat, "unknown timeline (attachment, color)");
+    }
+
+    bool ParseBoneTimelines(const SkeletonData& d, const Json& bones, const std::string& at,
+                            AnimationData& a) {
+        if (!Obj(bones, at)) return false;
+        for (auto it = bones.begin(); it != bones.end(); ++it) {
+            std::string bat = at + "." + it.key();
+            int bi = d.BoneIndex(it.key());
+            if (bi < 0) return Fail(bat, "unknown bone");
+            if (!Obj(*it, bat)) return false;
+            BoneTimeline& tl = a.bones[bi];
+            auto perKey = [&](const std::string& kind, const Json& key, float t, const std::string& kat,
+                              const std::string& iat) { return ParseBoneKey(tl, kind, key, t, kat, iat); };
+            if (!ParseTimelines(*it, bat, a, perKey)) return false;
+        }
+        return true;
+    }
+
+    bool ParseSlotTimelines(const SkeletonData& d, const Json& slots, const std::string& at,
+                            AnimationData& a) {
+        if (!Obj(slots, at)) return false;
+        for (auto it = slots.begin(); it != slots.end(); ++it) {
+            std::string sat = at + "." + it.key();
+            int si = d.SlotIndex(it.key());
+            if (si < 0) return Fail(sat, "unknown slot");
+            if (!Obj(*it, sat)) return false;
+            SlotTimeline& tl = a.slots[si];
+            auto perKey = [&](const std::string& kind, const Json& key, float t, const std::string& kat,
+                              const std::string& iat) { return ParseSlotKey(tl, kind, key, t, kat, iat); };
+            if (!ParseTimelines(*it, sat, a, perKey)) return false;
+        }
+        return true;
+    }
+
+    // The animation's events, in time order (events at one time keep the file's order).
+    bool ParseEvents(const Json& events, const std::string& at, AnimationData& a) {
+        if (!Arr(events, at)) return false;
+        for (size_t i = 0; i < events.size(); ++i) {
+            std::string iat = at + "[" + std::to_string(i) + "]";
+            const Json& ev = events[i];
+            AnimEvent out;
+            if (!Obj(ev, iat) || !Num(ev, "time", out.time, iat)) return false;
+            if (!ev.contains("name") || !ev["name"].is_string())
+                return Fail(iat + ".name", "expected a name");
+            out.name = ev["name"].get<std::string>();
+            a.events.push_back(out);
+        }
+        std::stable_sort(a.events.begin(), a.events.end(),
+                         [](const AnimEvent& x, const AnimEvent& y) { return x.time < y.time; });
         return true;
     }
 
@@ -161,87 +272,11 @@ struct Parser {
         // A length below zero (or beyond any animation) would stall or race what waits for its end.
         if (!(a.duration >= 0 && a.duration <= 3600))
             return Fail(at + ".duration", "expected 0 to 3600 seconds");
-        if (auto b = j.find("bones"); b != j.end()) {
-            if (!Obj(*b, at + ".bones")) return false;
-            for (auto it = b->begin(); it != b->end(); ++it) {
-                std::string bat = at + ".bones." + it.key();
-                int bi = d.BoneIndex(it.key());
-                if (bi < 0) return Fail(bat, "unknown bone");
-                if (!Obj(*it, bat)) return false;
-                BoneTimeline& tl = a.bones[bi];
-                for (auto k = it->begin(); k != it->end(); ++k) {
-                    std::string kat = bat + "." + k.key();
-                    if (!Arr(*k, kat)) return false;
-                    for (size_t i = 0; i < k->size(); ++i) {
-                        const Json& key = (*k)[i];
-                        std::string iat = kat + "[" + std::to_string(i) + "]";
-                        if (!Obj(key, iat)) return false;
-                        float t = 0, v = 0, x = 0, y = 0;
-                        if (k.key() == "scale") x = y = 1;
-                        if (!Num(key, "time", t, iat)) return false;
-                        if (k.key() == "rotate") {
-                            if (!Num(key, "angle", v, iat)) return false;
-                            tl.rotate.push_back({t, v});
-                        } else if (k.key() == "translate" || k.key() == "scale") {
-                            if (!Num(key, "x", x, iat) || !Num(key, "y", y, iat)) return false;
-                            (k.key() == "scale" ? tl.scale : tl.translate).push_back({t, x, y});
-                        } else
-                            return Fail(kat, "unknown timeline (rotate, translate, scale)");
-                        a.duration = std::max(a.duration, t);
-                    }
-                }
-            }
-        }
-        if (auto s = j.find("slots"); s != j.end()) {
-            if (!Obj(*s, at + ".slots")) return false;
-            for (auto it = s->begin(); it != s->end(); ++it) {
-                std::string sat = at + ".slots." + it.key();
-                int si = d.SlotIndex(it.key());
-                if (si < 0) return Fail(sat, "unknown slot");
-                if (!Obj(*it, sat)) return false;
-                SlotTimeline& tl = a.slots[si];
-                for (auto k = it->begin(); k != it->end(); ++k) {
-                    std::string kat = sat + "." + k.key();
-                    if (!Arr(*k, kat)) return false;
-                    for (size_t i = 0; i < k->size(); ++i) {
-                        const Json& key = (*k)[i];
-                        std::string iat = kat + "[" + std::to_string(i) + "]";
-                        float t = 0;
-                        if (!Obj(key, iat) || !Num(key, "time", t, iat)) return false;
-                        if (k.key() == "attachment") {
-                            auto n = key.find("name");
-                            if (n == key.end() || n->is_null())
-                                tl.attachment.push_back({t, std::nullopt});
-                            else if (n->is_string())
-                                tl.attachment.push_back({t, n->get<std::string>()});
-                            else
-                                return Fail(iat + ".name", "expected a name or null");
-                        } else if (k.key() == "color") {
-                            Color c;
-                            if (!Col(key, "color", c, iat)) return false;
-                            tl.color.push_back({t, c});
-                        } else
-                            return Fail(kat, "unknown timeline (attachment, color)");
-                        a.duration = std::max(a.duration, t);
-                    }
-                }
-            }
-        }
-        if (auto e = j.find("events"); e != j.end()) {
-            if (!Arr(*e, at + ".events")) return false;
-            for (size_t i = 0; i < e->size(); ++i) {
-                std::string iat = at + ".events[" + std::to_string(i) + "]";
-                const Json& ev = (*e)[i];
-                AnimEvent out;
-                if (!Obj(ev, iat) || !Num(ev, "time", out.time, iat)) return false;
-                if (!ev.contains("name") || !ev["name"].is_string())
-                    return Fail(iat + ".name", "expected a name");
-                out.name = ev["name"].get<std::string>();
-                a.events.push_back(out);
-            }
-            std::stable_sort(a.events.begin(), a.events.end(),
-                             [](const AnimEvent& x, const AnimEvent& y) { return x.time < y.time; });
-        }
+        if (auto b = j.find("bones"); b != j.end() && !ParseBoneTimelines(d, *b, at + ".bones", a))
+            return false;
+        if (auto s = j.find("slots"); s != j.end() && !ParseSlotTimelines(d, *s, at + ".slots", a))
+            return false;
+        if (auto e = j.find("events"); e != j.end() && !ParseEvents(*e, at + ".events", a)) return false;
         return true;
     }
 
