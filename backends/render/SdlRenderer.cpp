@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "backends/render/FontFiles.h"
@@ -329,7 +330,17 @@ void SdlRenderer::DrawTriangles(const std::vector<Vertex>& verts, const Texture*
     SDL_RenderGeometry(r_, st, buf_.data(), static_cast<int>(n), nullptr, 0);
 }
 
-bool SdlRenderer::TryRect(const std::vector<Vertex>& v, SDL_Texture* tex, int texW, int texH) {
+namespace {
+
+// Six vertices that draw an upright rectangle: every vertex on a corner, one colour and uv per
+// corner, the two triangles covering it, and each row of corners one colour.
+struct UprightRect {
+    float x0, y0, w, h;
+    const Vertex* corner[4]; // (x0,y0) (x1,y0) (x0,y1) (x1,y1)
+    bool uniform;            // one colour top and bottom
+};
+
+std::optional<UprightRect> AsUprightRect(const std::vector<Vertex>& v) {
     float x0 = v[0].pos.x, x1 = x0, y0 = v[0].pos.y, y1 = y0;
     for (size_t i = 1; i < 6; ++i) {
         x0 = std::min(x0, v[i].pos.x);
@@ -337,54 +348,65 @@ bool SdlRenderer::TryRect(const std::vector<Vertex>& v, SDL_Texture* tex, int te
         y0 = std::min(y0, v[i].pos.y);
         y1 = std::max(y1, v[i].pos.y);
     }
-    float w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) return false;
-    // Every vertex on a corner, one colour and uv per corner, and the two triangles covering it.
-    const Vertex* corner[4] = {}; // (x0,y0) (x1,y0) (x0,y1) (x1,y1)
+    UprightRect r{x0, y0, x1 - x0, y1 - y0, {}, false};
+    if (r.w <= 0 || r.h <= 0) return std::nullopt;
     float area = 0;
     for (size_t i = 0; i < 6; ++i) {
         const Vertex& p = v[i];
         bool left = p.pos.x == x0, top = p.pos.y == y0;
-        if ((!left && p.pos.x != x1) || (!top && p.pos.y != y1)) return false;
-        const Vertex*& slot = corner[(left ? 0 : 1) + (top ? 0 : 2)];
-        if (slot && (!(slot->color == p.color) || !(slot->uv == p.uv))) return false;
+        if ((!left && p.pos.x != x1) || (!top && p.pos.y != y1)) return std::nullopt;
+        const Vertex*& slot = r.corner[(left ? 0 : 1) + (top ? 0 : 2)];
+        if (slot && (!(slot->color == p.color) || !(slot->uv == p.uv))) return std::nullopt;
         slot = &p;
         if (i % 3 == 2) {
             Vec2 a = v[i - 2].pos, b = v[i - 1].pos, c = p.pos;
             area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
         }
     }
-    for (auto* c : corner)
-        if (!c) return false;
-    if (std::fabs(area - w * h) > 1e-3f * w * h) return false;
-    bool sameTop = corner[0]->color == corner[1]->color, sameBottom = corner[2]->color == corner[3]->color;
-    if (!sameTop || !sameBottom) return false;
-    bool uniform = corner[0]->color == corner[2]->color;
+    for (auto* c : r.corner)
+        if (!c) return std::nullopt;
+    if (std::fabs(area - r.w * r.h) > 1e-3f * r.w * r.h) return std::nullopt;
+    if (!(r.corner[0]->color == r.corner[1]->color) || !(r.corner[2]->color == r.corner[3]->color))
+        return std::nullopt;
+    r.uniform = r.corner[0]->color == r.corner[2]->color;
+    return r;
+}
 
-    if (tex) {
-        // Uniformly tinted image with uv following x and y: a plain (sub-)image copy.
-        const Vec2 uv0 = corner[0]->uv, uv1 = corner[3]->uv;
-        if (!uniform || !(corner[1]->uv == Vec2{uv1.x, uv0.y}) || !(corner[2]->uv == Vec2{uv0.x, uv1.y}) ||
-            uv1.x <= uv0.x || uv1.y <= uv0.y || uv0.x < 0 || uv0.y < 0 || uv1.x > 1 || uv1.y > 1)
-            return false;
-        SDL_Rect src{static_cast<int>(std::lround(uv0.x * static_cast<float>(texW))),
-                     static_cast<int>(std::lround(uv0.y * static_cast<float>(texH))), 0, 0};
-        src.w = std::max(1, static_cast<int>(std::lround(uv1.x * static_cast<float>(texW))) - src.x);
-        src.h = std::max(1, static_cast<int>(std::lround(uv1.y * static_cast<float>(texH))) - src.y);
-        const Color& c = corner[0]->color;
-        SDL_FRect dst{x0, y0, w, h};
-        SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-        SDL_SetTextureAlphaMod(tex, ToByte(c.a));
-        SDL_RenderCopyF(r_, tex, &src, &dst);
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-        return true;
-    }
+// A uniformly tinted image with uv following x and y: a plain (sub-)image copy. False when the
+// rectangle is not that.
+bool CopyTintedImage(SDL_Renderer* renderer, const UprightRect& rect, SDL_Texture* tex, int texW, int texH) {
+    const Vec2 uv0 = rect.corner[0]->uv, uv1 = rect.corner[3]->uv;
+    if (!rect.uniform || !(rect.corner[1]->uv == Vec2{uv1.x, uv0.y}) ||
+        !(rect.corner[2]->uv == Vec2{uv0.x, uv1.y}) || uv1.x <= uv0.x || uv1.y <= uv0.y || uv0.x < 0 ||
+        uv0.y < 0 || uv1.x > 1 || uv1.y > 1)
+        return false;
+    SDL_Rect src{static_cast<int>(std::lround(uv0.x * static_cast<float>(texW))),
+                 static_cast<int>(std::lround(uv0.y * static_cast<float>(texH))), 0, 0};
+    src.w = std::max(1, static_cast<int>(std::lround(uv1.x * static_cast<float>(texW))) - src.x);
+    src.h = std::max(1, static_cast<int>(std::lround(uv1.y * static_cast<float>(texH))) - src.y);
+    const Color& c = rect.corner[0]->color;
+    SDL_FRect dst{rect.x0, rect.y0, rect.w, rect.h};
+    SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+    SDL_SetTextureAlphaMod(tex, ToByte(c.a));
+    SDL_RenderCopyF(renderer, tex, &src, &dst);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
+}
+
+} // namespace
+
+bool SdlRenderer::TryRect(const std::vector<Vertex>& v, SDL_Texture* tex, int texW, int texH) {
+    const std::optional<UprightRect> rect = AsUprightRect(v);
+    if (!rect) return false;
+    if (tex) return CopyTintedImage(r_, *rect, tex, texW, texH);
+    const Color& top = rect->corner[0]->color;
+    const Color& bottom = rect->corner[2]->color;
     // A vertical gradient (the sky of a stage). A GPU interpolates the vertex colours exactly in one
     // draw, so only the software renderer takes it as rows.
-    if (!uniform && !software_) return false;
+    if (!rect->uniform && !software_) return false;
     // Opaque colour over alpha blending is a plain fill; the software renderer then skips blending.
-    bool opaque = blend_ == Blend::Alpha && corner[0]->color.a >= 1 && corner[2]->color.a >= 1;
+    bool opaque = blend_ == Blend::Alpha && top.a >= 1 && bottom.a >= 1;
     if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     struct Restore {
         SDL_Renderer* r;
@@ -393,22 +415,22 @@ bool SdlRenderer::TryRect(const std::vector<Vertex>& v, SDL_Texture* tex, int te
             if (on) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         }
     } restore{r_, opaque};
-    if (uniform && direct_) { // SDL's rounding of a float rectangle: position and size cut apart
+    if (rect->uniform && direct_) { // SDL's rounding of a float rectangle: position and size cut apart
         float sx = 1, sy = 1;
         SDL_RenderGetScale(r_, &sx, &sy);
-        int rx = static_cast<int>(x0 * sx), ry = static_cast<int>(y0 * sy);
-        int rw = std::max(static_cast<int>(w * sx), 1), rh = std::max(static_cast<int>(h * sy), 1);
-        FillRectDirect(rx, ry, rw, rh, corner[0]->color);
+        int rx = static_cast<int>(rect->x0 * sx), ry = static_cast<int>(rect->y0 * sy);
+        int rw = std::max(static_cast<int>(rect->w * sx), 1),
+            rh = std::max(static_cast<int>(rect->h * sy), 1);
+        FillRectDirect(rx, ry, rw, rh, top);
         return true;
     }
-    if (uniform) {
-        const Color& c = corner[0]->color;
-        SDL_SetRenderDrawColor(r_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-        SDL_FRect dst{x0, y0, w, h};
+    if (rect->uniform) {
+        SDL_SetRenderDrawColor(r_, ToByte(top.r), ToByte(top.g), ToByte(top.b), ToByte(top.a));
+        SDL_FRect dst{rect->x0, rect->y0, rect->w, rect->h};
         SDL_RenderFillRectF(r_, &dst);
         return true;
     }
-    FillGradientRows(x0, y0, w, h, corner[0]->color, corner[2]->color);
+    FillGradientRows(rect->x0, rect->y0, rect->w, rect->h, top, bottom);
     return true;
 }
 

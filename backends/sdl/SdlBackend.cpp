@@ -103,16 +103,19 @@ void ShowFatalMessage(const std::string& title, const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
-std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::string& error) {
-    int width = request.width, height = request.height;
-    bool fullscreen = request.fullscreen;
-    const std::string& iconPath = request.iconPath;
-    // Without a display SDL would fall back to its offscreen driver and run a window nobody sees.
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    bool offscreenAsked = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+namespace {
+
+bool InvisibleDriver(const char* name) {
+    return name && (std::string(name) == "offscreen" || std::string(name) == "dummy");
+}
+
+// SDL started with video, pads and events, or false with `error` set. Without a display SDL would
+// fall back to its offscreen driver and run a window nobody sees: that is refused unless asked for.
+bool StartSdl(const WindowRequest& request, std::string& error) {
+    const bool offscreenAsked = InvisibleDriver(std::getenv("SDL_VIDEODRIVER"));
     if (!offscreenAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-        return nullptr;
+        return false;
     }
     // The player's mapping file is read as SDL starts, before it opens the pads already plugged
     // in: a pad present at launch that only the file maps is then a pad from the first frame.
@@ -123,7 +126,7 @@ std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::str
     if (haveDb) SDL_SetHint(SDL_HINT_GAMECONTROLLERCONFIG_FILE, request.controllerDb.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
-        return nullptr;
+        return false;
     }
     // Read again to report it (SDL says nothing of a file it cannot parse) and for an SDL that was
     // started before us (its pads were opened without the file; SdlInput opens them again).
@@ -137,32 +140,35 @@ std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::str
         }
     }
     const char* used = SDL_GetCurrentVideoDriver();
-    if (!offscreenAsked && used && (std::string(used) == "offscreen" || std::string(used) == "dummy")) {
+    if (!offscreenAsked && InvisibleDriver(used)) {
         error = std::string("only the invisible \"") + used + "\" video driver is available";
         SDL_Quit();
-        return nullptr;
+        return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    // The first window fits the screen: a remembered size is cut to the usable area (no panels
-    // covered, nothing off the screen); with none, the game's size is scaled to the screen's
-    // density. The frame the window manager draws around it is known once the window is shown.
+    return true;
+}
+
+// The first window fits the screen: a remembered size is cut to the usable area (no panels
+// covered, nothing off the screen); with none, the game's size is scaled to the screen's density.
+// The frame the window manager draws around it is known once the window is shown.
+SDL_Window* OpenWindow(const WindowRequest& request, std::string& error) {
     SDL_Rect usable{0, 0, 0, 0};
     ScreenArea area;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) area = {usable.w, usable.h};
     float hdpi = 0;
     float dpiScale = SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) == 0 && hdpi > 0 ? hdpi / 96.0f : 1.0f;
-    const WindowSize remembered{width, height};
+    const WindowSize remembered{request.width, request.height};
     WindowSize size = FitWindow(remembered, area, dpiScale);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | (request.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_Window* w =
         SDL_CreateWindow("Skyclash", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
     if (!w) {
         error = SDL_GetError();
-        SDL_Quit();
         return nullptr;
     }
     WindowFrame frame;
-    if (!fullscreen &&
+    if (!request.fullscreen &&
         SDL_GetWindowBordersSize(w, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) {
         WindowSize framed = FitWindow(remembered, area, dpiScale, frame);
         if (!(framed == size)) {
@@ -170,15 +176,20 @@ std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::str
             SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
     }
-    if (!iconPath.empty()) {
+    if (!request.iconPath.empty()) {
         std::string iconError;
-        if (SDL_Surface* icon = ReadPngSurface(iconPath, iconError)) {
+        if (SDL_Surface* icon = ReadPngSurface(request.iconPath, iconError)) {
             SDL_SetWindowIcon(w, icon);
             SDL_FreeSurface(icon);
         } else {
-            Log::Warning("cannot read the window icon " + iconPath + ": " + iconError);
+            Log::Warning("cannot read the window icon " + request.iconPath + ": " + iconError);
         }
     }
+    return w;
+}
+
+// An accelerated renderer with vsync, or SDL's software one.
+SDL_Renderer* MakeRenderer(SDL_Window* w, std::string& error) {
     // The software renderer draws into the window's surface. Left to itself, SDL backs that surface
     // with an OpenGL texture, which loads the GL driver (a software one under a virtual display:
     // ~90 MB of memory and a copy and upload every frame) only to show pixels the CPU already made.
@@ -195,12 +206,29 @@ std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::str
     }
     if (!r) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
-        SDL_DestroyWindow(w);
-        SDL_Quit();
         return nullptr;
     }
     if (SDL_RendererInfo info{}; SDL_GetRendererInfo(r, &info) == 0) // what draws: WebGL, OpenGL or software
         Log::Info(std::string("drawing with SDL's ") + (info.name ? info.name : "unknown") + " renderer");
+    return r;
+}
+
+} // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(const WindowRequest& request, std::string& error) {
+    if (!StartSdl(request, error)) return nullptr;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Window* w = OpenWindow(request, error);
+    if (!w) {
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_Renderer* r = MakeRenderer(w, error);
+    if (!r) {
+        SDL_DestroyWindow(w);
+        SDL_Quit();
+        return nullptr;
+    }
     SDL_RenderSetLogicalSize(r, static_cast<int>(Renderer::kWidth), static_cast<int>(Renderer::kHeight));
     SDL_SetWindowMinimumSize(w, 320, 180);
     return std::make_unique<SdlBackend>(w, r);

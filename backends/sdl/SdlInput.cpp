@@ -252,6 +252,14 @@ void SdlInput::Publish() {
         textActive_ = typing;
     }
 
+    const bool split = Bindings::TwoPlayers();
+    PublishKeyboard(typing, split);
+    PublishPads(split);
+    keysDown_.clear();
+    padDown_.clear();
+}
+
+void SdlInput::PublishKeyboard(bool typing, bool split) {
     // Keyboard, through the bindings in effect. While a text field has focus the letters type
     // text and move nothing.
     const Uint8* ks = SDL_GetKeyboardState(nullptr);
@@ -265,8 +273,7 @@ void SdlInput::Publish() {
     bool kUp = aUp || bound("UP"), kDown = aDown || bound("DOWN");
     bool kLeft = aLeft || bound("LEFT"), kRight = aRight || bound("RIGHT");
     // Two people on one keyboard: the arrows and the number pad move player 2, not player 1.
-    const bool split = Bindings::TwoPlayers();
-    static const char* const kFight[] = {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE", "SCREEN_TAP"};
+    const std::vector<std::string>& fight = Bindings::ButtonActions();
     if (split) {
         bool fUp = bound("UP"), fDown = bound("DOWN"), fLeft = bound("LEFT"), fRight = bound("RIGHT");
         Input::SetAxis("keyboard", "Horizontal", static_cast<float>(fRight - fLeft));
@@ -275,18 +282,17 @@ void SdlInput::Publish() {
              pRight = bound("P2_RIGHT");
         Input::SetAxis("keyboard", "Horizontal2", static_cast<float>(pRight - pLeft));
         Input::SetAxis("keyboard", "Vertical2", static_cast<float>(pUp - pDown));
-        for (const char* action : kFight)
-            Input::SetButton("keyboard", std::string(action) + "2",
-                             bound(("P2_" + std::string(action)).c_str()));
+        for (const std::string& action : fight)
+            Input::SetButton("keyboard", action + "2", bound("P2_" + action));
     } else {
         Input::SetAxis("keyboard", "Horizontal", static_cast<float>(kRight - kLeft));
         Input::SetAxis("keyboard", "Vertical", static_cast<float>(kUp - kDown));
         Input::SetAxis("keyboard", "Horizontal2", 0);
         Input::SetAxis("keyboard", "Vertical2", 0);
-        for (const char* action : kFight)
-            Input::SetButton("keyboard", std::string(action) + "2", false);
+        for (const std::string& action : fight)
+            Input::SetButton("keyboard", action + "2", false);
     }
-    for (const char* action : kFight)
+    for (const std::string& action : fight)
         Input::SetButton("keyboard", action, bound(action));
     Input::SetButton("keyboard", "UI_UP", kUp);
     Input::SetButton("keyboard", "UI_DOWN", kDown);
@@ -303,7 +309,9 @@ void SdlInput::Publish() {
     Input::SetButton("keyboard", "RECORD", key(SDL_SCANCODE_T));
     // The screen held down (not a button): hold-to-push in a beam struggle.
     Input::SetButton("screen", "SCREEN_HOLD", !screenHolds_.empty());
+}
 
+void SdlInput::PublishPads(bool split) {
     // Game controllers: the strongest stick or d-pad wins per axis, buttons of any pad count.
     // With two people playing, the first pad is player 1's and any other player 2's.
     float gh = 0, gv = 0, gh2 = 0, gv2 = 0;
@@ -348,9 +356,9 @@ void SdlInput::Publish() {
     Input::SetAxis("gamepad", "Vertical", gv);
     Input::SetAxis("gamepad", "Horizontal2", gh2);
     Input::SetAxis("gamepad", "Vertical2", gv2);
-    for (const char* action : kFight) {
+    for (const std::string& action : Bindings::ButtonActions()) {
         Input::SetButton("gamepad", action, held[action]);
-        Input::SetButton("gamepad", std::string(action) + "2", held2[action]);
+        Input::SetButton("gamepad", action + "2", held2[action]);
     }
     Input::SetButton("gamepad", "UI_UP", gv > 0.5f);
     Input::SetButton("gamepad", "UI_DOWN", gv < -0.5f);
@@ -361,8 +369,6 @@ void SdlInput::Publish() {
     Input::SetButton("gamepad", "PAUSE", pause);
     Input::SetButton("gamepad", "PRACTICE", practice);
     Input::SetButton("gamepad", "RESET", reset);
-    keysDown_.clear();
-    padDown_.clear();
 }
 
 void SdlInput::Rumble(Uint16 low, Uint16 high, Uint32 ms) {

@@ -37,6 +37,9 @@ public:
     int controllerCount() const { return static_cast<int>(pads_.size()); }
 
 private:
+    // The keyboard's and the pads' share of Publish; `split`: two people play (Bindings::TwoPlayers).
+    void PublishKeyboard(bool typing, bool split);
+    void PublishPads(bool split);
     bool HandleKeyboard(const SDL_Event& e);
     bool HandleMouse(const SDL_Event& e);
     bool HandleFinger(const SDL_Event& e);
