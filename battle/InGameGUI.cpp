@@ -154,7 +154,13 @@ bool InGameGUI::Cue::Enter(int64_t at) {
 
 void InGameGUI::FollowMatch(const InGameManager& m) {
     const int64_t now = m.fightFrame;
-    // The start sequence (also a revive's).
+    FollowStart(m, now);
+    FollowEnd(m, now);
+    FollowExchange(m, now);
+}
+
+// The start sequence (also a revive's): READY, FIGHT, then the menu button.
+void InGameGUI::FollowStart(const InGameManager& m, int64_t now) {
     const int64_t s = m.startSequenceStart;
     const int64_t t = s >= 0 ? now - s : -1;
     const bool starting = s >= 0 && !m.battleEnded;
@@ -188,39 +194,42 @@ void InGameGUI::FollowMatch(const InGameManager& m) {
         Show(fightImg, false);
     }
     if (starting && t >= kMenuAt && menu_.Enter(s + kMenuAt)) ShowMenuButton(true);
+}
 
-    // The end of the fight: KO, then WIN or LOSE, the camera on each fighter in turn, the result.
-    if (m.phase == InGameManager::Phase::Ended) {
-        const int64_t e = m.phaseStart;
-        const int64_t u = now - e;
-        const bool won = m.battleWon;
-        if (end_.Enter(e)) {
-            ShowMenuButton(false);
-            Show(pushBtn, false);
-            if (auto* cam = Camera()) won ? cam->ShowP2() : cam->ShowP1();
-            Announce("KO");
-            if (koImg) koImg->setLocalScale({0.6f, 0.6f, 1});
-            Show(koImg, true);
-        }
-        if (u >= kKoPopAt && !end_.out) {
-            end_.out = true;
-            Pop(koImg, 1);
-        }
-        if (u >= kOutcomeAt && outcome_.Enter(e)) {
-            Show(koImg, false);
-            sky::Node* banner = won ? winImg : loseImg;
-            if (banner) {
-                banner->setLocalScale({0.6f, 0.6f, 1});
-                Pop(banner, 1);
-            }
-            Show(banner, true);
-            Announce(won ? "WIN" : "LOSE");
-            if (auto* cam = Camera()) won ? cam->ShowP1() : cam->ShowP2();
-        }
-        if (u >= kResultAt && result_.Enter(e)) OpenResultView();
+// The end of the fight: KO, then WIN or LOSE, the camera on each fighter in turn, the result.
+void InGameGUI::FollowEnd(const InGameManager& m, int64_t now) {
+    if (m.phase != InGameManager::Phase::Ended) return;
+    const int64_t e = m.phaseStart;
+    const int64_t u = now - e;
+    const bool won = m.battleWon;
+    if (end_.Enter(e)) {
+        ShowMenuButton(false);
+        Show(pushBtn, false);
+        if (auto* cam = Camera()) won ? cam->ShowP2() : cam->ShowP1();
+        Announce("KO");
+        if (koImg) koImg->setLocalScale({0.6f, 0.6f, 1});
+        Show(koImg, true);
     }
+    if (u >= kKoPopAt && !end_.out) {
+        end_.out = true;
+        Pop(koImg, 1);
+    }
+    if (u >= kOutcomeAt && outcome_.Enter(e)) {
+        Show(koImg, false);
+        sky::Node* banner = won ? winImg : loseImg;
+        if (banner) {
+            banner->setLocalScale({0.6f, 0.6f, 1});
+            Pop(banner, 1);
+        }
+        Show(banner, true);
+        Announce(won ? "WIN" : "LOSE");
+        if (auto* cam = Camera()) won ? cam->ShowP1() : cam->ShowP2();
+    }
+    if (u >= kResultAt && result_.Enter(e)) OpenResultView();
+}
 
-    // A survival exchange: the camera on the fallen opponent, then the new challenger's banner.
+// A survival exchange: the camera on the fallen opponent, then the new challenger's banner.
+void InGameGUI::FollowExchange(const InGameManager& m, int64_t now) {
     if (m.exchangeAsked >= 0 && exchange_.Enter(m.exchangeAsked)) {
         Show(pushBtn, false);
         if (auto* cam = Camera()) cam->ShowP2();

@@ -86,6 +86,10 @@ private:
         bool Enter(int64_t at);
     };
     Cue ready_, fight_, menu_, end_, outcome_, result_, exchange_, newEnemy_;
+    // FollowMatch's three parts: the start sequence, the end of the fight, a survival exchange.
+    void FollowStart(const InGameManager& m, int64_t now);
+    void FollowEnd(const InGameManager& m, int64_t now);
+    void FollowExchange(const InGameManager& m, int64_t now);
     void OpenResultView();
     // Tells the camera which part of the screen the HUD leaves free for the fighters.
     void UpdateCameraSafeArea();

@@ -55,9 +55,26 @@ PracticePanel::PracticePanel(PracticeRoom& room) : room_(room) {
 }
 
 void PracticePanel::Build() {
+    rows_ = MakeRows();
+    root_ = sky::engine().CreateNode("PracticePanel");
+    root_->AddComponent<sky::Canvas>()->sortingOrder = 800;
+    const float height = kRowHeight * float(rows_.size()) + 90;
+    BuildFrame(height);
+    for (size_t i = 0; i < rows_.size(); ++i)
+        BuildRow(i, height / 2 - 70 - kRowHeight * float(i));
+    sky::Node* hint = root_->CreateChild("Hint");
+    Place(hint, {0, -height / 2 - 22}, {kRowWidth + 200, 30});
+    auto* ht = hint->AddComponent<sky::Text>();
+    ht->text = "F1 panel   F frame step   . one frame   R reset   T record";
+    ht->fontSize = 16;
+    ht->color = {0.8f, 0.85f, 0.95f, 1};
+    Refresh();
+}
+
+std::vector<PracticePanel::Row> PracticePanel::MakeRows() {
     PracticeRoom& r = room_;
     auto set = [&r](const std::string& key, const std::string& value) { r.SetOption(key, value); };
-    rows_ = {
+    return {
         {"PracticeDummy", [&r] { return std::string("Dummy: ") + DummyLabel(r.options.dummy); },
          [&r, set](int dir) {
              DummyMode m = r.options.dummy;
@@ -115,16 +132,15 @@ void PracticePanel::Build() {
          }},
         {"PracticeClose", [] { return std::string("Close"); }, [&r](int) { r.ClosePanel(); }},
     };
+}
 
-    root_ = sky::engine().CreateNode("PracticePanel");
-    root_->AddComponent<sky::Canvas>()->sortingOrder = 800;
+void PracticePanel::BuildFrame(float height) {
     sky::Node* dim = root_->CreateChild("Dim");
     auto* dimRt = dim->AddComponent<sky::RectTransform>();
     dimRt->anchorMin = {0, 0};
     dimRt->anchorMax = {1, 1};
     dimRt->sizeDelta = {0, 0};
     dim->AddComponent<sky::Image>()->color = {0, 0, 0, 0.55f};
-    const float height = kRowHeight * float(rows_.size()) + 90;
     sky::Node* box = root_->CreateChild("Box");
     Place(box, {0, 0}, {kRowWidth + 40, height});
     auto* boxImg = box->AddComponent<sky::Image>();
@@ -139,38 +155,33 @@ void PracticePanel::Build() {
     tt->fontSize = 30;
     tt->bold = true;
     tt->color = {1, 0.85f, 0.35f, 1};
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        Row& row = rows_[i];
-        row.node = root_->CreateChild(row.name);
-        Place(row.node, {0, height / 2 - 70 - kRowHeight * float(i)}, {kRowWidth, kRowHeight - 6});
-        row.back = row.node->AddComponent<sky::Image>();
-        row.back->shape = sky::Image::Shape::RoundRect;
-        row.back->cornerRadius = 8;
-        auto* b = row.node->AddComponent<sky::Button>();
-        b->handler = row.name;
-        auto change = row.change;
-        b->AddListener([this, i, change] {
-            selected_ = int(i);
-            change(+1);
-            Refresh();
-        });
-        sky::Node* label = row.node->CreateChild("Label");
-        row.text = label->AddComponent<sky::Text>();
-        row.text->fontSize = 20;
-        row.text->align = sky::HAlign::Left;
-        row.text->color = {0.95f, 0.97f, 1, 1};
-        auto* lrt = label->AddComponent<sky::RectTransform>();
-        lrt->anchorMin = {0, 0};
-        lrt->anchorMax = {1, 1};
-        lrt->sizeDelta = {-32, 0};
-    }
-    sky::Node* hint = root_->CreateChild("Hint");
-    Place(hint, {0, -height / 2 - 22}, {kRowWidth + 200, 30});
-    auto* ht = hint->AddComponent<sky::Text>();
-    ht->text = "F1 panel   F frame step   . one frame   R reset   T record";
-    ht->fontSize = 16;
-    ht->color = {0.8f, 0.85f, 0.95f, 1};
-    Refresh();
+}
+
+// Row i at height `top`: a button that selects it and moves its choice forward, and its label.
+void PracticePanel::BuildRow(size_t i, float top) {
+    Row& row = rows_[i];
+    row.node = root_->CreateChild(row.name);
+    Place(row.node, {0, top}, {kRowWidth, kRowHeight - 6});
+    row.back = row.node->AddComponent<sky::Image>();
+    row.back->shape = sky::Image::Shape::RoundRect;
+    row.back->cornerRadius = 8;
+    auto* b = row.node->AddComponent<sky::Button>();
+    b->handler = row.name;
+    auto change = row.change;
+    b->AddListener([this, i, change] {
+        selected_ = int(i);
+        change(+1);
+        Refresh();
+    });
+    sky::Node* label = row.node->CreateChild("Label");
+    row.text = label->AddComponent<sky::Text>();
+    row.text->fontSize = 20;
+    row.text->align = sky::HAlign::Left;
+    row.text->color = {0.95f, 0.97f, 1, 1};
+    auto* lrt = label->AddComponent<sky::RectTransform>();
+    lrt->anchorMin = {0, 0};
+    lrt->anchorMax = {1, 1};
+    lrt->sizeDelta = {-32, 0};
 }
 
 void PracticePanel::Show(bool on) {

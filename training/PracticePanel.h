@@ -38,6 +38,11 @@ public:
 
 private:
     void Build();
+    // The rows: what each says and what choosing it does.
+    std::vector<Row> MakeRows();
+    // The dimmed backdrop, the box and the title of a panel `height` tall.
+    void BuildFrame(float height);
+    void BuildRow(size_t i, float top);
     void Highlight();
     PracticeRoom& room_;
     std::vector<Row> rows_;
