@@ -257,6 +257,7 @@ OnlineFight* OnlineFight::Start(sky::Engine& engine, Connector& connection, Onli
                 j["stalls"] = st.stalls;
                 j["wallMsPerFrame"] = o->wallMsPerFrame_;
                 j["meanStepUs"] = o->meanStepUs_;
+                j["maxStepUs"] = o->maxStepUs_;
             }
             if (o->connection_) j["ping"] = o->connection_->Link().RttMs();
         }
@@ -438,7 +439,7 @@ void OnlineFight::BeginFight(Fight& fight) {
         if (hooks_->Frame() == options_.driftAt) sky::Rand().state[0] ^= 0x5bd1e995u; // tests only
     };
     nextTick_ = lastReport_ = fightStart_ = std::chrono::steady_clock::now();
-    stepMicros_ = 0;
+    stepMicros_ = maxStepUs_ = 0;
     reportedRollbackFrames_ = reportedStalls_ = 0;
     if (!replay_) {
         PeerLink& link = connection_->Link();
@@ -498,7 +499,9 @@ void OnlineFight::FightFrame(float dt, bool draw) {
     sky::Time().timeScale = 1;
     const auto t0 = Clock::now();
     session_->Step(local);
-    stepMicros_ += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    const double stepUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    stepMicros_ += stepUs;
+    maxStepUs_ = std::max(maxStepUs_, stepUs);
     sky::Events::Hold(false);
     engine_.HoldDraws(false);
     sky::Input::HoldSamples(false);
@@ -596,7 +599,8 @@ void OnlineFight::Finish(FightOutcome outcome) {
                      {"winner", winner_},
                      {"stateHash", Hex(fight_->Hash())},
                      {"wallMsPerFrame", wallMsPerFrame_},
-                     {"meanStepUs", meanStepUs_}});
+                     {"meanStepUs", meanStepUs_},
+                     {"maxStepUs", maxStepUs_}});
     } else if (outcome == FightOutcome::Desync) {
         const DesyncMsg& d = session_->Desync();
         Emit("desync", {{"checkFrame", d.frame},

@@ -140,7 +140,8 @@ private:
     std::string problem_, warning_;
     int finishFrames_ = 0, problemFrames_ = 0; // frames spent making sure the other side has every input
     std::chrono::steady_clock::time_point nextTick_{}, lastReport_{}, fightStart_{};
-    double stepMicros_ = 0, wallMsPerFrame_ = 0, meanStepUs_ = 0; // time in the session's steps
+    double stepMicros_ = 0, wallMsPerFrame_ = 0, meanStepUs_ = 0,
+           maxStepUs_ = 0; // time in the session's steps
     uint64_t reportedRollbackFrames_ = 0, reportedStalls_ = 0;
     int warnSeconds_ = 0;
     int fightNumber_ = 1;
