@@ -25,7 +25,7 @@ foreach(layer IN LISTS WEB_LAYERS)
   file(GLOB_RECURSE layer_sources CONFIGURE_DEPENDS ${layer}/*.cpp)
   list(APPEND WEB_SOURCES ${layer_sources})
 endforeach()
-list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/backends/(headless|curl)/.*")
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/backends/(headless|curl|speechd)/.*")
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/backends/sdl/(SdlBackend|XdgOpen)\\.cpp$")
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/backends/render/Offscreen\\.cpp$")
 

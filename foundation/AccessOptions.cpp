@@ -11,11 +11,15 @@ struct Key {
     const char* name;
     bool AccessOptions::*field;
 };
-constexpr Key kKeys[] = {
-    {"HoldToPush", &AccessOptions::holdToPush},         {"NoShake", &AccessOptions::noShake},
-    {"ReducedFlashes", &AccessOptions::reducedFlashes}, {"HighContrast", &AccessOptions::highContrast},
-    {"DebugHitboxes", &AccessOptions::hitboxes},        {"DebugReadouts", &AccessOptions::readouts},
-    {"StereoCues", &AccessOptions::stereoCues},         {"DistanceCue", &AccessOptions::distanceCue}};
+constexpr Key kKeys[] = {{"HoldToPush", &AccessOptions::holdToPush},
+                         {"NoShake", &AccessOptions::noShake},
+                         {"ReducedFlashes", &AccessOptions::reducedFlashes},
+                         {"HighContrast", &AccessOptions::highContrast},
+                         {"DebugHitboxes", &AccessOptions::hitboxes},
+                         {"DebugReadouts", &AccessOptions::readouts},
+                         {"StereoCues", &AccessOptions::stereoCues},
+                         {"DistanceCue", &AccessOptions::distanceCue},
+                         {"Narration", &AccessOptions::narration}};
 
 constexpr const char* kColourModeKey = "ColourMode";
 

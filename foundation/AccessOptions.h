@@ -1,8 +1,8 @@
 // Options any player can set in the settings, read by every mode: holding to push in a beam
 // struggle, no screen shake, fewer flashes, a high-contrast HUD, sounds placed by position with a
-// distance tone, colours for colour-blind eyes, and the debug drawings (hit boxes and the read-outs
-// outside the training room). Kept in the preference store as integers (0/1 for the switches).
-// None of them changes the fight: a replay plays the same with any of them.
+// distance tone, colours for colour-blind eyes, menus and fight events read aloud, and the debug drawings
+// (hit boxes and the read-outs outside the training room). Kept in the preference store as integers (0/1 for
+// the switches). None of them changes the fight: a replay plays the same with any of them.
 #pragma once
 #include <string>
 
@@ -16,6 +16,7 @@ struct AccessOptions {
     bool stereoCues = false;     // each sound panned by where it is on screen, each side its own timbre
     bool distanceCue = false;    // a soft tone whose rate follows the fighters' distance, pitch their height
     int colourMode = 0;          // ColourMode: 0 normal, 1 red-green, 2 blue-yellow
+    bool narration = false;      // menus and fight events spoken (audio/Narrator)
 
     // The options in force; loaded from the preference store on first use.
     static AccessOptions& Current();

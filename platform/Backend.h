@@ -119,6 +119,41 @@ public:
     }
 };
 
+// The device's voice. Say never waits for speech: it hands the line over and returns.
+class SpeechOutput {
+public:
+    virtual ~SpeechOutput() = default;
+    // `interrupt`: drop what is being said and every waiting line first; otherwise queue the line.
+    virtual void Say(const std::string& text, bool interrupt) = 0;
+    virtual void Cancel() = 0;
+    // Why nothing can be spoken; nullopt when speech works or is not known yet.
+    virtual std::optional<std::string> Unavailable() const = 0;
+    // Lines handed over, in order, the most recent only (the headless backend's record).
+    struct Line {
+        int64_t frame;
+        std::string text;
+        bool interrupt;
+    };
+    virtual const std::vector<Line>& history() const {
+        static const std::vector<Line> none;
+        return none;
+    }
+};
+// A backend without a voice.
+class NoSpeech : public SpeechOutput {
+public:
+    explicit NoSpeech(std::string why) : why_(std::move(why)) {}
+    void Say(const std::string&, bool) override {}
+    void Cancel() override {}
+    std::optional<std::string> Unavailable() const override { return why_; }
+
+private:
+    std::string why_;
+};
+// speech-dispatcher's client library opened at run time, speaking from a thread of its own; when
+// the library or the service is missing, Unavailable() says so and nothing is spoken.
+std::unique_ptr<SpeechOutput> OpenSpeechDispatcher();
+
 // Carries one HTTP GET. `deliver` is called exactly once, from any thread; Http queues the answer
 // for the frame thread.
 class HttpTransport {
@@ -165,6 +200,7 @@ public:
     virtual AudioBackend& audio() = 0;
     virtual HapticsBackend& haptics() = 0;
     virtual HttpTransport& http() { return DefaultHttpTransport(); }
+    virtual SpeechOutput& speech();
     virtual DeviceActions& device() = 0;
     virtual ClockSource& clock() = 0;
     virtual AdvertPresentation& adverts() = 0;

@@ -22,6 +22,11 @@ double SteadyClock::RealSeconds() const {
     return double(NowNs() - startNs_) / 1e9;
 }
 
+SpeechOutput& Backend::speech() {
+    static NoSpeech none("this backend has no voice");
+    return none;
+}
+
 void Backend::RunFrames(std::function<double()> frame, std::function<bool()> done) {
     while (!done()) {
         double wait = frame();

@@ -1,7 +1,7 @@
 // The headless backend: no window and no OS events (scripts feed Input). It draws only the frames
 // that have a screenshot requested, on a 1280x720 software target, and writes them as PNG. Audio
-// records what played; haptics record their calls; opened addresses are reported as events; the
-// device clock follows game time; adverts play themselves out.
+// records what played; haptics record their calls, speech the lines it was given; opened addresses are
+// reported as events; the device clock follows game time; adverts play themselves out.
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -31,6 +31,20 @@ private:
         KeepRecent(calls_, Call{Time().frameCount, kind, s, amplitude});
     }
     std::vector<Call> calls_;
+};
+
+// A voice that speaks nothing and remembers what it was given (the speak events carry the lines).
+class RecordingSpeech : public SpeechOutput {
+public:
+    void Say(const std::string& text, bool interrupt) override {
+        KeepRecent(lines_, Line{Time().frameCount, text, interrupt});
+    }
+    void Cancel() override {}
+    std::optional<std::string> Unavailable() const override { return std::nullopt; }
+    const std::vector<Line>& history() const override { return lines_; }
+
+private:
+    std::vector<Line> lines_;
 };
 
 class ScreenshotTarget : public RenderTarget {
@@ -87,11 +101,13 @@ public:
     InputSource& input() override { return input_; }
     AudioBackend& audio() override { return audio_; }
     HapticsBackend& haptics() override { return haptics_; }
+    SpeechOutput& speech() override { return speech_; }
     DeviceActions& device() override { return device_; }
     ClockSource& clock() override { return clock_; }
     AdvertPresentation& adverts() override { return adverts_; }
 
 private:
+    RecordingSpeech speech_;
     ScreenshotTarget render_;
     NoInput input_;
     RecordingAudio audio_;

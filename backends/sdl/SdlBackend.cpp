@@ -65,6 +65,7 @@ public:
     InputSource& input() override { return *this; }
     AudioBackend& audio() override { return *audio_; }
     HapticsBackend& haptics() override { return haptics_; }
+    SpeechOutput& speech() override { return *speech_; }
     DeviceActions& device() override { return device_; }
     ClockSource& clock() override { return clock_; }
     AdvertPresentation& adverts() override { return adverts_; }
@@ -92,6 +93,7 @@ private:
     // Closed before the window's SDL shuts down (members go before the base class).
     std::unique_ptr<AudioBackend> audio_;
     RumbleHaptics haptics_;
+    std::unique_ptr<SpeechOutput> speech_ = OpenSpeechDispatcher();
     XdgOpen device_;
     SteadyClock clock_{false};
     FixedAdvertPresentation adverts_{true};

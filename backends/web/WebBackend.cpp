@@ -2,9 +2,9 @@
 // 16:9 inside whatever size the page gives the canvas; the frames come from the browser's
 // animation frames (Engine::RunWindowLoop). Touch, mouse and keyboard through the window backend's
 // input code; sound through SDL2_mixer on Web Audio (the page resumes it on the first touch, since
-// browsers hold it until then); haptics through the Vibration API where the browser has it; links
-// open in a new tab; HTTP through the browser's fetch (WebFetch.cpp). Saves live in the home
-// folder, which the page mounts on the browser's IndexedDB and writes back (index.html).
+// browsers hold it until then); haptics through the Vibration API where the browser has it; speech through
+// the Web Speech API; links open in a new tab; HTTP through the browser's fetch (WebFetch.cpp). Saves live in
+// the home folder, which the page mounts on the browser's IndexedDB and writes back (index.html).
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -39,6 +39,33 @@ public:
     void Cancel() override { sky::Vibrate(0); }
 };
 
+// The browser's speech synthesis. speak() queues and returns at once; cancel() empties the queue
+// and stops the current line.
+class WebSpeech : public SpeechOutput {
+public:
+    void Say(const std::string& text, bool interrupt) override {
+        // clang-format off
+        EM_ASM({
+            if (!window.speechSynthesis) return;
+            if ($1) speechSynthesis.cancel();
+            speechSynthesis.speak(new SpeechSynthesisUtterance(UTF8ToString($0)));
+        }, text.c_str(), interrupt ? 1 : 0);
+        // clang-format on
+    }
+    void Cancel() override {
+        // clang-format off
+        EM_ASM({ if (window.speechSynthesis) speechSynthesis.cancel(); });
+        // clang-format on
+    }
+    std::optional<std::string> Unavailable() const override {
+        // clang-format off
+        int has = EM_ASM_INT({ return window.speechSynthesis ? 1 : 0; });
+        // clang-format on
+        if (has) return std::nullopt;
+        return std::string("this browser has no speech synthesis");
+    }
+};
+
 class NewTab : public DeviceActions {
 public:
     void OpenURL(const std::string& url) override {
@@ -56,6 +83,7 @@ public:
     InputSource& input() override { return *this; }
     AudioBackend& audio() override { return *audio_; }
     HapticsBackend& haptics() override { return haptics_; }
+    SpeechOutput& speech() override { return speech_; }
     DeviceActions& device() override { return device_; }
     ClockSource& clock() override { return clock_; }
     AdvertPresentation& adverts() override { return adverts_; }
@@ -92,6 +120,7 @@ private:
     // Closed before the canvas's SDL shuts down (members go before the base class).
     std::unique_ptr<AudioBackend> audio_;
     VibrationHaptics haptics_;
+    WebSpeech speech_;
     NewTab device_;
     SteadyClock clock_{false};
     FixedAdvertPresentation adverts_{true};

@@ -1,0 +1,58 @@
+#include "audio/Narrator.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/AccessOptions.h"
+#include "platform/Events.h"
+#include "platform/Log.h"
+#include "platform/Speech.h"
+
+namespace {
+
+bool& Reported() {
+    static bool reported = false;
+    return reported;
+}
+
+// Without a voice narration says so once, in the log and the event stream, and the game goes on
+// as before: the lines are still written as events.
+void ReportMissingVoice() {
+    if (Reported()) return;
+    std::optional<std::string> why = sky::Speech::Unavailable();
+    if (!why) return;
+    Reported() = true;
+    sky::Log::Warning("narration is unavailable: " + *why);
+    sky::Events::Emit("speak_unavailable", {{"reason", *why}});
+}
+
+} // namespace
+
+bool Narrator::On() {
+    return AccessOptions::Current().narration;
+}
+
+void Narrator::Say(const std::string& text, Priority priority) {
+    if (On()) SayAlways(text, priority);
+}
+
+void Narrator::SayAlways(const std::string& text, Priority priority) {
+    if (text.empty()) return;
+    bool interrupt = priority == Priority::Interrupt;
+    ReportMissingVoice();
+    sky::Speech::Say(text, interrupt);
+    if (sky::Events::Enabled("speak")) sky::Events::Emit("speak", {{"text", text}, {"interrupt", interrupt}});
+    // A voice found missing only now (the desktop's opens on the first line) is reported at once.
+    ReportMissingVoice();
+}
+
+void Narrator::Silence() {
+    sky::Speech::Cancel();
+}
+
+std::optional<std::string> Narrator::Unavailable() {
+    return sky::Speech::Unavailable();
+}
+
+void Narrator::Reset() {
+    Reported() = false;
+}
