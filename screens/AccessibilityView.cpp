@@ -1,5 +1,6 @@
 #include "screens/AccessibilityView.h"
 
+#include "audio/Narrator.h"
 #include "foundation/AccessOptions.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
@@ -21,6 +22,18 @@ void Flip(bool AccessOptions::*field) {
     o.Save();
 }
 
+const char* ColourModeName(AccessOptions::ColourMode m) {
+    switch (m) {
+    case AccessOptions::ColourMode::Normal:
+        return "NORMAL";
+    case AccessOptions::ColourMode::RedGreen:
+        return "RED-GREEN";
+    case AccessOptions::ColourMode::BlueYellow:
+        return "BLUE-YELLOW";
+    }
+    return "NORMAL";
+}
+
 } // namespace
 
 void AccessibilityView::Setup(ViewParamsPtr) {
@@ -36,6 +49,11 @@ void AccessibilityView::Show() {
     SetText(LBL_CONTRAST, OnOff(o.highContrast));
     SetText(LBL_HITBOX, OnOff(o.hitboxes));
     SetText(LBL_READOUT, OnOff(o.readouts));
+    // Narration switched on where the device has no voice says so on its switch.
+    SetText(LBL_NARRATION, o.narration && Narrator::Unavailable() ? "ON (NO VOICE)" : OnOff(o.narration));
+    SetText(LBL_STEREO, OnOff(o.stereoCues));
+    SetText(LBL_DISTANCE, OnOff(o.distanceCue));
+    SetText(LBL_COLOUR, ColourModeName(o.colourMode));
 }
 
 void AccessibilityView::WalkedIn() {
@@ -67,6 +85,29 @@ void AccessibilityView::OnReadouts() {
     Show();
 }
 
+void AccessibilityView::OnNarration() {
+    Flip(&AccessOptions::narration);
+    // Said whichever way it went, so a player who turned it off by mistake hears how to undo it.
+    Narrator::SayAlways(AccessOptions::Current().narration ? "Narration on" : "Narration off");
+    Show();
+}
+void AccessibilityView::OnStereo() {
+    Flip(&AccessOptions::stereoCues);
+    Show();
+}
+void AccessibilityView::OnDistance() {
+    Flip(&AccessOptions::distanceCue);
+    Show();
+}
+void AccessibilityView::OnColour() {
+    Sound(MenuSoundIndex::CLICK);
+    AccessOptions& o = AccessOptions::Current();
+    o.colourMode = static_cast<AccessOptions::ColourMode>((static_cast<int>(o.colourMode) + 1) %
+                                                          AccessOptions::kColourModes);
+    o.Save();
+    Show();
+}
+
 void AccessibilityView::OnClose() {
     Sound(MenuSoundIndex::BACK);
     FadeThen([] { ViewManager::SwitchPrevious(); });
@@ -79,6 +120,10 @@ void AccessibilityView::BindHandlers(HandlerTable& t) {
     t.Add("OnContrast", this, &AccessibilityView::OnContrast);
     t.Add("OnHitboxes", this, &AccessibilityView::OnHitboxes);
     t.Add("OnReadouts", this, &AccessibilityView::OnReadouts);
+    t.Add("OnNarration", this, &AccessibilityView::OnNarration);
+    t.Add("OnStereo", this, &AccessibilityView::OnStereo);
+    t.Add("OnDistance", this, &AccessibilityView::OnDistance);
+    t.Add("OnColour", this, &AccessibilityView::OnColour);
     t.Add("OnClose", this, &AccessibilityView::OnClose);
 }
 
@@ -86,6 +131,8 @@ void AccessibilityView::Reflect(sky::Fields& f) {
     View::Reflect(f);
     f("LBL_HOLDPUSH", LBL_HOLDPUSH)("LBL_SHAKE", LBL_SHAKE)("LBL_FLASH", LBL_FLASH);
     f("LBL_CONTRAST", LBL_CONTRAST)("LBL_HITBOX", LBL_HITBOX)("LBL_READOUT", LBL_READOUT);
+    f("LBL_NARRATION", LBL_NARRATION)("LBL_STEREO", LBL_STEREO)("LBL_DISTANCE", LBL_DISTANCE);
+    f("LBL_COLOUR", LBL_COLOUR);
 }
 
 SKY_REGISTER_COMPONENT(AccessibilityView);
