@@ -47,6 +47,7 @@
 #include "platform/Prefs.h"
 #include "platform/StopSignals.h"
 #include "progress/PlayerProgress.h"
+#include "screens/ScreenReader.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ private:
     EventWriter events_;
     RecordingWriter recorder_;
     std::unique_ptr<sky::Engine> engine_;
+    std::unique_ptr<ScreenReader> reader_; // the menus read aloud while narration is on
     std::optional<int64_t> limit_, driftedAt_;
     int64_t hookedUpTo_ = 0, preparedUpTo_ = 0;
     const SyncTest* sync_ = nullptr; // the rewind check of --sync-test, while it runs
@@ -196,6 +198,7 @@ private:
 GameRun::~GameRun() {
     net::OnlineFight::Stop();
     net::OnlineMatch::End();
+    reader_.reset();
     if (engine_) {
         if (pre_ >= 0) engine_->RemoveHook(pre_);
         if (post_ >= 0) engine_->RemoveHook(post_);
@@ -445,6 +448,7 @@ std::optional<int> GameRun::StartEngine() {
 
     cfg_.seed = seed_;
     engine_ = std::make_unique<sky::Engine>(cfg_, std::move(backend_));
+    reader_ = std::make_unique<ScreenReader>(*engine_);
     PlayerOptions::ApplyVolumes();
     AccessOptions::Reload(); // the stereo cues choose the sound device's channels
     sky::SeedRandomSources(seed_);

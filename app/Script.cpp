@@ -24,8 +24,8 @@ constexpr double kMaxSeconds = double(kMaxFrames) / 30.0;
 const std::string kMaxText = std::to_string(kMaxFrames);
 
 // Keys a script can press: the back key, the menu keys (as the virtual buttons the keyboard and
-// pads feed), a pad's Start and B, and any key a fight action can be bound to (seen by the
-// controls screen when it waits for a key).
+// pads feed), a pad's Start, B and Y, the summary key, and any key a fight action can be bound to (seen by
+// the controls screen when it waits for a key).
 std::string VirtualButtonOfKey(const std::string& key) {
     if (key == "Up") return "UI_UP";
     if (key == "Down") return "UI_DOWN";
@@ -34,6 +34,7 @@ std::string VirtualButtonOfKey(const std::string& key) {
     if (key == "Enter" || key == "Return") return "UI_OK";
     if (key == "Start") return "PAUSE";
     if (key == "PadB") return "UI_BACK";
+    if (key == "Tab" || key == "PadY") return "UI_SUMMARY";
     return {};
 }
 bool IsBackKey(const std::string& key) {

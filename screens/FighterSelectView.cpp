@@ -10,6 +10,7 @@
 #include "progress/PlayerProgress.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
+#include "screens/ScreenReader.h"
 #include "screens/ViewManager.h"
 
 using namespace ScreenFlow;
@@ -137,4 +138,13 @@ void FighterSelectView::Reflect(sky::Fields& f) {
     f("stageName", stageName);
     f("columns", columns);
     f("tileSpacing", tileSpacing);
+}
+
+std::string FighterSelectView::SpokenSummary() const {
+    auto& table = ConfigTables::configFighter;
+    const ConfigFighterRecord* rec = table ? table->At(currentIndex) : nullptr;
+    std::string out = rec ? "Fighter " + rec->DisplayName() : std::string();
+    std::string rest = ScreenReader::Join({{"stage", stageName}, {"Vesk", LBL_VESKE}});
+    if (!rest.empty()) out += (out.empty() ? "" : ", ") + rest;
+    return out;
 }

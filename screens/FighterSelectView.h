@@ -13,6 +13,8 @@
 class FighterSelectView : public View {
 public:
     void OnBalanceChanged() override;
+    // The fighter chosen, the stage and the balance.
+    std::string SpokenSummary() const override;
     sky::Text* LBL_VESKE = nullptr;
     sky::Node* fighterListContent = nullptr;
     std::string characterItem = "UI/CharacterItem"; // the tile template

@@ -22,6 +22,7 @@
 #include "screens/DialogManager.h"
 #include "screens/RatingDialog.h"
 #include "screens/ScreenFlow.h"
+#include "screens/ScreenReader.h"
 #include "screens/ViewManager.h"
 #include "training/GuidedFight.h"
 
@@ -289,4 +290,9 @@ void MenuIcon::Start() {
 }
 
 SKY_REGISTER_COMPONENT(MenuView);
+std::string MenuView::SpokenSummary() const {
+    return ScreenReader::Join(
+        {{"Vesk", LBL_VESKE}, {"diamonds", LBL_DIAMOND}, {"fighter", LBL_FIGHTER_NAME}});
+}
+
 SKY_REGISTER_COMPONENT(MenuIcon);

@@ -32,6 +32,7 @@ public:
     void WalkedIn() override;
     void WalkedOut() override;
     bool OnBackKey() override;
+    std::string SpokenSummary() const override;
     void OnBalanceChanged() override { ShowBalances(); }
 
     void OnStartGame();

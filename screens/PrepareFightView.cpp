@@ -12,6 +12,7 @@
 #include "platform/Tween.h"
 #include "screens/BackdropSwitch.h"
 #include "screens/ScreenFlow.h"
+#include "screens/ScreenReader.h"
 #include "screens/ViewManager.h"
 
 using namespace ScreenFlow;
@@ -129,6 +130,10 @@ void PrepareFightView::Reflect(sky::Fields& f) {
     f("p2Portrait", p2Portrait);
     f("LBL_STAGE", LBL_STAGE);
     f("LBL_MODE", LBL_MODE);
+}
+
+std::string PrepareFightView::SpokenSummary() const {
+    return ScreenReader::Join({{"", LBL_MODE}, {"", LBL_STAGE}});
 }
 
 SKY_REGISTER_COMPONENT(PrepareFightView);

@@ -26,6 +26,7 @@ public:
 
     void Update() override;
     bool OnBackKey() override;
+    std::string SpokenSummary() const override;
     sky::Routine Effect();
     void EnterBattle();
 

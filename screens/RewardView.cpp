@@ -16,6 +16,7 @@
 #include "screens/DialogManager.h"
 #include "screens/RatingDialog.h"
 #include "screens/ScreenFlow.h"
+#include "screens/ScreenReader.h"
 #include "screens/ViewManager.h"
 
 using namespace ScreenFlow;
@@ -242,6 +243,11 @@ void RewardView::Reflect(sky::Fields& f) {
 
 void RewardView::OnBalanceChanged() {
     SetText(LBL_VESKE, std::to_string(PlayerProgress::I()->vesk()));
+}
+
+std::string RewardView::SpokenSummary() const {
+    return ScreenReader::Join(
+        {{"", LBL_TITLE}, {"reward", LBL_REWARD}, {"bonus", LBL_BONUS}, {"Vesk", LBL_VESKE}});
 }
 
 SKY_REGISTER_COMPONENT(RewardView);

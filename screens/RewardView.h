@@ -22,6 +22,7 @@ public:
 
     void Setup(ViewParamsPtr viewParams) override;
     void OnBalanceChanged() override;
+    std::string SpokenSummary() const override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -11,6 +11,7 @@
 #include "progress/PlayerProgress.h"
 #include "screens/BackdropSwitch.h"
 #include "screens/ScreenFlow.h"
+#include "screens/ScreenReader.h"
 #include "screens/ViewManager.h"
 
 using namespace ScreenFlow;
@@ -134,6 +135,11 @@ void SelectModeView::Reflect(sky::Fields& f) {
 
 void SelectModeView::OnBalanceChanged() {
     SetText(LBL_VESK, std::to_string(PlayerProgress::I()->vesk()));
+}
+
+std::string SelectModeView::SpokenSummary() const {
+    return ScreenReader::Join(
+        {{"", LBL_MODE_NAME}, {"", LBL_DIFFICULT}, {"", LBL_REWARD}, {"Vesk", LBL_VESK}});
 }
 
 SKY_REGISTER_COMPONENT(SelectModeView);

@@ -27,6 +27,7 @@ public:
 
     void Setup(ViewParamsPtr viewParams) override;
     void OnBalanceChanged() override;
+    std::string SpokenSummary() const override;
     bool PreWalkIn() override;
     void WalkedIn() override;
     void WalkedOut() override;

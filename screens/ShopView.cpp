@@ -17,6 +17,7 @@
 #include "screens/BackdropSwitch.h"
 #include "screens/DialogManager.h"
 #include "screens/ScreenFlow.h"
+#include "screens/ScreenReader.h"
 #include "screens/ViewManager.h"
 
 using namespace ScreenFlow;
@@ -354,6 +355,10 @@ void ShopView::Reflect(sky::Fields& f) {
     f("shopItem", shopItem);
     f("columns", columns);
     f("tileSpacing", tileSpacing);
+}
+
+std::string ShopView::SpokenSummary() const {
+    return ScreenReader::Join({{"Vesk", veske}, {"diamonds", diamond}});
 }
 
 SKY_REGISTER_COMPONENT(ShopView);

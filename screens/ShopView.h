@@ -13,6 +13,7 @@ struct ConfigFighterRecord;
 class ShopView : public View {
 public:
     void OnBalanceChanged() override { ShowBalances(); }
+    std::string SpokenSummary() const override;
     sky::Text* veske = nullptr;
     sky::Text* diamond = nullptr;
     sky::Node* itemListRoot = nullptr;

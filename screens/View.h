@@ -29,6 +29,9 @@ public:
     // The back key while this view is on screen and no dialog is open. By default it presses the
     // view's back or close button; returns whether the key was used.
     virtual bool OnBackKey();
+    // What the summary button says of this screen besides its name while narration is on: the
+    // counters and choices it shows (balances, the chosen fighter, the difficulty).
+    virtual std::string SpokenSummary() const { return {}; }
 
     void BindHandlers(HandlerTable&) override {}
     void Reflect(sky::Fields& f) override;

@@ -300,6 +300,8 @@ void SdlInput::PublishKeyboard(bool typing, bool split) {
     Input::SetButton("keyboard", "UI_RIGHT", kRight);
     Input::SetButton("keyboard", "UI_OK",
                      key(SDL_SCANCODE_RETURN) || key(SDL_SCANCODE_KP_ENTER) || bound("ATK"));
+    // The summary of the screen, read aloud while narration is on.
+    Input::SetButton("keyboard", "UI_SUMMARY", key(SDL_SCANCODE_TAB));
     // The training room: its panel, freeze, one frame, reset positions, record the dummy. These
     // keys are not offered for binding.
     Input::SetButton("keyboard", "PRACTICE", key(SDL_SCANCODE_F1));
@@ -316,7 +318,7 @@ void SdlInput::PublishPads(bool split) {
     // With two people playing, the first pad is player 1's and any other player 2's.
     float gh = 0, gv = 0, gh2 = 0, gv2 = 0;
     std::map<std::string, bool> held, held2;
-    bool uiOk = false, uiBack = false, pause = false, practice = false, reset = false;
+    bool uiOk = false, uiBack = false, uiSummary = false, pause = false, practice = false, reset = false;
     int padIndex = 0;
     for (auto& entry : pads_) {
         SDL_GameController* pad = entry.second; // a named variable: clang 14 cannot capture a binding
@@ -347,6 +349,7 @@ void SdlInput::PublishPads(bool split) {
         }
         uiOk |= btn(SDL_CONTROLLER_BUTTON_A);
         uiBack |= btn(SDL_CONTROLLER_BUTTON_B);
+        uiSummary |= btn(SDL_CONTROLLER_BUTTON_Y);
         pause |= btn(SDL_CONTROLLER_BUTTON_START);
         practice |= btn(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
         reset |= btn(SDL_CONTROLLER_BUTTON_LEFTSTICK);
@@ -366,6 +369,7 @@ void SdlInput::PublishPads(bool split) {
     Input::SetButton("gamepad", "UI_RIGHT", gh > 0.5f);
     Input::SetButton("gamepad", "UI_OK", uiOk);
     Input::SetButton("gamepad", "UI_BACK", uiBack);
+    Input::SetButton("gamepad", "UI_SUMMARY", uiSummary);
     Input::SetButton("gamepad", "PAUSE", pause);
     Input::SetButton("gamepad", "PRACTICE", practice);
     Input::SetButton("gamepad", "RESET", reset);
