@@ -32,7 +32,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened by name at run time (see platform/SdlLibrary.h and platform/curl/): text, sound and the
 # gift-code requests; fontconfig finds the DejaVu fonts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-ttf-2.0-0 (>= 2.0.18), libsdl2-mixer-2.0-0 (>= 2.6.0), libcurl4 (>= 7.16.2), fonts-dejavu-core")
-# Opening an address (the store, the privacy page) goes through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Opening an address (the store, the privacy page) goes through xdg-open; narration speaks through
+# speech-dispatcher (opened at run time, the game runs silent without it).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, speech-dispatcher, libspeechd2")
 
 include(CPack)

@@ -10,6 +10,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   nlohmann-json3-dev libcurl4-openssl-dev libbox2d-dev libfmt-dev libfontconfig-dev
   fonts-dejavu-core libhiredis-dev
+  # Narration: speech-dispatcher's service and client library, opened when the game first speaks.
+  speech-dispatcher libspeechd2
 )
 if [ "${1:-}" = "--test" ]; then
   # The test run adds the test and benchmark libraries, clang's libFuzzer runtime, the lld linker
