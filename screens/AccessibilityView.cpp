@@ -22,17 +22,9 @@ void Flip(bool AccessOptions::*field) {
     o.Save();
 }
 
-const char* ColourModeName(AccessOptions::ColourMode m) {
-    switch (m) {
-    case AccessOptions::ColourMode::Normal:
-        return "NORMAL";
-    case AccessOptions::ColourMode::RedGreen:
-        return "RED-GREEN";
-    case AccessOptions::ColourMode::BlueYellow:
-        return "BLUE-YELLOW";
-    }
-    return "NORMAL";
-}
+// The colour modes in their stored order.
+constexpr const char* kColourModeNames[] = {"NORMAL", "RED-GREEN", "BLUE-YELLOW"};
+constexpr int kColourModeCount = 3;
 
 } // namespace
 
@@ -53,7 +45,8 @@ void AccessibilityView::Show() {
     SetText(LBL_NARRATION, o.narration && Narrator::Unavailable() ? "ON (NO VOICE)" : OnOff(o.narration));
     SetText(LBL_STEREO, OnOff(o.stereoCues));
     SetText(LBL_DISTANCE, OnOff(o.distanceCue));
-    SetText(LBL_COLOUR, ColourModeName(o.colourMode));
+    SetText(LBL_COLOUR,
+            kColourModeNames[o.colourMode >= 0 && o.colourMode < kColourModeCount ? o.colourMode : 0]);
 }
 
 void AccessibilityView::WalkedIn() {
@@ -102,8 +95,7 @@ void AccessibilityView::OnDistance() {
 void AccessibilityView::OnColour() {
     Sound(MenuSoundIndex::CLICK);
     AccessOptions& o = AccessOptions::Current();
-    o.colourMode = static_cast<AccessOptions::ColourMode>((static_cast<int>(o.colourMode) + 1) %
-                                                          AccessOptions::kColourModes);
+    o.colourMode = (o.colourMode + 1) % kColourModeCount;
     o.Save();
     Show();
 }

@@ -69,7 +69,7 @@ TEST_F(NarratorTest, TheSwitchGatesLinesAndEachLineReachesVoiceAndStreamInOrder)
 TEST_F(NarratorTest, TheSwitchIsStoredUnderItsKeyAndReadBack) {
     AccessOptions o = AccessOptions::Current();
     o.narration = true;
-    o.colourMode = AccessOptions::ColourMode::BlueYellow;
+    o.colourMode = 2;
     o.Save();
     EXPECT_EQ(sky::Prefs::GetInt("Narration"), 1);
     EXPECT_EQ(sky::Prefs::GetInt("ColourMode"), 2);
@@ -77,7 +77,7 @@ TEST_F(NarratorTest, TheSwitchIsStoredUnderItsKeyAndReadBack) {
     sky::Prefs::SetInt("ColourMode", 7);
     AccessOptions::Reload();
     EXPECT_TRUE(Narrator::On());
-    EXPECT_EQ(AccessOptions::Current().colourMode, AccessOptions::ColourMode::Normal);
+    EXPECT_EQ(AccessOptions::Current().colourMode, 0);
 }
 
 // A backend without a voice: the game runs on, the lines are still events, and the lack is said
