@@ -2,12 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "foundation/AccessOptions.h"
+#include "platform/Audio.h"
 #include "platform/Events.h"
 #include "platform/Log.h"
 #include "platform/Speech.h"
 
 namespace {
+
+constexpr float kSecondsPerCharacter = 0.07f;
 
 bool& Reported() {
     static bool reported = false;
@@ -40,6 +45,8 @@ void Narrator::SayAlways(const std::string& text, Priority priority) {
     bool interrupt = priority == Priority::Interrupt;
     ReportMissingVoice();
     sky::Speech::Say(text, interrupt);
+    // The music steps back while a line is said, about as long as a voice takes to say it.
+    sky::AudioSource::Duck(std::clamp(kSecondsPerCharacter * float(text.size()), 0.6f, 5.0f));
     if (sky::Events::Enabled("speak")) sky::Events::Emit("speak", {{"text", text}, {"interrupt", interrupt}});
     // A voice found missing only now (the desktop's opens on the first line) is reported at once.
     ReportMissingVoice();

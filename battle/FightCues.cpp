@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/Narrator.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
 #include "battle/MatchSetup.h"
@@ -45,7 +46,11 @@ void FightCues::SetVoice(Voice voice) {
 }
 
 void FightCues::Say(const std::string& line) {
-    if (TheVoice()) TheVoice()(line);
+    // Without a voice of its own (a test's) the lines go to the narration.
+    if (TheVoice())
+        TheVoice()(line);
+    else
+        Narrator::Say(line);
 }
 
 void FightCues::Announced(const std::string& what) {

@@ -2,6 +2,7 @@
 
 #include "audio/Narrator.h"
 #include "foundation/AccessOptions.h"
+#include "foundation/ColourPalette.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
 #include "screens/ScreenFlow.h"
@@ -22,10 +23,6 @@ void Flip(bool AccessOptions::*field) {
     o.Save();
 }
 
-// The colour modes in their stored order.
-constexpr const char* kColourModeNames[] = {"NORMAL", "RED-GREEN", "BLUE-YELLOW"};
-constexpr int kColourModeCount = 3;
-
 } // namespace
 
 void AccessibilityView::Setup(ViewParamsPtr) {
@@ -45,8 +42,7 @@ void AccessibilityView::Show() {
     SetText(LBL_NARRATION, o.narration && Narrator::Unavailable() ? "ON (NO VOICE)" : OnOff(o.narration));
     SetText(LBL_STEREO, OnOff(o.stereoCues));
     SetText(LBL_DISTANCE, OnOff(o.distanceCue));
-    SetText(LBL_COLOUR,
-            kColourModeNames[o.colourMode >= 0 && o.colourMode < kColourModeCount ? o.colourMode : 0]);
+    SetText(LBL_COLOUR, std::string(ColourPalette::Name(ColourPalette::FromStored(o.colourMode))));
 }
 
 void AccessibilityView::WalkedIn() {
@@ -95,7 +91,7 @@ void AccessibilityView::OnDistance() {
 void AccessibilityView::OnColour() {
     Sound(MenuSoundIndex::CLICK);
     AccessOptions& o = AccessOptions::Current();
-    o.colourMode = (o.colourMode + 1) % kColourModeCount;
+    o.colourMode = (o.colourMode + 1) % kColourModes;
     o.Save();
     Show();
 }
