@@ -22,6 +22,7 @@
 #include "automation/HeadlessBattle.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
+#include "fighter/FightActions.h"
 #include "fighter/FighterControl.h"
 #include "fighter/states/SpecialMoveStates.h"
 #include "platform/Events.h"
@@ -104,8 +105,8 @@ public:
         loop_ = FindLoop(kind_);
     }
     void Frame(bool fighting, int64_t f) {
-        for (const char* b : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE"})
-            SetButton(b, false);
+        for (const FightButtonAction& b : kFightButtons)
+            SetButton(b.name, false);
         sky::Input::SetAxis(kSource, "Horizontal", 0);
         sky::Input::SetAxis(kSource, "Vertical", 0);
         if (!fighting) return;
@@ -220,8 +221,8 @@ struct Probe {
     ~Probe() { sky::Events::RemoveListener(listener); }
     // Runs one frame with these buttons held.
     void Frame(std::initializer_list<const char*> held) {
-        for (const char* b : {"ATK", "KI", "TELEPORT", "BLOCK", "CHARGE"})
-            SetButton(b, false);
+        for (const FightButtonAction& b : kFightButtons)
+            SetButton(b.name, false);
         for (const char* b : held)
             SetButton(b, true);
         run.Step();
@@ -262,28 +263,14 @@ int BufferProbe(uint64_t seed) {
         p.Frame({});
     p.Settle();
     std::printf("press-to-action, frames (lost: the press did nothing)\n");
-    std::printf("2nd ATK k frames into a combo step:");
-    for (int k = 2; k <= 14; ++k) {
+    // ATK pressed after `first` was held `firstFrames` frames and then `gap` frames of nothing: how
+    // many frames until the combo starts (or lost).
+    auto atkAfter = [&](const char* first, int firstFrames, int gap) {
         p.Settle();
         p.states.clear();
-        int64_t t0 = p.Now();
-        p.Frame({"ATK"});
-        for (int i = 1; i < k; ++i)
-            p.Frame({});
-        int64_t press = p.Now();
-        p.Frame({"ATK"});
-        for (int i = 0; i < 30; ++i)
-            p.Frame({});
-        (void)t0;
-        std::printf(" k=%d:%s", k, Frames(p.FramesTo(press, "AtkComboStateID")).c_str());
-    }
-    std::printf("\n");
-    auto afterHold = [&](const char* hold, int holdFrames, int at) {
-        p.Settle();
-        p.states.clear();
-        for (int i = 0; i < holdFrames; ++i)
-            p.Frame({hold});
-        for (int i = 0; i < at; ++i)
+        for (int i = 0; i < firstFrames; ++i)
+            p.Frame({first});
+        for (int i = 0; i < gap; ++i)
             p.Frame({});
         int64_t press = p.Now();
         p.Frame({"ATK"});
@@ -291,20 +278,14 @@ int BufferProbe(uint64_t seed) {
             p.Frame({});
         return p.FramesTo(press, "AtkComboStateID");
     };
-    std::printf("ATK on the frame BLOCK is released: %s\n", Frames(afterHold("BLOCK", 10, 0)).c_str());
+    std::printf("2nd ATK k frames into a combo step:");
+    for (int k = 2; k <= 14; ++k)
+        std::printf(" k=%d:%s", k, Frames(atkAfter("ATK", 1, k - 1)).c_str());
+    std::printf("\n");
+    std::printf("ATK on the frame BLOCK is released: %s\n", Frames(atkAfter("BLOCK", 10, 0)).c_str());
     std::printf("ATK k frames after KI:");
-    for (int k = 1; k <= 16; ++k) {
-        p.Settle();
-        p.states.clear();
-        p.Frame({"KI"});
-        for (int i = 1; i < k; ++i)
-            p.Frame({});
-        int64_t press = p.Now();
-        p.Frame({"ATK"});
-        for (int i = 0; i < 30; ++i)
-            p.Frame({});
-        std::printf(" k=%d:%s", k, Frames(p.FramesTo(press, "AtkComboStateID")).c_str());
-    }
+    for (int k = 1; k <= 16; ++k)
+        std::printf(" k=%d:%s", k, Frames(atkAfter("KI", 1, k - 1)).c_str());
     std::printf("\n");
     struct Pair {
         const char* second;
