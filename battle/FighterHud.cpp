@@ -23,6 +23,8 @@ void FighterHud::Reflect(sky::Fields& f) {
 }
 
 void FighterHud::SetAvatar(const std::string& image) {
+    image_ = image;
+    form_ = 0;
     std::string path = "UI/MenuAvatar/" + image;
     if (!IMG_AVATAR) return;
     if (sky::Assets::Exists(path, ".png")) {
@@ -30,6 +32,15 @@ void FighterHud::SetAvatar(const std::string& image) {
         IMG_AVATAR->color = sky::Color::white();
         if (TXT_INITIAL) TXT_INITIAL->node()->SetActive(false);
     }
+}
+
+void FighterHud::SetForm(int level) {
+    if (level == form_ || image_.empty()) return;
+    form_ = level;
+    std::string path = "UI/MenuAvatar/" + image_ + (level > 0 ? "_" + std::to_string(level) : "");
+    // A form without a portrait of its own keeps the one before.
+    if (IMG_AVATAR && IMG_AVATAR->shape == sky::Image::Shape::Sprite && sky::Assets::Exists(path, ".png"))
+        IMG_AVATAR->SetSprite(path);
 }
 
 void FighterHud::SetAvatarFallback(const std::string& name, sky::Color color) {

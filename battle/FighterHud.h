@@ -29,7 +29,10 @@ public:
     float delayRatio = 1;
     std::string kiText = "0%";
 
+    // The fighter's portrait ("UI/MenuAvatar/<image>"); each further form has its own
+    // ("<image>_<level>"), shown from the moment the fighter transforms.
     void SetAvatar(const std::string& image);
+    void SetForm(int level) override;
     // A disc in the fighter's energy colour with its initial, for a roster without portraits.
     void SetAvatarFallback(const std::string& name, sky::Color color);
     void SetName(const std::string& name);
@@ -55,5 +58,7 @@ public:
 
 private:
     bool lookApplied_ = false;
+    std::string image_;
+    int form_ = 0;
     int kiPercent_ = -1; // the percent kiText shows; -1 before the first SetKi
 };

@@ -15,6 +15,8 @@ public:
     virtual void SetHp(float fraction) = 0;
     // Energy `value` out of the side's maximum `maxValue`.
     virtual void SetKi(float value, float maxValue) = 0;
+    // The fighter's power level (0 = its first form): a panel shows the form in play.
+    virtual void SetForm(int level) { (void)level; }
 };
 
 class FightHost {

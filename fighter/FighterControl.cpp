@@ -164,6 +164,7 @@ void FighterControl::PowerUpLevel() {
     SetHP(maxHP + HP() - prevMax);
     LoadStateData();
     if (audioHandle && !audioHandle->isMute) audioHandle->LoadAudio(now.soundData);
+    if (hub) hub->SetForm(currentPowerLevel);
 }
 
 void FighterControl::PersistBody(sky::StateArchive& ar) {
@@ -219,6 +220,7 @@ void FighterControl::RefreshDisplays() {
     if (!hub) return;
     hub->SetHp(maxHP > 0 && hp > 0 ? float(hp) / float(maxHP) : 0.0f);
     hub->SetKi(ki, maxKI);
+    hub->SetForm(currentPowerLevel);
 }
 
 void FighterControl::StartFight() {

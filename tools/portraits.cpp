@@ -135,6 +135,18 @@ int main(int argc, char** argv) {
         Backdrop(r, ki);
         b.Draw(r, {6, 34}, 44);
         if (!sky::SavePng(Downsample(*b.target, 280, 0, 720, 3), avatars + f.image + ".png")) ++failures;
+        // Each further form in its own skin and energy colour, for the fight's panel after a
+        // transformation.
+        for (size_t lv = 1; lv < levels.size(); ++lv) {
+            auto li = LoadCharacterInfo(levels[lv]);
+            if (!li.ok()) continue;
+            b.Pose(li->animatorController, "idle_3_1", 0.3f);
+            sky::Renderer& rl = b.target->BeginFrame();
+            Backdrop(rl, li->kiColor);
+            b.Draw(rl, {6, 34}, 44);
+            std::string file = avatars + f.image + "_" + std::to_string(lv) + ".png";
+            if (!sky::SavePng(Downsample(*b.target, 280, 0, 720, 3), file)) ++failures;
+        }
 
         b.Pose(f.skin_name, "Tranform_2_2", 1.2f);
         sky::Renderer& r2 = b.target->BeginFrame();

@@ -3,6 +3,9 @@
 #include <set>
 
 #include "BattleFixture.h"
+#include "battle/FighterHud.h"
+#include "battle/InGameGUI.h"
+#include "fighter/FighterControl.h"
 #include "fighter/StateID.h"
 #include "foundation/ConfigFighter.h"
 #include "foundation/ConfigGameMode.h"
@@ -205,3 +208,21 @@ TEST_F(BattleTest, AWinWithoutDamageTakenPaysThePerfectWinBonusOnce) {
 }
 
 } // namespace
+
+// The fight's panel shows the form in play: a transformation changes the portrait to the new
+// form's, a state restored to the first form changes it back.
+TEST_F(BattleTest, TheHudPortraitFollowsTheTransformation) {
+    Boot("player=0,npc=1,map=0,mode=VERSUS");
+    ASSERT_NO_FATAL_FAILURE(StepToBattle());
+    ASSERT_GE(StepUntil("fightStart"), 0);
+    auto* p1 = dynamic_cast<FighterControl*>(player());
+    ASSERT_NE(p1, nullptr);
+    sky::Image* avatar = InGameGUI::I()->p1Hud->IMG_AVATAR;
+    const std::string first = avatar->sprite;
+    ASSERT_NE(first, "");
+    p1->PowerUpLevel();
+    EXPECT_EQ(avatar->sprite, first + "_1");
+    p1->currentPowerLevel = 0;
+    p1->RefreshDisplays();
+    EXPECT_EQ(avatar->sprite, first);
+}
