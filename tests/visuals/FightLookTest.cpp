@@ -2,6 +2,8 @@
 // on the stage. Set SKYCLASH_FIGHT_SHOTS to a folder to keep the PNGs for a look by eye.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "backends/render/Offscreen.h"
 #include "camera/BattleCamera.h"
@@ -88,4 +90,35 @@ TEST_F(FightLook, TheFightersBlastsBeamsAndAurasShowOnTheStage) {
     Hold("CHARGE", false);
     const sky::PixelImage aura = Shot("fight_transform.png");
     EXPECT_GT(Changed(calm, aura), 1000) << "the transformation aura shows";
+}
+
+// An aura must not wash out the other fighter up close: of its parts only thin sparks are drawn
+// in front of the fighters; glows, rings and shells go behind them.
+TEST(FightLookData, OnlyThinSparksOfAnAuraAreDrawnInFrontOfTheFighters) {
+    auto read = [](const std::string& name) {
+        std::ifstream in(std::string(SKYCLASH_DEFAULT_DATA_DIR) + "/" + name + ".json");
+        return nlohmann::json::parse(in);
+    };
+    int fighters = 0; // the fighters' drawing order
+    std::function<void(const nlohmann::json&)> findFighter = [&](const nlohmann::json& j) {
+        if (j.is_object()) {
+            if (j.value("type", "") == "SkeletonAnimation") fighters = j.value("sortingOrder", 0);
+            for (const auto& [k, v] : j.items())
+                findFighter(v);
+        } else if (j.is_array()) {
+            for (const auto& v : j)
+                findFighter(v);
+        }
+    };
+    findFighter(read("Characters/PLAYER"));
+    ASSERT_GT(fighters, 0);
+    for (const char* aura : {"Effects/ChargeAura", "Effects/TransformAura", "Effects/SuperAura"}) {
+        const nlohmann::json doc = read(aura);
+        for (const auto& part : doc["children"])
+            for (const auto& c : part["components"]) {
+                if (c.value("sortingOrder", 0) <= fighters) continue;
+                EXPECT_EQ(c.value("shape", ""), "Spark") << aura << "/" << part["name"];
+                EXPECT_LE(c["colorStart"][3].get<float>(), 0.75f) << aura << "/" << part["name"];
+            }
+    }
 }
