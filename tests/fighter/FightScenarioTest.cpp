@@ -57,11 +57,11 @@ TEST_F(FightTest, TintingSetsTheHueAndKeepsTheGlowsOwnAlphaAndWhiteCore) {
     FighterEffectSpawner::Tint(n, hue);
     FighterEffectSpawner::Tint(n, hue); // pooled instances are tinted again on every show
     auto* pillar = n->Find("Pillar")->GetComponent<sky::SpriteRenderer>();
-    EXPECT_EQ(pillar->color, (sky::Color{1, 0.5f, 0, 0.16f}));
+    EXPECT_EQ(pillar->color, (sky::Color{1, 0.5f, 0, 0.1f}));
     auto* core = n->Find("Core")->GetComponent<sky::SpriteRenderer>();
-    EXPECT_EQ(core->color, (sky::Color{1, 1, 1, 0.2f}));
+    EXPECT_EQ(core->color, (sky::Color{1, 1, 1, 0.14f}));
     auto* storm = n->Find("Storm")->GetComponent<sky::ParticleEmitter>();
-    EXPECT_EQ(storm->colorStart, (sky::Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(storm->colorStart, (sky::Color{1, 0.5f, 0, 0.7f}));
     EXPECT_EQ(storm->colorEnd.a, 0);
 }
 
