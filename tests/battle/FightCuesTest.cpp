@@ -1,6 +1,7 @@
 // A fight followed by ear: each fighter's sounds are heard from its place on screen with its own
 // timbre (stereo cues), the distance tone speeds up as the fighters close in and rises with the
 // opponent's height, and the fight's moments are said in order.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,22 @@ TEST_F(FightCuesTest, TheFightsMomentsAreSaidOnceEachInOrder) {
                                                "Knock-out!",
                                                "You win"};
     EXPECT_EQ(said, expected);
+}
+
+// With narration on the lines reach the player's voice: they are spoken ("speak" events).
+TEST_F(FightCuesTest, WithNarrationOnTheMomentsAreSpoken) {
+    prefs = {{"Narration", 1}};
+    Start();
+    StepFrames(40);
+    const auto spoken = [&](const std::string& text) {
+        return std::any_of(events.begin(), events.end(), [&](const nlohmann::json& e) {
+            return e.value("type", "") == "speak" && e.value("text", "") == text;
+        });
+    };
+    EXPECT_TRUE(spoken("Ready"));
+    EXPECT_TRUE(spoken("Fight!"));
+    KnockOut(npc());
+    EXPECT_GE(StepUntil("speak", "text", "Knock-out!", 120), 0);
 }
 
 } // namespace
