@@ -22,7 +22,9 @@ bool& Reported() {
 // Without a voice narration says so once, in the log and the event stream, and the game goes on
 // as before: the lines are still written as events.
 void ReportMissingVoice() {
-    if (Reported()) return;
+    // The first start's offer is spoken with narration off: a device without a voice is news
+    // only to a player who turned narration on.
+    if (Reported() || !Narrator::On()) return;
     std::optional<std::string> why = sky::Speech::Unavailable();
     if (!why) return;
     Reported() = true;

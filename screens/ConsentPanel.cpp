@@ -1,5 +1,7 @@
 #include "screens/ConsentPanel.h"
 
+#include "audio/Narrator.h"
+#include "foundation/AccessOptions.h"
 #include "foundation/Settings.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
@@ -8,9 +10,12 @@
 #include "platform/Fields.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/UI.h"
 #include "screens/BackKey.h"
+#include "screens/BaseDialog.h"
 #include "screens/ScreenFlow.h"
+#include "screens/ScreenReader.h"
 
 bool OpenGameAddress(const std::string& url) {
     if (url.empty()) return false;
@@ -31,7 +36,29 @@ void ConsentPanel::Start() {
     if (sky::Ads::ConsentRecorded()) {
         sky::Ads::Initialize();
         node()->SetActive(false);
+        return;
     }
+    // Offered until the player has chosen (the switch is stored either way once set).
+    bool offer = !sky::Prefs::HasKey("Narration");
+    if (NARRATION_OFFER) NARRATION_OFFER->SetActive(offer);
+    if (offer)
+        Narrator::SayAlways(kOffer);
+    else
+        ReadQuestion();
+}
+
+void ConsentPanel::ReadQuestion() {
+    ScreenReader::Announce(ScreenReader::ReadableText(FindChildDeep(node(), "Card")));
+}
+
+void ConsentPanel::OnNarration() {
+    if (Narrator::On()) return;
+    ScreenFlow::Sound(MenuSoundIndex::CLICK);
+    AccessOptions& o = AccessOptions::Current();
+    o.narration = true;
+    o.Save();
+    if (NARRATION_OFFER) NARRATION_OFFER->SetActive(false);
+    ScreenReader::Announce("Narration on. " + ScreenReader::ReadableText(FindChildDeep(node(), "Card")));
 }
 
 void ConsentPanel::Update() {
@@ -42,6 +69,9 @@ void ConsentPanel::Update() {
         return;
     }
     if (BackKey::Pressed()) AskForAnswer();
+    if (NARRATION_OFFER && NARRATION_OFFER->activeSelf() &&
+        sky::Input::GetButtonDown(ScreenReader::kSummaryButton))
+        OnNarration();
 }
 
 void ConsentPanel::AskForAnswer() {
@@ -54,6 +84,7 @@ void ConsentPanel::AskForAnswer() {
         LBL_TITLE->color = {1, 0.55f, 0.35f, 1};
     }
     sky::Events::Emit("consent", {{"msg", ask}});
+    Narrator::Say("Please accept or decline.");
 }
 
 void ConsentPanel::Answer(bool accept) {
@@ -76,10 +107,12 @@ void ConsentPanel::BindHandlers(HandlerTable& t) {
     t.Add("OnAccept", this, &ConsentPanel::OnAccept);
     t.Add("OnDecline", this, &ConsentPanel::OnDecline);
     t.Add("OnPrivacyPolicy", this, &ConsentPanel::OnPrivacyPolicy);
+    t.Add("OnNarration", this, &ConsentPanel::OnNarration);
 }
 
 void ConsentPanel::Reflect(sky::Fields& f) {
     f("BTN_PRIVACY", BTN_PRIVACY);
+    f("NARRATION_OFFER", NARRATION_OFFER);
     f("LBL_TITLE", LBL_TITLE);
 }
 

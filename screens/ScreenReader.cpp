@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "adverts/AdsManager.h"
 #include "audio/Narrator.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -284,12 +285,30 @@ std::string ScreenReader::Summary() {
     return out;
 }
 
+namespace {
+ScreenReader*& Current() {
+    static ScreenReader* current = nullptr;
+    return current;
+}
+} // namespace
+
 ScreenReader::ScreenReader(sky::Engine& engine) : engine_(engine) {
     hook_ = engine_.AddPostFrameHook([this] { AfterFrame(); });
+    Current() = this;
 }
 
 ScreenReader::~ScreenReader() {
     engine_.RemoveHook(hook_);
+    if (Current() == this) Current() = nullptr;
+}
+
+void ScreenReader::Announce(const std::string& text) {
+    if (!Narrator::On() || text.empty()) return;
+    Narrator::Say(text);
+    if (ScreenReader* r = Current()) {
+        r->afterTitle_ = true;
+        r->focus_ = nullptr; // the focus is said again after the text
+    }
 }
 
 void ScreenReader::AfterFrame() {
@@ -299,9 +318,12 @@ void ScreenReader::AfterFrame() {
         focusLine_.clear();
         return;
     }
-    View* view = CurrentView();
-    BaseDialog* dialog = TopDialog();
-    if (view != view_.get()) {
+    // The advert question and a playing advert cover everything: the screen below is named once
+    // they are gone.
+    const bool covered = AdsManager::CoversScreen();
+    View* view = covered ? nullptr : CurrentView();
+    BaseDialog* dialog = covered ? nullptr : TopDialog();
+    if (!covered && view != view_.get()) {
         view_ = view;
         if (view) {
             // A screen's name, and what it shows that matters (the result of a fight, balances).
@@ -311,7 +333,7 @@ void ScreenReader::AfterFrame() {
             focus_ = nullptr; // the focus is said again after the name
         }
     }
-    if (dialog != dialog_.get()) {
+    if (!covered && dialog != dialog_.get()) {
         dialog_ = dialog;
         if (dialog) {
             std::string shown = dialog->ShownText();
@@ -324,8 +346,9 @@ void ScreenReader::AfterFrame() {
     sky::Component* focus = sky::UI::FocusedWidget();
     // A focus left on the screen below a new dialog (or on the screen going away) is not said: the
     // dialog's own first focus follows its text.
-    const Node* top = dialog ? dialog->node() : view ? view->node() : nullptr;
-    if (focus && top && !Under(focus->node(), top)) focus = nullptr;
+    if (focus && dialog && !Under(focus->node(), dialog->node())) focus = nullptr;
+    // A panel that went away keeps the focus until the next move finds it gone: nothing to say.
+    if (focus && !focus->node()->activeInHierarchy()) focus = nullptr;
     // A screen's name is followed by its first focus; later moves cut what is being said.
     auto priority = afterTitle_ ? Narrator::Priority::Queue : Narrator::Priority::Interrupt;
     if (focus != focus_.get()) {

@@ -41,6 +41,9 @@ public:
     // A view's summary from its labels: {"Vesk", LBL_VESKE} -> "Vesk 120"; a label not shown or
     // empty is left out, a part without a name says the label alone.
     static std::string Join(std::initializer_list<std::pair<const char*, const sky::Text*>> parts);
+    // A panel that is neither a screen nor a dialog (the advert question) says its text: the next
+    // focus line waits for it.
+    static void Announce(const std::string& text);
     // Said for the summary button: the screen, what it shows, the focused item.
     static std::string Summary();
 
