@@ -36,13 +36,14 @@ const std::vector<MoveLine> kOther = {
      "Opens the practice panel: what the dummy does, energy, health, read-outs.", "click the right stick",
      "PRACTICE on the pause screen"},
     {"freeze", "TRAINING: FRAME STEP", "press F, then . for each frame",
-     "Stops the fight and steps it one frame at a time.", "Frame step in the practice panel",
+     "Stops the fight and steps it one frame at a time.",
+     "pull the right trigger for each frame (Frame step in the practice panel runs it again)",
      "Frame step in the practice panel"},
     {"reset", "TRAINING: RESET", "press R", "Puts both fighters back at their start.", "click the left stick",
      "Reset positions in the practice panel"},
     {"record", "TRAINING: RECORD", "press T",
-     "Records 10 s of the dummy moved by your controls; T again plays it back.", "keyboard only",
-     "keyboard only"},
+     "Records 10 s of the dummy moved by your controls; T again plays it back.", "pull the left trigger",
+     "Record the dummy in the practice panel"},
 };
 
 // The on-screen control a mouse or touch player uses for an action.

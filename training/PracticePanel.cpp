@@ -1,5 +1,6 @@
 #include "training/PracticePanel.h"
 
+#include "audio/Narrator.h"
 #include "foundation/GameDifficultyJson.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -186,7 +187,10 @@ void PracticePanel::BuildRow(size_t i, float top) {
 
 void PracticePanel::Show(bool on) {
     if (root_) root_->SetActive(on);
-    if (on) Refresh();
+    if (!on) return;
+    spoken_.clear();
+    Narrator::Say("Practice panel");
+    Refresh();
 }
 
 void PracticePanel::Refresh() {
@@ -200,6 +204,12 @@ void PracticePanel::Highlight() {
         if (rows_[i].back)
             rows_[i].back->color =
                 int(i) == selected_ ? sky::Color{0.25f, 0.38f, 0.75f, 1} : sky::Color{0.14f, 0.17f, 0.27f, 1};
+    // The highlighted row is said when it or its value changes (the panel's name goes first).
+    if (selected_ < 0 || selected_ >= int(rows_.size())) return;
+    std::string line = rows_[size_t(selected_)].label();
+    if (line == spoken_) return;
+    Narrator::Say(line, spoken_.empty() ? Narrator::Priority::Queue : Narrator::Priority::Interrupt);
+    spoken_ = line;
 }
 
 void PracticePanel::Navigate() {

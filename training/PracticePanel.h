@@ -2,7 +2,8 @@
 // option to its next value (the dummy, its AI level, recording, energy, health refill, hit boxes,
 // the read-outs, speed, frame step, reset, close). Mouse and touch tap the rows; the stick or
 // d-pad moves the highlight, ATK or the stick sideways changes the highlighted row, and the back
-// key or the panel button closes it. Scripts click the rows by name ("PracticeDummy", ...).
+// key or the panel button closes it. Scripts click the rows by name ("PracticeDummy", ...). With
+// narration on, the panel's name and the highlighted row are said.
 #pragma once
 #include <functional>
 #include <string>
@@ -49,4 +50,5 @@ private:
     sky::Node* root_ = nullptr;
     int selected_ = 0;
     float lastVertical_ = 0, lastHorizontal_ = 0;
+    std::string spoken_; // the highlighted row's line as last said (narration)
 };

@@ -1,5 +1,7 @@
 #include "training/PracticeRoom.h"
 
+#include "audio/Narrator.h"
+
 #include "battle/FightHash.h"
 
 #include <algorithm>
@@ -192,7 +194,9 @@ void PracticeRoom::SetMuted(bool muted) {
 void PracticeRoom::ToggleRecording() {
     if (director.recording()) {
         director.StopRecording();
+        Narrator::Say("Recording stopped");
     } else {
+        Narrator::Say("Recording the dummy");
         director.StartRecording();
         wasRecording_ = true;
         SetMuted(true);
@@ -213,6 +217,7 @@ void PracticeRoom::ToggleFreeze() {
         ownsClock_ = true;
     }
     Emit({{"action", "freeze"}, {"frozen", frozen_}});
+    Narrator::Say(frozen_ ? "Frozen: step one frame at a time" : "Running");
     if (panel_) panel_->Refresh();
 }
 

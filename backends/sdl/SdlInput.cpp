@@ -319,6 +319,15 @@ void SdlInput::PublishPads(bool split) {
     float gh = 0, gv = 0, gh2 = 0, gv2 = 0;
     std::map<std::string, bool> held, held2;
     bool uiOk = false, uiBack = false, uiSummary = false, pause = false, practice = false, reset = false;
+    // The training room's frame step and dummy recording on the triggers, unless the player bound
+    // a fight action to one (the panel, on the right stick, reaches both as well).
+    bool step = false, record = false;
+    bool leftTriggerFree = true, rightTriggerFree = true;
+    for (const std::string& action : Bindings::PadActions()) {
+        std::string name = Bindings::Pad(action);
+        leftTriggerFree &= name != "lefttrigger";
+        rightTriggerFree &= name != "righttrigger";
+    }
     int padIndex = 0;
     for (auto& entry : pads_) {
         SDL_GameController* pad = entry.second; // a named variable: clang 14 cannot capture a binding
@@ -352,6 +361,8 @@ void SdlInput::PublishPads(bool split) {
         uiSummary |= btn(SDL_CONTROLLER_BUTTON_Y);
         pause |= btn(SDL_CONTROLLER_BUTTON_START);
         practice |= btn(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
+        step |= rightTriggerFree && SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
+        record |= leftTriggerFree && SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 16000;
         reset |= btn(SDL_CONTROLLER_BUTTON_LEFTSTICK);
     }
     Input::SetPadsConnected(static_cast<int>(pads_.size()));
@@ -373,6 +384,8 @@ void SdlInput::PublishPads(bool split) {
     Input::SetButton("gamepad", "PAUSE", pause);
     Input::SetButton("gamepad", "PRACTICE", practice);
     Input::SetButton("gamepad", "RESET", reset);
+    Input::SetButton("gamepad", "STEP", step);
+    Input::SetButton("gamepad", "RECORD", record);
 }
 
 void SdlInput::Rumble(Uint16 low, Uint16 high, Uint32 ms) {

@@ -1,18 +1,21 @@
 // Pads and the pause, as a player meets them. A pad is SDL's virtual joystick on the window
 // backend with SDL's dummy video driver, so the game sees the same device events a real pad
 // sends: a pad plugged in before the game starts takes its mapping from the player's file; a
-// fight pauses when its pad is unplugged and goes on when it is back; and the press that closes
-// the pause screen never reaches the fight, whichever key or button it was.
+// fight pauses when its pad is unplugged and goes on when it is back; the press that closes the
+// pause screen never reaches the fight, whichever key or button it was; and the training room's
+// frame step and recording have pad buttons.
 #include <SDL2/SDL.h>
 
 #include <fstream>
 
+#include "battle/InGameManager.h"
 #include "platform/Ads.h"
 #include "platform/Backend.h"
 #include "platform/Bindings.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "tests/battle/BattleFixture.h"
+#include "training/PracticeRoom.h"
 
 namespace {
 
@@ -50,6 +53,7 @@ public:
     void Set(SDL_GameControllerButton b, bool down) {
         SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
     }
+    void SetAxis(SDL_GameControllerAxis a, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick_, a, value); }
     std::string Guid() const {
         char g[64];
         SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index_), g, sizeof g);
@@ -175,6 +179,54 @@ TEST_F(PadPause, APressOnResumeNeverAttacks) {
     Press(pad, SDL_CONTROLLER_BUTTON_A);
     auto after = PlayerStatesSince(from);
     EXPECT_FALSE(after.empty()) << "a new press of A attacks";
+}
+
+// The training room's frame step and dummy recording, which the keyboard has on "." and T, are on
+// the pad's triggers; a trigger the player bound to a fight action stays that action only.
+TEST_F(PadPause, TheTriggersStepTheFrozenFightAndRecordTheDummy) {
+    VirtualPad pad(true);
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    sky::Ads::RecordConsent(true);
+    BootWith("player=0,npc=1,map=0,mode=TRAINING,difficulty=0", [this] {
+        std::string why;
+        auto b = sky::CreateSdlBackend(windowRequest, why);
+        EXPECT_NE(b, nullptr) << why;
+        return b;
+    });
+    ASSERT_GE(StepUntil("fightStart"), 0);
+    PracticeRoom* room = PracticeRoom::Current();
+    ASSERT_NE(room, nullptr);
+    pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    StepFrames(3);
+    auto pull = [&](SDL_GameControllerAxis trigger) {
+        pad.SetAxis(trigger, 32767);
+        StepFrames(2);
+        pad.SetAxis(trigger, -32768); // a trigger at rest (SDL maps the axis' whole range onto its pull)
+        StepFrames(3);
+    };
+    auto fightFrame = [] { return InGameManager::I()->fightFrame; };
+
+    pull(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    ASSERT_TRUE(room->frozen()) << "the first step freezes the fight";
+    pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    int64_t held = fightFrame();
+    StepFrames(10);
+    EXPECT_EQ(fightFrame(), held) << "a frozen fight stays where it is";
+    pull(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    EXPECT_EQ(fightFrame(), held + 1) << "each pull runs one frame";
+
+    pull(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    EXPECT_TRUE(room->director.recording());
+    pull(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    EXPECT_FALSE(room->director.recording());
+
+    // Bound to a fight action, the right trigger no longer steps.
+    ASSERT_TRUE(sky::Bindings::SetPad("BLOCK", "righttrigger").ok());
+    held = fightFrame();
+    pull(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    EXPECT_EQ(fightFrame(), held);
+    sky::Bindings::SetPad("BLOCK", sky::Bindings::DefaultPad("BLOCK"));
 }
 
 // Headless: every key and button that closes the pause screen, held on into the fight. None of
