@@ -214,6 +214,7 @@ void RewardView::OnReplay() {
     Sound(MenuSoundIndex::CLICK);
     if (leaving_) return;
     leaving_ = true;
+    PlayerProgress::I()->ForgoFightReward(); // a new match instead of the claim
     if (MatchSetup::I()->gameMode == GameMode::VERSUS)
         MatchSetup::I()->ResetVersusMatch();
     else
