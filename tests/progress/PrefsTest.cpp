@@ -163,6 +163,12 @@ TEST(CrashSafety, ARecordSavedInALoopIsWholeAfterEveryKill) {
         }
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<int>(200, 15000)(rng)));
+        // Every tenth round waits (up to two seconds) for the child's first store write, so a
+        // loaded machine, on which the short waits end before any save, still tests a kill of a
+        // store that is there.
+        std::string written;
+        for (int wait = 0; round % 10 == 9 && wait < 200 && !sky::Files::Read(storeName, written); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
