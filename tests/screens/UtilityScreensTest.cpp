@@ -218,3 +218,21 @@ TEST_F(UtilityTest, TheCodeFieldTakesWhatIsTypedAndAWrongLengthSendsNothing) {
 }
 
 } // namespace
+
+namespace {
+// The on-screen keys type what a pad or a touch picks: letters in either case, digits, delete,
+// and nothing past the field's limit.
+TEST_F(UtilityTest, TheOnScreenKeysTypeTheCode) {
+    GiftServer server;
+    auto* d = OpenGiftDialog(server);
+    ASSERT_NE(d, nullptr);
+    d->GiftCodeField->text.clear();
+    auto key = [&](const std::string& name) { ASSERT_TRUE(TapDialog("Content/Keys/" + name)) << name; };
+    for (const char* k : {"Key10", "Key36", "Key11", "Key0", "Key37", "Key9", "Key36", "Key12"})
+        key(k); // A, small letters, b, 1, delete, 0, capitals, C
+    EXPECT_EQ(d->GiftCodeField->text, "Ab0C");
+    for (int i = 0; i < 20; ++i)
+        key("Key20");
+    EXPECT_EQ(d->GiftCodeField->text.size(), size_t(d->GiftCodeField->characterLimit));
+}
+} // namespace
