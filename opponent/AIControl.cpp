@@ -162,6 +162,11 @@ AIControl::ReactionRange AIControl::ReactionFrames(int difficulty) {
     return kFrames[Level(difficulty)];
 }
 
+int AIControl::ComboDropRate(int difficulty) {
+    static constexpr int kRate[] = {35, 0, 0, 0};
+    return kRate[Level(difficulty)];
+}
+
 int AIControl::BlockStrongRate(int difficulty) {
     static constexpr int kRate[] = {0, 15, 40, 55};
     return kRate[Level(difficulty)];
@@ -561,7 +566,10 @@ void AIControl::AtkComboThinking(int comboIndex, bool isHitOp, bool isHitGuard) 
     if (comboIndex < 3) {
         const AIState next = ComboStep(comboIndex + 1);
         if (isHitOp) {
-            Go(next);
+            if (const int drop = ComboDropRate(aiParam.diffcult); comboIndex > 0 && drop > 0 && Roll(drop))
+                EndCurrentTask();
+            else
+                Go(next);
         } else if (isHitGuard) {
             if (owner->AICanEnter(AIState::Dash) && Roll(GuardBreakRate(aiParam.diffcult) * 4))
                 Go(AIState::Dash);

@@ -49,6 +49,9 @@ public:
     // back at an ultimate, and the frames between the AI's pushes in a beam struggle.
     static int BlockStrongRate(int difficulty);
     static int AnswerUltimateRate(int difficulty);
+    // How often a combo that is landing stops after a hit instead of going on to the next step:
+    // an easy opponent lets go of its combos as a beginner does.
+    static int ComboDropRate(int difficulty);
     static ReactionRange StrugglePushFrames(int difficulty);
     // Frames of fighting before an EASY opponent transforms or fires its ultimate.
     static constexpr int kEasyPatienceFrames = 20 * 30;

@@ -207,17 +207,17 @@ def ai_profile(pid, diff, base, **over):
 
 AI_BASE = [
     # EASY
-    dict(melee_range=70, defend_move_range=100, strong_atk_range=110, defend_rate=10, counter_atk_rate=6,
+    dict(melee_range=70, defend_move_range=100, strong_atk_range=110, defend_rate=8, counter_atk_rate=5,
          counter_strong_atk_rate=5, counter_counter_rate=5, counter_block_rate=5, block_counter_rate=10,
          melee_rate=12, atk_combo_rate=70, atk_strong_rate=20, counter_tate=5, stop_atk_rate=70,
          dash_counter_rate=0, dash_atk_combo_rate=5, dash_atk_strong_rate=5, dash_atk_counter_rate=5,
-         normal_skill_rate=5, super_skill_rate=3, charge_rate=35, transorm_rate=5, action_delay=0.4),
+         normal_skill_rate=5, super_skill_rate=3, charge_rate=35, transorm_rate=5, action_delay=0.5),
     # MEDIUM
-    dict(melee_range=72, defend_move_range=120, strong_atk_range=130, defend_rate=28, counter_atk_rate=20,
-         counter_strong_atk_rate=18, counter_counter_rate=15, counter_block_rate=15, block_counter_rate=25,
+    dict(melee_range=72, defend_move_range=120, strong_atk_range=130, defend_rate=24, counter_atk_rate=16,
+         counter_strong_atk_rate=15, counter_counter_rate=12, counter_block_rate=12, block_counter_rate=20,
          melee_rate=45, atk_combo_rate=60, atk_strong_rate=25, counter_tate=15, stop_atk_rate=35,
          dash_counter_rate=10, dash_atk_combo_rate=20, dash_atk_strong_rate=20, dash_atk_counter_rate=15,
-         normal_skill_rate=10, super_skill_rate=5, charge_rate=30, transorm_rate=12, action_delay=0.2),
+         normal_skill_rate=10, super_skill_rate=5, charge_rate=30, transorm_rate=12, action_delay=0.26),
     # HARD
     dict(melee_range=75, defend_move_range=140, strong_atk_range=150, defend_rate=55, counter_atk_rate=48,
          counter_strong_atk_rate=35, counter_counter_rate=30, counter_block_rate=30, block_counter_rate=45,
@@ -227,7 +227,7 @@ AI_BASE = [
     # HELL
     dict(melee_range=78, defend_move_range=160, strong_atk_range=170, defend_rate=66, counter_atk_rate=54,
          counter_strong_atk_rate=55, counter_counter_rate=50, counter_block_rate=45, block_counter_rate=58,
-         melee_rate=70, atk_combo_rate=50, atk_strong_rate=28, counter_tate=50, stop_atk_rate=8,
+         melee_rate=74, atk_combo_rate=50, atk_strong_rate=28, counter_tate=50, stop_atk_rate=8,
          dash_counter_rate=55, dash_atk_combo_rate=65, dash_atk_strong_rate=60, dash_atk_counter_rate=55,
          normal_skill_rate=35, super_skill_rate=14, charge_rate=20, transorm_rate=45, action_delay=0.1),
 ]

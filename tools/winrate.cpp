@@ -308,6 +308,31 @@ int BufferProbe(uint64_t seed) {
         for (int i = 0; i < 200; ++i)
             p.Frame({});
     }
+    // The two buttons d frames apart (d: CHARGE's frame minus the other's; both held once pressed),
+    // frames from the later press to the move, "lost" when the move never came.
+    for (Pair q :
+         {Pair{"ATK", "SuperMoveStateID", "strong attack"}, Pair{"KI", "UltimateMoveStateID", "ultimate"},
+          Pair{"BLOCK", "CounterStateID", "counter"}}) {
+        std::printf("CHARGE d frames after %s -> %s:", q.second, q.move);
+        for (int d = -3; d <= 3; ++d) {
+            p.Settle();
+            p.states.clear();
+            int64_t press = 0;
+            for (int t = std::min(0, d); t <= std::max(0, d) + 5; ++t) {
+                if (t == std::max(0, d)) press = p.Now();
+                if (t >= 0 && t >= d)
+                    p.Frame({"CHARGE", q.second});
+                else
+                    p.Frame({t >= 0 ? q.second : "CHARGE"});
+            }
+            for (int i = 0; i < 10; ++i)
+                p.Frame({});
+            std::printf(" d=%d:%s", d, Frames(p.FramesTo(press, q.state)).c_str());
+            for (int i = 0; i < 200; ++i)
+                p.Frame({});
+        }
+        std::printf("\n");
+    }
     std::filesystem::remove_all(o.home);
     return 0;
 }

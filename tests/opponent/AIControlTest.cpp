@@ -485,6 +485,30 @@ TEST_F(AIControlTest, MoveSteersTowardsThePlayerAndActsOnArrival) {
     EXPECT_EQ(ai->currentTask, TaskIndex::None);
 }
 
+// A landing combo: an EASY opponent lets go of it after a hit now and then (a roll below its drop
+// rate), as a beginner does; from MEDIUM up it always goes on, with no roll drawn.
+TEST_F(AIControlTest, OnlyAnEasyOpponentLetsGoOfALandingCombo) {
+    const int drop = AIControl::ComboDropRate(0);
+    ASSERT_GT(drop, 0);
+    struct Case {
+        int difficulty;
+        std::vector<int> rolls;
+        bool goesOn;
+    };
+    for (const Case& c :
+         {Case{0, {drop - 1}, false}, Case{0, {drop}, true}, Case{1, {}, true}, Case{3, {}, true}}) {
+        SCOPED_TRACE(c.difficulty);
+        ai->aiParam.diffcult = c.difficulty;
+        ai->currentTask = TaskIndex::WantToAtk;
+        rolls.values.assign(c.rolls.begin(), c.rolls.end());
+        fighter->went.clear();
+        ai->AtkComboThinking(1, true, false);
+        EXPECT_EQ(fighter->went, std::vector<AIState>{c.goesOn ? AIState::AtkCombo2 : AIState::Idle});
+        EXPECT_EQ(ai->currentTask, c.goesOn ? TaskIndex::WantToAtk : TaskIndex::None);
+        EXPECT_TRUE(rolls.values.empty());
+    }
+}
+
 TEST_F(AIControlTest, ComboThinkingAfterAHitABlockAndAMiss) {
     ai->aiParam.counter_block_rate = 50;
     ai->aiParam.stop_atk_rate = 50;
