@@ -65,14 +65,18 @@ bool BattleFight::Walk(sky::StateArchive& ar, FightState* out) const {
     // before anything has changed.
     bool sameFight = true;
     part("layout", [&] {
-        int32_t layout[5] = {Side(m, 0) ? 1 : 0, Side(m, 1) ? 1 : 0, m.sideRows[0], m.sideRows[1],
+        int32_t layout[6] = {Side(m, 0) ? 1 : 0,
+                             Side(m, 1) ? 1 : 0,
+                             m.sideRows[0],
+                             m.sideRows[1],
+                             static_cast<int32_t>(extras_.size()),
                              pool ? static_cast<int32_t>(pool->SpannedCount()) : -1};
-        int32_t saved[5];
+        int32_t saved[6];
         std::copy(std::begin(layout), std::end(layout), std::begin(saved));
         ar(saved);
         if (ar.loading())
-            sameFight = std::equal(saved, saved + 4, layout) && !ar.failed() &&
-                        saved[4] <= (pool ? static_cast<int32_t>(pool->InstanceCount()) : -1);
+            sameFight = std::equal(saved, saved + 5, layout) && !ar.failed() &&
+                        saved[5] <= (pool ? static_cast<int32_t>(pool->InstanceCount()) : -1);
     });
     if (!sameFight) return false;
 
@@ -125,7 +129,18 @@ bool BattleFight::Walk(sky::StateArchive& ar, FightState* out) const {
             });
         });
     }
+    for (const ExtraPart& extra : extras_)
+        part(extra.name.c_str(), [&] { extra.persist(ar); });
     return !ar.failed();
+}
+
+int BattleFight::AddPart(std::string name, PartPersist persist) {
+    extras_.push_back({nextPartId_, std::move(name), std::move(persist)});
+    return nextPartId_++;
+}
+
+void BattleFight::RemovePart(int id) {
+    std::erase_if(extras_, [id](const ExtraPart& p) { return p.id == id; });
 }
 
 void BattleFight::Save(FightState& into) const {

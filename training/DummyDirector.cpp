@@ -197,6 +197,23 @@ void DummyDirector::Steer(NpcControl& npc) {
     }
 }
 
+void DummyDirector::Persist(sky::StateArchive& ar) {
+    ar(mode, recording_, guardUp_, quiet_, away_);
+    auto at = static_cast<uint32_t>(playIndex_);
+    auto frames = static_cast<uint32_t>(recorded_.size());
+    ar(at, frames);
+    if (ar.loading()) {
+        if (ar.failed() || frames > uint32_t(kMaxRecordFrames) + 1) return;
+        recorded_.resize(frames);
+        playIndex_ = at;
+    }
+    // Field by field: a ControlFrame has padding, which must not reach the state's bytes.
+    ar(prev_.x, prev_.y, prev_.held);
+    for (ControlFrame& f : recorded_)
+        ar(f.x, f.y, f.held);
+    buffer_.Persist(ar);
+}
+
 void DummyDirector::Drive(NpcControl& npc, const ControlFrame& prev, const ControlFrame& now) {
     buffer_.Feed(now.ToInput(prev));
     // The move state steers by the stick of this frame, as the player's does.

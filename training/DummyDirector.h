@@ -8,6 +8,7 @@
 #include "fighter/InputBuffer.h"
 #include "opponent/DummyPilot.h"
 #include "platform/Math.h"
+#include "platform/StateArchive.h"
 #include "training/PracticeOptions.h"
 
 // One frame of the fight controls as the dummy is driven by them: the stick and the held buttons.
@@ -57,6 +58,8 @@ public:
     // the dummy's input buffer, and the opponent's step follows them (Follow) with the very rules
     // the player's fighter follows.
     void Drive(NpcControl& npc, const ControlFrame& prev, const ControlFrame& now);
+    // What the dummy is doing and has recorded, for the saved fight.
+    void Persist(sky::StateArchive& ar);
 
 private:
     void Block(NpcControl& npc, float seconds);

@@ -81,6 +81,12 @@ void ComboTracker::Tick() {
             End(side);
 }
 
+void ComboTracker::Persist(sky::StateArchive& ar) {
+    for (ComboRecord& c : current)
+        ar(c.victim, c.hits, c.damage);
+    ar(now_, freeSince_);
+}
+
 void ComboTracker::End(int side) {
     ComboRecord ended = current[side];
     lastEnded[side] = ended;

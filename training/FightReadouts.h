@@ -11,6 +11,7 @@
 #include "platform/Json.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/StateArchive.h"
 
 class BaseCharacter;
 
@@ -38,6 +39,8 @@ public:
     void OnEvent(const sky::Json& e);
     // Once per frame the fight ran: ends the combos whose victim has been free past the grace.
     void Tick();
+    // The combos under way, for the saved fight (their end refills health in the training room).
+    void Persist(sky::StateArchive& ar);
     static int Side(const std::string& fighter) { return fighter == "player" ? 0 : 1; }
 
 private:

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BattleFight.h"
 #include "battle/InGameGUI.h"
 #include "battle/InGameManager.h"
 #include "battle/MatchSetup.h"
@@ -76,6 +77,13 @@ void PracticeRoom::Awake() {
     gm->practiceRequest.clear();
     director.mode = options.dummy;
     LoadRecording();
+    // The dummy and the energy help are part of the fight: a rewound training fight runs the same.
+    if (auto* fight = dynamic_cast<BattleFight*>(Fight::Current()))
+        fightPart_ = fight->AddPart("training", [this](sky::StateArchive& ar) {
+            director.Persist(ar);
+            ar(lastState_);
+            if (readouts) readouts->combos.Persist(ar);
+        });
     readouts = GetComponent<FightReadouts>();
     if (!readouts) readouts = node()->AddComponent<FightReadouts>();
     hitboxes = GetComponent<HitboxOverlay>();
@@ -96,6 +104,8 @@ void PracticeRoom::Start() {
 }
 
 void PracticeRoom::OnDestroy() {
+    if (auto* fight = dynamic_cast<BattleFight*>(Fight::Current()); fight && fightPart_)
+        fight->RemovePart(fightPart_);
     if (auto* e = sky::Engine::Current()) {
         e->RemoveHook(preHook_);
         e->RemoveHook(postHook_);

@@ -85,4 +85,5 @@ private:
     int64_t tick_ = 0;
     int preHook_ = -1, postHook_ = -1;
     int lastState_[2] = {-1, -1};
+    int fightPart_ = 0; // the room's part of the saved fight (BattleFight::AddPart)
 };

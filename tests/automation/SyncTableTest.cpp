@@ -1,10 +1,10 @@
 // The rewind check over a table of fights: from every fight frame the fight is saved, run N
 // frames, restored and run again with the same input, and both runs must agree frame by frame.
-// The table has every fighter and every stage, the match modes (survival rounds included; the
-// training room's helpers, which refill health and play the dummy back, stay outside
-// the saved fight, so the room is not rewound), boosters (full energy, so transformations and ultimates come
-// early), a revive, the player's side played by the bot or by nobody, and a fight of two people. What each
-// fight went through is printed, so a table that stopped reaching a situation shows.
+// The table has every fighter and every stage, the match modes (survival rounds included, and the
+// training room with its dummy, energy help and a recording played back), boosters (full energy,
+// so transformations and ultimates come early), a revive, the player's side played by the bot or
+// by nobody, and a fight of two people. What each fight went through is printed, so a table that
+// stopped reaching a situation shows.
 //   SKYCLASH_SYNC_FRAMES=6000 build/test/test_automation --gtest_filter='SyncTable*'  (longer fights)
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,13 +27,15 @@
 #include "platform/Events.h"
 #include "platform/Log.h"
 #include "tests/TempHome.h"
+#include "training/PracticeRoom.h"
 
 namespace {
 
 struct FightCase {
     const char* request;
-    bool bot;    // the player's side played by the bot (else nobody touches the controls)
-    bool revive; // the player is revived once the result shows
+    bool bot;              // the player's side played by the bot (else nobody touches the controls)
+    bool revive;           // the player is revived once the result shows
+    bool playback = false; // a training dummy given a recording to play back
 };
 
 const FightCase kTable[] = {
@@ -45,7 +47,28 @@ const FightCase kTable[] = {
     {"player=10,npc=11,map=0,mode=VERSUS,difficulty=EASY,boost=ki", true, false},
     {"player=12,npc=13,map=3,mode=VERSUS,difficulty=MEDIUM,boost=hp", true, false},
     {"player=1,npc=0,map=2,mode=VERSUS,difficulty=MEDIUM,p2=human", true, false},
+    {"player=5,npc=6,map=1,mode=TRAINING,difficulty=MEDIUM,practice=jump,energy=refill,refill=1", true,
+     false},
+    {"player=11,npc=2,map=4,mode=TRAINING,difficulty=MEDIUM,practice=playback,energy=unlimited", true, false,
+     true},
 };
+
+// A recording for the dummy: walk in, a combo, a blast, the strong attack, a guard, a charge.
+std::vector<ControlFrame> DummyRecording() {
+    std::vector<ControlFrame> frames(120);
+    for (int i = 0; i < 20; ++i)
+        frames[size_t(i)].x = -1;
+    for (int i : {24, 30, 36, 42})
+        frames[size_t(i)].held = ControlFrame::ATK;
+    frames[60].held = ControlFrame::KI;
+    frames[75].held = frames[76].held = ControlFrame::CHARGE;
+    frames[76].held |= ControlFrame::ATK;
+    for (int i = 95; i < 105; ++i)
+        frames[size_t(i)].held = ControlFrame::BLOCK;
+    for (int i = 108; i < 118; ++i)
+        frames[size_t(i)].held = ControlFrame::CHARGE;
+    return frames;
+}
 
 // Long rewinds cost most: the eight-frame run is the shortest.
 int64_t Frames(int n) {
@@ -79,7 +102,12 @@ TEST(SyncTable, EveryFightOfTheTableRunsTheSameAfterARewind) {
             SyncTest sync(n);
             int revived = 0, topLevel = 0;
             std::optional<SyncMismatch> bad;
+            bool recordingGiven = false;
             while (run.frame() < Frames(n) && !bad && run.dataError().empty()) {
+                if (c.playback && !recordingGiven && PracticeRoom::Current()) {
+                    PracticeRoom::Current()->director.SetRecorded(DummyRecording());
+                    recordingGiven = true;
+                }
                 bad = sync.Advance([&] { run.Step(); });
                 if (InGameManager* b = run.battle())
                     for (BaseCharacter* f : {b->playerP1, b->npcP2})
