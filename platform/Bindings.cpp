@@ -33,6 +33,7 @@ struct Table {
     // The game was made for touch: the on-screen controls show until a key or a pad is used.
     InputDevice last = InputDevice::Pointer;
     bool twoPlayers = false;
+    int firstPadPlayer = 1;
     int revision = 0;
     Bindings::KeyNamer namer;
 };
@@ -194,6 +195,15 @@ bool Bindings::TwoPlayers() {
 void Bindings::SetTwoPlayers(bool on) {
     T().twoPlayers = on;
 }
+
+int Bindings::FirstPadPlayer() {
+    return T().firstPadPlayer;
+}
+
+void Bindings::SetFirstPadPlayer(int player) {
+    T().firstPadPlayer = player == 2 ? 2 : 1;
+    ++T().revision;
+}
 Result<bool> Bindings::SetPad(const std::string& action, const std::string& button) {
     return Assign(T().pads, action, button, BindablePads(), "pad button", &Bindings::PadLabel);
 }
@@ -206,6 +216,7 @@ void Bindings::ResetToDefaults() {
     Table fresh = MakeDefaults();
     T().keys = fresh.keys;
     T().pads = fresh.pads;
+    T().firstPadPlayer = 1;
     ++T().revision;
 }
 
@@ -219,7 +230,7 @@ Json Bindings::ToJson() {
         keys[StoredName(a)] = k;
     for (auto& [a, p] : T().pads)
         pads[StoredName(a)] = p;
-    return {{"keyboard", keys}, {"gamepad", pads}};
+    return {{"keyboard", keys}, {"gamepad", pads}, {"players", {{"firstPad", T().firstPadPlayer}}}};
 }
 
 void Bindings::Load(const std::string& path) {
@@ -246,7 +257,7 @@ std::map<std::string, std::string> SectionsOf(const Json& j, const std::string& 
     std::map<std::string, std::string> sections;
     for (auto it = j.begin(); it != j.end(); ++it) {
         std::string known = Lower(it.key());
-        if (known == "keyboard" || known == "gamepad") {
+        if (known == "keyboard" || known == "gamepad" || known == "players") {
             if (sections.count(known))
                 Log::Warning("key bindings " + path + ": section \"" + it.key() + "\" given twice; using \"" +
                              sections[known] + "\"");
@@ -254,7 +265,7 @@ std::map<std::string, std::string> SectionsOf(const Json& j, const std::string& 
                 sections[known] = it.key();
         } else {
             Log::Warning("key bindings " + path + ": section \"" + it.key() +
-                         "\" is not one the game knows (keyboard, gamepad); ignored");
+                         "\" is not one the game knows (keyboard, gamepad, players); ignored");
         }
     }
     return sections;
@@ -385,6 +396,15 @@ void Bindings::LoadText(const std::string& text, const std::string& path) {
     for (auto [name, pad] : {std::pair{"keyboard", false}, std::pair{"gamepad", true}})
         if (auto it = sections.find(name); it != sections.end())
             SectionReader(path, it->second, pad).Apply(j[it->second]);
+    if (auto it = sections.find("players"); it != sections.end()) {
+        const Json& p = j[it->second];
+        const Json* first = p.is_object() && p.contains("firstPad") ? &p["firstPad"] : nullptr;
+        if (first && first->is_number_integer() && (*first == 1 || *first == 2))
+            T().firstPadPlayer = first->get<int>();
+        else
+            Log::Warning("key bindings " + path + ": key \"" + it->second +
+                         ".firstPad\": expected 1 or 2; keeping 1");
+    }
 }
 
 bool Bindings::Save() {

@@ -62,6 +62,10 @@ public:
     // plays for player 2. Otherwise every key and pad plays for player 1.
     static bool TwoPlayers();
     static void SetTwoPlayers(bool on);
+    // Which player (1 or 2) the first pad plays for while two people fight; the second pad plays
+    // for the other one. Stored with the table ("players": {"firstPad": 1}); reset with it.
+    static int FirstPadPlayer();
+    static void SetFirstPadPlayer(int player);
     static bool IsBindableKey(const std::string& key);
 
     // The file in the configuration folder. Load keeps the defaults for anything missing, unknown

@@ -11,6 +11,7 @@
 using namespace ScreenFlow;
 
 namespace {
+constexpr int kRows = 10; // the rows of the layout, one per action of a player
 const char* const kNames[] = {"FLY UP",       "FLY DOWN", "FLY LEFT", "FLY RIGHT", "ATTACK",
                               "ENERGY BLAST", "TELEPORT", "BLOCK",    "CHARGE",    "SCREEN TAP"};
 
@@ -36,13 +37,37 @@ void ControlsView::WalkedOut() {
     StopWaiting();
 }
 
-void ControlsView::Show() {
+std::string ControlsView::PadAction(int row) const {
     const auto& actions = sky::Bindings::KeyActions();
-    for (int i = 0; i < static_cast<int>(actions.size()); ++i) {
-        SetText(Caption(node(), i, "BtnKey"), sky::Bindings::KeyLabel(sky::Bindings::Key(actions[i])));
-        std::string pad = sky::Bindings::Pad(actions[i]);
+    return row >= 0 && row < kRows && row < static_cast<int>(actions.size()) ? actions[size_t(row)] : "";
+}
+
+std::string ControlsView::KeyAction(int row) const {
+    std::string action = PadAction(row);
+    if (player == 0 || action.empty()) return action;
+    // Player 2's actions are player 1's with "P2_" before them, in the same order.
+    for (const std::string& a : sky::Bindings::KeyActions())
+        if (a == "P2_" + action) return a;
+    return "";
+}
+
+void ControlsView::Show() {
+    for (int i = 0; i < kRows; ++i) {
+        const std::string key = KeyAction(i), pad = sky::Bindings::Pad(PadAction(i));
+        if (!key.empty())
+            SetText(Caption(node(), i, "BtnKey"), sky::Bindings::KeyLabel(sky::Bindings::Key(key)));
         if (!pad.empty()) SetText(Caption(node(), i, "BtnPad"), sky::Bindings::PadLabel(pad));
     }
+    sky::Node* title = FindChildDeep(node(), "Title");
+    SetText(title ? title->GetComponent<sky::Text>() : nullptr,
+            player == 0 ? "CONTROLS: PLAYER 1" : "CONTROLS: PLAYER 2");
+    if (sky::Node* b = FindChildDeep(node(), "BtnPlayer"))
+        if (sky::Node* c = FindChildDeep(b, "Caption"))
+            SetText(c->GetComponent<sky::Text>(), player == 0 ? "PLAYER 2 KEYS" : "PLAYER 1 KEYS");
+    if (sky::Node* b = FindChildDeep(node(), "BtnPads"))
+        if (sky::Node* c = FindChildDeep(b, "Caption"))
+            SetText(c->GetComponent<sky::Text>(),
+                    sky::Bindings::FirstPadPlayer() == 1 ? "FIRST PAD: PLAYER 1" : "FIRST PAD: PLAYER 2");
 }
 
 void ControlsView::Status(const std::string& s) {
@@ -51,18 +76,19 @@ void ControlsView::Status(const std::string& s) {
 }
 
 void ControlsView::Wait(int row, bool pad) {
-    const auto& actions = sky::Bindings::KeyActions();
-    if (row < 0 || row >= static_cast<int>(actions.size())) return;
-    if (pad && sky::Bindings::Pad(actions[row]).empty()) return;
+    const std::string action = pad ? PadAction(row) : KeyAction(row);
+    if (action.empty()) return;
+    if (pad && sky::Bindings::Pad(action).empty()) return;
     Sound(MenuSoundIndex::CLICK);
-    waitingAction = actions[row];
+    waitingAction = action;
     waitingPad = pad;
     waitFrame_ = sky::Time().frameCount;
     // The keys that move the focus and press buttons are keys to bind now.
     sky::UI::PauseNavigation(true);
     SetText(Caption(node(), row, pad ? "BtnPad" : "BtnKey"), "...");
-    Status(std::string(pad ? "Press a pad button for " : "Press a key for ") + kNames[row] +
-           " (Escape cancels)");
+    Status(std::string(pad ? "Press a pad button for " : "Press a key for ") +
+           (player == 0 ? "" : "player 2's ") + kNames[row] +
+           (pad && player == 1 ? " (both pads use it; Escape cancels)" : " (Escape cancels)"));
 }
 
 void ControlsView::StopWaiting() {
@@ -120,6 +146,26 @@ void ControlsView::OnReset() {
     Status("Default keys and buttons restored.");
 }
 
+void ControlsView::OnPlayer() {
+    Sound(MenuSoundIndex::CLICK);
+    StopWaiting();
+    player = 1 - player;
+    Show();
+    Status(player == 0 ? "Player 1's keys. Choose a key or pad button to change it."
+                       : "Player 2's keys, for two people on one keyboard. Both pads use the same buttons.");
+}
+
+void ControlsView::OnPads() {
+    Sound(MenuSoundIndex::CLICK);
+    StopWaiting();
+    sky::Bindings::SetFirstPadPlayer(sky::Bindings::FirstPadPlayer() == 1 ? 2 : 1);
+    sky::Bindings::Save();
+    Show();
+    Status(sky::Bindings::FirstPadPlayer() == 1
+               ? "The first pad plays for player 1, the second for player 2."
+               : "The first pad plays for player 2, the second for player 1.");
+}
+
 void ControlsView::OnBack() {
     Sound(MenuSoundIndex::BACK);
     StopWaiting();
@@ -131,6 +177,8 @@ void ControlsView::BindHandlers(HandlerTable& t) {
     t.Add("OnPad", this, &ControlsView::OnPad);
     t.Add("OnReset", this, &ControlsView::OnReset);
     t.Add("OnBack", this, &ControlsView::OnBack);
+    t.Add("OnPlayer", this, &ControlsView::OnPlayer);
+    t.Add("OnPads", this, &ControlsView::OnPads);
 }
 
 SKY_REGISTER_COMPONENT(ControlsView);

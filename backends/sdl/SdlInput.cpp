@@ -315,7 +315,8 @@ void SdlInput::PublishKeyboard(bool typing, bool split) {
 
 void SdlInput::PublishPads(bool split) {
     // Game controllers: the strongest stick or d-pad wins per axis, buttons of any pad count.
-    // With two people playing, the first pad is player 1's and any other player 2's.
+    // With two people playing, the first pad is player 1's and any other player 2's (or the other
+    // way round, as the controls screen sets it).
     float gh = 0, gv = 0, gh2 = 0, gv2 = 0;
     std::map<std::string, bool> held, held2;
     bool uiOk = false, uiBack = false, uiSummary = false, pause = false, practice = false, reset = false;
@@ -331,7 +332,7 @@ void SdlInput::PublishPads(bool split) {
     int padIndex = 0;
     for (auto& entry : pads_) {
         SDL_GameController* pad = entry.second; // a named variable: clang 14 cannot capture a binding
-        const bool second = split && padIndex++ > 0;
+        const bool second = split && ((padIndex++ > 0) != (Bindings::FirstPadPlayer() == 2));
         auto btn = [&](SDL_GameControllerButton b) {
             return SDL_GameControllerGetButton(pad, b) != 0 || padDown_.count(b) != 0;
         };

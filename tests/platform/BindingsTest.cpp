@@ -108,6 +108,31 @@ TEST_F(BindingsTest, ASwapMadeInStepsReadsBackAsSaved) {
     EXPECT_EQ(sky::Bindings::Key("TELEPORT"), "O");
 }
 
+// Which pad plays for player 1 when two people fight: saved with the table, read back, put back
+// by the reset, and anything but 1 or 2 in the file keeps the first pad player 1's.
+TEST_F(BindingsTest, WhichPadPlaysForPlayerOneIsSavedResetAndCheckedOnLoad) {
+    sky::Bindings::SetFirstPadPlayer(2);
+    ASSERT_TRUE(sky::Bindings::Save());
+    sky::Files::Flush();
+    sky::Bindings::Load(path);
+    EXPECT_EQ(sky::Bindings::FirstPadPlayer(), 2);
+    sky::Bindings::ResetToDefaults();
+    EXPECT_EQ(sky::Bindings::FirstPadPlayer(), 1);
+    const std::pair<const char*, int> files[] = {{R"({"players": {"firstPad": 2}})", 2},
+                                                 {R"({"Players": {"firstPad": 2}})", 2},
+                                                 {R"({"players": {"firstPad": 3}})", 1},
+                                                 {R"({"players": {"firstPad": "2"}})", 1},
+                                                 {R"({"players": 2})", 1},
+                                                 {R"({"keyboard": {"ATK": "H"}})", 1}};
+    for (auto [text, first] : files) {
+        SCOPED_TRACE(text);
+        sky::Bindings::SetFirstPadPlayer(2);
+        Write(text);
+        sky::Bindings::Load(path);
+        EXPECT_EQ(sky::Bindings::FirstPadPlayer(), first);
+    }
+}
+
 TEST_F(BindingsTest, ABadFileKeepsTheDefaultsForWhatIsBad) {
     Write(R"({"keyboard": {"ATK": "H", "KI": "H", "BLOCK": 7, "CHARGE": "Escape"}, "gamepad": []})");
     sky::Bindings::Load(path);
