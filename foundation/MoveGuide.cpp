@@ -75,8 +75,8 @@ const MoveLine* Find(const std::string& id) {
 
 std::string InputFor(const MoveLine& line, sky::InputDevice device) {
     if (device == sky::InputDevice::Gamepad && !line.pad.empty()) return line.pad;
-    if (device == sky::InputDevice::Pointer && !line.touch.empty()) return line.touch;
-    if (device != sky::InputDevice::Pointer) return sky::Bindings::Format(line.input, device);
+    if (sky::IsPointing(device) && !line.touch.empty()) return line.touch;
+    if (!sky::IsPointing(device)) return sky::Bindings::Format(line.input, device);
     std::string out;
     const std::string& t = line.input;
     for (size_t i = 0; i < t.size();) {

@@ -501,7 +501,7 @@ int Bindings::Revision() {
 // ---- BindingText ----
 
 void BindingText::Reflect(Fields& f) {
-    f("format", format)("device", device);
+    f("format", format)("device", device)("touch", touch);
 }
 
 void BindingText::OnEnable() {
@@ -521,7 +521,8 @@ void BindingText::Refresh() {
                     : device == "keyboard"                           ? InputDevice::Keyboard
                     : Bindings::LastDevice() == InputDevice::Gamepad ? InputDevice::Gamepad
                                                                      : InputDevice::Keyboard;
-    t->text = Bindings::Format(format, d);
+    bool finger = device.empty() && Bindings::LastDevice() == InputDevice::Touch && !touch.empty();
+    t->text = finger ? touch : Bindings::Format(format, d);
 }
 
 SKY_REGISTER_COMPONENT(BindingText);

@@ -17,7 +17,12 @@
 
 namespace sky {
 
-enum class InputDevice { Keyboard, Gamepad, Pointer };
+// Pointer is a mouse; Touch a finger on the screen. Both press the on-screen controls, but only a
+// finger means no keyboard is at hand, so prompts name no keys then.
+enum class InputDevice { Keyboard, Gamepad, Pointer, Touch };
+inline bool IsPointing(InputDevice d) {
+    return d == InputDevice::Pointer || d == InputDevice::Touch;
+}
 
 class Bindings {
 public:
@@ -93,7 +98,7 @@ public:
     // "{KEY_ACTION}" by the prompt of that device; other text stays as written.
     static std::string Format(const std::string& text, InputDevice device);
 
-    // The device the player used last (keyboard, a pad, or the mouse / touch). The backends report
+    // The device the player used last (keyboard, a pad, the mouse or a finger). The backends report
     // it; prompts follow it.
     static InputDevice LastDevice();
     static void SetLastDevice(InputDevice d);
@@ -108,6 +113,8 @@ public:
     std::string format;
     // Keyboard or pad only: "" follows the last device, "keyboard" or "gamepad" fixes one.
     std::string device;
+    // Shown instead while a finger is the device in use (no keys at hand): the on-screen names.
+    std::string touch;
     void Reflect(Fields& f) override;
     void OnEnable() override;
     void Update() override;

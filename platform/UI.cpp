@@ -385,7 +385,7 @@ Node* RaycastAt(Vec2 canvasPos) {
 bool PointerDown(int pointerId, Vec2 canvasPos) {
     auto& d = D();
     uidetail::PointerUsed();
-    Bindings::SetLastDevice(InputDevice::Pointer);
+    if (!IsPointing(Bindings::LastDevice())) Bindings::SetLastDevice(InputDevice::Pointer);
     if (d.captures.count(pointerId)) PointerUp(pointerId, canvasPos); // a lost release
     Hit hit = Raycast(canvasPos);
     if (!hit.node) {
@@ -445,7 +445,7 @@ void PointerUp(int pointerId, Vec2 canvasPos) {
 
 Button* FindButton(const std::string& name) {
     Button* found = nullptr;
-    const Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
+    const Rect screen{0, 0, Renderer::Width(), Renderer::Height()};
     std::vector<Canvas*> canvases;
     uidetail::Canvases(canvases);
     for (Canvas* cv : canvases) {

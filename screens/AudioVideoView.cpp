@@ -4,6 +4,7 @@
 
 #include "foundation/PlayerOptions.h"
 #include "platform/Assets.h"
+#include "platform/Bindings.h"
 #include "platform/Display.h"
 #include "screens/BaseDialog.h"
 #include "screens/ScreenFlow.h"
@@ -32,6 +33,8 @@ void AudioVideoView::Awake() {
         return c ? c->GetComponent<sky::Text>() : nullptr;
     };
     fullscreen_ = caption("BtnFullscreen");
+    if (sky::Node* row = FindChildDeep(node(), "Row2"))
+        if (sky::Node* n = FindChildDeep(row, "Name")) fullscreenName_ = n->GetComponent<sky::Text>();
     controls_ = caption("BtnTouchControls");
     auto hook = [this](Row& r, void (*save)(int)) {
         if (!r.slider) return;
@@ -65,11 +68,16 @@ void AudioVideoView::Show() {
     put(opacity_, PlayerOptions::ControlsOpacity(), "%");
     shownFullscreen_ = sky::Display::Fullscreen();
     ShowSwitch(fullscreen_, shownFullscreen_);
+    // The key only where there is a keyboard: not under a finger or with a pad in hand.
+    shownDevices_ = sky::Bindings::Revision();
+    sky::InputDevice d = sky::Bindings::LastDevice();
+    bool keys = d == sky::InputDevice::Keyboard || d == sky::InputDevice::Pointer;
+    SetText(fullscreenName_, keys ? "FULLSCREEN  (F11)" : "FULLSCREEN");
     SetText(controls_, PlayerOptions::ControlsName(PlayerOptions::Controls()));
 }
 
 void AudioVideoView::Update() {
-    if (sky::Display::Fullscreen() != shownFullscreen_) Show();
+    if (sky::Display::Fullscreen() != shownFullscreen_ || sky::Bindings::Revision() != shownDevices_) Show();
 }
 
 void AudioVideoView::OnFullscreen() {

@@ -14,7 +14,8 @@ public:
     void OnBack();
     void BindHandlers(HandlerTable& t) override;
     void Awake() override;
-    // F11 (or Alt+Enter) switches fullscreen on any screen: the row follows the state in force.
+    // F11 (or Alt+Enter) switches fullscreen on any screen: the row follows the state in force,
+    // and names the key while a keyboard is in use.
     void Update() override;
 
 private:
@@ -26,6 +27,8 @@ private:
     void Show();
     Row sound_, music_, size_, opacity_;
     sky::Text* fullscreen_ = nullptr;
+    sky::Text* fullscreenName_ = nullptr;
     bool shownFullscreen_ = false;
+    int shownDevices_ = -1;
     sky::Text* controls_ = nullptr;
 };

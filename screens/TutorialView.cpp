@@ -26,6 +26,7 @@ const char* DeviceNote(sky::InputDevice d) {
     case sky::InputDevice::Gamepad:
         return "Pad buttons shown: press a key to see the keyboard's.";
     case sky::InputDevice::Pointer:
+    case sky::InputDevice::Touch:
         return "On-screen controls shown: press a key or a pad button to see those.";
     case sky::InputDevice::Keyboard:
         break;

@@ -1,4 +1,5 @@
 // Hit testing, button clicks, pointer capture, on-screen controls, text fields and FindButton.
+#include "platform/Bindings.h"
 #include "platform/OnScreenControls.h"
 #include "tests/platform/UiFixture.h"
 
@@ -162,6 +163,36 @@ TEST_F(PointerTest, OnScreenButtonsHoldWhilePressedAndReleaseWhenHidden) {
     Steps(1);
     EXPECT_FALSE(sky::Input::GetButton("ATK"));
     sky::UI::PointerUp(1, at);
+}
+
+// A finger on the screen means no keys at hand: the prompts stay touch prompts through the taps
+// that follow (the press reaching the widgets does not make it "a mouse"), and a label with a
+// touch text shows it; a key switches back.
+TEST_F(PointerTest, AFingerKeepsTouchPromptsUntilAKeyIsUsed) {
+    sky::Node* n = Box(canvasNode, "Line", {0, 0}, {600, 60});
+    auto* t = n->AddComponent<sky::Text>();
+    auto* line = n->AddComponent<sky::BindingText>();
+    line->format = "ATK ({ATK})";
+    line->touch = "ATK";
+    struct Case {
+        sky::InputDevice device, after;
+        const char* shown;
+    } cases[] = {
+        {sky::InputDevice::Touch, sky::InputDevice::Touch, "ATK"},
+        {sky::InputDevice::Keyboard, sky::InputDevice::Pointer, "ATK (J)"}, // a mouse click: keys are near
+        {sky::InputDevice::Pointer, sky::InputDevice::Pointer, "ATK (J)"},
+    };
+    for (const Case& c : cases) {
+        sky::Bindings::SetLastDevice(c.device);
+        Tap({100, 100});
+        EXPECT_EQ(sky::Bindings::LastDevice(), c.after);
+        Steps(1);
+        EXPECT_EQ(t->text, c.shown);
+    }
+    sky::Bindings::SetLastDevice(sky::InputDevice::Keyboard);
+    Steps(1);
+    EXPECT_EQ(t->text, "ATK (J)");
+    sky::Bindings::SetLastDevice(sky::InputDevice::Pointer);
 }
 
 TEST_F(PointerTest, TextFieldsTakeFocusTypingAndBackspace) {
