@@ -451,6 +451,7 @@ std::optional<int> GameRun::StartEngine() {
     reader_ = std::make_unique<ScreenReader>(*engine_);
     PlayerOptions::ApplyVolumes();
     AccessOptions::Reload(); // the stereo cues choose the sound device's channels
+    PlayerOptions::ApplyHaptics();
     sky::SeedRandomSources(seed_);
     sky::Assets::SetRoot(cfg_.dataDir);
     engine_->SetBuildScenes(SceneList::Paths());

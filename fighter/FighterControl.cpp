@@ -15,6 +15,7 @@
 #include "foundation/HitDataJson.h"
 #include "platform/Events.h"
 #include "platform/Fields.h"
+#include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/NodeState.h"
 #include "visuals/FighterAnimator.h"
@@ -298,6 +299,10 @@ void FighterControl::StepFrame() {
 
 void FighterControl::HitFeedback() {
     FightHost::Current().Shake(false);
+    // A hit the player lands is felt as well (one the player takes: PlayerControl::HitFeedback).
+    auto* striker = dynamic_cast<FighterControl*>(opponent);
+    if (!FeelsHits() && striker && striker->FeelsHits() && FightHost::Current().VibrateOn())
+        sky::Haptics::Hit();
 }
 
 void FighterControl::OnGetHit(const HitData& hit, sky::Vec3 position) {

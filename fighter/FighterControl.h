@@ -125,6 +125,8 @@ protected:
     virtual int ScaleDamage(int damage) const { return damage; }
     virtual float HpBoostFactor() const { return 1.0f; }
     virtual void HitFeedback(); // camera shake (and the player's pulse)
+    // A side a person holds: the hits it takes and lands are felt in the hand.
+    virtual bool FeelsHits() const { return false; }
     void EmitKO();
 
 private:

@@ -120,7 +120,7 @@ int PlayerControl::ScaleDamage(int damage) const {
 
 void PlayerControl::HitFeedback() {
     FighterControl::HitFeedback();
-    if (VibrateOn()) sky::Haptics::Pulse();
+    if (VibrateOn()) sky::Haptics::Hit();
 }
 
 void PlayerControl::OnDead() {

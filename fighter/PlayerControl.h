@@ -40,6 +40,7 @@ protected:
     int ScaleDamage(int damage) const override;
     float HpBoostFactor() const override;
     void HitFeedback() override;
+    bool FeelsHits() const override { return true; }
 
 private:
     // This frame's record: handed in by whoever steps the fight (a replay, a rewind, online

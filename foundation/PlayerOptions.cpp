@@ -19,6 +19,8 @@ constexpr Range kHeight{"WindowHeight", 180, 4320, 720};
 constexpr Range kControls{"TouchControls", 0, 2, 0};
 constexpr Range kSize{"TouchControlsSize", 50, 150, 100};
 constexpr Range kOpacity{"TouchControlsOpacity", 20, 100, 80};
+constexpr Range kVibrate{"VibrateOn", 0, 1, 1};
+constexpr Range kStrength{"HapticsStrength", 1, 2, 1};
 
 int Read(const Range& r) {
     // A value outside its range (an edited file) reads as the default rather than as a clamped
@@ -82,6 +84,32 @@ void PlayerOptions::SetControlsSize(int v) {
 }
 void PlayerOptions::SetControlsOpacity(int v) {
     Write(kOpacity, v);
+}
+
+sky::Haptics::Strength PlayerOptions::Haptics() {
+    if (Read(kVibrate) == 0) return sky::Haptics::Strength::Off;
+    return static_cast<sky::Haptics::Strength>(Read(kStrength));
+}
+void PlayerOptions::SetHaptics(sky::Haptics::Strength s) {
+    // The switch stays the one "VibrateOn" other screens and old saves know; the strength beside it.
+    sky::Prefs::SetInt(kVibrate.key, s == sky::Haptics::Strength::Off ? 0 : 1);
+    if (s != sky::Haptics::Strength::Off) sky::Prefs::SetInt(kStrength.key, static_cast<int>(s));
+    sky::Prefs::Save();
+    ApplyHaptics();
+}
+void PlayerOptions::ApplyHaptics() {
+    sky::Haptics::SetStrength(Haptics());
+}
+const char* PlayerOptions::HapticsName(sky::Haptics::Strength s) {
+    switch (s) {
+    case sky::Haptics::Strength::Off:
+        return "OFF";
+    case sky::Haptics::Strength::Strong:
+        return "STRONG";
+    case sky::Haptics::Strength::Light:
+        break;
+    }
+    return "LIGHT";
 }
 
 void PlayerOptions::ApplyVolumes() {

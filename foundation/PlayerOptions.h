@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "platform/Haptics.h"
+
 class PlayerOptions {
 public:
     enum class TouchControls { Automatic = 0, Shown = 1, Hidden = 2 };
@@ -16,6 +18,8 @@ public:
     static TouchControls Controls(); // default automatic
     static int ControlsSize();       // percent, 50..150, default 100
     static int ControlsOpacity();    // percent, 20..100, default 80
+    // Off while the vibration switch is off ("VibrateOn"), else light (default) or strong.
+    static sky::Haptics::Strength Haptics();
 
     static void SetSoundVolume(int v);
     static void SetMusicVolume(int v);
@@ -24,8 +28,11 @@ public:
     static void SetControls(TouchControls c);
     static void SetControlsSize(int v);
     static void SetControlsOpacity(int v);
+    static void SetHaptics(sky::Haptics::Strength s); // and hands it to the haptics
 
     // Hands the volumes to the audio system.
     static void ApplyVolumes();
-    static const char* ControlsName(TouchControls c); // "AUTOMATIC", "SHOWN", "HIDDEN"
+    static void ApplyHaptics();
+    static const char* HapticsName(sky::Haptics::Strength s); // "OFF", "LIGHT", "STRONG"
+    static const char* ControlsName(TouchControls c);         // "AUTOMATIC", "SHOWN", "HIDDEN"
 };

@@ -106,6 +106,14 @@ public:
     static constexpr int kFullAmplitude = 255;
     virtual void Pulse() = 0; // a light impact
     virtual void Cancel() = 0;
+    // Buzzes on and off: `onOffMs` starts with an on time (at most three entries). Devices that
+    // cannot follow a pattern buzz once for the on times together.
+    virtual void Pattern(const std::vector<int>& onOffMs, int amplitude) {
+        int on = 0;
+        for (size_t i = 0; i < onOffMs.size(); i += 2)
+            on += onOffMs[i];
+        Vibrate(static_cast<float>(on) / 1000.0f, amplitude);
+    }
     // Calls made, in order, the most recent only (kind = "vibrate", "pulse", "cancel").
     struct Call {
         int64_t frame;

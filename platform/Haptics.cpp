@@ -1,5 +1,7 @@
 #include "platform/Haptics.h"
 
+#include <vector>
+
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 
@@ -9,6 +11,18 @@ namespace {
 HapticsBackend* Device() {
     Engine* e = Engine::Current();
     return e && e->backend() ? &e->backend()->haptics() : nullptr;
+}
+Strength& CurrentLevel() {
+    static Strength s = Strength::Light;
+    return s;
+}
+// On and off times in milliseconds and the amplitude, for one feeling at one strength: light is
+// barely there, strong is felt through a case.
+void Feel(std::vector<int> light, int lightAmplitude, std::vector<int> strong, int strongAmplitude) {
+    HapticsBackend* h = Device();
+    if (!h || CurrentLevel() == Strength::Off) return;
+    bool s = CurrentLevel() == Strength::Strong;
+    h->Pattern(s ? strong : light, s ? strongAmplitude : lightAmplitude);
 }
 } // namespace
 
@@ -20,6 +34,19 @@ void Pulse() {
 }
 void Cancel() {
     if (auto* h = Device()) h->Cancel();
+}
+
+void SetStrength(Strength s) {
+    CurrentLevel() = s;
+}
+Strength CurrentStrength() {
+    return CurrentLevel();
+}
+void Tick() {
+    Feel({10}, 90, {18}, 200);
+}
+void Hit() {
+    Feel({35}, 150, {45, 30, 45}, 255);
 }
 
 } // namespace sky::Haptics

@@ -5,6 +5,7 @@
 #include "platform/Assets.h"
 #include "platform/Bindings.h"
 #include "platform/Fields.h"
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/UIInternal.h"
 
@@ -86,6 +87,7 @@ void OnScreenButton::Reflect(Fields& f) {
 void OnScreenButton::OnPointerDown(int pointerId, Vec2) {
     pointer_ = pointerId;
     Input::SetButton(kSource, button, true);
+    Haptics::Tick();
 }
 
 void OnScreenButton::OnPointerUp(int pointerId, Vec2) {
@@ -120,10 +122,10 @@ void OnScreenButton::DrawOnCanvas(Renderer& r, const UIFrame& frame, float alpha
     float size = std::clamp(rad * 0.42f, 10.0f, 40.0f);
     float width = r.MeasureText(caption, size, true).x;
     if (width > rad * 1.6f) size *= rad * 1.6f / width;
-    // The key or pad button bound to it, under the caption, for the device in use.
-    std::string hint =
-        Bindings::Prompt(button, Bindings::LastDevice() == InputDevice::Gamepad ? InputDevice::Gamepad
-                                                                                : InputDevice::Keyboard);
+    // The key or pad button bound to it, under the caption, while a keyboard or a pad is in use;
+    // under a finger or the mouse the caption alone.
+    InputDevice device = Bindings::LastDevice();
+    std::string hint = IsPointing(device) ? std::string() : Bindings::Prompt(button, device);
     Vec2 at = hint.empty() ? c : Vec2{c.x, c.y + rad * 0.12f};
     r.DrawTextRotated(caption, frame.ToScreen(at), size * sc, Color(1, 1, 1, alpha), frame.RotationDeg(),
                       HAlign::Center, VAlign::Middle, true);

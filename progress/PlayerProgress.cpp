@@ -7,6 +7,7 @@
 #include "boot/BootSteps.h"
 #include "foundation/ConfigFighter.h"
 #include "foundation/ConfigTables.h"
+#include "foundation/PlayerOptions.h"
 #include "platform/Assets.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
@@ -460,6 +461,7 @@ bool PlayerProgress::isVibrateOn() const {
 }
 void PlayerProgress::SetVibrateOn(bool on) {
     SetSwitch("VibrateOn", on);
+    PlayerOptions::ApplyHaptics();
 }
 
 void PlayerProgress::AddNotice(const std::string& msg) {

@@ -1,8 +1,10 @@
 #include "screens/SettingView.h"
 
+#include "foundation/PlayerOptions.h"
 #include "foundation/Settings.h"
 #include "platform/Assets.h"
 #include "platform/Fields.h"
+#include "platform/Haptics.h"
 #include "progress/PlayerProgress.h"
 #include "screens/ConsentPanel.h"
 #include "screens/DialogManager.h"
@@ -17,8 +19,16 @@ void SettingView::Setup(ViewParamsPtr) {
     PlayerProgress* dm = PlayerProgress::I();
     ShowSwitch(LBL_SOUND, dm->isSoundOn());
     ShowSwitch(LBL_MUSIC, dm->isMusicOn());
-    ShowSwitch(LBL_VIBRATE, dm->isVibrateOn());
+    ShowVibration();
     SetActive(BTN_FB, !Settings::communityUrl.empty());
+}
+
+// Vibration is a switch with a strength: off, light, strong.
+void SettingView::ShowVibration() {
+    sky::Haptics::Strength s = PlayerOptions::Haptics();
+    ShowSwitch(LBL_VIBRATE, s != sky::Haptics::Strength::Off);
+    if (LBL_VIBRATE && s != sky::Haptics::Strength::Off)
+        LBL_VIBRATE->text = std::string("\u25CF ") + PlayerOptions::HapticsName(s);
 }
 
 void SettingView::WalkedIn() {
@@ -42,9 +52,10 @@ void SettingView::OnMusicChange() {
 
 void SettingView::OnVibrateChange() {
     Sound(MenuSoundIndex::CLICK);
-    PlayerProgress* dm = PlayerProgress::I();
-    dm->SetVibrateOn(!dm->isVibrateOn());
-    ShowSwitch(LBL_VIBRATE, dm->isVibrateOn());
+    int next = (static_cast<int>(PlayerOptions::Haptics()) + 1) % 3;
+    PlayerOptions::SetHaptics(static_cast<sky::Haptics::Strength>(next));
+    ShowVibration();
+    sky::Haptics::Hit(); // what the new strength feels like
 }
 
 void SettingView::OnCredit() {

@@ -1,5 +1,5 @@
-// The settings screen: sound, music and vibration switches (kept in the preference store), the
-// credits, the community page and the gift-code entry.
+// The settings screen: sound and music switches, vibration (off, light, strong) (kept in the preference
+// store), the credits, the community page and the gift-code entry.
 #pragma once
 #include "platform/UI.h"
 #include "screens/View.h"
@@ -27,4 +27,7 @@ public:
 
     void BindHandlers(HandlerTable& t) override;
     void Reflect(sky::Fields& f) override;
+
+private:
+    void ShowVibration();
 };

@@ -190,6 +190,29 @@ TEST_F(AudioTest, HapticsAreRecorded) {
     EXPECT_EQ(calls[2].kind, "cancel");
 }
 
+// The feelings of play: a tick for an on-screen press, a firmer pulse for a hit, both stronger at
+// the strong setting and none at all when vibration is off.
+TEST_F(AudioTest, TicksAndHitsFollowTheStrength) {
+    Steps(1);
+    const auto& calls = engine->backend()->haptics().history();
+    auto feel = [&](sky::Haptics::Strength s, void (*what)()) {
+        sky::Haptics::SetStrength(s);
+        size_t before = calls.size();
+        what();
+        return calls.size() > before ? calls.back() : sky::HapticsBackend::Call{};
+    };
+    using S = sky::Haptics::Strength;
+    for (auto what : {&sky::Haptics::Tick, &sky::Haptics::Hit}) {
+        EXPECT_TRUE(feel(S::Off, what).kind.empty());
+        auto light = feel(S::Light, what), strong = feel(S::Strong, what);
+        EXPECT_GT(light.seconds, 0);
+        EXPECT_GT(strong.seconds, light.seconds);
+        EXPECT_GT(strong.amplitude, light.amplitude);
+    }
+    EXPECT_GT(feel(S::Light, &sky::Haptics::Hit).seconds, feel(S::Light, &sky::Haptics::Tick).seconds);
+    sky::Haptics::SetStrength(S::Light);
+}
+
 // Hours of play record tens of thousands of sounds: the record keeps the newest and stays bounded.
 TEST_F(AudioTest, TheRecordOfALongSessionStaysBounded) {
     uitest::WriteWav(dir / "Audio" / "Tick.wav", 0.01f);

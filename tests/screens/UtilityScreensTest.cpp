@@ -11,8 +11,10 @@
 #include "battle/InGameManager.h"
 #include "battle/MatchSetup.h"
 #include "foundation/MoveGuide.h"
+#include "foundation/PlayerOptions.h"
 #include "platform/Bindings.h"
 #include "platform/Engine.h"
+#include "platform/Haptics.h"
 #include "platform/Http.h"
 #include "platform/Prefs.h"
 #include "platform/UI.h"
@@ -44,9 +46,9 @@ protected:
 TEST_F(UtilityTest, SettingsSwitchesAreStoredAndTheClickIsHeardOnlyWithSoundOn) {
     auto* v = Show<SettingView>(ViewIndex::SettingView);
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(v->LBL_SOUND->text, "\u25CF ON");   // a filled mark and green
-    EXPECT_EQ(v->LBL_MUSIC->text, "\u25CF ON");   // a filled mark and green
-    EXPECT_EQ(v->LBL_VIBRATE->text, "\u25CF ON"); // a filled mark and green
+    EXPECT_EQ(v->LBL_SOUND->text, "\u25CF ON");      // a filled mark and green
+    EXPECT_EQ(v->LBL_MUSIC->text, "\u25CF ON");      // a filled mark and green
+    EXPECT_EQ(v->LBL_VIBRATE->text, "\u25CF LIGHT"); // on, at the light strength
     events.clear();
     ASSERT_TRUE(Tap(v->node(), "Panel/RowSOUND/BtnSound"));
     EXPECT_EQ(v->LBL_SOUND->text, "\u25CB OFF");
@@ -56,9 +58,14 @@ TEST_F(UtilityTest, SettingsSwitchesAreStoredAndTheClickIsHeardOnlyWithSoundOn) 
     EXPECT_EQ(v->LBL_SOUND->text, "\u25CF ON"); // a filled mark and green
     EXPECT_EQ(SoundsNamed("CLICK"), 1);
     ASSERT_TRUE(Tap(v->node(), "Panel/RowMUSIC/BtnMusic"));
-    ASSERT_TRUE(Tap(v->node(), "Panel/RowVIBRATION/BtnVibrate"));
     EXPECT_EQ(v->LBL_MUSIC->text, "\u25CB OFF");
+    // Vibration goes light, strong, off, and the haptics follow at once.
+    ASSERT_TRUE(Tap(v->node(), "Panel/RowVIBRATION/BtnVibrate"));
+    EXPECT_EQ(v->LBL_VIBRATE->text, "\u25CF STRONG");
+    EXPECT_EQ(sky::Haptics::CurrentStrength(), sky::Haptics::Strength::Strong);
+    ASSERT_TRUE(Tap(v->node(), "Panel/RowVIBRATION/BtnVibrate"));
     EXPECT_EQ(v->LBL_VIBRATE->text, "\u25CB OFF");
+    EXPECT_EQ(sky::Haptics::CurrentStrength(), sky::Haptics::Strength::Off);
 
     // Written to the preference file: a fresh store reads the same switches.
     sky::Prefs::Close();
@@ -66,6 +73,9 @@ TEST_F(UtilityTest, SettingsSwitchesAreStoredAndTheClickIsHeardOnlyWithSoundOn) 
     EXPECT_EQ(sky::Prefs::GetInt("SoundOn", -1), 1);
     EXPECT_EQ(sky::Prefs::GetInt("MusicOn", -1), 0);
     EXPECT_EQ(sky::Prefs::GetInt("VibrateOn", -1), 0);
+    EXPECT_EQ(PlayerOptions::Haptics(), sky::Haptics::Strength::Off);
+    EXPECT_EQ(sky::Prefs::GetInt("HapticsStrength", -1), 2); // the strength comes back with the switch
+    sky::Haptics::SetStrength(sky::Haptics::Strength::Light);
     EXPECT_FALSE(v->BTN_FB->activeSelf()); // no community page is configured
 }
 
