@@ -59,6 +59,13 @@ void InGameGUI::Awake() {
     // The fight's own buttons are for the pointer: keys and pads fight with them instead.
     for (sky::Node* n : {menuBtn, pushBtn})
         if (auto* b = n ? n->GetComponent<sky::Button>() : nullptr) b->navigable = false;
+    // Where the player laid the controls out, none under a thumb, all clear of the notches.
+    placement_.AddControls(controls);
+    placement_.Add(pushBtn, ControlsPlacement::Kind::Control);
+    placement_.Add(menuBtn, ControlsPlacement::Kind::Button);
+    for (FighterHud* hud : {p1Hud, p2Hud})
+        if (hud) placement_.Add(hud->node(), ControlsPlacement::Kind::Panel);
+    placement_.Apply(ControlsPlacement::Current());
     UpdateCameraSafeArea();
     if (pausePanel) {
         ListenTo(pausePanel->Find("Resume"), [this] { OnResumeFromPause(); });
@@ -105,9 +112,7 @@ void InGameGUI::ApplyControlsOptions() {
     if (sky::Time().frameCount % 15 == 1 || !controlsGroup_) {
         controlsMode_ = static_cast<int>(PlayerOptions::Controls());
         controlsAlpha_ = static_cast<float>(PlayerOptions::ControlsOpacity()) / 100.0f;
-        float scale = static_cast<float>(PlayerOptions::ControlsSize()) / 100.0f;
-        for (sky::Node* ch : controls->children())
-            ch->setLocalScale({scale, scale, 1});
+        placement_.Apply(ControlsPlacement::Current());
     }
     if (!controlsGroup_) {
         controlsGroup_ = controls->GetComponent<sky::CanvasGroup>();
@@ -115,9 +120,9 @@ void InGameGUI::ApplyControlsOptions() {
     }
     // Automatic: hidden while the keyboard or a pad is in use, back on the first touch or click.
     auto mode = static_cast<PlayerOptions::TouchControls>(controlsMode_);
-    bool show = mode == PlayerOptions::TouchControls::Shown ||
-                (mode == PlayerOptions::TouchControls::Automatic &&
-                 sky::Bindings::LastDevice() == sky::InputDevice::Pointer);
+    bool show =
+        mode == PlayerOptions::TouchControls::Shown ||
+        (mode == PlayerOptions::TouchControls::Automatic && sky::IsPointing(sky::Bindings::LastDevice()));
     controlsGroup_->alpha = show ? controlsAlpha_ : 0.0f;
     controlsGroup_->blocksRaycasts = show;
     controlsGroup_->interactable = show;
@@ -271,7 +276,7 @@ void InGameGUI::ShowMenuButton(bool on) {
 void InGameGUI::UpdateCameraSafeArea() {
     BattleCamera* cam = Camera();
     if (!cam) return;
-    const float W = sky::Renderer::kWidth, H = sky::Renderer::kHeight;
+    const float W = sky::Renderer::Width(), H = sky::Renderer::Height();
     constexpr float kGap = 8;            // canvas units kept between a body and a panel or a control
     framing::SafeArea& area = safeArea_; // kept between frames, so its list is not made anew
     area.blocked.clear();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "battle/ControlsPlacement.h"
 #include "battle/FighterHud.h"
 #include "camera/CameraFraming.h"
 #include "foundation/SingletonMono.h"
@@ -36,7 +37,8 @@ public:
     // How long a cue stays up, in frames of the overlay.
     static constexpr int kCueFrames = 30;
     bool paused = false;
-    // On-screen controls as the player set them: shown, hidden or automatic; size and opacity.
+    // On-screen controls as the player set them: shown, hidden or automatic; size, opacity and
+    // each one's place and size.
     void ApplyControlsOptions();
 
     // Other screen the fight's view keeps the fighters clear of (the training read-outs), added to
@@ -75,6 +77,7 @@ private:
     int padsSeen_ = 0;
     bool pausedForPad_ = false, padCameBack_ = false;
     sky::CanvasGroup* controlsGroup_ = nullptr;
+    ControlsPlacement placement_;
     framing::SafeArea safeArea_; // the free screen, worked out every frame
     int controlsMode_ = 0;
     int cueFrames_ = 0;

@@ -35,7 +35,7 @@ void BattleCamera::Reflect(sky::Fields& f) {
 }
 
 float BattleCamera::ViewAspect() {
-    return sky::Renderer::kWidth / sky::Renderer::kHeight;
+    return sky::Renderer::Width() / sky::Renderer::Height();
 }
 
 void BattleCamera::SetP(sky::Node* p1, sky::Node* p2) {
@@ -167,7 +167,7 @@ void DrawEdgeMarker(sky::Renderer& r, sky::Vec2 from, sky::Vec2 towards, sky::Co
 std::vector<BattleCamera::EdgeMarker> BattleCamera::EdgeMarkers(const sky::CameraView& view) const {
     // Screen rectangle (y down) inside which the markers stand: the safe area, inset a little.
     const framing::ScreenRect a = safeArea.area;
-    const float W = sky::Renderer::kWidth, H = sky::Renderer::kHeight;
+    const float W = sky::Renderer::Width(), H = sky::Renderer::Height();
     const float inset = 34;
     const float x0 = a.x0 * W + inset, x1 = a.x1 * W - inset;
     const float y0 = (1 - a.y1) * H + inset, y1 = (1 - a.y0) * H - inset;

@@ -1,6 +1,7 @@
 // Shape helpers of the renderer, all built on DrawTriangles.
 #include "platform/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sky {
@@ -15,7 +16,28 @@ void Fan(std::vector<Vertex>& v, Vec2 center, const std::vector<Vec2>& ring, Col
     for (size_t i = 0; i < ring.size(); ++i)
         Tri(v, center, ring[i], ring[(i + 1) % ring.size()], c, c, c);
 }
+Vec2& Canvas() {
+    static Vec2 size{Renderer::kWidth, Renderer::kHeight};
+    return size;
+}
 } // namespace
+
+float Renderer::Width() {
+    return Canvas().x;
+}
+float Renderer::Height() {
+    return Canvas().y;
+}
+void Renderer::SetCanvas(Vec2 size) {
+    Canvas() = {std::max(kWidth, size.x), std::max(kHeight, size.y)};
+}
+
+Vec2 Renderer::CanvasFor(Vec2 screen) {
+    if (!(screen.x > 0 && screen.y > 0)) return {kWidth, kHeight};
+    const float aspect = std::clamp(screen.x / screen.y, 4.0f / 3.0f, 2.4f);
+    if (aspect >= kWidth / kHeight) return {std::round(kHeight * aspect), kHeight};
+    return {kWidth, std::round(kWidth / aspect)};
+}
 
 void Renderer::FillRect(Rect r, Color c) {
     if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;

@@ -1,5 +1,7 @@
-// Drawing. Everything draws in the logical 1280x720 screen (x right, y down, origin top-left);
-// the backend letterboxes that to the window or renders it in software to an image. World
+// Drawing. Everything draws in the logical screen, the canvas (x right, y down, origin top-left):
+// 1280x720 as the screens are laid out, and as wide (or, below 16:9, as tall) as the screen's own
+// shape, so a phone wider than 16:9 is filled edge to edge. The backend scales that to the window
+// or renders it in software to an image. World
 // components convert with the camera in RenderContext.
 #pragma once
 #include <memory>
@@ -28,7 +30,15 @@ struct Vertex {
 class Renderer {
 public:
     virtual ~Renderer() = default;
+    // The size the screens are laid out at; the canvas is never narrower or lower than this.
     static constexpr float kWidth = 1280, kHeight = 720;
+    // The canvas in use (kWidth x kHeight until a backend fits it to its screen).
+    static float Width();
+    static float Height();
+    static void SetCanvas(Vec2 size); // cut to at least kWidth x kHeight
+    // The canvas for a screen of that size: kHeight high and as wide as the screen's shape, or
+    // kWidth wide and taller below 16:9; shapes past 4:3 and 2.4:1 keep bars.
+    static Vec2 CanvasFor(Vec2 screen);
     virtual void Clear(Color c) = 0;
     virtual void SetBlend(Blend b) = 0;
     // Triangles (3 vertices each), optionally textured (uv in 0..1); grayscale draws the texture desaturated.
@@ -77,16 +87,17 @@ private:
 struct CameraView {
     Vec2 center;           // world point at the screen centre
     float orthoSize = 360; // half the visible height in world units
+    // A canvas wider or taller than 16:9 shows more of the world at the same scale.
     float unitsToPixels() const { return (Renderer::kHeight * 0.5f) / orthoSize; }
     Vec2 WorldToScreen(Vec3 w) const {
         float s = unitsToPixels();
-        return {Renderer::kWidth * 0.5f + (w.x - center.x) * s,
-                Renderer::kHeight * 0.5f - (w.y - center.y) * s};
+        return {Renderer::Width() * 0.5f + (w.x - center.x) * s,
+                Renderer::Height() * 0.5f - (w.y - center.y) * s};
     }
     Vec3 ScreenToWorld(Vec2 p) const {
         float s = unitsToPixels();
-        return {center.x + (p.x - Renderer::kWidth * 0.5f) / s,
-                center.y - (p.y - Renderer::kHeight * 0.5f) / s, 0};
+        return {center.x + (p.x - Renderer::Width() * 0.5f) / s,
+                center.y - (p.y - Renderer::Height() * 0.5f) / s, 0};
     }
 };
 

@@ -1,4 +1,5 @@
-// User-interface widgets on canvases with a 1280x720 reference resolution. Canvas space has its
+// User-interface widgets on canvases laid out at 1280x720 and shown on the whole canvas in use
+// (wider or taller, see Renderer::Width); anchors keep widgets at their edges. Canvas space has its
 // origin at the bottom-left, y up (like the world); a RectTransform places a node's rectangle by
 // anchors (0..1 of the parent rectangle), a pivot, an anchored position and a size delta.
 // Widgets draw in hierarchy order under their canvas; canvases draw after the world, by sortingOrder.
@@ -18,12 +19,12 @@ namespace sky {
 // Where a widget sits: its rectangle in its own frame (canvas units, y up, lower-left corner) and
 // the map from that frame to canvas space (rotation, scale and translation of the node chain).
 struct UIFrame {
-    Rect local{0, 0, Renderer::kWidth, Renderer::kHeight};
+    Rect local{0, 0, Renderer::Width(), Renderer::Height()};
     float m[6] = {1, 0, 0, 1, 0, 0}; // canvas = (m0 x + m2 y + m4, m1 x + m3 y + m5)
     Vec2 ToCanvas(Vec2 p) const { return {m[0] * p.x + m[2] * p.y + m[4], m[1] * p.x + m[3] * p.y + m[5]}; }
     Vec2 ToScreen(Vec2 p) const {
         Vec2 c = ToCanvas(p);
-        return {c.x, Renderer::kHeight - c.y};
+        return {c.x, Renderer::Height() - c.y};
     }
     Vec2 FromCanvas(Vec2 canvasPos) const; // inverse map; the origin when the frame is degenerate
     bool Contains(Vec2 canvasPos) const;
@@ -61,7 +62,7 @@ public:
     Rect WorldRect() const;
     Vec2 size() const;
 };
-// The frame of any node under a canvas (a root node is the whole 1280x720 screen).
+// The frame of any node under a canvas (a root node is the whole canvas).
 UIFrame FrameOf(const Node* n);
 
 // Alpha of a whole subtree; interactable / blocksRaycasts gate the buttons below it.

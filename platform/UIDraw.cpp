@@ -187,7 +187,7 @@ using namespace uidetail;
 void Canvas::Render(RenderContext& ctx) {
     if (!isActiveAndEnabled()) return;
     Renderer& r = ctx.r;
-    const Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
+    const Rect screen{0, 0, Renderer::Width(), Renderer::Height()};
     Walk(node(), [&](Node* n, const UIFrame& f, const GroupState& s) {
         if (s.alpha <= 0.002f) return;
         Rect b = f.CanvasBounds();
@@ -218,7 +218,7 @@ void Image::Draw(Renderer& r, Rect screenRect, float alpha) {
     UIFrame f;
     f.local = {0, 0, screenRect.w, screenRect.h};
     f.m[4] = screenRect.x;
-    f.m[5] = Renderer::kHeight - (screenRect.y + screenRect.h);
+    f.m[5] = Renderer::Height() - (screenRect.y + screenRect.h);
     Draw(r, f, alpha);
 }
 

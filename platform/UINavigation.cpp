@@ -91,7 +91,7 @@ Component* Offered(Node* n, const GroupState& s, const Rect& r, bool* primary, b
         w = sl;
     }
     if (!w) return nullptr;
-    const Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
+    const Rect screen{0, 0, Renderer::Width(), Renderer::Height()};
     if (r.w <= 1 || r.h <= 1 || r.x >= screen.w || r.y >= screen.h || r.x + r.w <= 0 || r.y + r.h <= 0)
         return nullptr;
     Vec2 c = Centre(r);

@@ -143,14 +143,14 @@ sky::Rect FightReadouts::InputPanel() {
 }
 
 sky::Rect FightReadouts::DamagePanel() {
-    return {sky::Renderer::kWidth - 16 - 330, 150, 330, 140};
+    return {sky::Renderer::Width() - 16 - 330, 150, 330, 140};
 }
 
 void FightReadouts::Awake() {
     Listen(true);
     // The camera frames the fighters clear of the panels while they are shown.
     InGameGUI::ExtraScreenUse() = [this](framing::SafeArea& area) {
-        const float W = sky::Renderer::kWidth, H = sky::Renderer::kHeight, gap = 8;
+        const float W = sky::Renderer::Width(), H = sky::Renderer::Height(), gap = 8;
         auto block = [&](const sky::Rect& b) {
             area.blocked.push_back(
                 {(b.x - gap) / W, (H - b.y - b.h - gap) / H, (b.x + b.w + gap) / W, (H - b.y + gap) / H});

@@ -57,9 +57,13 @@ public:
         return true;
     }
     Renderer* BeginFrame() override {
-        if (!target_)
-            target_ = OffscreenTarget::Create(static_cast<int>(Renderer::kWidth),
-                                              static_cast<int>(Renderer::kHeight), &textures_);
+        // The image is the canvas in use (a test or --aspect may widen it).
+        const int w = static_cast<int>(Renderer::Width()), h = static_cast<int>(Renderer::Height());
+        if (!target_ || w != targetW_ || h != targetH_) {
+            target_ = OffscreenTarget::Create(w, h, &textures_);
+            targetW_ = w;
+            targetH_ = h;
+        }
         return target_ ? &target_->BeginFrame() : nullptr;
     }
     void EndFrame() override {
@@ -69,7 +73,7 @@ public:
     }
     // Textures load without a renderer; the software target draws them when a screenshot is due.
     std::shared_ptr<Texture> LoadTexture(const std::string& file) override { return textures_.Load(file); }
-    Vec2 size() const override { return {Renderer::kWidth, Renderer::kHeight}; }
+    Vec2 size() const override { return {Renderer::Width(), Renderer::Height()}; }
     void RequestScreenshot(int64_t frame, std::string pngPath) override {
         shots_[frame] = std::move(pngPath);
     }
@@ -77,6 +81,7 @@ public:
 private:
     TextureCache textures_;
     std::unique_ptr<OffscreenTarget> target_;
+    int targetW_ = 0, targetH_ = 0;
     std::map<int64_t, std::string> shots_;
     std::string pending_;
 };

@@ -19,7 +19,7 @@ constexpr float kDeadZone = 0.25f;
 
 // Canvas space is y up; SDL's logical coordinates are y down.
 Vec2 LogicalToCanvas(float x, float y) {
-    return {x, Renderer::kHeight - y};
+    return {x, Renderer::Height() - y};
 }
 
 // Stick value with the dead zone removed and the rest rescaled to reach 1 at full tilt.
@@ -70,8 +70,8 @@ void SdlInput::Open(int deviceIndex) {
 
 Vec2 SdlInput::FingerToCanvas(float nx, float ny) const {
     // With a logical size set, SDL's renderer has already mapped finger positions to 0..1 of the
-    // letterboxed 1280x720 picture (not of the window), so the bars need no undoing here.
-    return LogicalToCanvas(nx * Renderer::kWidth, ny * Renderer::kHeight);
+    // picture (not of the window), so bars, if any, need no undoing here.
+    return LogicalToCanvas(nx * Renderer::Width(), ny * Renderer::Height());
 }
 
 int SdlInput::PointerFor(SDL_FingerID f, bool create) {
@@ -181,7 +181,7 @@ bool SdlInput::HandleMouse(const SDL_Event& e) {
 
 bool SdlInput::HandleFinger(const SDL_Event& e) {
     if (e.type == SDL_FINGERDOWN) {
-        Bindings::SetLastDevice(InputDevice::Pointer);
+        Bindings::SetLastDevice(InputDevice::Touch);
         int p = PointerFor(e.tfinger.fingerId, true);
         Down(p, FingerToCanvas(e.tfinger.x, e.tfinger.y));
         return true;

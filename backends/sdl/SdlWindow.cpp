@@ -1,6 +1,9 @@
 #include "backends/sdl/SdlWindow.h"
 
+#include <algorithm>
+
 #include "platform/Bindings.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -70,6 +73,7 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::PollEvents(Engine& engine) {
     BeforeEvents();
+    FitCanvas();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
@@ -88,6 +92,21 @@ void SdlWindow::PollEvents(Engine& engine) {
         }
     }
     input_.Publish();
+}
+
+// The canvas takes the window's shape (no bars on a phone wider than 16:9), and the screen's
+// points per canvas unit tell how large a thumb is on it.
+void SdlWindow::FitCanvas() {
+    int pw = 0, ph = 0, w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
+    Vec2 canvas = Renderer::CanvasFor({static_cast<float>(pw), static_cast<float>(ph)});
+    if (canvas.x != Renderer::Width() || canvas.y != Renderer::Height()) {
+        Renderer::SetCanvas(canvas);
+        SDL_RenderSetLogicalSize(sdl_, static_cast<int>(canvas.x), static_cast<int>(canvas.y));
+    }
+    SDL_GetWindowSize(window_, &w, &h);
+    float shown = std::min(static_cast<float>(w) / canvas.x, static_cast<float>(h) / canvas.y);
+    Display::SetPointsPerUnit(shown * PointsPerWindowUnit());
 }
 
 Renderer* SdlWindow::BeginFrame() {

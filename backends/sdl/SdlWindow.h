@@ -1,7 +1,7 @@
 // An SDL window (a desktop window, or a page's canvas) as render target and input source: SDL's
-// renderer letterboxed to the 1280x720 logical screen, its events fed to SdlInput, focus tracked.
-// The window and browser backends build on it; they own the SDL window and renderer they pass in,
-// which it destroys (then shuts SDL down) when it goes.
+// renderer scaled to a logical screen of the window's shape (Renderer::CanvasFor), its events fed to
+// SdlInput, focus tracked. The window and browser backends build on it; they own the SDL window and renderer
+// they pass in, which it destroys (then shuts SDL down) when it goes.
 #pragma once
 #include <SDL.h>
 
@@ -35,6 +35,9 @@ protected:
     virtual void BeforeEvents() {}
     // Takes an event before SdlInput does (a fullscreen key); true when consumed.
     virtual bool HandleOwn(const SDL_Event&) { return false; }
+    // Screen points per unit of the window's size (the page's CSS pixels per canvas pixel).
+    virtual float PointsPerWindowUnit() const { return 1; }
+    void FitCanvas();
 
     SDL_Window* window_;
     SDL_Renderer* sdl_;

@@ -10,12 +10,15 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "backends/sdl/MixerAudio.h"
 #include "backends/sdl/SdlWindow.h"
 #include "platform/Backend.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -37,6 +40,14 @@ public:
     }
     void Pulse() override { sky::Vibrate(40); }
     void Cancel() override { sky::Vibrate(0); }
+    // The browser follows the pattern itself; the strength is in the lengths.
+    void Pattern(const std::vector<int>& ms, int /*amplitude*/) override {
+        auto at = [&ms](size_t i) { return i < ms.size() ? std::max(0, ms[i]) : 0; };
+        int n = static_cast<int>(std::min<size_t>(ms.size(), 3));
+        // clang-format off
+        EM_ASM({ if (navigator.vibrate) navigator.vibrate([$0, $1, $2].slice(0, $3)); }, at(0), at(1), at(2), n);
+        // clang-format on
+    }
 };
 
 // The browser's speech synthesis. speak() queues and returns at once; cancel() empties the queue
@@ -106,16 +117,29 @@ public:
 private:
     // The page sizes the canvas on the screen (the whole viewport); the drawing surface follows
     // it at the device's pixel density, capped so a phone's 3x screen does not triple the work.
+    // The page's safe-area insets (notches, rounded corners) reach the game in canvas units.
     void BeforeEvents() override {
         double cssW = 0, cssH = 0;
         if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS) return;
+        if (cssW < 1 || cssH < 1) return;
         double ratio = std::min(1.5, std::max(1.0, emscripten_get_device_pixel_ratio()));
+        ratio_ = static_cast<float>(ratio);
         int w = std::max(320, static_cast<int>(cssW * ratio));
         int h = std::max(180, static_cast<int>(cssH * ratio));
         int cw = 0, ch = 0;
         SDL_GetWindowSize(window_, &cw, &ch);
         if (cw != w || ch != h) SDL_SetWindowSize(window_, w, h);
+        Vec2 canvas = Renderer::CanvasFor({static_cast<float>(w), static_cast<float>(h)});
+        float perCss = std::max(canvas.x / static_cast<float>(cssW), canvas.y / static_cast<float>(cssH));
+        // clang-format off
+        auto inset = [](int side) {
+            return static_cast<float>(EM_ASM_DOUBLE({ var s = window.safeInsets; return s ? +s[$0] || 0 : 0; }, side));
+        };
+        // clang-format on
+        Display::SetSafeArea({inset(0) * perCss, inset(1) * perCss, inset(2) * perCss, inset(3) * perCss});
     }
+    float PointsPerWindowUnit() const override { return 1.0f / ratio_; }
+    float ratio_ = 1;
 
     // Closed before the canvas's SDL shuts down (members go before the base class).
     std::unique_ptr<AudioBackend> audio_;
@@ -153,8 +177,14 @@ std::unique_ptr<Backend> CreateWebBackend() {
         SDL_Quit();
         return nullptr;
     }
-    if (SDL_RendererInfo info{}; SDL_GetRendererInfo(r, &info) == 0) // what draws: WebGL, OpenGL or software
-        Log::Info(std::string("drawing with SDL's ") + (info.name ? info.name : "unknown") + " renderer");
+    // What draws (WebGL, OpenGL or software), on the page's console too: the page shows only
+    // warnings of the developer log, and this line is what a bug report about drawing needs first.
+    if (SDL_RendererInfo info{}; SDL_GetRendererInfo(r, &info) == 0) {
+        std::string line =
+            std::string("drawing with SDL's ") + (info.name ? info.name : "unknown") + " renderer";
+        Log::Info(line);
+        std::printf("%s\n", line.c_str());
+    }
     SDL_RenderSetLogicalSize(r, static_cast<int>(Renderer::kWidth), static_cast<int>(Renderer::kHeight));
     auto backend = std::make_unique<WebBackend>(w, r);
     return backend;

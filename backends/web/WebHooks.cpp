@@ -1,6 +1,6 @@
 // What the page (and the browser test) may ask the running game: the frame and draw counts, where
-// a button or an on-screen control is, and the controls' state. Positions are in the 1280x720
-// logical screen, origin top-left.
+// a button or an on-screen control is, and the controls' state. Positions are in the canvas in use
+// (sky_web_canvas), origin top-left.
 #include <emscripten.h>
 
 #include <string>
@@ -19,7 +19,7 @@ std::string& Answer() {
 
 const char* Centre(const sky::Node* n) {
     sky::Vec2 c = sky::FrameOf(n).CanvasBounds().center();
-    Answer() = std::to_string(c.x) + " " + std::to_string(sky::Renderer::kHeight - c.y);
+    Answer() = std::to_string(c.x) + " " + std::to_string(sky::Renderer::Height() - c.y);
     return Answer().c_str();
 }
 
@@ -60,6 +60,12 @@ EMSCRIPTEN_KEEPALIVE const char* sky_web_controls() {
     Answer() = std::to_string(sky::Input::GetAxis("Horizontal")) + " " +
                std::to_string(sky::Input::GetAxis("Vertical")) + " " +
                (sky::Input::GetButton("ATK") ? "1" : "0");
+    return Answer().c_str();
+}
+
+// "width height" of the canvas in use (the screen's shape), the frame the positions above are in.
+EMSCRIPTEN_KEEPALIVE const char* sky_web_canvas() {
+    Answer() = std::to_string(sky::Renderer::Width()) + " " + std::to_string(sky::Renderer::Height());
     return Answer().c_str();
 }
 }

@@ -32,7 +32,10 @@ except ImportError:
 WIDTH, HEIGHT = 844, 390
 GIFT_CODE = "WEBGIFT1"
 GIFT_ANSWER = '{"UDID": "", "Diamond": 50, "Fighter": []}'
-LOGICAL_W, LOGICAL_H = 1280.0, 720.0
+# Shapes of phones and tablets held sideways, in CSS pixels, and the canvas the game must take
+# for each (720 high, as wide as the shape; 1280 wide and taller below 16:9).
+SHAPES = [("16x9", 693, 390, (1280, 720)), ("19_5x9", 844, 390, (1558, 720)),
+          ("20x9", 866, 390, (1599, 720)), ("4x3", 520, 390, (1280, 960))]
 # The whole download, compressed as it travels, may not grow past this.
 BUDGET_BYTES = 5 * 1000 * 1000
 
@@ -104,10 +107,17 @@ class Page:
         if not text:
             return None
         x, y = (float(v) for v in text.split())
+        cw, ch = self.canvas()
         w, h = self.js("var r = Module.canvas.getBoundingClientRect(); return [r.width, r.height];")
-        scale = min(w / LOGICAL_W, h / LOGICAL_H)
-        ox, oy = (w - LOGICAL_W * scale) / 2, (h - LOGICAL_H * scale) / 2
+        scale = min(w / cw, h / ch)
+        ox, oy = (w - cw * scale) / 2, (h - ch * scale) / 2
         return (ox + x * scale, oy + y * scale)
+
+    def canvas(self):
+        """The game's canvas in use: as wide (or tall) as the page's shape."""
+        text = self.js("return UTF8ToString(Module._sky_web_canvas())")
+        w, h = (float(v) for v in text.split())
+        return w, h
 
     def controls(self):
         text = self.js("return UTF8ToString(Module._sky_web_controls())")
@@ -164,9 +174,7 @@ def start_browser(chromium, driver_path, profile):
     if os.geteuid() == 0:
         opts.add_argument("--no-sandbox")  # Chromium refuses to start as root otherwise
     driver = webdriver.Chrome(service=Service(driver_path), options=opts)
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-        "width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": True,
-        "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
+    phone.metrics(driver, WIDTH, HEIGHT)
     driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
     return driver
 
@@ -196,6 +204,29 @@ def close_dialogs(page):
                 time.sleep(0.6)
                 break
     wait_for("the menu again", lambda: page.locate("OnStartGame"), 20)
+
+
+def check_shapes(driver, page, shots):
+    """The fight at every shape: the canvas takes the page's shape and the controls stand by its
+    edges (no bars); a screenshot of each."""
+    seen = {}
+    try:
+        for name, w, h, want in SHAPES:
+            phone.metrics(driver, w, h)
+            got = wait_for("the canvas at " + name, lambda: page.canvas() == want and page.canvas(), 5)
+            stick = wait_for("the stick at " + name, lambda: page.locate("STICK"), 5)
+            atk = wait_for("the attack button at " + name, lambda: page.locate("ATK"), 5)
+            time.sleep(0.3)
+            page.shot(os.path.join(shots, "fight-%s.png" % name))
+            seen[name] = {"canvas": got, "stick": stick, "atk": atk}
+            if stick[0] > w * 0.25 or atk[0] < w * 0.75:
+                raise Failure("at %s the controls are not by the edges: stick at %.0f, ATK at %.0f of %d px"
+                              % (name, stick[0], atk[0], w))
+        print("browser test: the fight fills %s with its controls at the edges" %
+              ", ".join("%s (%dx%d)" % (n, *seen[n]["canvas"]) for n, *_ in SHAPES))
+    finally:
+        phone.metrics(driver, WIDTH, HEIGHT)
+    return seen
 
 
 def measure_fps(page, seconds):
@@ -255,6 +286,10 @@ def run(args):
         wait_for("the game to start", page.ready, 60)
         wait_for("the consent panel", lambda: page.locate("OnAccept"), 60)
         figures["first_menu_seconds"] = round(time.time() - start, 2)
+        drawing = wait_for("the renderer's line", lambda: [l for l in page.js("return window.gameLog || []")
+                                                           if l.startswith("drawing with")], 10)
+        figures["renderer"] = drawing[0]
+        print("browser test: " + drawing[0])
         print("browser test: the consent panel was ready to tap %.2f s after the page was opened"
               % figures["first_menu_seconds"])
         page.shot(os.path.join(args.shots, "consent.png"))
@@ -338,6 +373,7 @@ def run(args):
         if not page.saw("state") and not page.saw("hit"):
             raise Failure("no fighter changed state during the fight")
         page.shot(os.path.join(args.shots, "fight-later.png"))
+        figures["shapes"] = check_shapes(driver, page, args.shots)
 
         # Slow phones: the fight keeps 30 steps of game time a second and draws what it can.
         for cpu in (1, 4, 6, 12):

@@ -37,6 +37,13 @@ class Server:
         self.log.close()
 
 
+def metrics(driver, width, height):
+    """A phone held sideways at width x height CSS pixels."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 1, "mobile": True,
+        "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
+
+
 def throttle(driver, mbit=None, cpu=1.0, latency_ms=40):
     """Chromium's network (None = unthrottled) and CPU throttling for the page."""
     driver.execute_cdp_cmd("Network.enable", {})
