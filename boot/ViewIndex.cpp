@@ -42,6 +42,8 @@ std::string ToString(ViewIndex v) {
         return "ControlsView";
     case ViewIndex::OnlineView:
         return "OnlineView";
+    case ViewIndex::ControlsLayoutView:
+        return "ControlsLayoutView";
     }
     return std::to_string(static_cast<int32_t>(v));
 }

@@ -28,6 +28,8 @@ enum class ViewIndex : int32_t {
     ControlsView = 22,
     // Playing someone online: rooms by code.
     OnlineView = 23,
+    // Where the fight's on-screen controls go, reached from the sound and video settings.
+    ControlsLayoutView = 24,
 };
 
 // The enumeration name ("MenuView"), or the number for a value without one.

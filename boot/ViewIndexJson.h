@@ -24,4 +24,5 @@ NLOHMANN_JSON_SERIALIZE_ENUM(ViewIndex, {{ViewIndex::None, "None"},
                                          {ViewIndex::AccessibilityView, "AccessibilityView"},
                                          {ViewIndex::AudioVideoView, "AudioVideoView"},
                                          {ViewIndex::ControlsView, "ControlsView"},
-                                         {ViewIndex::OnlineView, "OnlineView"}})
+                                         {ViewIndex::OnlineView, "OnlineView"},
+                                         {ViewIndex::ControlsLayoutView, "ControlsLayoutView"}})

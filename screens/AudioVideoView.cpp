@@ -95,6 +95,11 @@ void AudioVideoView::OnTouchControls() {
     Show();
 }
 
+void AudioVideoView::OnControlsLayout() {
+    Sound(MenuSoundIndex::CLICK);
+    FadeThen([] { ViewManager::SwitchView(ViewIndex::ControlsLayoutView); });
+}
+
 void AudioVideoView::OnBack() {
     Sound(MenuSoundIndex::BACK);
     FadeThen([] { ViewManager::SwitchPrevious(); });
@@ -103,6 +108,7 @@ void AudioVideoView::OnBack() {
 void AudioVideoView::BindHandlers(HandlerTable& t) {
     t.Add("OnFullscreen", this, &AudioVideoView::OnFullscreen);
     t.Add("OnTouchControls", this, &AudioVideoView::OnTouchControls);
+    t.Add("OnControlsLayout", this, &AudioVideoView::OnControlsLayout);
     t.Add("OnBack", this, &AudioVideoView::OnBack);
 }
 

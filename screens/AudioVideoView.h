@@ -1,5 +1,6 @@
 // Sound and video settings: sound and music volumes (beside the on/off switches of the settings
-// screen), fullscreen, and the on-screen controls (shown, hidden or automatic; size, opacity).
+// screen), fullscreen, and the on-screen controls (shown, hidden or automatic; size, opacity; the
+// way to their layout).
 // Every change is saved at once.
 #pragma once
 #include "platform/UI.h"
@@ -11,6 +12,7 @@ public:
     void WalkedIn() override;
     void OnFullscreen();
     void OnTouchControls();
+    void OnControlsLayout(); // where each control goes and how large
     void OnBack();
     void BindHandlers(HandlerTable& t) override;
     void Awake() override;
