@@ -327,17 +327,39 @@ bool IsTarget(const Node* n) {
     return false;
 }
 
+float g_touchTarget = 0;
+
+bool Pressable(const Node* n) {
+    return n->GetComponent<Button>() || n->GetComponent<Slider>();
+}
+
 Hit Raycast(Vec2 pos) {
     static auto& canvases = *new std::vector<Canvas*>; // kept between calls (navigation raycasts every frame)
     uidetail::Canvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        Hit hit;
+        Hit hit, near;
+        int order = 0, hitAt = -1, nearAt = -1;
         uidetail::Walk((*it)->node(),
                        [&](Node* n, const UIFrame& f, const uidetail::GroupState& s) {
-                           if (s.blocksRaycasts && IsTarget(n) && f.Contains(pos))
+                           ++order;
+                           if (!s.blocksRaycasts || !IsTarget(n)) return;
+                           if (f.Contains(pos)) {
                                hit = {n, s.interactable}; // later = on top
+                               hitAt = order;
+                           } else if (g_touchTarget > 0 && Pressable(n) && UI::TouchArea(f).Contains(pos)) {
+                               near = {n, s.interactable};
+                               nearAt = order;
+                           }
                        },
                        true);
+        // A press beside a small button takes it when what lies under the finger is no button itself
+        // (a panel, a label) and is drawn below it.
+        if (near.node && nearAt > hitAt && (!hit.node || !Pressable(hit.node))) {
+            bool inPressable = false;
+            for (Node* p = hit.node; p && !inPressable; p = p->parent())
+                inPressable = Pressable(p);
+            if (!inPressable) return near;
+        }
         if (hit.node) return hit;
     }
     return {};
@@ -380,6 +402,18 @@ namespace UI {
 
 Node* RaycastAt(Vec2 canvasPos) {
     return Raycast(canvasPos).node;
+}
+
+void SetTouchTarget(float units) {
+    g_touchTarget = std::max(0.0f, units);
+}
+float TouchTarget() {
+    return g_touchTarget;
+}
+Rect TouchArea(const UIFrame& frame) {
+    Rect b = frame.CanvasBounds();
+    float w = std::max(b.w, g_touchTarget), h = std::max(b.h, g_touchTarget);
+    return {b.x + (b.w - w) * 0.5f, b.y + (b.h - h) * 0.5f, w, h};
 }
 
 bool PointerDown(int pointerId, Vec2 canvasPos) {

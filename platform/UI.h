@@ -269,6 +269,14 @@ void PointerMove(int pointerId, Vec2 canvasPos);
 void PointerUp(int pointerId, Vec2 canvasPos);
 // The node of the topmost raycast target at a canvas point, nullptr when none.
 Node* RaycastAt(Vec2 canvasPos);
+// On a touch screen a press meant for a small button or slider may land beside it: each one takes
+// presses within a thumb-sized area around its centre (`units` on a side; 0, the default, turns
+// this off) wherever nothing else that can be pressed lies. The backends set it for touch and for
+// small screens.
+void SetTouchTarget(float units);
+float TouchTarget();
+// The area a button or slider takes presses in: its bounds grown to the touch target.
+Rect TouchArea(const UIFrame& frame);
 // Text editing of the focused TextInput. Text typed while none has focus (a script) goes to the
 // topmost text field a player could tap, which takes the focus.
 void TextEntered(const std::string& utf8);

@@ -6,6 +6,7 @@
 #include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/UI.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -107,6 +108,10 @@ void SdlWindow::FitCanvas() {
     SDL_GetWindowSize(window_, &w, &h);
     float shown = std::min(static_cast<float>(w) / canvas.x, static_cast<float>(h) / canvas.y);
     Display::SetPointsPerUnit(shown * PointsPerWindowUnit());
+    // Thumb-sized targets around small buttons under a finger, or on a screen as small as a phone's.
+    const float shortSide = static_cast<float>(std::min(w, h)) * PointsPerWindowUnit();
+    const bool thumbs = Bindings::LastDevice() == InputDevice::Touch || shortSide < kSmallScreenPoints;
+    UI::SetTouchTarget(thumbs ? Display::ThumbUnits() : 0);
 }
 
 Renderer* SdlWindow::BeginFrame() {

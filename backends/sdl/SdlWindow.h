@@ -38,6 +38,7 @@ protected:
     // Screen points per unit of the window's size (the page's CSS pixels per canvas pixel).
     virtual float PointsPerWindowUnit() const { return 1; }
     void FitCanvas();
+    static constexpr float kSmallScreenPoints = 500; // a phone's short side, held sideways
 
     SDL_Window* window_;
     SDL_Renderer* sdl_;

@@ -165,6 +165,27 @@ TEST_F(PointerTest, OnScreenButtonsHoldWhilePressedAndReleaseWhenHidden) {
     sky::UI::PointerUp(1, at);
 }
 
+// Under a thumb a small button takes presses beside it, on the panel it sits on, but never one
+// that lands on another button, and only while the touch target is set.
+TEST_F(PointerTest, ASmallButtonTakesAThumbsPressBesideIt) {
+    int small = 0, other = 0;
+    Box(canvasNode, "Panel", {0, 0}, {600, 400})->AddComponent<sky::Image>();
+    ButtonAt(canvasNode, "Small", {0, 0}, {40, 40}, &small);
+    ButtonAt(canvasNode, "Other", {60, 0}, {40, 40}, &other);
+    const Vec2 beside{640 - 34, 360}; // on the panel, 14 units left of the small button
+    Tap(beside);
+    EXPECT_EQ(small, 0);
+    sky::UI::SetTouchTarget(81);
+    Tap(beside);
+    EXPECT_EQ(small, 1) << "the thumb beside the button missed it";
+    Tap({640 + 60, 360}); // right on the other button
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(small, 1);
+    Tap({640 + 200, 360}); // far from both
+    EXPECT_EQ(small + other, 2);
+    sky::UI::SetTouchTarget(0);
+}
+
 // A finger on the screen means no keys at hand: the prompts stay touch prompts through the taps
 // that follow (the press reaching the widgets does not make it "a mouse"), and a label with a
 // touch text shows it; a key switches back.

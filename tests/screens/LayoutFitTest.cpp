@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "battle/InGameManager.h"
 #include "battle/MatchSetup.h"
@@ -14,6 +15,7 @@
 #include "foundation/ConfigFighter.h"
 #include "foundation/ConfigGameMode.h"
 #include "platform/Backend.h"
+#include "platform/Display.h"
 #include "platform/Renderer.h"
 #include "progress/DateTimeHelper.h"
 #include "screens/DialogManager.h"
@@ -118,12 +120,44 @@ protected:
         }
         return problems;
     }
+    void ForEveryScreen(const std::function<std::vector<std::string>(sky::Node*, const std::string&)>& check,
+                        std::vector<std::string>& problems);
+    // Every button and slider takes presses in a thumb-sized area (its own bounds, grown to the touch
+    // target on a phone): two such areas that overlap leave a thumb between them to either.
+    std::vector<std::string> Thumbs(sky::Node* root, const std::string& screen, float thumb) {
+        std::vector<std::string> problems;
+        struct Target {
+            sky::Node* node;
+            sky::Rect area;
+        };
+        std::vector<Target> targets;
+        Visit(root, [&](sky::Node* n) {
+            bool pressed = false;
+            if (auto* btn = n->GetComponent<sky::Button>(); btn && btn->IsClickable()) pressed = true;
+            if (auto* sl = n->GetComponent<sky::Slider>(); sl && sl->enabled()) pressed = true;
+            if (!pressed) return;
+            sky::Rect area = sky::UI::TouchArea(sky::FrameOf(n));
+            if (area.w < thumb - 0.5f || area.h < thumb - 0.5f)
+                problems.push_back(screen + ": under a thumb " + Path(n));
+            targets.push_back({n, area});
+        });
+        for (size_t i = 0; i < targets.size(); ++i)
+            for (size_t j = i + 1; j < targets.size(); ++j) {
+                const sky::Rect a = targets[i].area, b = targets[j].area;
+                float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+                float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+                if (w > 1 && h > 1)
+                    problems.push_back(screen + ": a thumb between " + Path(targets[i].node) + " and " +
+                                       Path(targets[j].node) + " may press either");
+            }
+        return problems;
+    }
     // Active nodes that are on screen (a view parked off-screen is not).
     static void Visit(sky::Node* n, const std::function<void(sky::Node*)>& fn) {
         if (!n->activeSelf()) return;
         sky::Rect b = sky::FrameOf(n).CanvasBounds();
         bool onScreen =
-            b.x < sky::Renderer::kWidth && b.y < sky::Renderer::kHeight && b.x + b.w > 0 && b.y + b.h > 0;
+            b.x < sky::Renderer::Width() && b.y < sky::Renderer::Height() && b.x + b.w > 0 && b.y + b.h > 0;
         if (!onScreen && n->GetComponent<sky::RectTransform>()) return;
         fn(n);
         for (sky::Node* ch : n->children())
@@ -173,18 +207,24 @@ protected:
     }
 };
 
-TEST_F(LayoutFitTest, EveryViewAndDialogFitsItsLongestTexts) {
-    std::vector<std::string> problems;
+// Every view (with the missions panel of the menu) and every dialog, each shown in turn; `check`
+// gives the problems of one on-screen subtree.
+void LayoutFitTest::ForEveryScreen(
+    const std::function<std::vector<std::string>(sky::Node*, const std::string&)>& check,
+    std::vector<std::string>& problems) {
     auto add = [&](std::vector<std::string> more) {
         problems.insert(problems.end(), more.begin(), more.end());
     };
+    auto Check = [&](sky::Node* root, const std::string& screen) { return check(root, screen); };
     MatchSetup::I()->isWin = false;
     MatchSetup::I()->gameMode = GameMode::ARCADE;
     InGameManager::I()->RebornCounter = 0;
-    const ViewIndex views[] = {ViewIndex::MenuView,    ViewIndex::SelectModeView, ViewIndex::ArcadeView,
-                               ViewIndex::VersusView,  ViewIndex::ShopView,       ViewIndex::CasinoView,
-                               ViewIndex::SettingView, ViewIndex::CreditView,     ViewIndex::TutorialView,
-                               ViewIndex::RewardView,  ViewIndex::PauseView,      ViewIndex::HelpView};
+    const ViewIndex views[] = {
+        ViewIndex::MenuView,       ViewIndex::SelectModeView,    ViewIndex::ArcadeView,
+        ViewIndex::VersusView,     ViewIndex::ShopView,          ViewIndex::CasinoView,
+        ViewIndex::SettingView,    ViewIndex::CreditView,        ViewIndex::TutorialView,
+        ViewIndex::RewardView,     ViewIndex::PauseView,         ViewIndex::HelpView,
+        ViewIndex::AudioVideoView, ViewIndex::ControlsLayoutView};
     for (ViewIndex v : views) {
         InFrame([v] { ViewManager::SwitchView(v); }, 40);
         View* shown = ViewManager::I()->currentView;
@@ -227,6 +267,31 @@ TEST_F(LayoutFitTest, EveryViewAndDialogFitsItsLongestTexts) {
         add(Check(shown->node(), ToString(index)));
         InFrame([] { DialogManager::Hide(); });
     }
+}
+
+TEST_F(LayoutFitTest, EveryViewAndDialogFitsItsLongestTexts) {
+    std::vector<std::string> problems;
+    ForEveryScreen([this](sky::Node* root, const std::string& screen) { return Check(root, screen); },
+                   problems);
+    for (auto& p : problems)
+        ADD_FAILURE() << p;
+}
+
+// A phone held sideways (844 x 390 CSS pixels, 19.5:9): everything a thumb presses takes presses in
+// 44 pixels on each side, and no two of those areas overlap.
+TEST_F(LayoutFitTest, OnAPhoneEveryButtonTakesAThumb) {
+    const sky::Vec2 phone{844, 390};
+    const sky::Vec2 canvas = sky::Renderer::CanvasFor(phone);
+    sky::Renderer::SetCanvas(canvas);
+    sky::Display::SetPointsPerUnit(phone.y / canvas.y);
+    const float thumb = sky::Display::ThumbUnits();
+    sky::UI::SetTouchTarget(thumb);
+    std::vector<std::string> problems;
+    ForEveryScreen([&](sky::Node* root, const std::string& screen) { return Thumbs(root, screen, thumb); },
+                   problems);
+    sky::UI::SetTouchTarget(0);
+    sky::Renderer::SetCanvas({sky::Renderer::kWidth, sky::Renderer::kHeight});
+    sky::Display::SetPointsPerUnit(1);
     for (auto& p : problems)
         ADD_FAILURE() << p;
 }

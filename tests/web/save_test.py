@@ -204,10 +204,12 @@ def case_cleared_mid_session(args, site):
         b.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
             "origin": "http://127.0.0.1:%d" % site.port, "storageTypes": "indexeddb"})
         time.sleep(2.5)
-        # A change after the clearing: the login bonus.
-        if b.page.locate("OnDailyLoginReward"):
+        # A change after the clearing: the login bonus, from its button once the menu shows it
+        # (a look at one instant missed it while the menu was still settling).
+        bonus = lambda: b.page.saw("dialog", dialog="DailyLoginDialog")
+        if wait_for("the login bonus button", lambda: bonus() or b.page.locate("OnDailyLoginReward"), 20) is not True:
             b.page.tap("OnDailyLoginReward")
-        wait_for("the login bonus", lambda: b.page.saw("dialog", dialog="DailyLoginDialog"), 20)
+        wait_for("the login bonus", bonus, 20)
         told = [wait_for("word of the cleared storage", lambda: "cleared" in b.notice() and b.notice(), 15)]
         b.saved()
         vesk = b.record()["vesk"]
