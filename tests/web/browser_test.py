@@ -206,6 +206,45 @@ def close_dialogs(page):
     wait_for("the menu again", lambda: page.locate("OnStartGame"), 20)
 
 
+def lay_out_controls(page, shots):
+    """Settings > SOUND & VIDEO > CONTROLS LAYOUT: a finger drags ATK over the still of a fight and
+    it follows; RESET puts it back, DONE and back to the menu."""
+    page.tap("OnSetting")
+    time.sleep(0.8)
+    page.tap("OnAudioVideo")
+    wait_for("the sound and video settings", lambda: page.saw("view", view="AudioVideoView"), 20)
+    time.sleep(0.8)
+    page.shot(os.path.join(shots, "sound-video.png"))
+    page.tap("OnControlsLayout")
+    wait_for("the controls layout", lambda: page.saw("view", view="ControlsLayoutView"), 20)
+    time.sleep(0.8)
+    atk = wait_for("ATK in the layout", lambda: page.locate("ATK"), 10)
+    to = (atk[0] - 60, atk[1] - 40)
+    page.touch("touchStart", [(0, atk)])
+    for i in range(1, 6):
+        page.touch("touchMove", [(0, (atk[0] + (to[0] - atk[0]) * i / 5, atk[1] + (to[1] - atk[1]) * i / 5))])
+        time.sleep(0.05)
+    page.touch("touchEnd", [])
+    time.sleep(0.4)
+    moved = page.locate("ATK")
+    page.shot(os.path.join(shots, "controls-layout.png"))
+    if not moved or abs(moved[0] - to[0]) > 4 or abs(moved[1] - to[1]) > 4:
+        raise Failure("ATK dragged to %s in the controls layout is at %s" % (to, moved))
+    print("browser test: a finger dragged ATK in the controls layout from (%.0f, %.0f) to (%.0f, %.0f)"
+          % (atk[0], atk[1], moved[0], moved[1]))
+    page.tap("OnReset")
+    time.sleep(0.3)
+    page.tap("OnBack")  # DONE
+    wait_for("the sound and video settings again", lambda: page.locate("OnControlsLayout"), 20)
+    time.sleep(0.6)
+    page.tap("OnBack")
+    time.sleep(0.8)
+    page.tap("OnClose")
+    wait_for("the menu again", lambda: page.locate("OnStartGame"), 20)
+    time.sleep(0.5)
+    return {"from": atk, "to": moved}
+
+
 def check_shapes(driver, page, shots):
     """The fight at every shape: the canvas takes the page's shape and the controls stand by its
     edges (no bars); a screenshot of each."""
@@ -329,6 +368,7 @@ def run(args):
         time.sleep(1.0)
         page.shot(os.path.join(args.shots, "gift.png"))
         close_dialogs(page)
+        figures["controls_layout_drag"] = lay_out_controls(page, args.shots)
         page.tap("OnStartGame")
         wait_for("the mode choice", lambda: page.saw("view", view="SelectModeView"), 20)
         time.sleep(0.8)
