@@ -13,6 +13,7 @@ import argparse
 import io
 import logging
 import os
+import re
 import sys
 
 try:
@@ -23,6 +24,7 @@ except ImportError:
 
 logging.getLogger("fontTools").setLevel(logging.ERROR)  # notes on tables it drops
 SCANNED = (".json", ".cpp", ".h", ".txt")
+ESCAPE = re.compile(r"\\u([0-9A-Fa-f]{4})")
 
 
 def characters(folders):
@@ -33,7 +35,10 @@ def characters(folders):
                 if not n.endswith(SCANNED):
                     continue
                 with open(os.path.join(dirpath, n), encoding="utf-8", errors="ignore") as f:
-                    chars.update(ord(c) for c in f.read() if ord(c) > 0x7F)
+                    text = f.read()
+                chars.update(ord(c) for c in text if ord(c) > 0x7F)
+                # Characters the code writes as escapes ("\u25CF", the switches' dots) are shown too.
+                chars.update(int(h, 16) for h in ESCAPE.findall(text))
     return chars
 
 
