@@ -143,6 +143,9 @@ protected:
         });
         for (size_t i = 0; i < targets.size(); ++i)
             for (size_t j = i + 1; j < targets.size(); ++j) {
+                // The keys of an on-screen keyboard sit edge to edge, as on a phone's own keyboard.
+                sky::Node* keys = targets[i].node->parent();
+                if (keys && keys == targets[j].node->parent() && keys->name() == "Keys") continue;
                 const sky::Rect a = targets[i].area, b = targets[j].area;
                 float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
                 float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
