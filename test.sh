@@ -26,6 +26,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+# Narration in the window runs never starts the machine's speech service (an address nobody serves).
+export SPEECHD_ADDRESS=unix_socket:/nonexistent/skyclash-tests/speechd.sock
 ctest --test-dir $tree --output-on-failure -j "$jobs"
 # Every benchmark program for a moment, under the sanitizers: one that crashes fails here, not
 # only on the day someone measures with it.

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/Backend.h"
@@ -13,6 +14,8 @@ namespace {
 
 TEST(SpeechDispatcherTest, AnUnreachableServiceMakesTheVoiceUnavailable) {
     // An address that cannot answer; with an address given, the client starts no service of its own.
+    const char* was = ::getenv("SPEECHD_ADDRESS");
+    std::string before = was ? was : "";
     ::setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/skyclash-test/speechd.sock", 1);
     auto voice = sky::OpenSpeechDispatcher();
     EXPECT_FALSE(voice->Unavailable()) << "opened before the first line";
@@ -27,7 +30,10 @@ TEST(SpeechDispatcherTest, AnUnreachableServiceMakesTheVoiceUnavailable) {
     EXPECT_NE(why->find("speech"), std::string::npos) << *why;
     voice->Say("Settings", true); // dropped: nothing waits on a voice that cannot speak
     voice.reset();
-    ::unsetenv("SPEECHD_ADDRESS");
+    if (was)
+        ::setenv("SPEECHD_ADDRESS", before.c_str(), 1);
+    else
+        ::unsetenv("SPEECHD_ADDRESS");
 }
 
 } // namespace
