@@ -5,9 +5,11 @@
 // queues lines.
 #include <dlfcn.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -47,77 +49,41 @@ std::optional<std::string> LoadSpeechd(SpeechdApi& api) {
     return std::nullopt; // the library stays open for the life of the process
 }
 
-class SpeechDispatcher : public SpeechOutput {
-public:
-    ~SpeechDispatcher() override {
-        {
-            std::lock_guard lock(mutex_);
-            quit_ = true;
-        }
-        wake_.notify_one();
-        if (worker_.joinable()) worker_.join();
+// What the voice's thread and the game share. The thread keeps it alive: a service that stops
+// answering can hold the thread in a read for ever, and the game must still be able to quit.
+struct VoiceState {
+    std::mutex mutex;
+    std::condition_variable wake, finished;
+    std::deque<std::string> pending;
+    bool cancel = false, quit = false, done = false;
+    std::optional<std::string> unavailable;
+};
+
+void RunVoice(std::shared_ptr<VoiceState> st) {
+    SpeechdApi api;
+    std::optional<std::string> why = LoadSpeechd(api);
+    SPDConnection* connection = nullptr;
+    if (!why) {
+        // The client starts the service when none runs (at the default address only), as
+        // other programs do.
+        char* error = nullptr;
+        connection = api.spd_open2("skyclash", "narration", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+        if (!connection)
+            why = "speech-dispatcher does not answer (is the speech-dispatcher package installed?)" +
+                  (error ? std::string(": ") + error : std::string());
+        std::free(error); // the library's own copy, from malloc
     }
-
-    void Say(const std::string& text, bool interrupt) override {
-        {
-            std::lock_guard lock(mutex_);
-            if (unavailable_) return;
-            if (interrupt) {
-                pending_.clear();
-                cancel_ = true;
-            }
-            // A voice far behind the game is no use: past a few lines the oldest go.
-            if (pending_.size() >= kMaxWaiting) pending_.pop_front();
-            pending_.push_back(text);
-            if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
-        }
-        wake_.notify_one();
-    }
-
-    void Cancel() override {
-        {
-            std::lock_guard lock(mutex_);
-            pending_.clear();
-            cancel_ = true;
-        }
-        wake_.notify_one();
-    }
-
-    std::optional<std::string> Unavailable() const override {
-        std::lock_guard lock(mutex_);
-        return unavailable_;
-    }
-
-private:
-    static constexpr size_t kMaxWaiting = 8;
-
-    void Run() {
-        SpeechdApi api;
-        std::optional<std::string> why = LoadSpeechd(api);
-        SPDConnection* connection = nullptr;
-        if (!why) {
-            // The client starts the service when none runs (at the default address only), as
-            // other programs do.
-            char* error = nullptr;
-            connection = api.spd_open2("skyclash", "narration", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
-            if (!connection)
-                why = "speech-dispatcher does not answer (is the speech-dispatcher package installed?)" +
-                      (error ? std::string(": ") + error : std::string());
-            std::free(error); // the library's own copy, from malloc
-        }
-        if (why) {
-            std::lock_guard lock(mutex_);
-            unavailable_ = why;
-            pending_.clear();
-            return;
-        }
-        std::unique_lock lock(mutex_);
+    std::unique_lock lock(st->mutex);
+    if (why) {
+        st->unavailable = why;
+        st->pending.clear();
+    } else {
         for (;;) {
-            wake_.wait(lock, [this] { return quit_ || cancel_ || !pending_.empty(); });
-            if (quit_) break;
-            bool cancel = std::exchange(cancel_, false);
+            st->wake.wait(lock, [&] { return st->quit || st->cancel || !st->pending.empty(); });
+            if (st->quit) break;
+            bool cancel = std::exchange(st->cancel, false);
             std::deque<std::string> lines;
-            lines.swap(pending_);
+            lines.swap(st->pending);
             lock.unlock();
             if (cancel) api.spd_cancel(connection);
             for (const std::string& line : lines)
@@ -128,13 +94,63 @@ private:
         lock.unlock();
         api.spd_cancel(connection);
         api.spd_close(connection);
+        lock.lock();
+    }
+    st->done = true;
+    st->finished.notify_all();
+}
+
+class SpeechDispatcher : public SpeechOutput {
+public:
+    ~SpeechDispatcher() override {
+        std::unique_lock lock(st_->mutex);
+        st_->quit = true;
+        st_->wake.notify_one();
+        if (!worker_.joinable()) return;
+        // A service that answers lets the thread finish at once; one that does not is left to it.
+        bool done = st_->finished.wait_for(lock, std::chrono::milliseconds(kQuitWaitMs),
+                                           [this] { return st_->done; });
+        lock.unlock();
+        if (done)
+            worker_.join();
+        else
+            worker_.detach();
     }
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::string> pending_;
-    bool cancel_ = false, quit_ = false;
-    std::optional<std::string> unavailable_;
+    void Say(const std::string& text, bool interrupt) override {
+        {
+            std::lock_guard lock(st_->mutex);
+            if (st_->unavailable) return;
+            if (interrupt) {
+                st_->pending.clear();
+                st_->cancel = true;
+            }
+            // A voice far behind the game is no use: past a few lines the oldest go.
+            if (st_->pending.size() >= kMaxWaiting) st_->pending.pop_front();
+            st_->pending.push_back(text);
+            if (!worker_.joinable()) worker_ = std::thread(RunVoice, st_);
+        }
+        st_->wake.notify_one();
+    }
+
+    void Cancel() override {
+        {
+            std::lock_guard lock(st_->mutex);
+            st_->pending.clear();
+            st_->cancel = true;
+        }
+        st_->wake.notify_one();
+    }
+
+    std::optional<std::string> Unavailable() const override {
+        std::lock_guard lock(st_->mutex);
+        return st_->unavailable;
+    }
+
+private:
+    static constexpr size_t kMaxWaiting = 8;
+    static constexpr int kQuitWaitMs = 500;
+    std::shared_ptr<VoiceState> st_ = std::make_shared<VoiceState>();
     std::thread worker_;
 };
 
